@@ -1,0 +1,38 @@
+#pragma once
+// JSON values and the read helpers every record goes through.
+// Records are string-keyed maps read with defaults: a missing key, a null or a value of the
+// wrong kind gives the default; numbers written as text ("12", "3.5") are read as numbers;
+// booleans read as 1/0 where a number is asked for.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace torlune {
+using json = nlohmann::json;
+}
+
+namespace torlune::core {
+
+// Coercions of one value.
+double to_num(const json& v, double def = 0.0);
+std::int64_t to_int(const json& v, std::int64_t def = 0);  // rounds halves away from zero
+std::string to_text(const json& v, std::string_view def = {});  // numbers and bools are written out
+bool to_flag(const json& v, bool def = false);  // numbers != 0, "true"/"1"
+
+// Field reads of an object; anything but an object reads as the default.
+double num(const json& obj, std::string_view key, double def = 0.0);
+std::int64_t integer(const json& obj, std::string_view key, std::int64_t def = 0);
+std::string text(const json& obj, std::string_view key, std::string_view def = {});
+bool flag(const json& obj, std::string_view key, bool def = false);
+// The array / object under the key, or an empty one.
+const json& array(const json& obj, std::string_view key);
+const json& object(const json& obj, std::string_view key);
+bool has(const json& obj, std::string_view key);
+
+// Parses text; on a syntax error answers `discarded` (check with is_discarded()), never throws.
+json parse_json(std::string_view text);
+// Compact dump that never throws (invalid UTF-8 is replaced).
+std::string dump_json(const json& v, int indent = -1);
+
+}  // namespace torlune::core

@@ -1,0 +1,32 @@
+#pragma once
+// Small text helpers: UTF-8 code points, trimming, number formatting, rounding.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torlune::core {
+
+// Number of Unicode code points (not bytes). Invalid bytes count as one each.
+size_t utf8_length(std::string_view s);
+// The first `count` code points.
+std::string utf8_left(std::string_view s, size_t count);
+// Code points [from, from+count).
+std::string utf8_substr(std::string_view s, size_t from, size_t count = SIZE_MAX);
+std::vector<char32_t> utf8_decode(std::string_view s);
+std::string utf8_encode(const std::vector<char32_t>& cps);
+void utf8_append(std::string& out, char32_t cp);
+
+std::string trim(std::string_view s);  // ASCII and Unicode spaces at both ends
+std::string to_lower_ascii(std::string_view s);
+bool contains(std::string_view hay, std::string_view needle);
+std::vector<std::string> split(std::string_view s, char sep);
+
+// Round to nearest, halves away from zero.
+inline std::int64_t round_half_away(double v) { return static_cast<std::int64_t>(std::round(v)); }
+
+// "12,345" style grouping.
+std::string group_thousands(std::int64_t v);
+
+}  // namespace torlune::core

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "core/clock.hpp"
+#include "core/json.hpp"
+#include "core/rng.hpp"
+#include "core/text_util.hpp"
+#include "core/user_dir.hpp"
+#include "test_dir.hpp"
+
+using namespace torlune;
+using namespace torlune::core;
+
+TEST(JsonRead, CoercionTable) {
+  const json rec = json::parse(R"({"n":12,"f":3.5,"s":"42","sf":"2.5","bad":"x","b":true,"nul":null,
+                                   "arr":[1],"obj":{"a":1},"neg":-2.5,"big":1e300})");
+  EXPECT_EQ(integer(rec, "n"), 12);
+  EXPECT_DOUBLE_EQ(num(rec, "f"), 3.5);
+  EXPECT_EQ(integer(rec, "s"), 42);
+  EXPECT_DOUBLE_EQ(num(rec, "sf"), 2.5);
+  EXPECT_EQ(integer(rec, "bad", 9), 9);
+  EXPECT_EQ(integer(rec, "b"), 1);
+  EXPECT_EQ(integer(rec, "nul", 5), 5);
+  EXPECT_EQ(integer(rec, "missing", 5), 5);
+  EXPECT_EQ(integer(rec, "neg"), -3);  // halves away from zero
+  EXPECT_EQ(integer(rec, "big"), INT64_MAX);
+  EXPECT_EQ(text(rec, "n"), "12");
+  EXPECT_EQ(text(rec, "nul", "d"), "d");
+  EXPECT_EQ(text(rec, "b"), "true");
+  EXPECT_TRUE(flag(rec, "n"));
+  EXPECT_TRUE(flag(rec, "b"));
+  EXPECT_EQ(array(rec, "arr").size(), 1u);
+  EXPECT_TRUE(array(rec, "obj").empty());
+  EXPECT_TRUE(object(rec, "arr").empty());
+  EXPECT_EQ(integer(json::array(), "n", 3), 3);  // not an object
+  EXPECT_EQ(integer(json("text"), "n", 3), 3);
+}
+
+TEST(JsonRead, ParseNeverThrows) {
+  EXPECT_TRUE(parse_json("{oops").is_discarded());
+  EXPECT_TRUE(parse_json("").is_discarded());
+  EXPECT_EQ(parse_json("[1,2]").size(), 2u);
+  EXPECT_EQ(dump_json(json(std::string("\xff"))), "\"\xEF\xBF\xBD\"");
+}
+
+TEST(Rng, SeededSequencesRepeatAndRangesHold) {
+  Rng a(7), b(7), c(8);
+  bool differ = false;
+  for (int i = 0; i < 100; ++i) {
+    double x = a.randf();
+    EXPECT_EQ(x, b.randf());
+    if (x != c.randf()) differ = true;
+    EXPECT_GE(x, 0.0);
+    EXPECT_LT(x, 1.0);
+  }
+  EXPECT_TRUE(differ);
+  std::set<std::int64_t> seen;
+  for (int i = 0; i < 2000; ++i) {
+    auto v = a.randi_range(3, 5);
+    ASSERT_GE(v, 3);
+    ASSERT_LE(v, 5);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(a.randi_range(4, 4), 4);
+  EXPECT_EQ(a.random_hex(10).size(), 20u);
+}
+
+TEST(TextUtil, CodePointsNotBytes) {
+  const std::string thai = "ผู้เล่น";  // 7 code points, 21 bytes
+  EXPECT_EQ(thai.size(), 21u);
+  EXPECT_EQ(utf8_length(thai), 7u);
+  EXPECT_EQ(utf8_left(thai, 2), "ผู");
+  EXPECT_EQ(utf8_substr("abcdef", 2, 3), "cde");
+  EXPECT_EQ(trim("  \t hi \xC2\xA0"), "hi");
+  EXPECT_EQ(group_thousands(1234567), "1,234,567");
+  EXPECT_EQ(group_thousands(-1000), "-1,000");
+  EXPECT_EQ(group_thousands(0), "0");
+  EXPECT_EQ(round_half_away(2.5), 3);
+  EXPECT_EQ(round_half_away(-2.5), -3);
+  EXPECT_EQ(split("a,b,,c", ','), (std::vector<std::string>{"a", "b", "", "c"}));
+}
+
+TEST(UserDir, OverrideAndSafeNames) {
+  torlune::test::TempUserDir dir;
+  EXPECT_EQ(user_dir(), dir.path());
+  EXPECT_EQ(user_path("player.cfg"), dir.path() / "player.cfg");
+  for (const char* bad : {"../x", "/etc/passwd", "a/../../b", "a\\b", "", "./a", "C:x"}) {
+    EXPECT_FALSE(is_safe_relative_path(bad)) << bad;
+  }
+  EXPECT_TRUE(is_safe_relative_path("patches/patch_3.pck"));
+}
+
+TEST(Clock, PinnedUnixTime) {
+  set_unix_time_override(1000.5);
+  EXPECT_EQ(unix_seconds(), 1000);
+  set_unix_time_override(std::nullopt);
+  EXPECT_GT(unix_seconds(), 1700000000);
+  auto a = monotonic_us();
+  EXPECT_GE(monotonic_us(), a);
+}
