@@ -1,0 +1,30 @@
+#include "platform/main_queue.hpp"
+
+namespace torlune::platform {
+
+MainQueue& MainQueue::instance() {
+  static MainQueue q;
+  return q;
+}
+
+void MainQueue::post(std::function<void()> fn) {
+  std::lock_guard lock(_mutex);
+  _items.push_back(std::move(fn));
+}
+
+std::size_t MainQueue::drain() {
+  std::vector<std::function<void()>> run;
+  {
+    std::lock_guard lock(_mutex);
+    run.swap(_items);
+  }
+  for (auto& fn : run) fn();
+  return run.size();
+}
+
+std::size_t MainQueue::pending() const {
+  std::lock_guard lock(_mutex);
+  return _items.size();
+}
+
+}  // namespace torlune::platform
