@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/team_roster.hpp"
+
 namespace torlune::battle {
 
 TeamBonusResult TeamBonus::evaluate_elements(std::span<const std::string_view> words) {
@@ -43,6 +45,11 @@ TeamBonusResult TeamBonus::evaluate_elements(std::span<const std::string_view> w
   return r;
 }
 
+std::string TeamBonus::element_of(std::string_view hero_id) {
+  const data::HeroDetails* d = data::TeamRoster::details(hero_id);
+  return d == nullptr ? std::string() : std::string(d->element);
+}
+
 TeamBonusResult TeamBonus::evaluate(std::span<const std::string> hero_ids) {
   std::vector<std::string> words;
   words.reserve(hero_ids.size());
@@ -51,8 +58,4 @@ TeamBonusResult TeamBonus::evaluate(std::span<const std::string> hero_ids) {
   return evaluate_elements(views);
 }
 
-}  // namespace torlune::battle
-
-namespace torlune::battle {
-std::string TeamBonus::element_of(std::string_view) { return {}; }  // catalogue lookup pending
 }  // namespace torlune::battle

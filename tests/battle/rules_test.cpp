@@ -135,3 +135,18 @@ TEST(PvpMatch, StartAndStopLeaveTheArenaFlagToTheArenaRules) {
 
 }  // namespace
 }  // namespace torlune::battle
+
+namespace torlune::battle {
+namespace {
+
+TEST(TeamBonus, HeroIdsAreLookedUpInTheCatalogue) {
+  EXPECT_EQ(TeamBonus::element_of("vesper"), "Fire");
+  EXPECT_EQ(TeamBonus::element_of("aiden"), "Light");
+  EXPECT_EQ(TeamBonus::element_of("rift_imp"), "");
+  const std::vector<std::string> ids = {"vesper", "rift_imp", "aiden", "orrin"};  // Fire, -, Light, Dark
+  const TeamBonusResult r = TeamBonus::evaluate(ids);
+  EXPECT_EQ(r, (TeamBonusResult{3, "Fire", 10, 5, 0}));
+}
+
+}  // namespace
+}  // namespace torlune::battle
