@@ -104,11 +104,29 @@ BattleUnit* as_unit(CombatStats* s) { return dynamic_cast<BattleUnit*>(s); }
 BattleUnit::BattleUnit(BattleContext& context, std::string name)
     : engine::Node(std::move(name)), _ctx(&context), _statuses(std::make_unique<StatusSet>(this, context.rng, static_cast<StatusSet::Listener*>(this))) {}
 
+BattleUnit::BattleUnit(BattleContext& context, data::HeroData record, std::string name)
+    : BattleUnit(context, std::move(name)) {
+  _pending_record = std::move(record);
+}
+
 BattleUnit::~BattleUnit() {
   if (_statuses) _statuses->detach();
 }
 
-void BattleUnit::_exit_tree() { _statuses->detach(); }
+void BattleUnit::_enter_tree() {
+  if (_pending_record) {
+    const data::HeroData record = std::move(*_pending_record);
+    _pending_record.reset();
+    setup_unit(record);
+  }
+}
+
+// A unit on its way out of the battle scene: nothing its statuses do may reach it any more.
+// (Leaving the tree alone does not detach: a unit moved to another parent keeps its statuses.)
+void BattleUnit::_notification(engine::Notification what) {
+  engine::Node::_notification(what);
+  if (what == engine::Notification::Predelete) _statuses->detach();
+}
 
 // --- set-up and placement -------------------------------------------------------------------
 

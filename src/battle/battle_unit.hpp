@@ -13,6 +13,7 @@
 
 #include "battle/battle_context.hpp"
 #include "battle/combat_stats.hpp"
+#include "battle/damage_math.hpp"
 #include "battle/elemental_system.hpp"
 #include "battle/rgb.hpp"
 #include "battle/status_set.hpp"
@@ -34,10 +35,10 @@ using UnitList = boost::container::small_vector<BattleUnit*, 12>;
 
 class BattleUnit : public engine::Node, public CombatStats, private StatusSet::Listener {
  public:
-  static constexpr double PENETRATION_CAP = 60.0;
-  static constexpr double CRIT_DAMAGE = 2.0;
-  static constexpr double AIDEN_AEGIS_SHARE = 0.5;
-  static constexpr double VESPER_BLEED_CRIT_PER_STACK = 20.0;
+  static constexpr double PENETRATION_CAP = DamageMath::PENETRATION_CAP;
+  static constexpr double CRIT_DAMAGE = DamageMath::CRIT_DAMAGE;
+  static constexpr double AIDEN_AEGIS_SHARE = DamageMath::AIDEN_AEGIS_SHARE;
+  static constexpr double VESPER_BLEED_CRIT_PER_STACK = DamageMath::VESPER_BLEED_CRIT_PER_STACK;
   static constexpr int UI_OVERLAY_Z = 1100;
   static constexpr double SKILL_1_RATIO = 1.0;
   static constexpr double SKILL_2_RATIO = 1.5;
@@ -62,6 +63,8 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
   static constexpr double PASSIVE_ELDRIN_REGEN_PCT = 0.02;
 
   explicit BattleUnit(BattleContext& context, std::string name = "BattleUnit");
+  // A unit whose record is known before it is placed: it sets itself up when it enters the tree.
+  BattleUnit(BattleContext& context, data::HeroData record, std::string name);
   ~BattleUnit() override;
   std::string_view type_name() const override { return "BattleUnit"; }
 
@@ -82,6 +85,7 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
   std::array<int, 3> skill_up_levels{};
   bool last_hit_was_crit = false;
   bool acting = false;  // set by the driver while an action resolves
+  bool aiden_ultimate_motion = false;  // cleared at set-up; the attack motions use it
 
   // --- events -------------------------------------------------------------------------------
   engine::Signal<int, int> hp_changed;           // current_hp, max_hp
@@ -162,7 +166,8 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
   void play_hit_reaction(Rgb flash = HIT_FLASH);
 
  protected:
-  void _exit_tree() override;
+  void _enter_tree() override;
+  void _notification(engine::Notification what) override;
 
  private:
   void on_statuses_changed() override;
@@ -181,7 +186,7 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
   std::unique_ptr<StatusSet> _statuses;
   bool _has_record = false;
   bool _visuals_bound = false;
-  bool aiden_ultimate_motion = false;
+  std::optional<data::HeroData> _pending_record;
   std::optional<Rgb> _base_tint;
   engine::TweenRef _flash_tween;
 };

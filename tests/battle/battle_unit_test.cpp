@@ -505,3 +505,23 @@ TEST_F(BattleUnitTest, RowPassivesAndTheirEnd) {
 
 }  // namespace
 }  // namespace torlune::battle
+
+namespace torlune::battle {
+namespace {
+
+TEST_F(BattleUnitTest, ARecordGivenAheadIsSetUpOnEntering) {
+  auto unit = std::make_unique<BattleUnit>(ctx, plain_record("late", 640), "late");
+  EXPECT_EQ(unit->max_hp, 1000);  // not yet
+  BattleUnit* u = field->add_child(std::move(unit));
+  EXPECT_EQ(u->max_hp, 640);
+  EXPECT_EQ(u->hero_data.hero_id, "late");
+  // Moving it to another parent keeps its statuses working.
+  u->apply_spd_mod("slow", -0.5, 2);
+  auto* other = tree.root().make_child<engine::Node>("Other");
+  u->reparent(other);
+  u->statuses().drop_kind(Kind::STAT_MOD);
+  EXPECT_EQ(u->spd, 100);
+}
+
+}  // namespace
+}  // namespace torlune::battle
