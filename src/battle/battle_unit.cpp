@@ -253,7 +253,7 @@ void BattleUnit::_for_each_unit(F&& fn) const {
   const engine::Node* parent = get_parent();
   if (parent == nullptr) return;
   for (const auto& child : parent->children()) {
-    if (auto* u = dynamic_cast<BattleUnit*>(child.get())) fn(u);
+    if (BattleUnit* u = from_node(child.get())) fn(u);
   }
 }
 

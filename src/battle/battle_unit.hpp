@@ -66,7 +66,12 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
   // A unit whose record is known before it is placed: it sets itself up when it enters the tree.
   BattleUnit(BattleContext& context, data::HeroData record, std::string name);
   ~BattleUnit() override;
-  std::string_view type_name() const override { return "BattleUnit"; }
+  static constexpr std::string_view TYPE_NAME = "BattleUnit";
+  std::string_view type_name() const final { return TYPE_NAME; }
+  // The node as a unit, or null (cheap: no dynamic cast on the per-hit lookups).
+  static BattleUnit* from_node(engine::Node* node) {
+    return node != nullptr && node->type_name().data() == TYPE_NAME.data() ? static_cast<BattleUnit*>(node) : nullptr;
+  }
 
   // --- identity and placement ---------------------------------------------------------------
   data::HeroData hero_data;

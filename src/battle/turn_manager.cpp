@@ -92,8 +92,14 @@ void TurnManager::_next_turn() {
       if (_ready.empty()) return;
     }
     if (_ready.empty()) continue;
-    std::stable_sort(_ready.begin(), _ready.end(),
-                     [](const BattleUnit* a, const BattleUnit* b) { return a->current_atb > b->current_atb; });
+    // Highest bar first; equal bars keep registration order (a stable insertion sort: the list
+    // holds a handful of units and must not allocate).
+    for (size_t i = 1; i < _ready.size(); ++i) {
+      BattleUnit* u = _ready[i];
+      size_t j = i;
+      for (; j > 0 && _ready[j - 1]->current_atb < u->current_atb; --j) _ready[j] = _ready[j - 1];
+      _ready[j] = u;
+    }
     BattleUnit* unit = _ready.front();
     active_unit = unit;
     unit->on_turn_start();
