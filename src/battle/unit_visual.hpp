@@ -7,6 +7,7 @@
 
 #include "battle/rgb.hpp"
 #include "engine/math.hpp"
+#include "engine/signal.hpp"
 
 namespace torlune::battle {
 
@@ -38,8 +39,9 @@ class UnitVisual {
   // The painted overlay: whether one is laid over the sprite, and its `play` (false without one).
   virtual bool has_painted_overlay() const { return false; }
   virtual bool play_painted(std::string_view name) { return false; }
-  // World boss: true while its entrance plays.
+  // World boss: true while its entrance plays; `entered` when it is over.
   virtual bool entering() const { return false; }
+  engine::Signal<> entered;
 };
 
 // A visual that shows nothing and offers nothing.

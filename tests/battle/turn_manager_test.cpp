@@ -261,3 +261,22 @@ TEST_F(TurnManagerTest, StalePassAfterAnOutsideEndDoesNothing) {
 
 }  // namespace
 }  // namespace torlune::battle
+
+namespace torlune::battle {
+namespace {
+
+TEST_F(TurnManagerTest, BarsThatCannotFillDoNotHangTheLoop) {
+  // Broken records with no speed: after the safety stop the fullest bar (the first registered
+  // among equals) acts instead of the loop spinning for ever.
+  BattleUnit* a = reg(hero("a", 1000, 0));
+  BattleUnit* b = reg(enemy("b", 1000, 0));
+  b->current_atb = 0.0;
+  a->current_atb = 0.0;
+  tm->start_battle();
+  EXPECT_EQ(started, (std::vector<BattleUnit*>{a}));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("no bar can fill"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace torlune::battle
