@@ -369,29 +369,46 @@ bool StatusSet::remove(const StatusEntry* entry) {
   return false;
 }
 
-void StatusSet::drop_kind(Kind kind) {
-  bool any = false;
-  for (size_t i = 0; i < _entries.size();) {
-    if (_entries[i].kind == kind) {
-      _remove_at(i, true);
-      any = true;
-    } else {
-      ++i;
-    }
-  }
-  if (any) _changed();
-}
-
-int StatusSet::drop_passives_of(const CombatStats* source) {
+template <class Pred>
+int StatusSet::_remove_if(Pred pick) {
   int n = 0;
   for (size_t i = 0; i < _entries.size();) {
-    if (_entries[i].data.passive && source != nullptr && _entries[i].source == source) {
+    if (pick(_entries[i])) {
       _remove_at(i, true);
       ++n;
     } else {
       ++i;
     }
   }
+  return n;
+}
+
+template <class Pred>
+void StatusSet::_count_down_if(Pred pick) {
+  bool counted = false;
+  for (size_t i = 0; i < _entries.size();) {
+    StatusEntry& e = _entries[i];
+    if (!pick(e)) {
+      ++i;
+      continue;
+    }
+    counted = true;
+    if (--e.turns <= 0) {
+      _remove_at(i, true);
+    } else {
+      ++i;
+    }
+  }
+  if (counted) _changed();
+}
+
+void StatusSet::drop_kind(Kind kind) {
+  if (_remove_if([kind](const StatusEntry& e) { return e.kind == kind; }) > 0) _changed();
+}
+
+int StatusSet::drop_passives_of(const CombatStats* source) {
+  if (source == nullptr) return 0;
+  const int n = _remove_if([source](const StatusEntry& e) { return e.data.passive && e.source == source; });
   if (n > 0) _changed();
   return n;
 }
@@ -409,15 +426,7 @@ std::string StatusSet::cleanse_one() {
 }
 
 int StatusSet::cleanse_all(int immunity_turns) {
-  int removed = 0;
-  for (size_t i = 0; i < _entries.size();) {
-    if (_entries[i].debuff) {
-      _remove_at(i, true);
-      ++removed;
-    } else {
-      ++i;
-    }
-  }
+  const int removed = _remove_if([](const StatusEntry& e) { return e.debuff; });
   bool changed = removed > 0;
   if (immunity_turns > 0) {
     const int i = _find_index(Kind::DEBUFF_IMMUNE, "IMU");
@@ -475,15 +484,7 @@ int StatusSet::absorb(int damage) {
 }
 
 bool StatusSet::on_hit() {
-  bool any = false;
-  for (size_t i = 0; i < _entries.size();) {
-    if (_entries[i].kind == Kind::FREEZE || _entries[i].kind == Kind::SLEEP) {
-      _remove_at(i, true);
-      any = true;
-    } else {
-      ++i;
-    }
-  }
+  const bool any = _remove_if([](const StatusEntry& e) { return e.kind == Kind::FREEZE || e.kind == Kind::SLEEP; }) > 0;
   if (any) _changed();
   return any;
 }
@@ -549,38 +550,11 @@ std::string_view StatusSet::consume_skip() {
 }
 
 void StatusSet::on_turn_end(int owner_serial) {
-  bool counted = false;
-  for (size_t i = 0; i < _entries.size();) {
-    StatusEntry& e = _entries[i];
-    if (!counts_at_turn_end(e.kind) || e.serial >= owner_serial) {
-      ++i;
-      continue;
-    }
-    counted = true;
-    if (--e.turns <= 0) {
-      _remove_at(i, true);
-    } else {
-      ++i;
-    }
-  }
-  if (counted) _changed();
+  _count_down_if([owner_serial](const StatusEntry& e) { return counts_at_turn_end(e.kind) && e.serial < owner_serial; });
 }
 
 void StatusSet::on_enemy_turn_end() {
-  bool counted = false;
-  for (size_t i = 0; i < _entries.size();) {
-    if (_entries[i].kind != Kind::REFLECT) {
-      ++i;
-      continue;
-    }
-    counted = true;
-    if (--_entries[i].turns <= 0) {
-      _remove_at(i, true);
-    } else {
-      ++i;
-    }
-  }
-  if (counted) _changed();
+  _count_down_if([](const StatusEntry& e) { return e.kind == Kind::REFLECT; });
 }
 
 }  // namespace torlune::battle

@@ -192,6 +192,12 @@ class StatusSet {
 
  private:
   int _find_index(Kind kind, std::string_view id) const;
+  // Removes (announced) every entry the predicate picks; the number removed. No `changed`.
+  template <class Pred>
+  int _remove_if(Pred pick);
+  // Every entry the predicate picks loses a turn and goes (announced) at 0; `changed` when any did.
+  template <class Pred>
+  void _count_down_if(Pred pick);
   void _remove_at(size_t index, bool announce);
   void _apply_change(StatusEntry& e);
   void _revert_change(StatusEntry& e);
