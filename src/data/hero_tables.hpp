@@ -34,6 +34,9 @@ struct TextRow {
 };
 
 extern const std::span<const DetailRow> DETAIL_ROWS;
+
+// Hands the roster's rules to the backend client once, before the first read of hero copies.
+void ensure_backend_rules();
 extern const std::span<const TextRow> TEXT_ROWS;
 
 }  // namespace torlune::data::tables

@@ -192,7 +192,7 @@ class TeamRoster {
   static std::string picked_hero;
 
   // Hands the catalogue rules the backend client needs (released heroes, skill-up cleaning) to
-  // the process-wide backend. Done on first use of the roster; call again after a backend reset.
+  // the process-wide backend. Done on first use of anything that reads hero copies.
   static void register_backend_rules();
 };
 
