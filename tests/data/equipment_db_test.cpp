@@ -30,7 +30,7 @@ GearRow open_row(std::string stat, int value, int tier = 1) {
   return GearRow{true, false, std::move(stat), value, tier};
 }
 
-class English : public ::testing::Test {
+class EquipmentEnglish : public ::testing::Test {
  protected:
   void SetUp() override { set_language("en"); }
   void TearDown() override { set_language("th"); }
@@ -231,7 +231,7 @@ TEST(EquipmentStars, PieceAverageAndLeastValues) {
 
 // ---- Texts ----
 
-TEST_F(English, NamesAndTitles) {
+TEST_F(EquipmentEnglish, NamesAndTitles) {
   EXPECT_EQ(EquipmentDB::title(piece("weapon", 3, 1, 0, "sword")), "Epic Sword");
   EXPECT_EQ(EquipmentDB::title(piece("weapon", 2, 1, 0, "staff")), "Rare Staff");
   EXPECT_EQ(EquipmentDB::title(piece("weapon", 4, 1, 0, "")), "Legendary Sword");
