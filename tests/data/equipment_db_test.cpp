@@ -356,7 +356,8 @@ TEST(EquipmentApplyGear, FlatAndPercentFieldsAcrossSeveralPieces) {
   GearPiece helm = piece("helm", 2, 1, 5);  // main 150 x 0.5 x 1.15 = 86.25 -> 86; milestone 0.2 %
   helm.rows = {open_row("hp", 4), open_row("debuff_resis", 3)};  // 2 %, 1.5 flat
   GearPiece necklace = piece("necklace", 3, 2, 15);  // main 30 x 0.5 x 1.45 = 21.75 -> 22; 0.8 flat
-  necklace.rows = {open_row("crit", 5, 2), GearRow{}, GearRow{}};  // 5 flat
+  // 5 flat crit; a closed row gives nothing even when it names a statistic.
+  necklace.rows = {open_row("crit", 5, 2), GearRow{false, false, "hit", 5, 2}, GearRow{}};
   GearPiece other = piece("glove", 4, 3, 20);
   other.equipped_hero = "lumi#1";
   helm.equipped_hero = necklace.equipped_hero = "aiden#1";
