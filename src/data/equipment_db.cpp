@@ -581,7 +581,7 @@ GearList EquipmentDB::sample(int count, core::Rng& rng) {
 // ---- Forge numbers ----
 
 int EquipmentDB::base_chance(int level) {
-  const int entry = UPGRADE_STEPS[static_cast<size_t>(std::clamp(level, 0, 19))].table;
+  const int entry = UPGRADE_CHANCE[static_cast<size_t>(std::clamp(level, 0, 19))];
   if (entry >= 100) return 100;
   const auto mult = static_cast<int>(core::round_half_away(UPGRADE_CHANCE_MULT * 100.0));
   return (entry * mult + 50) / 100;
@@ -594,7 +594,7 @@ int EquipmentDB::upgrade_chance(const GearPiece& item, int fails, bool radiant) 
 }
 
 int EquipmentDB::upgrade_cost(const GearPiece& item) {
-  return UPGRADE_STEPS[static_cast<size_t>(std::clamp(item.upgrade, 0, 19))].torlite *
+  return UPGRADE_COST[static_cast<size_t>(std::clamp(item.upgrade, 0, 19))] *
          tier_factor(item);
 }
 

@@ -110,11 +110,6 @@ struct MilestoneRow {
   std::array<double, 4> bonus;  // at +5, +10, +15, +20
 };
 
-struct UpgradeStep {
-  int table;    // table chance in percent
-  int torlite;  // tier-1 stones per attempt
-};
-
 struct Colour3 {
   float r, g, b;
 };
@@ -146,7 +141,8 @@ class EquipmentDB {
 
   // Forge numbers.
   static constexpr int UPGRADE_MAX = 20;
-  static const std::array<UpgradeStep, 20> UPGRADE_STEPS;  // UPGRADE_CHANCE and UPGRADE_COST
+  static const std::array<int, 20> UPGRADE_CHANCE;  // table chance in percent from +0 .. +19
+  static const std::array<int, 20> UPGRADE_COST;    // tier-1 torlite per attempt from +0 .. +19
   static constexpr double UPGRADE_CHANCE_MULT = 0.7;
   static constexpr int UPGRADE_PITY_STEP = 3;
   static constexpr int UPGRADE_PITY_MAX = 30;

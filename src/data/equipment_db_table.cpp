@@ -58,12 +58,15 @@ const std::array<StatInfo, 16> EquipmentDB::STATS{{
 const std::array<std::string_view, 8> EquipmentDB::PERCENT_SUBS{"p_atk", "m_atk", "atk", "hp",
                                                                  "p_def", "m_def", "spd", "pen"};
 
-const std::array<UpgradeStep, 20> EquipmentDB::UPGRADE_STEPS{{
-    {100, 1}, {100, 1}, {100, 1}, {90, 1}, {85, 1},  // +0 .. +4
-    {80, 1},  {70, 1},  {65, 1},  {60, 1}, {55, 1},  // +5 .. +9
-    {50, 1},  {45, 1},  {40, 2},  {35, 2}, {30, 2},  // +10 .. +14
-    {25, 3},  {22, 3},  {20, 3},  {17, 4}, {15, 4},  // +15 .. +19
-}};
+const std::array<int, 20> EquipmentDB::UPGRADE_CHANCE{
+    100, 100, 100, 90, 85, 80, 70, 65, 60, 55,  // +0 .. +9
+    50,  45,  40,  35, 30, 25, 22, 20, 17, 15,  // +10 .. +19
+};
+
+const std::array<int, 20> EquipmentDB::UPGRADE_COST{
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // +0 .. +9
+    1, 1, 2, 2, 2, 3, 3, 3, 4, 4,  // +10 .. +19
+};
 
 namespace gear_table {
 

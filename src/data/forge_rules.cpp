@@ -265,6 +265,29 @@ FuseResult ForgeRules::fuse(const GearList& four, std::string_view slot,
   return r;
 }
 
+std::vector<FuseResult> ForgeRules::fuse_sets(const std::vector<GearList>& sets,
+                                              std::string_view slot, std::string_view weapon_type,
+                                              const ForgeMaterials& held, core::Rng& rng) {
+  std::vector<FuseResult> out;
+  ForgeMaterials left = held;
+  std::set<std::string, std::less<>> used;
+  for (const auto& set : sets) {
+    const bool reused = std::any_of(set.begin(), set.end(),
+                                    [&](const GearPiece& p) { return used.count(p.id) > 0; });
+    if (reused) {
+      FuseResult refused;
+      refused.refusal = ForgeRefusal::NotFourPieces;
+      out.push_back(std::move(refused));
+      break;
+    }
+    out.push_back(fuse(set, slot, weapon_type, left, rng));
+    if (!out.back().ok()) break;
+    left.gold -= out.back().gold;
+    for (const auto& p : set) used.insert(p.id);
+  }
+  return out;
+}
+
 std::string_view ForgeRules::error_key(ForgeRefusal refusal) { return refusal_row(refusal).key; }
 
 std::string ForgeRules::refusal_text(ForgeRefusal refusal) { return tr(refusal_row(refusal).text); }

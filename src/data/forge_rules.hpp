@@ -123,6 +123,12 @@ class ForgeRules {
   static FuseResult fuse(const GearList& four, std::string_view slot, std::string_view weapon_type,
                          const ForgeMaterials& held, core::Rng& rng);
 
+  // Fuses set after set into pieces of one slot and kind, one fee per set, and stops at the
+  // first refusal, which is the last result. A piece can go into one set only.
+  static std::vector<FuseResult> fuse_sets(const std::vector<GearList>& sets, std::string_view slot,
+                                           std::string_view weapon_type, const ForgeMaterials& held,
+                                           core::Rng& rng);
+
   // Short lower-case key of a refusal ("item is locked", "not enough gold", ...).
   static std::string_view error_key(ForgeRefusal refusal);
   // The refusal as a player text in the current language.

@@ -51,10 +51,18 @@ ForgeMaterials plenty() {
 
 // ---- Upgrade numbers ----
 
-TEST(ForgeUpgradeNumbers, BaseChanceOfEveryLevel) {
+TEST(ForgeUpgradeNumbers, EveryLevelOfTheTable) {
+  // From +n: base chance, tier-1 torlite and gold.
   const int base[20] = {100, 100, 100, 63, 60, 56, 49, 46, 42, 39,
                         35,  32,  28,  25, 21, 18, 15, 14, 12, 11};
-  for (int level = 0; level < 20; ++level) EXPECT_EQ(EquipmentDB::base_chance(level), base[level]) << level;
+  const int torlite[20] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4};
+  for (int level = 0; level < 20; ++level) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(EquipmentDB::base_chance(level), base[level]);
+    GearPiece p = piece("helm", 1, 1, level);
+    EXPECT_EQ(EquipmentDB::upgrade_cost(p), torlite[level]);
+    EXPECT_EQ(EquipmentDB::upgrade_gold(p), 10 * (level + 1));
+  }
   EXPECT_EQ(EquipmentDB::base_chance(-4), 100);
   EXPECT_EQ(EquipmentDB::base_chance(20), 11);
   EXPECT_EQ(EquipmentDB::base_chance(500), 11);
@@ -528,6 +536,30 @@ TEST(ForgeFuse, Refusals) {
     EXPECT_EQ(r.spent, ForgeMaterials{});
     EXPECT_EQ(r.gold, 0);
   }
+}
+
+TEST(ForgeFuse, SetAfterSetStopsAtTheFirstRefusal) {
+  GearList second = four_of(1, 1);
+  for (auto& p : second) p.id += "b";
+  GearList third = four_of(1, 1);
+  for (auto& p : third) p.id += "c";
+  ForgeMaterials gold;
+  gold.gold = 1200;  // two fees of 500, not three
+  core::Rng rng(8);
+  const auto results = ForgeRules::fuse_sets({four_of(1, 1), second, third}, "ring", "", gold, rng);
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[0].ok());
+  EXPECT_TRUE(results[1].ok());
+  EXPECT_EQ(results[2].refusal, ForgeRefusal::NotEnoughGold);
+  EXPECT_EQ(results[0].piece.slot, "ring");
+
+  // A piece already fused in an earlier set stops the run.
+  GearList overlap = second;
+  overlap[0] = four_of(1, 1)[0];
+  const auto again = ForgeRules::fuse_sets({four_of(1, 1), overlap, third}, "ring", "", plenty(), rng);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[1].refusal, ForgeRefusal::NotFourPieces);
+  EXPECT_TRUE(ForgeRules::fuse_sets({}, "ring", "", plenty(), rng).empty());
 }
 
 TEST(ForgeMaterialsMap, ReadsAndWritesItemCounts) {
