@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 #include "core/clock.hpp"
@@ -71,6 +72,16 @@ std::string format1(std::string_view pattern, std::string_view a) {
   out.append(a);
   if (at != std::string_view::npos) out.append(pattern.substr(at + 2));
   return out;
+}
+
+// The device clock in microseconds for a new piece's id, never the same twice in a run: pieces
+// made in one microsecond (several fuses in a row) would otherwise share an id.
+long long unique_stamp_us() {
+  static std::mutex guard;
+  static long long last = 0;
+  const std::lock_guard lock(guard);
+  last = std::max(last + 1, static_cast<long long>(std::llround(core::unix_time() * 1e6)));
+  return last;
 }
 
 }  // namespace
@@ -173,7 +184,7 @@ std::string EquipmentDB::title(const GearPiece& item) {
 
 std::string EquipmentDB::tier_text(const GearPiece& item) {
   const auto name = TIER_NAMES[static_cast<size_t>(std::clamp(item.tier, 1, 5))];
-  return format1(tr("Tier %s", "ระดับ %s"), name);
+  return format1(tr("Tier %s", "ขั้น %s"), name);
 }
 
 std::string EquipmentDB::sub_suffix(std::string_view stat) { return is_percent_sub(stat) ? "%" : ""; }
@@ -556,16 +567,13 @@ GearPiece EquipmentDB::make_piece(std::string_view slot, std::string_view weapon
   p.tier = std::clamp(tier, 1, MAX_TIER);
   p.rarity = std::clamp(rarity, 1, MAX_RARITY);
   for (int i = 0; i < p.rarity; ++i) p.rolls.push_back(roll_row(p, rng));
-  char id[48];
-  std::snprintf(id, sizeof id, "local_%lld_f",
-                static_cast<long long>(std::llround(core::unix_time() * 1e6)));
-  p.id = id;
+  p.id = "local_" + std::to_string(unique_stamp_us()) + "_f";
   return reveal(p);
 }
 
 GearList EquipmentDB::sample(int count, core::Rng& rng) {
   GearList out;
-  const auto stamp_us = static_cast<long long>(std::llround(core::unix_time() * 1e6));
+  const long long stamp_us = unique_stamp_us();
   for (int n = 0; n < count; ++n) {
     const double r = rng.randf();
     const int rarity = r < 0.5 ? 1 : r < 0.8 ? 2 : r < 0.95 ? 3 : 4;

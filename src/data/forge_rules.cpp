@@ -51,10 +51,10 @@ constexpr RefusalText REFUSALS[] = {
      {"Fusing needs four different pieces.", "การหลอมต้องใช้ไอเทมสี่ชิ้นที่ต่างกัน"}},
     {ForgeRefusal::NotFusable, "cannot fuse",
      {"Only unworn, unlocked +0 pieces below Legendary with no open row can be fused.",
-      "หลอมได้เฉพาะไอเทม +0 ที่ไม่ได้สวมใส่ ไม่ได้ล็อก ต่ำกว่าระดับตำนาน และยังไม่เปิดแถวใด"}},
+      "หลอมได้เฉพาะไอเทม +0 ที่ไม่ได้สวมใส่ ไม่ได้ล็อก หายากต่ำกว่าตำนาน และยังไม่เปิดแถวใด"}},
     {ForgeRefusal::MixedPieces, "mixed pieces",
      {"The four pieces must share one rarity and one tier.",
-      "ไอเทมทั้งสี่ชิ้นต้องมีความหายากและระดับเดียวกัน"}},
+      "ไอเทมทั้งสี่ชิ้นต้องมีความหายากและขั้นเดียวกัน"}},
     {ForgeRefusal::UnknownSlot, "unknown slot", {"Choose a gear slot.", "เลือกช่องสวมใส่"}},
 };
 

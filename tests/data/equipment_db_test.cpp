@@ -398,7 +398,10 @@ TEST(EquipmentMake, PiecesOfEverySlotRollFromTheirPool) {
   EXPECT_EQ(sword.enchant_exp, 0);
   EXPECT_FALSE(sword.locked);
   EXPECT_TRUE(sword.equipped_hero.empty());
-  EXPECT_EQ(sword.id, "local_1700000000250000_f");
+  // "local_<microseconds>_f", never the same twice even within one microsecond.
+  ASSERT_TRUE(sword.id.starts_with("local_") && sword.id.ends_with("_f")) << sword.id;
+  EXPECT_GE(std::stoll(sword.id.substr(6)), 1700000000250000LL);
+  EXPECT_NE(EquipmentDB::make_piece("weapon", "sword", 3, 2, rng).id, sword.id);
   ASSERT_EQ(sword.rolls.size(), 3u);
   ASSERT_EQ(sword.rows.size(), 3u);
   for (const auto& row : sword.rows) EXPECT_FALSE(row.open);

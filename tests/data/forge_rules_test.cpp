@@ -552,6 +552,7 @@ TEST(ForgeFuse, SetAfterSetStopsAtTheFirstRefusal) {
   EXPECT_TRUE(results[1].ok());
   EXPECT_EQ(results[2].refusal, ForgeRefusal::NotEnoughGold);
   EXPECT_EQ(results[0].piece.slot, "ring");
+  EXPECT_NE(results[0].piece.id, results[1].piece.id) << "pieces made in a row keep apart";
 
   // A piece already fused in an earlier set stops the run.
   GearList overlap = second;
