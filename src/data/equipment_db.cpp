@@ -466,7 +466,7 @@ std::map<std::string, const GearPiece*, std::less<>> EquipmentDB::worn_by(const 
   std::map<std::string, const GearPiece*, std::less<>> out;
   if (owner.empty()) return out;
   for (const auto& p : items) {
-    if (p.equipped_hero == owner) out[p.slot] = &p;
+    if (p.equipped_hero == owner && is_slot(p.slot)) out[p.slot] = &p;
   }
   return out;
 }

@@ -302,8 +302,9 @@ TEST(EquipmentWear, FitsByWeaponKind) {
 
 TEST(EquipmentWear, WornByTakesTheLaterPieceOfASlot) {
   GearList items = {piece("helm", 1, 1), piece("helm", 2, 1), piece("ring", 1, 1),
-                    piece("armor", 1, 1)};
+                    piece("armor", 1, 1), piece("cape", 4, 3)};
   items[0].equipped_hero = items[1].equipped_hero = items[2].equipped_hero = "aiden#1";
+  items[4].equipped_hero = "aiden#1";  // not one of the ten slots: worn nowhere
   items[3].equipped_hero = "lumi#1";
   const auto worn = EquipmentDB::worn_by(items, "aiden#1");
   ASSERT_EQ(worn.size(), 2u);
