@@ -488,6 +488,12 @@ TEST(EquipmentNormalize, HostilePiecesAreCleaned) {
          EXPECT_EQ(l[0].tier, 3);
          EXPECT_EQ(l[0].rarity, 1);
        }},
+      {"numbers far outside", R"([{"id":"x","slot":"helm","tier":1e30,"rarity":-1e300,"upgrade":1e19}])",
+       [](const GearList& l) {
+         EXPECT_EQ(l[0].tier, 3);
+         EXPECT_EQ(l[0].rarity, 1);
+         EXPECT_EQ(l[0].upgrade, 20);
+       }},
       {"tier below", R"([{"id":"x","slot":"helm","tier":-7,"rarity":40}])",
        [](const GearList& l) {
          EXPECT_EQ(l[0].tier, 1);
