@@ -43,6 +43,11 @@ void Canvas::pop_clip() {
   _clip_stack.pop_back();
 }
 
+void Canvas::clear_clip() {
+  _clip_stack.push_back(_state.clip);
+  _state.clip.reset();
+}
+
 void Canvas::save() { _saved.push_back({_state, _item_transform, _draw_transform, _clip_stack.size()}); }
 
 void Canvas::restore() {

@@ -34,6 +34,8 @@ class Canvas {
   // axis-aligned rectangle). pop_clip() restores the previous clip.
   void push_clip(const Rect2& local_rect);
   void pop_clip();
+  // Drops every clip (pop_clip() still restores the earlier ones).
+  void clear_clip();
   std::optional<Rect2> clip() const { return _state.clip; }
   // Saves and restores the whole state.
   void save();

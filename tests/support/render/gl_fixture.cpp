@@ -1,0 +1,28 @@
+#include "render/gl_fixture.hpp"
+
+#include <SDL.h>
+
+namespace torlune::test {
+
+void GlTest::SetUp() {
+  render::WindowOptions o;
+  o.title = "gl test";
+  o.size = {WIDTH, HEIGHT};
+  o.hidden = true;
+  o.resizable = false;
+  o.vsync = false;
+  o.high_dpi = false;
+  o.reference = {float(WIDTH), float(HEIGHT)};
+  std::string error;
+  _window = render::Window::create(o, &error);
+  if (!_window)
+    GTEST_SKIP() << "no GL context (" << error << "); GL tests need SDL_VIDEODRIVER=offscreen with EGL or an X server";
+}
+
+void GlTest::TearDown() { _window.reset(); }
+
+void GlTest::begin(render::Color clear) { _window->begin_frame(clear); }
+
+render::Image GlTest::finish() { return _window->canvas().read_pixels(); }
+
+}  // namespace torlune::test
