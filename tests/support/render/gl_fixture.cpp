@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace torlune::test {
 
 void GlTest::SetUp() {
@@ -13,6 +16,8 @@ void GlTest::SetUp() {
   o.vsync = false;
   o.high_dpi = false;
   o.reference = {float(WIDTH), float(HEIGHT)};
+  const char* gles = std::getenv("TORLUNE_GL_PREFER_GLES");  // run the same tests on GLES 3
+  o.prefer_gles = gles && std::string(gles) == "1";
   std::string error;
   _window = render::Window::create(o, &error);
   if (!_window)
