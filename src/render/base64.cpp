@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 namespace torlune::render {
 
 std::string base64_encode(std::span<const std::uint8_t> bytes) {
@@ -19,10 +21,14 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
     if (c != '\n' && c != '\r' && c != ' ' && c != '\t') clean.push_back(c);
   if (clean.empty()) return std::vector<std::uint8_t>{};
   if (clean.size() % 4 != 0) return std::nullopt;
-  for (size_t i = 0; i < clean.size(); ++i) {
+  // Padding: at most two '=' and only at the very end.
+  size_t pad_from = clean.find('=');
+  if (pad_from != std::string::npos &&
+      (pad_from + 2 < clean.size() || clean.find_first_not_of('=', pad_from) != std::string::npos))
+    return std::nullopt;
+  for (size_t i = 0; i < std::min(pad_from, clean.size()); ++i) {
     char c = clean[i];
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-              (c == '=' && i + 2 >= clean.size());
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
     if (!ok) return std::nullopt;
   }
   std::vector<std::uint8_t> out(clean.size() / 4 * 3);
