@@ -96,16 +96,15 @@ const Catalogue& catalogue() {
   return c;
 }
 
-// Registers the backend's rules once, on first use of anything that reads copies.
-void ensure_backend_rules() {
+}  // namespace
+
+void tables::ensure_backend_rules() {
   static const bool done = [] {
     TeamRoster::register_backend_rules();
     return true;
   }();
   (void)done;
 }
-
-}  // namespace
 
 // ---- Stat model ----
 
@@ -232,7 +231,7 @@ double TeamRoster::level_factor(int level) {
 // ---- Copy rules ----
 
 int TeamRoster::stars(std::string_view id) {
-  ensure_backend_rules();
+  tables::ensure_backend_rules();
   const auto& be = backend::Backend::instance();
   std::string copy = be.is_copy(id) ? std::string(id) : be.best_copy(id);
   if (copy.empty()) return 1;
@@ -240,7 +239,7 @@ int TeamRoster::stars(std::string_view id) {
 }
 
 int TeamRoster::hero_cap(std::string_view copy_id) {
-  ensure_backend_rules();
+  tables::ensure_backend_rules();
   int steps = std::max(0, backend::Backend::instance().copy_awaken(copy_id));
   return std::min(AwakenRules::cap_of(steps), std::max(LevelCaps::account_cap(), LEVEL_CAP));
 }
