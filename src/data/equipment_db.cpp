@@ -11,6 +11,7 @@
 #include "core/text_util.hpp"
 #include "data/equipment_db_table.hpp"
 #include "data/hero_data.hpp"
+#include "data/table_lookup.hpp"
 
 namespace torlune::data {
 namespace {
@@ -195,18 +196,14 @@ std::string EquipmentDB::sub_text(GearRow& row, int tier) {
 }
 
 std::string EquipmentDB::material_name(std::string_view item_id) {
-  for (const auto& m : MATERIAL_TEXTS) {
-    if (m.item == item_id) return tr(m.name);
-  }
-  return std::string(item_id);
+  const auto* m = find_by<MaterialText>(MATERIAL_TEXTS, &MaterialText::item, item_id);
+  return m ? tr(m->name) : std::string(item_id);
 }
 
 std::string EquipmentDB::material_art(std::string_view item_id) {
   if (item_id.starts_with("shard_")) return "assets/items/materials/hero_shard.png";
-  std::string_view file = item_id;
-  for (const auto& m : MATERIAL_FILES) {
-    if (m.item == item_id) file = m.file;
-  }
+  const auto* m = find_by<MaterialFile>(MATERIAL_FILES, &MaterialFile::item, item_id);
+  const std::string_view file = m ? m->file : item_id;
   // Ids reach here from the server and other players: only plain names become a file name.
   const bool plain = !file.empty() && std::all_of(file.begin(), file.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -219,10 +216,7 @@ std::string EquipmentDB::material_art(std::string_view item_id) {
 // ---- Tables ----
 
 const StatInfo* EquipmentDB::stat_info(std::string_view key) {
-  for (const auto& s : STATS) {
-    if (s.key == key) return &s;
-  }
-  return nullptr;
+  return find_by<StatInfo>(STATS, &StatInfo::key, key);
 }
 
 bool EquipmentDB::is_slot(std::string_view slot) { return slot_index(slot) >= 0; }
@@ -239,21 +233,15 @@ const TierDef& EquipmentDB::def_for(const GearPiece& item) {
   const TierData data = tier_data(item.tier);
   const std::string_view slot = item.slot.empty() ? std::string_view("helm") : item.slot;
   const std::string_view id = slot == "weapon" ? weapon_kind(item.weapon_type) : slot;
-  for (const auto& d : data.defs) {
-    if (d.id == id) return d;
-  }
+  if (const TierDef* d = find_by(data.defs, &TierDef::id, id)) return *d;
   // Unknown slots never get this far once a list is normalised; measure them as a helm.
-  for (const auto& d : data.defs) {
-    if (d.id == "helm") return d;
-  }
-  return data.defs.front();
+  const TierDef* helm = find_by(data.defs, &TierDef::id, "helm");
+  return helm ? *helm : data.defs.front();
 }
 
 RollRange EquipmentDB::range_of(std::string_view stat, int tier) {
-  for (const auto& r : tier_data(tier).range) {
-    if (r.stat == stat) return r;
-  }
-  return {stat, 1, 5};
+  const RollRange* r = find_by(tier_data(tier).range, &RollRange::stat, stat);
+  return r ? *r : RollRange{stat, 1, 5};
 }
 
 int EquipmentDB::tier_factor(int tier) { return tier >= 3 ? 4 : tier == 2 ? 2 : 1; }
@@ -261,10 +249,8 @@ int EquipmentDB::tier_factor(const GearPiece& item) { return tier_factor(item.ti
 double EquipmentDB::raw_mult(int tier) { return static_cast<double>(tier_factor(tier)); }
 
 std::string_view EquipmentDB::hero_weapon(std::string_view hero_id) {
-  for (const auto& h : HERO_WEAPON) {
-    if (h.hero == hero_id) return h.kind;
-  }
-  return "sword";
+  const auto* h = find_by<HeroWeapon>(HERO_WEAPON, &HeroWeapon::hero, hero_id);
+  return h ? h->kind : "sword";
 }
 
 bool EquipmentDB::fits(const GearPiece& item, std::string_view hero_id) {
@@ -296,10 +282,7 @@ std::vector<MainStat> EquipmentDB::main_stats(const GearPiece& item) {
 double EquipmentDB::milestone_value(const GearPiece& item) {
   const int step = std::clamp(item.upgrade, 0, UPGRADE_MAX) / 5;
   if (step <= 0) return 0.0;
-  const MilestoneRow* row = nullptr;
-  for (const auto& m : MILESTONE_BONUS) {
-    if (m.slot == item.slot) row = &m;
-  }
+  const MilestoneRow* row = find_by<MilestoneRow>(MILESTONE_BONUS, &MilestoneRow::slot, item.slot);
   if (!row) return 0.0;
   double v = row->bonus[static_cast<size_t>(std::min(step, 4) - 1)] * milestone_scale;
   const StatInfo* main = stat_info(def_for(item).main);

@@ -11,6 +11,7 @@
 #include "data/monster_rules.hpp"
 #include "data/skill_info.hpp"
 #include "data/skill_up.hpp"
+#include "data/table_lookup.hpp"
 #include "data/team_roster.hpp"
 
 namespace torlune::data {
@@ -28,10 +29,7 @@ std::map<int, double>& ref_cache() {
 }
 
 const KitRow* kit_row(std::string_view hero_id) {
-  for (const auto& row : PowerScore::KIT) {
-    if (row.hero_id == hero_id) return &row;
-  }
-  return nullptr;
+  return find_by<KitRow>(PowerScore::KIT, &KitRow::hero_id, hero_id);
 }
 
 int round_int(double v) { return static_cast<int>(core::round_half_away(v)); }
