@@ -1,7 +1,10 @@
 #pragma once
 // The hero roster: stat points and their growth with level, the derived statistics, the hero
-// catalogue with its texts, and the small rules of a hero copy (stars, level cap, EXP price).
-// A static class: constants, pure operations and a few run-long values.
+// catalogue with its texts, the small rules of a hero copy (stars, level cap, EXP price), hero
+// art and portraits, voice lines, owned heroes and the lobby picks.
+// A static class: constants, pure operations and a few run-long values (caches, picked_hero).
+// Implemented across team_roster.cpp (stats, catalogue), team_roster_texts.cpp (texts, voice,
+// ownership) and team_roster_art.cpp (pictures); the tables live in the *_table.cpp files.
 //
 // Stat points are six whole numbers in the order STR, AGI, VIT, INT, DEX, LUK. POINTS holds each
 // hero's points at level 10, where the level scale is exactly 1.0.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 
 #include "backend/backend.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
 #include "data/asset_id.hpp"
 #include "data/hero_tables.hpp"
+#include "data/table_lookup.hpp"
 #include "data/team_roster.hpp"
 
 namespace torlune::data {
@@ -55,17 +55,13 @@ Picture to_picture(render::Image img, const std::string& name) {
 std::string hero_dir(std::string_view hero_id) { return "assets/characters/" + std::string(hero_id) + "/"; }
 
 const PixelRect* rect_of(std::span<const tables::HeroRectRow> rows, std::string_view hero) {
-  for (const auto& r : rows) {
-    if (r.hero == hero) return &r.rect;
-  }
-  return nullptr;
+  const auto* r = find_by(rows, &tables::HeroRectRow::hero, hero);
+  return r ? &r->rect : nullptr;
 }
 
 double value_of(std::span<const tables::HeroValueRow> rows, std::string_view hero, double def) {
-  for (const auto& r : rows) {
-    if (r.hero == hero) return r.value;
-  }
-  return def;
+  const auto* r = find_by(rows, &tables::HeroValueRow::hero, hero);
+  return r ? r->value : def;
 }
 
 // A picture built once per key; `build` runs on the first request only, a miss included.
@@ -148,13 +144,9 @@ AnimSetting TeamRoster::anim_config(std::string_view hero_id, std::string_view a
   bool visual = std::find(tables::VISUAL_ANIM_HEROES.begin(), tables::VISUAL_ANIM_HEROES.end(), hero_id) !=
                 tables::VISUAL_ANIM_HEROES.end();
   if (visual) {
-    for (const auto& a : tables::VISUAL_ANIMATIONS) {
-      if (a.name == animation) return a.setting;
-    }
+    if (const auto* a = find_by(tables::VISUAL_ANIMATIONS, &tables::NamedAnim::name, animation)) return a->setting;
   }
-  for (const auto& a : tables::ANIMS) {
-    if (a.name == animation) return a.setting;
-  }
+  if (const auto* a = find_by(tables::ANIMS, &tables::NamedAnim::name, animation)) return a->setting;
   // Not a known animation: play it like the idle loop.
   return tables::ANIMS[0].setting;
 }
@@ -212,17 +204,13 @@ double TeamRoster::anim2d_fps(std::string_view hero_id, std::string_view anim) {
   for (const auto& r : tables::ANIM2D_HERO_FPS) {
     if (r.hero == hero_id && r.animation == anim) return r.fps;
   }
-  for (const auto& r : tables::ANIM2D) {
-    if (r.name == anim) return r.fps;
-  }
+  if (const auto* r = find_by(tables::ANIM2D, &tables::Anim2dRow::name, anim)) return r->fps;
   return tables::ANIM2D[0].fps;
 }
 
 bool TeamRoster::anim2d_loops(std::string_view anim) {
-  for (const auto& r : tables::ANIM2D) {
-    if (r.name == anim) return r.loops;
-  }
-  return false;
+  const auto* r = find_by(tables::ANIM2D, &tables::Anim2dRow::name, anim);
+  return r && r->loops;
 }
 
 double TeamRoster::anim2d_size(std::string_view hero_id) { return value_of(tables::ANIM2D_SIZE, hero_id, 1.0); }
