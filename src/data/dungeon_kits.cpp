@@ -1,11 +1,11 @@
 #include "data/dungeon_kits.hpp"
 
+#include "data/table_lookup.hpp"
+
 namespace torlune::data {
 
 bool DungeonKits::has_kit(std::string_view monster_id) {
-    for (const Row& row : KITS)
-        if (row.monster_id == monster_id) return true;
-    return false;
+    return find_by(KITS, &Row::monster_id, monster_id) != nullptr;
 }
 
 MonsterKit DungeonKits::skill(std::string_view monster_id, int slot) {

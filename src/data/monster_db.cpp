@@ -1,11 +1,11 @@
 #include "data/monster_db.hpp"
 
+#include "data/table_lookup.hpp"
+
 namespace torlune::data {
 
 const MonsterDef* MonsterDB::find(std::string_view monster_id) {
-    for (const MonsterDef& def : MONSTERS)
-        if (def.id == monster_id) return &def;
-    return nullptr;
+    return find_by(MONSTERS, &MonsterDef::id, monster_id);
 }
 
 std::string MonsterDB::display_name(std::string_view monster_id) {

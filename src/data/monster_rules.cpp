@@ -6,23 +6,15 @@
 #include "data/dungeon_db.hpp"
 #include "data/monster_db.hpp"
 #include "data/stage_db.hpp"
+#include "data/table_lookup.hpp"
 #include "data/team_roster.hpp"
 #include "data/tower_db.hpp"
 
 namespace torlune::data {
 namespace {
 
-template <class Row>
-const Row* find_by_monster(std::span<const Row> rows, std::string_view monster_id) {
-    for (const Row& row : rows)
-        if (row.monster_id == monster_id) return &row;
-    return nullptr;
-}
-
 const MonsterRules::GearCurve* find_curve(std::span<const MonsterRules::GearCurve> table, std::string_view curve) {
-    for (const auto& row : table)
-        if (row.curve == curve) return &row;
-    return nullptr;
+    return find_by(table, &MonsterRules::GearCurve::curve, curve);
 }
 
 // Linear interpolation over the upgrade points; the +20 value holds above +20.
@@ -45,17 +37,15 @@ double boost_of(std::string_view stage_id) {
 }  // namespace
 
 const MonsterRules::KindRow* MonsterRules::kind_of(std::string_view monster_id) {
-    return find_by_monster(KIND, monster_id);
+    return find_by(KIND, &KindRow::monster_id, monster_id);
 }
 
 const MonsterRules::SplitFrom* MonsterRules::split_of(std::string_view kind) {
-    for (const SplitFrom& row : SPLIT_FROM)
-        if (row.kind == kind) return &row;
-    return nullptr;
+    return find_by(SPLIT_FROM, &SplitFrom::kind, kind);
 }
 
 double MonsterRules::skill_factor(std::string_view monster_id) {
-    const FactorRow* row = find_by_monster(SKILL_FACTOR, monster_id);
+    const FactorRow* row = find_by(SKILL_FACTOR, &FactorRow::monster_id, monster_id);
     return row ? row->factor : 1.0;
 }
 
@@ -63,8 +53,7 @@ std::optional<GearLadder> MonsterRules::ladder_for(std::string_view stage_id) {
     if (StageDB::is_tower(stage_id)) return TowerDb::ladder(StageDB::dungeon.tower_floor.value_or(1));
     if (StageDB::is_dungeon(stage_id))
         return StageDB::recommended_level(stage_id) >= 20 ? DUNGEON_LADDER_HIGH : DUNGEON_LADDER;
-    for (const LadderRow& row : LADDER)
-        if (row.id == stage_id) return row.ladder;
+    if (const LadderRow* row = find_by(LADDER, &LadderRow::id, stage_id)) return row->ladder;
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "data/dungeon_db.hpp"
 #include "data/monster_db.hpp"
 #include "data/monster_rules.hpp"
+#include "data/table_lookup.hpp"
 #include "data/tower_db.hpp"
 #include "data/tr.hpp"
 
@@ -42,9 +43,7 @@ bool is_numbered_id(std::string_view id) {
 
 template <class Row>
 const Row* find_row(std::span<const Row> rows, std::string_view id) {
-    for (const Row& row : rows)
-        if (row.id == id) return &row;
-    return nullptr;
+    return find_by(rows, &Row::id, id);
 }
 
 template <class Map>

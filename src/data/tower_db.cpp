@@ -10,7 +10,7 @@ int TowerDb::block_of(int floor) { return (clamp_floor(floor) - 1) / BLOCK; }
 
 int TowerDb::place_in_block(int floor) { return (clamp_floor(floor) - 1) % BLOCK + 1; }
 
-bool TowerDb::is_boss_floor(int floor) { return floor % BLOCK == 0; }
+bool TowerDb::is_boss_floor(int floor) { return place_in_block(floor) == BLOCK; }
 
 GearLadder TowerDb::ladder(int floor) {
     const int block = block_of(floor);

@@ -32,7 +32,7 @@ public:
     static int clamp_floor(int floor);
     static int block_of(int floor);        // 0..5
     static int place_in_block(int floor);  // 1..10
-    static bool is_boss_floor(int floor);
+    static bool is_boss_floor(int floor);  // the last floor of a block (floors clamped to 1..60)
     static GearLadder ladder(int floor);
 };
 
