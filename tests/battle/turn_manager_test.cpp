@@ -280,3 +280,69 @@ TEST_F(TurnManagerTest, BarsThatCannotFillDoNotHangTheLoop) {
 
 }  // namespace
 }  // namespace torlune::battle
+
+namespace torlune::battle {
+namespace {
+
+// A plain attack on the first living opponent.
+class FirstFoeKit : public UnitKit {
+ public:
+  int execute_skill(BattleUnit& self, int, BattleUnit* target) override {
+    return target != nullptr ? target->take_damage(self.p_atk, self) : 0;
+  }
+};
+
+struct FightLog {
+  bool won = false;
+  int turns = 0;
+  std::vector<long long> dealt;
+  bool operator==(const FightLog&) const = default;
+};
+
+// A whole fight on the fast-forwarded clock; every roll comes from one source seeded once.
+FightLog fight(std::uint64_t seed) {
+  engine::SceneTree tree;
+  core::Rng rng(seed);
+  BattleContext ctx(rng);
+  auto kit = std::make_shared<FirstFoeKit>();
+  auto* field = tree.root().make_child<engine::Node>("Field");
+  auto* tm = tree.root().make_child<TurnManager>();
+  for (int i = 0; i < 6; ++i) {
+    data::HeroData d = test::plain_record((i < 3 ? "h" : "m") + std::to_string(i), 600, 90 + 7 * i);
+    d.base_p_atk = 90 + 5 * i;
+    d.base_accuracy = 10;
+    d.base_evasion = 20;
+    d.base_crit = 30;
+    auto* u = field->make_child<BattleUnit>(ctx, d, d.hero_id);
+    u->is_player_team = i < 3;
+    u->kit = kit;
+    tm->register_unit(u);
+  }
+  FightLog log;
+  tm->turn_started.connect(tm, [&](BattleUnit* u) {
+    ++log.turns;
+    const UnitList foes = u->_get_opponent_units();
+    u->execute_skill(1, foes.empty() ? nullptr : foes.front());
+    tree.add_timer(tm, 0.5, engine::Repeat::No, [tm] { tm->finish_current_turn(); });
+  });
+  tm->battle_ended.connect(tm, [&](bool won) { log.won = won; });
+  tm->start_battle();
+  EXPECT_TRUE(tree.run_until_idle());
+  EXPECT_FALSE(tm->is_battle_active);
+  for (BattleUnit* u : tm->units) log.dealt.push_back(u->damage_dealt_total);
+  return log;
+}
+
+TEST(TurnLoopFight, AFixedSeedRepeatsTheFight) {
+  core::set_log_quiet(true);
+  const FightLog a = fight(7);
+  const FightLog b = fight(7);
+  const FightLog c = fight(8);
+  core::set_log_quiet(false);
+  EXPECT_GT(a.turns, 6);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.dealt, c.dealt);
+}
+
+}  // namespace
+}  // namespace torlune::battle
