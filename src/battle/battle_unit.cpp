@@ -466,6 +466,10 @@ void BattleUnit::play_hit_reaction(Rgb flash) {
   const Rgb to = *_base_tint;
   _flash_tween = tree->create_tween(this).tween_method<double>(
       [visual, flash, to](double t) {
+        if (t >= 1.0) {
+          visual->set_tint(to);  // exactly the remembered tint, not a rounded blend
+          return;
+        }
         visual->set_tint({flash.r + (to.r - flash.r) * t, flash.g + (to.g - flash.g) * t,
                           flash.b + (to.b - flash.b) * t});
       },

@@ -525,3 +525,121 @@ TEST_F(BattleUnitTest, ARecordGivenAheadIsSetUpOnEntering) {
 
 }  // namespace
 }  // namespace torlune::battle
+
+namespace torlune::battle {
+namespace {
+
+class FakeVisual : public UnitVisual {
+ public:
+  bool offers_play_animation() const override { return offers; }
+  void play_animation(std::string_view name) override { played.emplace_back(name); }
+  bool has_animation(std::string_view name) const override { return name == "death" && has_death; }
+  std::optional<engine::Vec2> body_center() const override { return center; }
+  Rgb tint() const override { return current_tint; }
+  void set_tint(Rgb t) override { current_tint = t; }
+  void set_opacity(double a) override { opacity = a; }
+  bool has_painted_overlay() const override { return painted; }
+  bool play_painted(std::string_view name) override {
+    painted_played.emplace_back(name);
+    return true;
+  }
+
+  bool offers = true;
+  bool has_death = false;
+  bool painted = false;
+  std::optional<engine::Vec2> center;
+  Rgb current_tint{1.0, 1.0, 1.0};
+  double opacity = 1.0;
+  std::vector<std::string> played;
+  std::vector<std::string> painted_played;
+};
+
+TEST_F(BattleUnitTest, PlacementBodyCentreAndAnimations) {
+  BattleUnit* u = hero("u");
+  u->position = {200.0f, 130.0f};
+  u->update_depth();
+  EXPECT_EQ(u->draw_depth, 32);
+  EXPECT_EQ(u->get_body_center_global(), (engine::Vec2{200.0f, 130.0f}));  // no visual
+  FakeVisual v;
+  u->visual_sprite = &v;
+  EXPECT_EQ(u->get_body_center_global(), (engine::Vec2{200.0f, 85.0f}));
+  v.center = engine::Vec2{4.0f, -60.0f};
+  EXPECT_EQ(u->get_body_center_global(), (engine::Vec2{204.0f, 70.0f}));
+  v.offers = false;
+  EXPECT_EQ(u->get_body_center_global(), (engine::Vec2{200.0f, 130.0f}));
+  u->_play_visual_animation("attack");
+  EXPECT_TRUE(v.played.empty());
+  v.offers = true;
+  u->_play_visual_animation("attack");
+  v.painted = true;
+  u->_play_visual_animation("ultimate");
+  EXPECT_EQ(v.played, (std::vector<std::string>{"attack"}));
+  EXPECT_EQ(v.painted_played, (std::vector<std::string>{"ultimate"}));
+}
+
+TEST_F(BattleUnitTest, HitFlashEasesBackOnGameTime) {
+  BattleUnit* a = hero("a");
+  BattleUnit* t = enemy("t");
+  FakeVisual v;
+  v.current_tint = {0.9, 0.9, 0.9};
+  t->visual_sprite = &v;
+  t->take_damage(10, *a);
+  EXPECT_EQ(v.current_tint, (Rgb{2.5, 0.3, 0.3}));
+  tree.advance(0.1);
+  EXPECT_NEAR(v.current_tint.r, 1.7, 0.05);
+  tree.advance(0.15);
+  EXPECT_EQ(v.current_tint, (Rgb{0.9, 0.9, 0.9}));
+  t->take_true_damage(5, "PSN");
+  EXPECT_EQ(v.current_tint, (Rgb{0.6, 2.0, 0.5}));
+  tree.advance(0.3);
+  EXPECT_EQ(v.current_tint, (Rgb{0.9, 0.9, 0.9}));  // the first tint stays the one restored
+}
+
+TEST_F(BattleUnitTest, DeathMotionWithAndWithoutADeathAnimation) {
+  BattleUnit* a = hero("a");
+  BattleUnit* t = enemy("t", 10);
+  FakeVisual v;
+  v.has_death = true;
+  t->visual_sprite = &v;
+  t->take_damage(50, *a);
+  EXPECT_EQ(v.current_tint, (Rgb{1.0, 1.0, 1.0}));  // the flash stops at death
+  sounds.played.clear();
+  tree.advance(0.24);
+  EXPECT_TRUE(v.played.empty());
+  tree.advance(0.02);
+  EXPECT_EQ(v.played, (std::vector<std::string>{"death"}));
+  tree.advance(0.25);
+  EXPECT_TRUE(sounds.played.empty());
+  tree.advance(0.1);
+  EXPECT_EQ(sounds.names(), (std::vector<std::string>{"fall"}));
+
+  BattleUnit* f = enemy("f", 10);
+  FakeVisual fade;
+  f->visual_sprite = &fade;
+  f->take_damage(50, *a);
+  tree.advance(0.3);
+  EXPECT_NEAR(fade.opacity, 0.5, 0.05);
+  tree.advance(0.4);
+  EXPECT_DOUBLE_EQ(fade.opacity, 0.0);
+  EXPECT_TRUE(fade.played.empty());
+}
+
+TEST_F(BattleUnitTest, TurnEndCountsOpponentsReflectionAndForwardsChanges) {
+  BattleUnit* h = hero("h");
+  BattleUnit* mate = hero("mate");
+  BattleUnit* foe = enemy("foe");
+  StatusData r;
+  r.ratio = 0.3;
+  foe->apply_status(Kind::REFLECT, 1, r, foe);
+  mate->apply_status(Kind::REFLECT, 1, r, mate);
+  int changes = 0;
+  foe->statuses_changed.connect([&] { ++changes; });
+  h->on_turn_start();
+  h->on_turn_end();
+  EXPECT_FALSE(foe->statuses().has(Kind::REFLECT));
+  EXPECT_TRUE(mate->statuses().has(Kind::REFLECT));
+  EXPECT_EQ(changes, 1);
+}
+
+}  // namespace
+}  // namespace torlune::battle
