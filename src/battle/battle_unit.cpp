@@ -185,12 +185,6 @@ engine::Vec2 BattleUnit::get_body_center_global() const {
 
 // --- turn -----------------------------------------------------------------------------------
 
-void BattleUnit::advance_atb(double tick_multiplier) {
-  if (!is_alive) return;
-  current_atb += (spd + spd_frac) * tick_multiplier;
-  atb_changed.emit(current_atb);
-}
-
 void BattleUnit::on_turn_start() {
   _ctx->current_actor = UnitRef(this);
   ++_turn_serial;

@@ -110,7 +110,12 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
   engine::Vec2 get_body_center_global() const;
 
   // --- turn ---------------------------------------------------------------------------------
-  void advance_atb(double tick_multiplier = 1.0);
+  // A living unit's bar grows by its exact speed times the multiplier (the turn loop's tick).
+  void advance_atb(double tick_multiplier = 1.0) {
+    if (!is_alive) return;
+    current_atb += (spd + spd_frac) * tick_multiplier;
+    atb_changed.emit(current_atb);
+  }
   void on_turn_start();
   void on_turn_end();
   bool can_use_skill(int skill_slot) const;
