@@ -4,7 +4,7 @@
 
 namespace torlune::battle {
 
-void PvpMatch::start(std::vector<PvpLoadout> left_team, std::vector<PvpLoadout> right_team) {
+void PvpMatch::start(std::vector<data::HeroLoadout> left_team, std::vector<data::HeroLoadout> right_team) {
   active = true;
   left = std::move(left_team);
   right = std::move(right_team);
