@@ -35,6 +35,8 @@ using UnitList = boost::container::small_vector<BattleUnit*, 12>;
 
 class BattleUnit : public engine::Node, public CombatStats, private StatusSet::Listener {
  public:
+  using FormationRow = battle::FormationRow;
+  using FormationLane = battle::FormationLane;
   static constexpr double PENETRATION_CAP = DamageMath::PENETRATION_CAP;
   static constexpr double CRIT_DAMAGE = DamageMath::CRIT_DAMAGE;
   static constexpr double AIDEN_AEGIS_SHARE = DamageMath::AIDEN_AEGIS_SHARE;
