@@ -89,7 +89,8 @@ void Node::_unindex_name(const Node* child) {
 std::string Node::_unique_child_name(std::string base) const {
   if (base.empty()) base = std::string(type_name());
   for (char& ch : base)
-    if (ch == '/' || ch == ':' || ch == '.' || ch == '@') ch = '_';  // reserved by paths
+    if (ch == '/') ch = '_';  // the path separator
+  if (base == "." || base == "..") base = "_";
   if (!_child_by_name(base)) return base;
   // Strip a trailing number so "Label2" clashing gives "Label3", not "Label22".
   std::size_t end = base.size();

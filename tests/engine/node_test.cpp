@@ -83,8 +83,12 @@ TEST(NodeNames, ClashesGetNumbersAndRenamesStayUnique) {
   EXPECT_EQ(box->name(), "Label5");
   EXPECT_EQ(parent.get_node("Label5"), box);
   EXPECT_EQ(parent.get_node("Box"), nullptr);
-  // Path characters cannot enter a name.
+  // Names never break paths.
   EXPECT_EQ(parent.make_child<Node>("a/b")->name(), "a_b");
+  EXPECT_EQ(parent.make_child<Node>("..")->name(), "_");
+  EXPECT_EQ(parent.get_node("Speed1.5"), nullptr);
+  Node* speed = parent.make_child<Node>("Speed1.5");
+  EXPECT_EQ(parent.get_node("Speed1.5"), speed);
 }
 
 TEST(NodeNames, ManySiblingsStayUniqueAndFindable) {
