@@ -3,17 +3,13 @@
 namespace torlune::render {
 
 FT_Library ft_library() {
-    struct Holder {
-        FT_Library lib = nullptr;
-        Holder() {
-            if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-        }
-        ~Holder() {
-            if (lib) FT_Done_FreeType(lib);
-        }
-    };
-    static Holder holder;
-    return holder.lib;
+    // Never released: faces held by static caches are destroyed at exit after any static holder
+    // of the library would be, and FT_Done_Face on a freed library crashes.
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }();
+    return lib;
 }
 
 }  // namespace torlune::render
