@@ -48,14 +48,14 @@ void FontLibrary::set_reader(Reader reader) {
     state().faces.clear();
 }
 
-std::shared_ptr<FontFace> FontLibrary::face(const std::string& path) {
+std::shared_ptr<FontFace> FontLibrary::face(const std::string& path, bool warn_missing) {
     auto& s = state();
     if (auto it = s.faces.find(path); it != s.faces.end()) return it->second;
     std::shared_ptr<FontFace> face;
     if (core::is_safe_relative_path(path)) {
         auto bytes = s.reader ? s.reader(path) : read_from_root(path);
         if (bytes) face = FontFace::from_memory(std::move(*bytes), path);
-        if (!face) core::log_warn("font: cannot load " + path);
+        if (!face && (bytes || warn_missing)) core::log_warn("font: cannot load " + path);
     } else {
         core::log_warn("font: refused path " + path);
     }

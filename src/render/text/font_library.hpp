@@ -29,8 +29,9 @@ public:
     static void set_reader(Reader reader);
 
     // The face of an asset path, loaded once; null when missing or not a font. Paths that leave
-    // the asset folder ("..", absolute) are refused.
-    static std::shared_ptr<FontFace> face(const std::string& path);
+    // the asset folder ("..", absolute) are refused. `warn_missing` false: a missing file is
+    // expected (the caller has a stand-in) and is not logged.
+    static std::shared_ptr<FontFace> face(const std::string& path, bool warn_missing = true);
 
     // Noto Sans with Noto Sans Thai as fallback, with a bold companion of the bold cuts. Shared;
     // used wherever a style names no font.
