@@ -10,7 +10,7 @@
 namespace torlune::render {
 namespace {
 
-std::string hex(const TextColor& c) {
+std::string hex(const Color& c) {
     char buf[16];
     auto v = [](float f) { return static_cast<int>(std::lround(f * 255)); };
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v(c.r), v(c.g), v(c.b));

@@ -3,21 +3,14 @@
 // or atlas placement moves pixels far beyond the tolerance.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "render/golden.hpp"
+#include "render/image.hpp"
 #include "render/text/markup.hpp"
 #include "render/text/text_layout.hpp"
 #include "render/text/text_quads.hpp"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace torlune::render {
 namespace {
@@ -57,35 +50,13 @@ std::vector<std::uint8_t> render_sample() {
     return px;
 }
 
-std::filesystem::path artifacts() {
-    const char* env = std::getenv("TORLUNE_TEST_ARTIFACTS");
-    std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "torlune_artifacts";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 TEST(TextGolden, ThaiMarksStackAndLatinUsesItsOwnFace) {
     const auto px = render_sample();
-    const auto out = artifacts() / "text_thai_marks.png";
-    ASSERT_TRUE(stbi_write_png(out.string().c_str(), W, H, 4, px.data(), W * 4));
-
-    const std::string golden = std::string(TORLUNE_TEST_DATA) + "/render/text_thai_marks.png";
-    int gw = 0, gh = 0, gn = 0;
-    stbi_uc* ref = stbi_load(golden.c_str(), &gw, &gh, &gn, 4);
-    ASSERT_NE(ref, nullptr) << "missing reference " << golden << "; the render is in " << out;
-    ASSERT_EQ(gw, W);
-    ASSERT_EQ(gh, H);
-    int worst = 0;
-    size_t off = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-        const int d = std::abs(int(px[i]) - int(ref[i]));
-        worst = std::max(worst, d);
-        if (d > 8) ++off;
-    }
-    stbi_image_free(ref);
+    auto img = Image::from_rgba(W, H, px);
+    ASSERT_TRUE(img);
     // A few anti-aliased edge pixels may differ between FreeType builds; misplaced marks differ by
     // hundreds of pixels.
-    EXPECT_LE(off, 40u) << "worst channel difference " << worst << "; the render is in " << out;
+    EXPECT_EQ(test::match_golden(*img, "text_thai_marks_cpu", 8), "");
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ std::string escape_markup_fullwidth(std::string_view text) {
     return replace_brackets(text, "\uFF3B", "\uFF3D");
 }
 
-std::optional<TextColor> parse_color(std::string_view text) {
+std::optional<Color> parse_color(std::string_view text) {
     std::string_view h = text;
     if (!h.empty() && h.front() == '#') h.remove_prefix(1);
     const bool all_hex = !h.empty() && std::all_of(h.begin(), h.end(), [](char c) { return hex_digit(c) >= 0; });
@@ -236,13 +236,13 @@ std::optional<TextColor> parse_color(std::string_view text) {
             int v = shorthand ? hex_digit(h[i]) * 17 : hex_digit(h[2 * i]) * 16 + hex_digit(h[2 * i + 1]);
             ch[i] = static_cast<float>(v) / 255.0f;
         }
-        return TextColor{ch[0], ch[1], ch[2], ch[3]};
+        return Color{ch[0], ch[1], ch[2], ch[3]};
     }
     if (!text.empty() && text.front() == '#') return std::nullopt;
     const std::string name = core::to_lower_ascii(text);
     for (const auto& nc : NAMED_COLORS) {
         if (nc.name == name) {
-            return TextColor{((nc.rgb >> 16) & 0xff) / 255.0f, ((nc.rgb >> 8) & 0xff) / 255.0f, (nc.rgb & 0xff) / 255.0f, 1};
+            return Color{((nc.rgb >> 16) & 0xff) / 255.0f, ((nc.rgb >> 8) & 0xff) / 255.0f, (nc.rgb & 0xff) / 255.0f, 1};
         }
     }
     return std::nullopt;

@@ -29,6 +29,6 @@ std::string escape_markup(std::string_view text);
 std::string escape_markup_fullwidth(std::string_view text);
 
 // "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" (the "#" may be left out) or a colour name.
-std::optional<TextColor> parse_color(std::string_view text);
+std::optional<Color> parse_color(std::string_view text);
 
 }  // namespace torlune::render

@@ -7,19 +7,13 @@
 #include "render/text/text_shaper.hpp"
 
 namespace torlune::render {
-namespace {
-
-TextColor mul(const TextColor& a, const TextColor& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-}  // namespace
-
 std::vector<TextQuad> text_quads(const TextLayout& layout, float x, float y, const TextDrawOptions& o) {
     std::vector<TextQuad> shadows, outlines, fills, lines;
     const size_t limit = o.visible_chars < 0 ? layout.text.size() : layout.cut_offset(static_cast<size_t>(o.visible_chars));
     const bool shadow = o.shadow_color.a > 0;
 
     auto place = [&](std::vector<TextQuad>& out, GlyphAtlas& atlas, const LaidGlyph& g, float dx, float dy,
-                     const TextColor& color) {
+                     const Color& color) {
         const AtlasGlyph& ag = atlas.glyph(g.glyph);
         if (ag.page < 0) return;
         TextQuad q;
@@ -48,7 +42,7 @@ std::vector<TextQuad> text_quads(const TextLayout& layout, float x, float y, con
             q.y = std::round(y + line.baseline + std::max(1.0f, ul_style->size / 10.0f));
             q.w = std::round(ul_end - ul_start);
             q.h = thick;
-            q.color = mul(ul_style->color, o.modulate);
+            q.color = ul_style->color * o.modulate;
             lines.push_back(q);
             ul_style = nullptr;
         };
@@ -59,22 +53,22 @@ std::vector<TextQuad> text_quads(const TextLayout& layout, float x, float y, con
             if (g.face >= font.faces().size()) continue;
             FontFace& face = *font.faces()[g.face];
             const RasterLook look = TextShaper::look_for(*st.font, st.bold, st.italic);
-            TextColor color = st.color;
+            Color color = st.color;
             if (st.rainbow) {
                 const float hue = st.rainbow->freq * static_cast<float>(o.time + (x + g.x) / 50.0);
                 color = hsv_color(hue, st.rainbow->sat, st.rainbow->val, st.color.a);
             }
-            color = mul(color, o.modulate);
+            color = color * o.modulate;
             if (shadow) {
                 const int so = std::max(o.shadow_outline_size, 0);
                 GlyphAtlas& sa = face.atlas(look.raster(st.size, static_cast<float>(so)));
-                TextColor sc = mul(o.shadow_color, o.modulate);
+                Color sc = o.shadow_color * o.modulate;
                 sc.a *= st.color.a;
                 place(shadows, sa, g, o.shadow_x, o.shadow_y, sc);
             }
             if (st.outline_size > 0) {
                 GlyphAtlas& oa = face.atlas(look.raster(st.size, static_cast<float>(st.outline_size)));
-                TextColor oc = mul(st.outline_color, o.modulate);
+                Color oc = st.outline_color * o.modulate;
                 oc.a *= st.color.a;
                 place(outlines, oa, g, 0, 0, oc);
             }

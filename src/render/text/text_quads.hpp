@@ -11,8 +11,8 @@
 namespace torlune::render {
 
 struct TextDrawOptions {
-    TextColor modulate{1, 1, 1, 1};  // multiplies every colour
-    TextColor shadow_color{0, 0, 0, 0};  // no shadow while alpha is 0
+    Color modulate{1, 1, 1, 1};  // multiplies every colour
+    Color shadow_color{0, 0, 0, 0};  // no shadow while alpha is 0
     float shadow_x = 1, shadow_y = 1;
     int shadow_outline_size = 0;  // the shadow is drawn from outline glyphs of this width when > 0
     double time = 0;              // seconds, for the rainbow effect
@@ -24,7 +24,7 @@ struct TextQuad {
     int page = 0;
     int sx = 0, sy = 0, sw = 0, sh = 0;  // source region in the page, pixels
     float x = 0, y = 0, w = 0, h = 0;    // destination
-    TextColor color;
+    Color color;
 };
 
 // Quads for a layout drawn with its box's top-left corner at (x, y). Rasterises the glyphs that

@@ -4,7 +4,7 @@
 
 namespace torlune::render {
 
-TextColor hsv_color(float hue, float sat, float val, float alpha) {
+Color hsv_color(float hue, float sat, float val, float alpha) {
     float h = hue - std::floor(hue);
     h *= 6.0f;
     const int i = static_cast<int>(h) % 6;

@@ -5,14 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "render/render_types.hpp"
+
 namespace torlune::render {
 
 class Font;
-
-struct TextColor {
-    float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const TextColor&) const = default;
-};
 
 // Hue cycles along the line and over time: hue = freq * (time + x / 50).
 struct RainbowEffect {
@@ -25,12 +22,12 @@ struct RainbowEffect {
 struct TextStyle {
     std::shared_ptr<Font> font;  // null: the default font
     int size = 16;               // pixels
-    TextColor color{};
+    Color color{};
     bool bold = false;           // the font's bold companion, else synthetic emboldening
     bool italic = false;         // synthetic slant
     bool underline = false;
     int outline_size = 0;        // stroke width in pixels, drawn behind the fill
-    TextColor outline_color{0, 0, 0, 1};
+    Color outline_color{0, 0, 0, 1};
     std::string meta;            // link target; non-empty for link text
     std::optional<RainbowEffect> rainbow;
     bool operator==(const TextStyle&) const = default;
@@ -43,6 +40,6 @@ struct TextSpan {
 };
 
 // HSV (hue in turns, wrapped) to RGB.
-TextColor hsv_color(float hue, float sat, float val, float alpha = 1.0f);
+Color hsv_color(float hue, float sat, float val, float alpha = 1.0f);
 
 }  // namespace torlune::render
