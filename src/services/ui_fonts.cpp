@@ -10,36 +10,77 @@ namespace {
 
 using render::FontLibrary;
 
-struct StandIn {
+struct FaceFiles {
     const char* face;
-    const char* latin;
-    const char* thai;
+    std::array<const char*, 3> subsets;  // nullptr-terminated
+    const char* latin_stand_in;
+    const char* thai_stand_in;
 };
 
-constexpr std::array<StandIn, 9> STAND_INS{{
-    {UIFonts::CINZEL_BOLD, FontLibrary::NOTO_SANS_BOLD, FontLibrary::NOTO_SANS_THAI_BOLD},
-    {UIFonts::CINZEL_SEMIBOLD, FontLibrary::NOTO_SANS_BOLD, FontLibrary::NOTO_SANS_THAI_BOLD},
-    {UIFonts::KANIT_BOLD, FontLibrary::NOTO_SANS_BOLD, FontLibrary::NOTO_SANS_THAI_BOLD},
-    {UIFonts::KANIT_MEDIUM, FontLibrary::NOTO_SANS_BOLD, FontLibrary::NOTO_SANS_THAI_BOLD},
-    {UIFonts::KANIT_REGULAR, FontLibrary::NOTO_SANS, FontLibrary::NOTO_SANS_THAI},
-    {UIFonts::KANIT_LIGHT, FontLibrary::NOTO_SANS, FontLibrary::NOTO_SANS_THAI},
-    {UIFonts::LILITA, FontLibrary::NOTO_SANS_BOLD, FontLibrary::NOTO_SANS_THAI_BOLD},
-    {UIFonts::MITR_MEDIUM, FontLibrary::NOTO_SANS_BOLD, FontLibrary::NOTO_SANS_THAI_BOLD},
-    {UIFonts::MITR_BOLD, FontLibrary::NOTO_SANS_BOLD, FontLibrary::NOTO_SANS_THAI_BOLD},
+constexpr const char* NOTO = FontLibrary::NOTO_SANS;
+constexpr const char* NOTO_B = FontLibrary::NOTO_SANS_BOLD;
+constexpr const char* NOTO_TH = FontLibrary::NOTO_SANS_THAI;
+constexpr const char* NOTO_TH_B = FontLibrary::NOTO_SANS_THAI_BOLD;
+
+constexpr std::array<FaceFiles, 9> FACES{{
+    {UIFonts::CINZEL_BOLD,
+     {"fonts/Cinzel/cinzel-latin-700-normal.woff", "fonts/Cinzel/cinzel-latin-ext-700-normal.woff", nullptr},
+     NOTO_B, NOTO_TH_B},
+    {UIFonts::CINZEL_SEMIBOLD,
+     {"fonts/Cinzel/cinzel-latin-600-normal.woff", "fonts/Cinzel/cinzel-latin-ext-600-normal.woff", nullptr},
+     NOTO_B, NOTO_TH_B},
+    {UIFonts::KANIT_BOLD,
+     {"fonts/Kanit/kanit-latin-700-normal.woff", "fonts/Kanit/kanit-latin-ext-700-normal.woff",
+      "fonts/Kanit/kanit-thai-700-normal.woff"},
+     NOTO_B, NOTO_TH_B},
+    {UIFonts::KANIT_MEDIUM,
+     {"fonts/Kanit/kanit-latin-500-normal.woff", "fonts/Kanit/kanit-latin-ext-500-normal.woff",
+      "fonts/Kanit/kanit-thai-500-normal.woff"},
+     NOTO_B, NOTO_TH_B},
+    {UIFonts::KANIT_REGULAR,
+     {"fonts/Kanit/kanit-latin-400-normal.woff", "fonts/Kanit/kanit-latin-ext-400-normal.woff",
+      "fonts/Kanit/kanit-thai-400-normal.woff"},
+     NOTO, NOTO_TH},
+    {UIFonts::KANIT_LIGHT,
+     {"fonts/Kanit/kanit-latin-300-normal.woff", "fonts/Kanit/kanit-latin-ext-300-normal.woff",
+      "fonts/Kanit/kanit-thai-300-normal.woff"},
+     NOTO, NOTO_TH},
+    {UIFonts::LILITA,
+     {"fonts/LilitaOne/lilita-one-latin-400-normal.woff", "fonts/LilitaOne/lilita-one-latin-ext-400-normal.woff",
+      nullptr},
+     NOTO_B, NOTO_TH_B},
+    {UIFonts::MITR_MEDIUM,
+     {"fonts/Mitr/mitr-latin-500-normal.woff", "fonts/Mitr/mitr-latin-ext-500-normal.woff",
+      "fonts/Mitr/mitr-thai-500-normal.woff"},
+     NOTO_B, NOTO_TH_B},
+    {UIFonts::MITR_BOLD,
+     {"fonts/Mitr/mitr-latin-700-normal.woff", "fonts/Mitr/mitr-latin-ext-700-normal.woff",
+      "fonts/Mitr/mitr-thai-700-normal.woff"},
+     NOTO_B, NOTO_TH_B},
 }};
 
-const StandIn* stand_in(std::string_view face) {
-    for (const auto& s : STAND_INS) {
-        if (face == s.face) return &s;
+const FaceFiles* files_of(std::string_view face) {
+    for (const auto& f : FACES) {
+        if (face == f.face) return &f;
     }
     return nullptr;
 }
 
-// The face file, else its stand-in for the given script.
-std::shared_ptr<render::FontFace> load(const char* face, bool thai) {
-    if (auto f = FontLibrary::face(face, false)) return f;
-    const StandIn* s = stand_in(face);
-    return s ? FontLibrary::face(thai ? s->thai : s->latin) : nullptr;
+std::vector<std::shared_ptr<render::FontFace>> load_face(const char* face) {
+    if (auto whole = FontLibrary::face(face, false)) return {whole};
+    const FaceFiles* ff = files_of(face);
+    if (!ff) return {};
+    std::vector<std::shared_ptr<render::FontFace>> out;
+    for (const char* sub : ff->subsets) {
+        if (!sub) break;
+        if (auto f = FontLibrary::face(sub)) out.push_back(f);
+    }
+    if (out.empty()) {
+        // Neither the whole file nor its subsets: the stand-ins keep both scripts readable.
+        out.push_back(FontLibrary::face(ff->latin_stand_in));
+        out.push_back(FontLibrary::face(ff->thai_stand_in));
+    }
+    return out;
 }
 
 struct RoleDef {
@@ -64,9 +105,9 @@ std::shared_ptr<render::Font> UIFonts::role(std::string_view key) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     for (const auto& r : ROLES) {
         if (r.key != key) continue;
-        // The base face, and exactly one fallback; nothing else is changed.
-        auto font = render::Font::make({load(r.base, false)});
-        font->set_fallbacks({load(r.fallback, true)});
+        // The base face, and exactly one fallback face; nothing else is changed.
+        auto font = render::Font::make(load_face(r.base));
+        font->set_fallbacks(load_face(r.fallback));
         cache.emplace(std::string(key), font);
         return font;
     }
@@ -80,10 +121,8 @@ std::shared_ptr<render::Font> UIFonts::display() { return role("display"); }
 std::shared_ptr<render::Font> UIFonts::body() { return role("body"); }
 std::shared_ptr<render::Font> UIFonts::body_light() { return role("body_light"); }
 
-std::shared_ptr<render::Font> UIFonts::face_font(const char* face) {
-    auto real = FontLibrary::face(face, false);
-    if (real) return render::Font::make({real});
-    return render::Font::make({load(face, false), load(face, true)});
-}
+std::vector<std::shared_ptr<render::FontFace>> UIFonts::face_files(const char* face) { return load_face(face); }
+
+std::shared_ptr<render::Font> UIFonts::face_font(const char* face) { return render::Font::make(load_face(face)); }
 
 }  // namespace torlune::services

@@ -3,12 +3,14 @@
 // Thai, so one font object renders either language. Every call of a role returns the same shared
 // object, so a change made to it by one caller is seen by all.
 //
-// The display faces named below are loaded when present under the asset folder. Where a file is
-// not shipped, the role is built from the shipped stand-ins: Noto Sans (Latin) for the base and
-// Noto Sans Thai for the fallback, in the matching weight.
+// A face constant names the face's single font file. The game ships each face split into subset
+// files instead (latin, latin-ext and, for the Thai families, thai; see assets/fonts/README.md),
+// and a face is then the chain of those files. Should neither be found, the face is stood in for by
+// Noto Sans (Latin) or Noto Sans Thai in the matching weight, so text still shows.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/text/font.hpp"
 
@@ -37,6 +39,9 @@ public:
 
     // A role by its key ("heading", ... "body_light"); null for an unknown key.
     static std::shared_ptr<render::Font> role(std::string_view key);
+
+    // The loaded files of a face constant, in fallback order.
+    static std::vector<std::shared_ptr<render::FontFace>> face_files(const char* face);
 
     // A new font on one face constant (or its stand-ins), for callers that build their own
     // variation on it (wider Cinzel Bold for the title, Mitr Bold for the arena's turn counter).

@@ -5,16 +5,18 @@
 namespace torlune::render {
 
 Font::Font(std::vector<std::shared_ptr<FontFace>> faces, FontSettings settings) : _settings(settings) {
-    for (auto& f : faces) {
-        if (f) _faces.push_back(std::move(f));
-    }
+    for (auto& f : faces) _add(std::move(f));
+    _base_count = _faces.size();
 }
 
 void Font::set_fallbacks(std::vector<std::shared_ptr<FontFace>> fallbacks) {
-    if (_faces.size() > 1) _faces.resize(1);
-    for (auto& f : fallbacks) {
-        if (f) _faces.push_back(std::move(f));
-    }
+    _faces.resize(_base_count);
+    for (auto& f : fallbacks) _add(std::move(f));
+}
+
+void Font::_add(std::shared_ptr<FontFace> face) {
+    // A face listed twice would never be reached the second time.
+    if (face && std::find(_faces.begin(), _faces.end(), face) == _faces.end()) _faces.push_back(std::move(face));
 }
 
 int Font::face_for(std::u32string_view cluster) const {

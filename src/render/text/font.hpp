@@ -26,13 +26,16 @@ public:
     static constexpr float SYNTHETIC_BOLD = 0.8f;
     static constexpr float SYNTHETIC_ITALIC = 0.2f;
 
+    // `faces` are the base (a face split into subset files is several faces); null entries and
+    // repeats are skipped.
     explicit Font(std::vector<std::shared_ptr<FontFace>> faces, FontSettings settings = {});
     static std::shared_ptr<Font> make(std::vector<std::shared_ptr<FontFace>> faces, FontSettings settings = {}) {
         return std::make_shared<Font>(std::move(faces), settings);
     }
 
     const std::vector<std::shared_ptr<FontFace>>& faces() const { return _faces; }
-    void set_fallbacks(std::vector<std::shared_ptr<FontFace>> fallbacks);  // keeps the base face
+    // Replaces the faces after the base ones.
+    void set_fallbacks(std::vector<std::shared_ptr<FontFace>> fallbacks);
     const FontSettings& settings() const { return _settings; }
     void set_settings(const FontSettings& s) { _settings = s; }
 
@@ -49,7 +52,10 @@ public:
     float line_height(int size) const { return ascent(size) + descent(size); }
 
 private:
+    void _add(std::shared_ptr<FontFace> face);
+
     std::vector<std::shared_ptr<FontFace>> _faces;
+    size_t _base_count = 0;
     FontSettings _settings;
     std::shared_ptr<Font> _bold;
 };

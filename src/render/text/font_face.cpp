@@ -6,10 +6,16 @@
 #include <iterator>
 
 #include "core/log.hpp"
+#include "render/text/woff_decoder.hpp"
 
 namespace torlune::render {
 
 std::shared_ptr<FontFace> FontFace::from_memory(std::vector<unsigned char> data, std::string name) {
+    if (is_woff(data)) {
+        auto sfnt = woff_to_sfnt(data);
+        if (!sfnt) return nullptr;
+        data = std::move(*sfnt);
+    }
     if (data.size() < 12) return nullptr;
     std::shared_ptr<FontFace> face(new FontFace());
     face->_name = std::move(name);

@@ -23,7 +23,7 @@ public:
         float line_gap = 0;
     };
 
-    // Null when the bytes are not a font.
+    // OpenType/TrueType bytes, or WOFF (unpacked here). Null when the bytes are not a font.
     static std::shared_ptr<FontFace> from_memory(std::vector<unsigned char> data, std::string name);
     static std::shared_ptr<FontFace> from_file(const std::filesystem::path& path);
     ~FontFace();
