@@ -117,6 +117,17 @@ TEST(TextLayout, LineFeedsStartNewLinesAndEmptyLinesKeepTheirHeight) {
     EXPECT_NEAR(l.lines[2].top, 2 * lh + 2 * 4, 0.01);
 }
 
+TEST(TextLayout, ControlCharactersShowNoBoxes) {
+    TextStyle st;
+    st.size = 16;
+    auto crlf = layout_text("one\r\ntwo\r", st, {});
+    EXPECT_EQ(line_texts(crlf), (std::vector<std::string>{"one", "two"}));
+    EXPECT_FLOAT_EQ(crlf.lines[1].width, measure_text("two", st));
+    auto tab = layout_text("a\tb", st, {});
+    for (const auto& g : tab.lines[0].glyphs) EXPECT_NE(g.glyph, 0u) << "byte " << g.cluster;
+    EXPECT_NEAR(tab.width, measure_text("a    b", st), 0.01) << "a tab is four spaces";
+}
+
 TEST(TextLayout, EllipsisCutsWholeClustersUntilTheDotsFit) {
     TextStyle st;
     st.size = 20;

@@ -23,7 +23,7 @@ struct SpanInfo {
 bool is_space_byte(std::string_view text, size_t at) {
     if (at >= text.size()) return false;
     const char c = text[at];
-    return c == ' ' || c == '\t' || (text.compare(at, 3, "\u3000") == 0) || (text.compare(at, 2, "\u00a0") == 0);
+    return c == ' ' || c == '\t' || c == '\r' || (text.compare(at, 3, "\u3000") == 0) || (text.compare(at, 2, "\u00a0") == 0);
 }
 
 class Builder {
@@ -49,6 +49,7 @@ public:
         while (true) {
             size_t nl = text.find('\n', pb);
             size_t pe = nl == std::string::npos ? text.size() : nl;
+            if (pe > pb && text[pe - 1] == '\r') --pe;  // "\r\n" line ends
             _paragraph(pb, pe);
             if (nl == std::string::npos) break;
             pb = nl + 1;

@@ -87,10 +87,22 @@ void TextShaper::shape(std::string_view text, size_t begin, size_t end, const st
             sg.advance = pos[g].x_advance * kx;
             sg.x_offset = pos[g].x_offset * kx;
             sg.y_offset = pos[g].y_offset * k;
+            size_t ci = sg.cluster;
+            const char32_t ch = ci < text.size() ? decode_at(text, ci) : 0;
+            if (ch == U'\t' || ch == U'\r' || (ch < 0x20 && ch != 0)) {
+                // Control characters have no glyph: a tab is four spaces wide, the rest nothing.
+                hb_codepoint_t space = 0;
+                hb_position_t space_adv = 0;
+                if (hb_font_get_nominal_glyph(face.hb_font(), ' ', &space)) {
+                    space_adv = hb_font_get_glyph_h_advance(face.hb_font(), space);
+                }
+                sg.glyph = space;
+                sg.advance = ch == U'\t' ? 4 * space_adv * kx : 0;
+                sg.x_offset = sg.y_offset = 0;
+            }
             if (sg.advance > 0) {
                 sg.advance += fs.glyph_spacing + embolden_px;
-                size_t ci = sg.cluster;
-                if (ci < text.size() && is_space(decode_at(text, ci))) sg.advance += fs.space_spacing;
+                if (is_space(ch) || ch == U'\t') sg.advance += fs.space_spacing;
             }
             out.push_back(sg);
         }
