@@ -257,6 +257,32 @@ TEST(TextLayout, CharactersAreCodePointsAndCutsLandOnClusters) {
     }
 }
 
+TEST(TextLayout, CaretsStandBetweenClustersAndClicksFindTheNearest) {
+    TextStyle st;
+    st.size = 20;
+    const std::string text = "น้ำปั้น ok";
+    auto l = layout_text(text, st, {});
+    EXPECT_FLOAT_EQ(l.caret_at(0).x, 0);
+    EXPECT_NEAR(l.caret_at(9).x, measure_text("น้ำ", st), 0.01);
+    EXPECT_NEAR(l.caret_at(text.size()).x, l.width, 0.01);
+    // A click lands on the nearest caret stop, never inside a cluster.
+    const float mid_first = measure_text("น้ำ", st) * 0.4f;
+    EXPECT_EQ(l.offset_at(mid_first, 5), 0u);
+    EXPECT_EQ(l.offset_at(measure_text("น้ำ", st) * 0.6f, 5), 9u);
+    EXPECT_EQ(l.offset_at(-50, 5), 0u);
+    EXPECT_EQ(l.offset_at(9999, 5), text.size());
+
+    // Wrapped: the caret at a wrap point starts the next line; clicks pick the line by height.
+    auto w = layout_text("alpha beta gamma", st, {measure_text("alpha beta", st) + 1, 0, WrapMode::Word});
+    ASSERT_EQ(w.lines.size(), 2u);
+    const size_t g = std::string("alpha beta ").size();
+    EXPECT_EQ(w.caret_at(g).line, 1u);
+    EXPECT_FLOAT_EQ(w.caret_at(g).x, 0);
+    EXPECT_EQ(w.caret_at(3).line, 0u);
+    EXPECT_EQ(w.offset_at(0, w.lines[1].top + 2), g);
+    EXPECT_EQ(w.offset_at(9999, w.lines[1].top + 2), std::string("alpha beta gamma").size());
+}
+
 TEST(TextLayout, MixedSizesShareABaseline) {
     auto l = layout_text(parse_markup("small [font_size=40]BIG[/font_size] small", {nullptr, 14}), {});
     ASSERT_EQ(l.lines.size(), 1u);
