@@ -55,7 +55,9 @@ int CPUParticles2D::active_count() const {
 }
 
 void CPUParticles2D::_ready() {
-  if (!_started) restart();
+  // The first step starts the emitter, so settings made after adding the node (seed, pre-run)
+  // still apply.
+  queue_redraw();
 }
 
 void CPUParticles2D::restart() {

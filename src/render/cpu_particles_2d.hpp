@@ -51,7 +51,7 @@ class CPUParticles2D : public Node2D {
   float randomness = 0.0f;    // random share of each particle's lifetime cut (0..1)
   float speed_scale = 1.0f;
   bool local_coords = false;  // false: particles stay where they were emitted when the node moves
-  std::uint64_t seed = 1;
+  std::uint64_t seed = 1;  // applied when the emitter starts (first frame, or restart())
 
   EmissionShape emission_shape = EmissionShape::Point;
   float emission_sphere_radius = 1.0f;
