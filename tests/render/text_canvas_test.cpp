@@ -5,6 +5,7 @@
 #include <set>
 
 #include "render/recording_canvas.hpp"
+#include "render/text/font_library.hpp"
 #include "render/text/markup.hpp"
 #include "render/text/text_paragraph.hpp"
 #include "render/texture.hpp"
@@ -113,7 +114,10 @@ TEST(TextCanvas, VisibleCharactersCutAtClusterBoundaries) {
 
 TEST(TextCanvas, PageTexturesFollowNewGlyphs) {
     TextStyle st;
-    st.size = 31;  // a size no other test uses, so the atlas starts empty
+    st.size = 31;
+    // A face of its own, so its atlases start empty whatever ran before.
+    st.font = Font::make({FontFace::from_file(FontLibrary::asset_root() / FontLibrary::NOTO_SANS)});
+    ASSERT_FALSE(st.font->faces().empty());
     auto a = layout_text("a", st, {});
     RecordingCanvas c;
     draw_text(c, a, {0, 0});
