@@ -112,6 +112,25 @@ TEST(TextCanvas, VisibleCharactersCutAtClusterBoundaries) {
     EXPECT_EQ(glyphs_drawn(-1), l.lines[0].glyphs.size());
 }
 
+TEST(TextCanvas, ScaledCanvasesGetGlyphsRasterisedAtScreenSize) {
+    TextStyle st;
+    st.size = 20;
+    auto l = layout_text("H", st, {});
+    auto first_quad = [&](float scale) {
+        RecordingCanvas c;
+        c.set_transform(Transform2D::scaling({scale, scale}));
+        draw_text(c, l, {0, 0});
+        const auto* t = of_kind(c, DrawKind::Triangles).at(0);
+        const float local_w = t->vertices[1].pos.x - t->vertices[0].pos.x;
+        const float texels = (t->vertices[1].uv.x - t->vertices[0].uv.x) * t->texture->width();
+        return std::pair{local_w, texels};
+    };
+    const auto [w1, tex1] = first_quad(1);
+    const auto [w2, tex2] = first_quad(2);
+    EXPECT_NEAR(tex2, 2 * tex1, 2.01) << "twice the texels on a twice larger canvas";
+    EXPECT_NEAR(w2, w1, 1.01) << "covering the same local width";
+}
+
 TEST(TextCanvas, PageTexturesFollowNewGlyphs) {
     TextStyle st;
     st.size = 31;
