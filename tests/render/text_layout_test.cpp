@@ -117,6 +117,17 @@ TEST(TextLayout, LineFeedsStartNewLinesAndEmptyLinesKeepTheirHeight) {
     EXPECT_NEAR(l.lines[2].top, 2 * lh + 2 * 4, 0.01);
 }
 
+TEST(TextLayout, AStyleChangeBetweenALetterAndItsMarksKeepsTheMarksThai) {
+    auto whole = layout_text("น้ำ", {}, {});
+    auto split = layout_text(parse_markup("[color=red]น[/color]้ำ"), {});
+    ASSERT_EQ(split.lines.size(), 1u);
+    EXPECT_EQ(split.lines[0].glyphs.size(), whole.lines[0].glyphs.size()) << "no dotted circle added";
+    for (const auto& g : split.lines[0].glyphs) {
+        EXPECT_NE(g.glyph, 0u) << "byte " << g.cluster;
+        EXPECT_EQ(g.face, 1) << "drawn from the Thai face, byte " << g.cluster;
+    }
+}
+
 TEST(TextLayout, ControlCharactersShowNoBoxes) {
     TextStyle st;
     st.size = 16;

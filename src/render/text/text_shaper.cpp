@@ -70,6 +70,10 @@ void TextShaper::shape(std::string_view text, size_t begin, size_t end, const st
         hb_buffer_add_utf8(_buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(run_start),
                            static_cast<int>(run_end - run_start));
         hb_buffer_guess_segment_properties(_buffer);
+        // Marks split from their letter by a style change must not grow a dotted circle.
+        hb_buffer_set_flags(_buffer, static_cast<hb_buffer_flags_t>(HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE |
+                                                                    (run_start == 0 ? HB_BUFFER_FLAG_BOT : 0) |
+                                                                    (run_end == text.size() ? HB_BUFFER_FLAG_EOT : 0)));
         if (hb_buffer_get_script(_buffer) == HB_SCRIPT_THAI) {
             hb_buffer_set_language(_buffer, hb_language_from_string("th", 2));
         }
@@ -109,9 +113,19 @@ void TextShaper::shape(std::string_view text, size_t begin, size_t end, const st
         run_start = run_end;
     };
 
-    for (auto it = first; it != graphemes.end() && *it < end; ++it) {
-        const size_t cb = *it;
-        const size_t ce = std::min(end, (it + 1) != graphemes.end() ? *(it + 1) : end);
+    // Clusters of the range; a range that starts or ends inside a cluster (a style change between a
+    // letter and its marks) keeps the partial cluster as one piece.
+    auto each_cluster = [&](auto&& fn) {
+        size_t cb = begin;
+        for (auto it = first; it != graphemes.end() && *it < end; ++it) {
+            if (*it > cb) {
+                fn(cb, *it);
+                cb = *it;
+            }
+        }
+        if (cb < end) fn(cb, end);
+    };
+    each_cluster([&](size_t cb, size_t ce) {
         cluster.clear();
         for (size_t i = cb; i < ce;) cluster.push_back(decode_at(text, i));
         int face = font.face_for(cluster);
@@ -123,7 +137,7 @@ void TextShaper::shape(std::string_view text, size_t begin, size_t end, const st
             flush(cb);
             run_face = face;
         }
-    }
+    });
     flush(end);
 }
 
