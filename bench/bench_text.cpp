@@ -45,7 +45,7 @@ void BM_RichLabelsToQuads(benchmark::State& state) {
     for (const auto& t : labels()) texts.push_back("[b]Lv 3[/b] [color=#9fb4d8]" + escape_markup(t) + "[/color]");
     TextStyle st;
     st.size = 16;
-    st.outline_size = 2;
+    st.outline_size = 1;
     for (auto _ : state) {
         for (const auto& t : texts) {
             auto l = layout_text(parse_markup(t, st), {});

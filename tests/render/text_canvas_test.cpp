@@ -63,7 +63,7 @@ TEST(TextCanvas, DrawsShadowThenOutlineThenFillThenUnderline) {
     EXPECT_FLOAT_EQ(tris[0]->vertices[0].pos.y, tris[2]->vertices[0].pos.y + 3);
     const float fill_w = tris[2]->vertices[1].pos.x - tris[2]->vertices[0].pos.x;
     const float outline_w = tris[1]->vertices[1].pos.x - tris[1]->vertices[0].pos.x;
-    EXPECT_NEAR(outline_w, fill_w + 4, 1.01f);
+    EXPECT_NEAR(outline_w, fill_w + 2 * 4, 1.01f) << "four pixels beyond each side";
     // The underline comes last, under the baseline, across both glyphs.
     const auto& last = c.commands().back();
     ASSERT_EQ(last.kind, DrawKind::Rect);
