@@ -12,6 +12,7 @@
 #include "render/text/font_library.hpp"
 #include "render/text/markup.hpp"
 #include "render/text/text_boundaries.hpp"
+#include "render/text/text_shaper.hpp"
 
 namespace torlune::render {
 namespace {
@@ -292,6 +293,26 @@ TEST(TextLayout, CaretsStandBetweenClustersAndClicksFindTheNearest) {
     EXPECT_EQ(w.caret_at(3).line, 0u);
     EXPECT_EQ(w.offset_at(0, w.lines[1].top + 2), g);
     EXPECT_EQ(w.offset_at(9999, w.lines[1].top + 2), std::string("alpha beta gamma").size());
+}
+
+TEST(TextLayout, CachedShapingGivesTheSameGlyphsAndStaysBounded) {
+    auto& shaper = TextShaper::for_thread();
+    TextStyle st;
+    st.size = 22;
+    shaper.clear_cache();
+    const auto cold = layout_text("Stage 12 ด่านที่ น้ำ", st, {});
+    const auto warm = layout_text("Stage 12 ด่านที่ น้ำ", st, {});
+    ASSERT_EQ(cold.lines[0].glyphs.size(), warm.lines[0].glyphs.size());
+    for (size_t i = 0; i < cold.lines[0].glyphs.size(); ++i) {
+        EXPECT_EQ(cold.lines[0].glyphs[i].glyph, warm.lines[0].glyphs[i].glyph);
+        EXPECT_FLOAT_EQ(cold.lines[0].glyphs[i].x, warm.lines[0].glyphs[i].x);
+    }
+    // The same run at another size is scaled from the same cached shape.
+    st.size = 44;
+    const auto big = layout_text("Stage 12 ด่านที่ น้ำ", st, {});
+    EXPECT_NEAR(big.width, 2 * cold.width, 0.05);
+    for (int i = 0; i < int(TextShaper::CACHE_LIMIT) + 10; ++i) layout_text(std::to_string(i), st, {});
+    EXPECT_LE(shaper.cached_runs(), TextShaper::CACHE_LIMIT);
 }
 
 TEST(TextLayout, MixedSizesShareABaseline) {

@@ -66,7 +66,7 @@ private:
     }
 
     void _shape(size_t pb, size_t pe, std::vector<LaidGlyph>& glyphs) {
-        thread_local TextShaper shaper;
+        TextShaper& shaper = TextShaper::for_thread();
         std::vector<ShapedGlyph> shaped;
         for (size_t s = 0; s < _out.spans.size(); ++s) {
             const size_t sb = _out.span_begin[s];
@@ -179,7 +179,7 @@ private:
         bool covered = std::any_of(font.faces().begin(), font.faces().end(),
                                    [](const auto& f) { return f->has_glyph(U'\u2026'); });
         if (!covered) dots = "...";
-        thread_local TextShaper shaper;
+        TextShaper& shaper = TextShaper::for_thread();
         std::vector<ShapedGlyph> eg;
         shaper.shape(dots, 0, dots.size(), grapheme_boundaries(dots), font, style.size, _info[s].look, eg);
         float ew = 0;
