@@ -129,6 +129,28 @@ TEST(TextLayout, AStyleChangeBetweenALetterAndItsMarksKeepsTheMarksThai) {
     }
 }
 
+TEST(TextLayout, DegenerateInputsStillGiveSaneLayouts) {
+    TextStyle st;
+    st.size = 16;
+    const float lh = FontLibrary::default_font()->line_height(16);
+    auto empty = layout_text("", st, {100, 0, WrapMode::Word});
+    ASSERT_EQ(empty.lines.size(), 1u);
+    EXPECT_NEAR(empty.height, lh, 0.01) << "an empty label keeps one line's height";
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_TRUE(layout_text(std::vector<TextSpan>{}, {}).lines.empty());
+    // A box narrower than any letter: one cluster per line, never an endless loop or a split mark.
+    for (WrapMode mode : {WrapMode::Arbitrary, WrapMode::WordSmart}) {
+        auto narrow = layout_text("น้ำab", st, {1, 0, mode});
+        EXPECT_EQ(line_texts(narrow), (std::vector<std::string>{"น้ำ", "a", "b"})) << int(mode);
+    }
+    TextStyle tiny = st;
+    tiny.size = 0;
+    EXPECT_GT(layout_text("x", tiny, {}).height, 0) << "sizes below 1 are drawn at 1";
+    auto ell = layout_text("abc", st, {1, 0, WrapMode::None, HAlign::Left, VAlign::Top, 0, 0, true});
+    EXPECT_TRUE(ell.truncated);
+    EXPECT_EQ(ell.lines[0].end, 0u) << "nothing fits beside the dots";
+}
+
 TEST(TextLayout, ControlCharactersShowNoBoxes) {
     TextStyle st;
     st.size = 16;
