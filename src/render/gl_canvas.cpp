@@ -245,7 +245,8 @@ std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
   return name;
 }
 
-void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear) {
+void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear,
+                           Color bars) {
   _passes.clear();
   _stats = {};
   _mesh.clear();
@@ -258,10 +259,14 @@ void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canv
   _apply_pass(p);
   if (clear) {
     _gl.Disable(GL_SCISSOR_TEST);
-    _gl.Viewport(0, 0, framebuffer.w, framebuffer.h);
+    _gl.ClearColor(bars.r, bars.g, bars.b, bars.a);
+    _gl.Clear(GL_COLOR_BUFFER_BIT);
+    int vw = int(std::lround(viewport.size.x)), vh = int(std::lround(viewport.size.y));
+    _gl.Enable(GL_SCISSOR_TEST);
+    _gl.Scissor(int(std::lround(viewport.position.x)), framebuffer.h - int(std::lround(viewport.position.y)) - vh, vw, vh);
     _gl.ClearColor(clear->r, clear->g, clear->b, clear->a);
     _gl.Clear(GL_COLOR_BUFFER_BIT);
-    _apply_pass(p);
+    _gl.Disable(GL_SCISSOR_TEST);
   }
 }
 

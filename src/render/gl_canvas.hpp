@@ -64,9 +64,10 @@ class GlCanvas : public Canvas {
   std::string version_string() const;
 
   // Starts drawing into the window: canvas units 0..canvas_size cover `viewport` (framebuffer
-  // pixels, y down) of a framebuffer of `framebuffer` pixels. Clears the whole framebuffer with
-  // `clear` first when given (letterbox bars take that colour).
-  void begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear);
+  // pixels, y down) of a framebuffer of `framebuffer` pixels. When `clear` is given the viewport
+  // is cleared with it and the rest (letterbox bars) with `bars`.
+  void begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear,
+                   Color bars = Color::black());
   void end_frame();
 
   RenderTargetPtr create_target(int width, int height);
