@@ -351,7 +351,9 @@ void GlCanvas::submit(DrawCommand&& c) {
   key.material = c.state.material.get();
   key.clip = c.state.clip;
   if (c.texture) {
-    key.texture = _texture_name(*c.texture, c.state.filter == TextureFilter::LinearMipmaps);
+    // Render targets change every frame and carry no mipmaps: they sample linearly.
+    if (key.filter == TextureFilter::LinearMipmaps && !c.texture->has_image()) key.filter = TextureFilter::Linear;
+    key.texture = _texture_name(*c.texture, key.filter == TextureFilter::LinearMipmaps);
     key.tex_w = std::uint32_t(std::max(c.texture->width(), 1));
     key.tex_h = std::uint32_t(std::max(c.texture->height(), 1));
   }
