@@ -71,7 +71,10 @@ void main() {
   VERTEX_COLOR = v_color;
   COLOR = texture(TEXTURE, UV) * v_color;
   fragment();
-  frag_color = u_premultiply > 0.5 ? vec4(COLOR.rgb * COLOR.a, COLOR.a) : COLOR;
+  // 1: multiply blending wants colour times alpha; 2: premultiplied pictures fade with the tint's alpha.
+  if (u_premultiply > 1.5) frag_color = vec4(COLOR.rgb * VERTEX_COLOR.a, COLOR.a);
+  else if (u_premultiply > 0.5) frag_color = vec4(COLOR.rgb * COLOR.a, COLOR.a);
+  else frag_color = COLOR;
 }
 )";
 
@@ -394,7 +397,8 @@ void GlCanvas::_draw_batch() {
   _gl.Uniform1i(prog.uniform(_gl, "TEXTURE"), 0);
   _gl.Uniform2f(prog.uniform(_gl, "TEXTURE_PIXEL_SIZE"), 1.0f / float(_key.tex_w), 1.0f / float(_key.tex_h));
   _gl.Uniform2f(prog.uniform(_gl, "SCREEN_PIXEL_SIZE"), 1.0f / pass.canvas_size.x, 1.0f / pass.canvas_size.y);
-  _gl.Uniform1f(prog.uniform(_gl, "u_premultiply"), _key.blend == BlendMode::Multiply ? 1.0f : 0.0f);
+  _gl.Uniform1f(prog.uniform(_gl, "u_premultiply"),
+                _key.blend == BlendMode::Multiply ? 1.0f : (_key.blend == BlendMode::PremultipliedAlpha ? 2.0f : 0.0f));
 
   _gl.ActiveTexture(GL_TEXTURE0);
   _gl.BindTexture(GL_TEXTURE_2D, _key.texture ? _key.texture : _white);
@@ -433,6 +437,9 @@ void GlCanvas::_draw_batch() {
     case BlendMode::Mix: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     case BlendMode::Add: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE); break;
     case BlendMode::Multiply: _gl.BlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); break;
+    case BlendMode::PremultipliedAlpha:
+      _gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
   }
 
   if (_key.clip) {

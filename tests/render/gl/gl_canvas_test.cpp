@@ -286,3 +286,31 @@ TEST_F(GlTest, TextureFiltersSampleAsAsked) {
 
 }  // namespace
 }  // namespace torlune::render
+
+namespace torlune::render {
+namespace {
+
+TEST_F(GlTest, RenderTargetComposesLikeDirectDrawingWithPremultipliedBlend) {
+  // Half-transparent red drawn straight onto white, and through a transparent target.
+  begin(Color::white());
+  auto target = gl().create_target(20, 20);
+  gl().begin_target(target, Color::transparent());
+  gl().draw_rect(Rect2{0, 0, 20, 20}, Color(1, 0, 0, 0.5f));
+  gl().end_target();
+  gl().draw_rect(Rect2{0, 0, 20, 20}, Color(1, 0, 0, 0.5f));
+  gl().set_blend_mode(BlendMode::PremultipliedAlpha);
+  gl().draw_texture(target->texture(), {30, 0});
+  gl().draw_texture(target->texture(), {60, 0}, Color(1, 1, 1, 0.5f));  // fades, no colour shift
+  gl().set_blend_mode(BlendMode::Mix);
+  gl().draw_texture(target->texture(), {90, 0});  // straight blending darkens: the reason for the mode
+  Image img = finish();
+  Rgba8 direct = img.pixel(10, 10), composed = img.pixel(40, 10), faded = img.pixel(70, 10), mixed = img.pixel(100, 10);
+  EXPECT_NEAR(composed.r, direct.r, 2);
+  EXPECT_NEAR(composed.g, direct.g, 2);
+  EXPECT_NEAR(faded.r, 255, 2);
+  EXPECT_NEAR(faded.g, 191, 2);
+  EXPECT_LT(mixed.r, 200);
+}
+
+}  // namespace
+}  // namespace torlune::render
