@@ -228,6 +228,7 @@ std::string GlCanvas::shader_error(const Shader& shader) {
 
 std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
   if (!t.has_image()) return t.gl_name();
+  if (t.image().empty()) return 0;  // nothing to upload: draws as plain colour
   std::uint32_t name = t.gl_name();
   bool have_mips = t.gl_has_mipmaps();
   if (name == 0 || t.gl_revision() != t.revision()) {
