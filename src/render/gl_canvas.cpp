@@ -13,10 +13,13 @@ namespace torlune::render {
 
 namespace {
 
-const GlApi* g_live_gl = nullptr;  // the GL of the live canvas, for freeing texture names
+// The live canvas: GL names are freed only through the canvas (and context) that made them.
+const GlApi* g_live_gl = nullptr;
+std::uint64_t g_live_id = 0;
+std::uint64_t g_next_canvas_id = 1;
 
-void release_texture_name(std::uint32_t name) {
-  if (g_live_gl && name != 0) g_live_gl->DeleteTextures(1, &name);
+void release_texture_name(std::uint32_t name, std::uint64_t owner) {
+  if (g_live_gl && name != 0 && owner == g_live_id) g_live_gl->DeleteTextures(1, &name);
 }
 
 constexpr const char* VERTEX_PRELUDE = R"(
@@ -138,7 +141,9 @@ bool GlCanvas::_init(std::string* error) {
   _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   _gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  _id = g_next_canvas_id++;
   g_live_gl = &_gl;
+  g_live_id = _id;
   Texture::set_gl_release_hook(&release_texture_name);
   return true;
 }
@@ -146,6 +151,7 @@ bool GlCanvas::_init(std::string* error) {
 GlCanvas::~GlCanvas() {
   if (g_live_gl == &_gl) {
     g_live_gl = nullptr;
+    g_live_id = 0;
     Texture::set_gl_release_hook(nullptr);
   }
   if (!_gl.DeleteBuffers || !SDL_GL_GetCurrentContext()) return;
@@ -227,10 +233,11 @@ std::string GlCanvas::shader_error(const Shader& shader) {
 }
 
 std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
-  if (!t.has_image()) return t.gl_name();
+  if (!t.has_image()) return t.gl_owner() == _id ? t.gl_name() : 0;  // a target of a closed context
   if (t.image().empty()) return 0;  // nothing to upload: draws as plain colour
-  std::uint32_t name = t.gl_name();
-  bool have_mips = t.gl_has_mipmaps();
+  bool mine = t.gl_owner() == _id;
+  std::uint32_t name = mine ? t.gl_name() : 0;
+  bool have_mips = mine && t.gl_has_mipmaps();
   if (name == 0 || t.gl_revision() != t.revision()) {
     if (name == 0) _gl.GenTextures(1, &name);
     _gl.BindTexture(GL_TEXTURE_2D, name);
@@ -245,7 +252,7 @@ std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
     _gl.GenerateMipmap(GL_TEXTURE_2D);
     have_mips = true;
   }
-  t.set_gl_state(name, t.revision(), have_mips);
+  t.set_gl_state(name, _id, t.revision(), have_mips);
   return name;
 }
 
@@ -280,7 +287,7 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   std::shared_ptr<RenderTarget> t(new RenderTarget());
-  t->_gl = &_gl;
+  t->_owner = _id;
   t->_size = {width, height};
   GLuint tex = 0;
   _gl.GenTextures(1, &tex);
@@ -292,7 +299,7 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
   _gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
   if (_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     core::log_error("render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
-  t->_texture = Texture::gpu_only(width, height, tex, "render target");
+  t->_texture = Texture::gpu_only(width, height, tex, _id, "render target");
   if (!_passes.empty())
     _apply_pass(_passes.back());
   else
@@ -301,11 +308,15 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
 }
 
 RenderTarget::~RenderTarget() {
-  if (_gl && _fbo && SDL_GL_GetCurrentContext()) _gl->DeleteFramebuffers(1, &_fbo);
+  if (_fbo && g_live_gl && _owner == g_live_id) g_live_gl->DeleteFramebuffers(1, &_fbo);
 }
 
 void GlCanvas::begin_target(const RenderTargetPtr& target, std::optional<Color> clear) {
   if (!target) return;
+  if (target->_owner != _id) {
+    core::log_error("render target belongs to another GL context; drawing stays on the current target");
+    return;
+  }
   flush();
   save();
   set_transform(Transform2D{});

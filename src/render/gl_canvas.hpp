@@ -40,7 +40,7 @@ class RenderTarget {
  private:
   friend class GlCanvas;
   RenderTarget() = default;
-  const GlApi* _gl = nullptr;
+  std::uint64_t _owner = 0;  // the GL canvas that made it
   std::uint32_t _fbo = 0;
   IntSize _size;
   TexturePtr _texture;
@@ -130,6 +130,7 @@ class GlCanvas : public Canvas {
   void _draw_batch();
 
   GlApi _gl;
+  std::uint64_t _id = 0;
   std::uint32_t _vao = 0, _vbo = 0, _ibo = 0;
   std::uint32_t _samplers[3] = {0, 0, 0};
   std::uint32_t _white = 0;

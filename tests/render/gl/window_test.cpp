@@ -10,6 +10,7 @@
 #include "render/node_2d.hpp"
 #include "render/run_windowed.hpp"
 #include "render/sdl_input.hpp"
+#include "render/texture.hpp"
 
 namespace torlune::render {
 namespace {
@@ -127,6 +128,30 @@ TEST(RunWindowed, DrawsTheTreeScaledWithBarsAndQuits) {
   EXPECT_EQ(at(110, 120), (Rgba8{0, 0, 128, 255}));             // where it would be without offset
   EXPECT_EQ(at(1100, 620), (Rgba8{255, 0, 0, 255}));            // HUD layer ignores the offset
   EXPECT_EQ(canvas_size(tree), Vec2(1152, 648));
+}
+
+}  // namespace
+}  // namespace torlune::render
+
+namespace torlune::render {
+namespace {
+
+TEST(Window, TexturesOutliveTheirContextAndUploadAgainInTheNext) {
+  auto tex = Texture::from_image(Image(4, 4, {10, 200, 30, 255}));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::string error;
+    auto w = make_window({64, 64}, StretchAspect::Keep, &error);
+    if (!w) GTEST_SKIP() << "no GL context: " << error;
+    // A filler texture takes GL names first, so a stale name would point at it.
+    auto filler = Texture::from_image(Image(4, 4, {255, 0, 255, 255}));
+    w->set_reference({64, 64});
+    w->begin_frame(Color::black());
+    w->canvas().draw_texture(filler, {40, 40});
+    w->canvas().draw_texture_rect(tex, Rect2{0, 0, 16, 16});
+    Image img = w->canvas().read_pixels();
+    EXPECT_EQ(img.pixel(8, 8), (Rgba8{10, 200, 30, 255}));
+  }
 }
 
 }  // namespace
