@@ -311,9 +311,13 @@ void Node::_propagate_exit() {
 void Node::queue_free() {
   if (_queued) return;
   if (_tree && _tree->_destroying) return;
+  _mark_dying();
+  if (_tree) _tree->_queue_free(this);
+}
+
+void Node::_mark_dying() {
   _queued = true;
   if (_life) _life->dying = true;
-  if (_tree) _tree->_queue_free(this);
 }
 
 void Node::call_deferred(std::function<void()> fn) {

@@ -177,6 +177,7 @@ class Node {
   void _propagate_exit();
   void _update_effective_mode();
   void _predelete();
+  void _mark_dying();
   void _kill_tasks();
   detail::NodeLife* _life_block();
 

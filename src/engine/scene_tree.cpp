@@ -383,6 +383,8 @@ bool SceneTree::change_screen(std::string_view name) {
   _screen_pending = true;
   _pending_screen_name = std::string(name);
   _pending_screen.reset();
+  // The old screen is on its way out: like queue_free, its timers, tasks and slots stop now.
+  if (Node* old = _current_screen.get()) old->_mark_dying();
   return true;
 }
 
@@ -391,6 +393,7 @@ void SceneTree::change_screen_to(std::unique_ptr<Node> screen) {
   _screen_pending = true;
   _pending_screen_name = screen->name();
   _pending_screen = std::move(screen);
+  if (Node* old = _current_screen.get()) old->_mark_dying();
 }
 
 void SceneTree::_switch_screen() {

@@ -151,8 +151,9 @@ class SceneTree {
   bool has_screen(std::string_view name) const;
   std::vector<std::string> screen_names() const;
   // At the end of this frame the current screen is freed, then the new one is made and added as
-  // the last child of the root. Unknown names are refused (logged, false). The last call of a
-  // frame wins.
+  // the last child of the root. From the call on, the old screen counts as queued for deletion
+  // (its timers, tasks and owner-bound slots stop). Unknown names are refused (logged, false).
+  // The last call of a frame wins.
   bool change_screen(std::string_view name);
   void change_screen_to(std::unique_ptr<Node> screen);
   Node* current_screen() const { return _current_screen.get(); }

@@ -45,15 +45,16 @@ struct TaskPromiseBase {
 
   TaskPromiseBase() = default;
   // A member coroutine of a node (or a coroutine whose first parameter is a node) knows its owner.
+  // (Pointer convertibility also works for a lambda's closure, which is incomplete in its body.)
   template <class Self, class... A>
-    requires std::is_base_of_v<Node, std::remove_cvref_t<Self>>
+    requires std::is_convertible_v<std::remove_cvref_t<Self>*, Node*>
   explicit TaskPromiseBase(Self& self, A&&...) : owner(&self) {}
   template <class Self, class... A>
-    requires std::is_base_of_v<Node, Self>
+    requires std::is_convertible_v<Self*, Node*>
   explicit TaskPromiseBase(Self* self, A&&...) : owner(self) {}
   template <class First, class... A>
-    requires(!std::is_base_of_v<Node, std::remove_cvref_t<First>> &&
-             !std::is_base_of_v<Node, std::remove_pointer_t<std::remove_cvref_t<First>>>)
+    requires(!std::is_convertible_v<std::remove_cvref_t<First>*, Node*> &&
+             !std::is_convertible_v<std::remove_cvref_t<First>, Node*>)
   explicit TaskPromiseBase(First&&, A&&...) {}
 
   std::suspend_always initial_suspend() noexcept { return {}; }

@@ -58,6 +58,7 @@ class Canvas {
                 float width = -1, bool antialiased = false);
 
   // ---- shapes ----
+  // point_count 0 lets the tessellator choose from the size the shape reaches on the target.
   void draw_circle(Vec2 center, float radius, Color color, bool filled = true, float width = -1,
                    bool antialiased = false, int point_count = 0);
   void draw_ellipse(Vec2 center, Vec2 radii, Color color, bool filled = true, float width = -1,

@@ -114,6 +114,7 @@ TEST_F(VfsLayers, TextureCacheDecodesOnceRemembersMissesAndSeesNewPacks) {
   EXPECT_EQ(t->width(), 3);
   EXPECT_EQ(t->image().pixel(1, 1), (Rgba8{10, 20, 30, 255}));
   EXPECT_EQ(cache.get("pic.png"), t);
+  EXPECT_EQ(cache.get("res://./pic.png"), t);  // one picture, however it is spelled
   EXPECT_EQ(cache.get("missing.png"), nullptr);
   EXPECT_EQ(cache.get("missing.png"), nullptr);
   EXPECT_EQ(cache.get("not_a_picture.png"), nullptr);
