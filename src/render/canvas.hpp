@@ -1,0 +1,108 @@
+#pragma once
+// The immediate 2D drawing API. A node's _draw() receives a Canvas; every call becomes a
+// DrawCommand carrying the current state (transform, modulate, clip, blend mode, filter,
+// material). Back ends: RecordingCanvas (keeps the commands, for tests) and GlCanvas (batches
+// them into GL draws).
+//
+// Angles are radians, y points down. Widths are in local units; a width <= 0 means one target
+// pixel. Colours are not clamped.
+#include <span>
+#include <vector>
+
+#include "render/draw_command.hpp"
+
+namespace torlune::render {
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // ---- state ----
+  // The item transform (local -> target pixels); resets the extra draw transform.
+  void set_transform(const Transform2D& t);
+  // An extra transform applied inside the item transform, like a draw-time offset.
+  void draw_set_transform(Vec2 position, float rotation = 0.0f, Vec2 scale = {1, 1});
+  void draw_set_transform_matrix(const Transform2D& t);
+  const Transform2D& transform() const { return _state.transform; }
+  void set_modulate(Color c) { _state.modulate = c; }
+  Color modulate() const { return _state.modulate; }
+  void set_blend_mode(BlendMode m) { _state.blend = m; }
+  BlendMode blend_mode() const { return _state.blend; }
+  void set_texture_filter(TextureFilter f) { _state.filter = f; }
+  void set_material(MaterialPtr m) { _state.material = std::move(m); }
+  // Narrows the clip to `local_rect` (in local units; rotated transforms clip to the covering
+  // axis-aligned rectangle). pop_clip() restores the previous clip.
+  void push_clip(const Rect2& local_rect);
+  void pop_clip();
+  // Drops every clip (pop_clip() still restores the earlier ones).
+  void clear_clip();
+  std::optional<Rect2> clip() const { return _state.clip; }
+  // Saves and restores the whole state.
+  void save();
+  void restore();
+  const DrawState& state() const { return _state; }
+  // Back to the identity state with no clip (start of a frame).
+  void reset_state();
+
+  // ---- lines ----
+  void draw_line(Vec2 from, Vec2 to, Color color, float width = -1, bool antialiased = false);
+  void draw_polyline(std::span<const Vec2> points, Color color, float width = -1, bool antialiased = false,
+                     bool closed = false);
+  void draw_polyline_colors(std::span<const Vec2> points, std::span<const Color> colors, float width = -1,
+                            bool antialiased = false, bool closed = false);
+  void draw_dashed_line(Vec2 from, Vec2 to, Color color, float width = -1, float dash = 2.0f);
+  // `point_count` points from start to end angle, stroked with `width`.
+  void draw_arc(Vec2 center, float radius, float start_angle, float end_angle, int point_count, Color color,
+                float width = -1, bool antialiased = false);
+
+  // ---- shapes ----
+  void draw_circle(Vec2 center, float radius, Color color, bool filled = true, float width = -1,
+                   bool antialiased = false, int point_count = 0);
+  void draw_ellipse(Vec2 center, Vec2 radii, Color color, bool filled = true, float width = -1,
+                    bool antialiased = false, int point_count = 0);
+  void draw_rect(const Rect2& rect, Color color, bool filled = true, float width = -1);
+  // Convex or concave simple polygon. `colors`: one colour or one per point. `uvs`: empty or one
+  // per point (0..1 over the texture).
+  void draw_polygon(std::span<const Vec2> points, std::span<const Color> colors, std::span<const Vec2> uvs = {},
+                    TexturePtr texture = nullptr);
+  void draw_colored_polygon(std::span<const Vec2> points, Color color, std::span<const Vec2> uvs = {},
+                            TexturePtr texture = nullptr);
+  // Arbitrary triangles (glyph runs, particles). Vertex positions are local.
+  void draw_triangles(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, TexturePtr texture = nullptr);
+
+  // ---- textures (a null texture draws nothing) ----
+  void draw_texture(const TexturePtr& texture, Vec2 position, Color modulate = Color::white());
+  // The whole texture stretched over `rect` (or repeated when `tile`).
+  void draw_texture_rect(const TexturePtr& texture, const Rect2& rect, bool tile = false,
+                         Color modulate = Color::white(), bool transpose = false);
+  // `src` (texels) of the texture over `rect`. Negative sizes mirror.
+  void draw_texture_rect_region(const TexturePtr& texture, const Rect2& rect, const Rect2& src,
+                                Color modulate = Color::white(), bool transpose = false);
+  // A stretched box whose corners keep their size. `src` empty means the whole texture.
+  void draw_nine_slice(const TexturePtr& texture, const Rect2& rect, const Rect2& src, const NineSlice& margins,
+                       Color modulate = Color::white());
+
+ protected:
+  // Receives every command with its state filled in.
+  virtual void submit(DrawCommand&& command) = 0;
+
+ private:
+  DrawCommand _make(DrawKind kind, Color color) const;
+  void _apply_transform();
+
+  DrawState _state;
+  Transform2D _item_transform;
+  Transform2D _draw_transform;
+  std::vector<std::optional<Rect2>> _clip_stack;
+  struct Saved {
+    DrawState state;
+    Transform2D item, draw;
+    size_t clip_depth;
+  };
+  std::vector<Saved> _saved;
+};
+
+// Default number of points for a full circle of `radius` target pixels.
+int circle_point_count(float radius_pixels);
+
+}  // namespace torlune::render

@@ -1,0 +1,465 @@
+#include "render/gl_canvas.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/log.hpp"
+#include "render/material.hpp"
+#include "render/texture.hpp"
+
+namespace torlune::render {
+
+namespace {
+
+const GlApi* g_live_gl = nullptr;  // the GL of the live canvas, for freeing texture names
+
+void release_texture_name(std::uint32_t name) {
+  if (g_live_gl && name != 0) g_live_gl->DeleteTextures(1, &name);
+}
+
+constexpr const char* VERTEX_PRELUDE = R"(
+in vec2 a_pos;
+in vec2 a_uv;
+in vec4 a_color;
+uniform vec2 u_canvas_size;
+uniform float u_flip;
+uniform float TIME;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_screen_uv;
+vec2 VERTEX;
+vec2 UV;
+vec4 COLOR;
+)";
+
+constexpr const char* VERTEX_MAIN = R"(
+void main() {
+  VERTEX = a_pos;
+  UV = a_uv;
+  COLOR = a_color;
+  vertex();
+  v_uv = UV;
+  v_color = COLOR;
+  v_screen_uv = VERTEX / u_canvas_size;
+  vec2 ndc = VERTEX / u_canvas_size * 2.0 - 1.0;
+  gl_Position = vec4(ndc.x, -ndc.y * u_flip, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FRAGMENT_PRELUDE = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_screen_uv;
+uniform sampler2D TEXTURE;
+uniform vec2 TEXTURE_PIXEL_SIZE;
+uniform vec2 SCREEN_PIXEL_SIZE;
+uniform float TIME;
+uniform float u_premultiply;
+out vec4 frag_color;
+vec2 UV;
+vec2 SCREEN_UV;
+vec4 VERTEX_COLOR;
+vec4 COLOR;
+)";
+
+constexpr const char* FRAGMENT_MAIN = R"(
+void main() {
+  UV = v_uv;
+  SCREEN_UV = v_screen_uv;
+  VERTEX_COLOR = v_color;
+  COLOR = texture(TEXTURE, UV) * v_color;
+  fragment();
+  frag_color = u_premultiply > 0.5 ? vec4(COLOR.rgb * COLOR.a, COLOR.a) : COLOR;
+}
+)";
+
+std::string version_line(bool gles) {
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+}  // namespace
+
+int GlCanvas::Program::uniform(const GlApi& gl, const std::string& name) {
+  auto it = uniforms.find(name);
+  if (it != uniforms.end()) return it->second;
+  int loc = id ? gl.GetUniformLocation(id, name.c_str()) : -1;
+  uniforms.emplace(name, loc);
+  return loc;
+}
+
+std::unique_ptr<GlCanvas> GlCanvas::create(std::string* error) {
+  std::unique_ptr<GlCanvas> c(new GlCanvas());
+  if (!c->_init(error)) return nullptr;
+  return c;
+}
+
+bool GlCanvas::_init(std::string* error) {
+  if (!SDL_GL_GetCurrentContext()) {
+    if (error) *error = "no current GL context";
+    return false;
+  }
+  int profile = 0;
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+  if (!_gl.load(profile == SDL_GL_CONTEXT_PROFILE_ES, error)) return false;
+  _default = _compile("void fragment() {}\n", "");
+  if (!_default.error.empty()) {
+    if (error) *error = "default shader: " + _default.error;
+    return false;
+  }
+  _gl.GenVertexArrays(1, &_vao);
+  _gl.BindVertexArray(_vao);
+  _gl.GenBuffers(1, &_vbo);
+  _gl.GenBuffers(1, &_ibo);
+  _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
+  _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+  _gl.EnableVertexAttribArray(0);
+  _gl.EnableVertexAttribArray(1);
+  _gl.EnableVertexAttribArray(2);
+  _gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+  _gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  _gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  _gl.GenSamplers(3, _samplers);
+  const GLint mins[3] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
+  const GLint mags[3] = {GL_NEAREST, GL_LINEAR, GL_LINEAR};
+  for (int i = 0; i < 3; ++i) {
+    _gl.SamplerParameteri(_samplers[i], GL_TEXTURE_MIN_FILTER, mins[i]);
+    _gl.SamplerParameteri(_samplers[i], GL_TEXTURE_MAG_FILTER, mags[i]);
+    _gl.SamplerParameteri(_samplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    _gl.SamplerParameteri(_samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  _gl.GenTextures(1, &_white);
+  _gl.BindTexture(GL_TEXTURE_2D, _white);
+  _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  _gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  g_live_gl = &_gl;
+  Texture::set_gl_release_hook(&release_texture_name);
+  return true;
+}
+
+GlCanvas::~GlCanvas() {
+  if (g_live_gl == &_gl) {
+    g_live_gl = nullptr;
+    Texture::set_gl_release_hook(nullptr);
+  }
+  if (!_gl.DeleteBuffers || !SDL_GL_GetCurrentContext()) return;
+  _gl.DeleteBuffers(1, &_vbo);
+  _gl.DeleteBuffers(1, &_ibo);
+  _gl.DeleteVertexArrays(1, &_vao);
+  _gl.DeleteSamplers(3, _samplers);
+  _gl.DeleteTextures(1, &_white);
+  if (_default.id) _gl.DeleteProgram(_default.id);
+  for (auto& [id, p] : _programs)
+    if (p.id) _gl.DeleteProgram(p.id);
+}
+
+std::string GlCanvas::version_string() const {
+  const auto* v = reinterpret_cast<const char*>(_gl.GetString(GL_VERSION));
+  const auto* r = reinterpret_cast<const char*>(_gl.GetString(GL_RENDERER));
+  return std::string(_gl.gles ? "" : "OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?");
+}
+
+GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::string& vertex) {
+  Program p;
+  auto stage = [&](GLenum type, const std::string& src) -> GLuint {
+    GLuint s = _gl.CreateShader(type);
+    const char* text = src.c_str();
+    _gl.ShaderSource(s, 1, &text, nullptr);
+    _gl.CompileShader(s);
+    GLint ok = 0;
+    _gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      _gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+      p.error += (type == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + std::string(log);
+      _gl.DeleteShader(s);
+      return 0;
+    }
+    return s;
+  };
+  std::string head = version_line(_gl.gles);
+  GLuint vs = stage(GL_VERTEX_SHADER, head + VERTEX_PRELUDE + (vertex.empty() ? "void vertex() {}\n" : vertex) +
+                                          VERTEX_MAIN);
+  GLuint fs = stage(GL_FRAGMENT_SHADER, head + FRAGMENT_PRELUDE + fragment + FRAGMENT_MAIN);
+  if (vs && fs) {
+    p.id = _gl.CreateProgram();
+    _gl.AttachShader(p.id, vs);
+    _gl.AttachShader(p.id, fs);
+    _gl.BindAttribLocation(p.id, 0, "a_pos");
+    _gl.BindAttribLocation(p.id, 1, "a_uv");
+    _gl.BindAttribLocation(p.id, 2, "a_color");
+    _gl.LinkProgram(p.id);
+    GLint ok = 0;
+    _gl.GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      _gl.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+      p.error = "link: " + std::string(log);
+      _gl.DeleteProgram(p.id);
+      p.id = 0;
+    }
+  }
+  if (vs) _gl.DeleteShader(vs);
+  if (fs) _gl.DeleteShader(fs);
+  return p;
+}
+
+GlCanvas::Program& GlCanvas::_program_for(const Shader* shader) {
+  if (!shader) return _default;
+  auto it = _programs.find(shader->id());
+  if (it == _programs.end()) {
+    it = _programs.emplace(shader->id(), _compile(shader->fragment_code(), shader->vertex_code())).first;
+    if (!it->second.error.empty())
+      core::log_error("shader '" + shader->name() + "' failed, drawing without it: " + it->second.error);
+  }
+  return it->second.id ? it->second : _default;
+}
+
+std::string GlCanvas::shader_error(const Shader& shader) {
+  _program_for(&shader);
+  return _programs[shader.id()].error;
+}
+
+std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
+  if (!t.has_image()) return t.gl_name();
+  std::uint32_t name = t.gl_name();
+  bool have_mips = t.gl_has_mipmaps();
+  if (name == 0 || t.gl_revision() != t.revision()) {
+    if (name == 0) _gl.GenTextures(1, &name);
+    _gl.BindTexture(GL_TEXTURE_2D, name);
+    const Image& img = t.image();
+    _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   img.data().data());
+    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    have_mips = false;
+  }
+  if (mipmaps && !have_mips) {
+    _gl.BindTexture(GL_TEXTURE_2D, name);
+    _gl.GenerateMipmap(GL_TEXTURE_2D);
+    have_mips = true;
+  }
+  t.set_gl_state(name, t.revision(), have_mips);
+  return name;
+}
+
+void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear) {
+  _passes.clear();
+  _stats = {};
+  _mesh.clear();
+  reset_state();
+  Pass p;
+  p.framebuffer = framebuffer;
+  p.viewport = viewport;
+  p.canvas_size = canvas_size;
+  _passes.push_back(p);
+  _apply_pass(p);
+  if (clear) {
+    _gl.Disable(GL_SCISSOR_TEST);
+    _gl.Viewport(0, 0, framebuffer.w, framebuffer.h);
+    _gl.ClearColor(clear->r, clear->g, clear->b, clear->a);
+    _gl.Clear(GL_COLOR_BUFFER_BIT);
+    _apply_pass(p);
+  }
+}
+
+void GlCanvas::end_frame() { flush(); }
+
+RenderTargetPtr GlCanvas::create_target(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  std::shared_ptr<RenderTarget> t(new RenderTarget());
+  t->_gl = &_gl;
+  t->_size = {width, height};
+  GLuint tex = 0;
+  _gl.GenTextures(1, &tex);
+  _gl.BindTexture(GL_TEXTURE_2D, tex);
+  _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  _gl.GenFramebuffers(1, &t->_fbo);
+  _gl.BindFramebuffer(GL_FRAMEBUFFER, t->_fbo);
+  _gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  if (_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    core::log_error("render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
+  t->_texture = Texture::gpu_only(width, height, tex, "render target");
+  if (!_passes.empty())
+    _apply_pass(_passes.back());
+  else
+    _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return t;
+}
+
+RenderTarget::~RenderTarget() {
+  if (_gl && _fbo && SDL_GL_GetCurrentContext()) _gl->DeleteFramebuffers(1, &_fbo);
+}
+
+void GlCanvas::begin_target(const RenderTargetPtr& target, std::optional<Color> clear) {
+  if (!target) return;
+  flush();
+  save();
+  set_transform(Transform2D{});
+  set_modulate(Color::white());
+  set_material(nullptr);
+  set_blend_mode(BlendMode::Mix);
+  clear_clip();
+  Pass p;
+  p.fbo = target->_fbo;
+  p.framebuffer = target->_size;
+  p.viewport = Rect2{0, 0, float(target->_size.w), float(target->_size.h)};
+  p.canvas_size = p.viewport.size;
+  p.flipped = true;
+  p.target = target;
+  _passes.push_back(p);
+  _apply_pass(p);
+  if (clear) {
+    _gl.Disable(GL_SCISSOR_TEST);
+    _gl.ClearColor(clear->r, clear->g, clear->b, clear->a);
+    _gl.Clear(GL_COLOR_BUFFER_BIT);
+  }
+}
+
+void GlCanvas::end_target() {
+  if (_passes.size() < 2) return;
+  flush();
+  _passes.pop_back();
+  _apply_pass(_passes.back());
+  restore();
+}
+
+void GlCanvas::_apply_pass(const Pass& p) {
+  _gl.BindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+  int vx = int(std::lround(p.viewport.position.x)), vw = int(std::lround(p.viewport.size.x));
+  int vh = int(std::lround(p.viewport.size.y));
+  int vy = p.flipped ? int(std::lround(p.viewport.position.y))
+                     : p.framebuffer.h - int(std::lround(p.viewport.position.y)) - vh;
+  _gl.Viewport(vx, vy, vw, vh);
+}
+
+void GlCanvas::submit(DrawCommand&& c) {
+  if (_passes.empty()) return;
+  ++_stats.commands;
+  BatchKey key;
+  key.blend = c.state.blend;
+  key.filter = c.state.filter;
+  key.material = c.state.material.get();
+  key.clip = c.state.clip;
+  if (c.texture) {
+    key.texture = _texture_name(*c.texture, c.state.filter == TextureFilter::LinearMipmaps);
+    key.tex_w = std::uint32_t(std::max(c.texture->width(), 1));
+    key.tex_h = std::uint32_t(std::max(c.texture->height(), 1));
+  }
+  if (key.clip && !key.clip->has_area()) return;  // clipped away entirely
+  if (!_mesh.indices.empty() && !key.same(_key)) flush();
+  if (_mesh.indices.empty()) {
+    _key = key;
+    _key.material_ref = c.state.material;
+  }
+  tessellate(c, _mesh);
+  if (_mesh.vertices.size() > 60000) flush();
+}
+
+void GlCanvas::flush() {
+  if (_mesh.indices.empty()) {
+    _mesh.clear();
+    return;
+  }
+  _draw_batch();
+  _mesh.clear();
+}
+
+void GlCanvas::_draw_batch() {
+  const Pass& pass = _passes.back();
+  Program& prog = _program_for(_key.material ? _key.material->shader().get() : nullptr);
+  _gl.UseProgram(prog.id);
+  _gl.BindVertexArray(_vao);
+  _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
+  _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+  _gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(_mesh.vertices.size() * sizeof(Vertex)), _mesh.vertices.data(),
+                 GL_STREAM_DRAW);
+  _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_mesh.indices.size() * sizeof(std::uint32_t)),
+                 _mesh.indices.data(), GL_STREAM_DRAW);
+
+  _gl.Uniform2f(prog.uniform(_gl, "u_canvas_size"), pass.canvas_size.x, pass.canvas_size.y);
+  _gl.Uniform1f(prog.uniform(_gl, "u_flip"), pass.flipped ? -1.0f : 1.0f);
+  _gl.Uniform1f(prog.uniform(_gl, "TIME"), _time);
+  _gl.Uniform1i(prog.uniform(_gl, "TEXTURE"), 0);
+  _gl.Uniform2f(prog.uniform(_gl, "TEXTURE_PIXEL_SIZE"), 1.0f / float(_key.tex_w), 1.0f / float(_key.tex_h));
+  _gl.Uniform2f(prog.uniform(_gl, "SCREEN_PIXEL_SIZE"), 1.0f / pass.canvas_size.x, 1.0f / pass.canvas_size.y);
+  _gl.Uniform1f(prog.uniform(_gl, "u_premultiply"), _key.blend == BlendMode::Multiply ? 1.0f : 0.0f);
+
+  _gl.ActiveTexture(GL_TEXTURE0);
+  _gl.BindTexture(GL_TEXTURE_2D, _key.texture ? _key.texture : _white);
+  _gl.BindSampler(0, _samplers[int(_key.filter)]);
+
+  if (_key.material) {
+    int unit = 1;
+    for (const auto& [name, value] : _key.material->params()) {
+      int loc = prog.uniform(_gl, name);
+      if (loc < 0) continue;
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, float>) _gl.Uniform1f(loc, v);
+            else if constexpr (std::is_same_v<T, Vec2>) _gl.Uniform2f(loc, v.x, v.y);
+            else if constexpr (std::is_same_v<T, Vec3>) _gl.Uniform3f(loc, v.x, v.y, v.z);
+            else if constexpr (std::is_same_v<T, Vec4>) _gl.Uniform4f(loc, v.x, v.y, v.z, v.w);
+            else if constexpr (std::is_same_v<T, Color>) _gl.Uniform4f(loc, v.r, v.g, v.b, v.a);
+            else if constexpr (std::is_same_v<T, TexturePtr>) {
+              if (!v) return;
+              _gl.ActiveTexture(GLenum(GL_TEXTURE0 + unit));
+              _gl.BindTexture(GL_TEXTURE_2D, _texture_name(*v, false));
+              _gl.BindSampler(GLuint(unit), _samplers[1]);
+              _gl.Uniform1i(loc, unit);
+              ++unit;
+            }
+          },
+          value);
+    }
+    _gl.ActiveTexture(GL_TEXTURE0);
+  }
+
+  _gl.Enable(GL_BLEND);
+  _gl.BlendEquation(GL_FUNC_ADD);
+  switch (_key.blend) {
+    case BlendMode::Mix: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Add: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE); break;
+    case BlendMode::Multiply: _gl.BlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); break;
+  }
+
+  if (_key.clip) {
+    // Canvas units -> framebuffer pixels.
+    float kx = pass.viewport.size.x / pass.canvas_size.x, ky = pass.viewport.size.y / pass.canvas_size.y;
+    float x0 = pass.viewport.position.x + _key.clip->position.x * kx;
+    float y0 = pass.viewport.position.y + _key.clip->position.y * ky;
+    float x1 = pass.viewport.position.x + _key.clip->end().x * kx;
+    float y1 = pass.viewport.position.y + _key.clip->end().y * ky;
+    int ix0 = int(std::lround(x0)), iy0 = int(std::lround(y0)), ix1 = int(std::lround(x1)), iy1 = int(std::lround(y1));
+    int sy = pass.flipped ? iy0 : pass.framebuffer.h - iy1;
+    _gl.Enable(GL_SCISSOR_TEST);
+    _gl.Scissor(ix0, sy, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0));
+  } else {
+    _gl.Disable(GL_SCISSOR_TEST);
+  }
+
+  _gl.DrawElements(GL_TRIANGLES, GLsizei(_mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+  ++_stats.draw_calls;
+  _stats.vertices += int(_mesh.vertices.size());
+}
+
+Image GlCanvas::read_pixels() const {
+  const_cast<GlCanvas*>(this)->flush();
+  if (_passes.empty()) return {};
+  const Pass& p = _passes.back();
+  Image img(p.framebuffer.w, p.framebuffer.h);
+  if (img.empty()) return img;
+  _gl.BindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+  _gl.ReadPixels(0, 0, p.framebuffer.w, p.framebuffer.h, GL_RGBA, GL_UNSIGNED_BYTE, img.data().data());
+  // The window's rows come bottom-up; render targets already hold the top row first.
+  return p.flipped ? img : img.flipped_y();
+}
+
+bool GlCanvas::screenshot_png(const std::string& path) { return read_pixels().save_png(path); }
+
+}  // namespace torlune::render

@@ -1,0 +1,144 @@
+#pragma once
+// Canvas back end over OpenGL 3.3 core / GLES 3.0. Commands are tessellated into one vertex
+// stream and drawn in batches; a batch ends when the texture, blend mode, material, filter or
+// clip changes. Needs a current GL context (a Window, or any SDL GL context).
+//
+//   auto gl = GlCanvas::create(&error);            // after the context is current
+//   gl->begin_frame({1920, 1080}, viewport, {1152, 648}, Color::black());
+//   ... draw through the Canvas API ...
+//   gl->end_frame();
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/canvas.hpp"
+#include "render/gl_api.hpp"
+#include "render/image.hpp"
+#include "render/tessellator.hpp"
+
+namespace torlune::render {
+
+class Shader;
+
+struct IntSize {
+  int w = 0, h = 0;
+  constexpr bool operator==(const IntSize&) const = default;
+};
+
+// An off-screen picture to draw into; its texture can then be drawn like any other.
+class RenderTarget {
+ public:
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+  const TexturePtr& texture() const { return _texture; }
+  IntSize size() const { return _size; }
+
+ private:
+  friend class GlCanvas;
+  RenderTarget() = default;
+  const GlApi* _gl = nullptr;
+  std::uint32_t _fbo = 0;
+  IntSize _size;
+  TexturePtr _texture;
+};
+using RenderTargetPtr = std::shared_ptr<RenderTarget>;
+
+struct GlFrameStats {
+  int draw_calls = 0;
+  int vertices = 0;
+  int commands = 0;
+};
+
+class GlCanvas : public Canvas {
+ public:
+  // Loads GL from the current context and builds the default program; null and `error` on failure.
+  static std::unique_ptr<GlCanvas> create(std::string* error = nullptr);
+  ~GlCanvas() override;
+
+  const GlApi& gl() const { return _gl; }
+  // "OpenGL 4.5 (Core Profile) Mesa ..." or "OpenGL ES 3.2 Mesa ...".
+  std::string version_string() const;
+
+  // Starts drawing into the window: canvas units 0..canvas_size cover `viewport` (framebuffer
+  // pixels, y down) of a framebuffer of `framebuffer` pixels. Clears the whole framebuffer with
+  // `clear` first when given (letterbox bars take that colour).
+  void begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear);
+  void end_frame();
+
+  RenderTargetPtr create_target(int width, int height);
+  // Redirects drawing into `target` (canvas units = target pixels) until end_target(); targets nest.
+  void begin_target(const RenderTargetPtr& target, std::optional<Color> clear = Color::transparent());
+  void end_target();
+
+  // TIME seen by shaders (seconds).
+  void set_time(float seconds) { _time = seconds; }
+
+  // Draws everything submitted so far.
+  void flush();
+  // Pixels of the current target (flushes first); row 0 is the top row.
+  Image read_pixels() const;
+  bool screenshot_png(const std::string& path);
+
+  // Compile status of a shader's program (compiles it when needed); empty string means fine.
+  std::string shader_error(const Shader& shader);
+
+  const GlFrameStats& stats() const { return _stats; }
+
+ protected:
+  void submit(DrawCommand&& command) override;
+
+ private:
+  struct Program {
+    std::uint32_t id = 0;
+    std::string error;
+    std::map<std::string, int> uniforms;
+    int uniform(const GlApi& gl, const std::string& name);
+  };
+  struct Pass {
+    std::uint32_t fbo = 0;
+    IntSize framebuffer;
+    Rect2 viewport;
+    Vec2 canvas_size;
+    bool flipped = false;  // render targets store the top row first
+    RenderTargetPtr target;
+  };
+  struct BatchKey {
+    std::uint32_t texture = 0;
+    std::uint32_t tex_w = 1, tex_h = 1;
+    BlendMode blend = BlendMode::Mix;
+    TextureFilter filter = TextureFilter::Linear;
+    Material* material = nullptr;
+    MaterialPtr material_ref;
+    std::optional<Rect2> clip;
+    bool same(const BatchKey& o) const {
+      return texture == o.texture && blend == o.blend && filter == o.filter && material == o.material &&
+             clip == o.clip;
+    }
+  };
+
+  GlCanvas() = default;
+  bool _init(std::string* error);
+  Program& _program_for(const Shader* shader);
+  Program _compile(const std::string& fragment, const std::string& vertex);
+  std::uint32_t _texture_name(Texture& t, bool mipmaps);
+  void _apply_pass(const Pass& p);
+  void _draw_batch();
+
+  GlApi _gl;
+  std::uint32_t _vao = 0, _vbo = 0, _ibo = 0;
+  std::uint32_t _samplers[3] = {0, 0, 0};
+  std::uint32_t _white = 0;
+  Program _default;
+  std::map<std::uint64_t, Program> _programs;
+  std::vector<Pass> _passes;
+  Mesh _mesh;
+  BatchKey _key;
+  float _time = 0;
+  GlFrameStats _stats;
+};
+
+}  // namespace torlune::render

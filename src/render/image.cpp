@@ -1,0 +1,387 @@
+#include "render/image.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+
+namespace torlune::render {
+
+Image::Image(int width, int height, Rgba8 fill_with) {
+  if (width <= 0 || height <= 0) return;
+  _width = width;
+  _height = height;
+  _data.resize(size_t(width) * size_t(height) * 4);
+  fill(fill_with);
+}
+
+std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<Image> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (bytes.empty()) return fail("empty picture data");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) return fail(SDL_GetError());
+  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+  if (!loaded) return fail(std::string("cannot decode picture: ") + IMG_GetError());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return fail(SDL_GetError());
+  Image img(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+    std::copy(row, row + size_t(rgba->w) * 4, img._data.begin() + std::ptrdiff_t(size_t(y) * size_t(rgba->w) * 4));
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return img;
+}
+
+std::optional<Image> Image::load_file(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open " + path;
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return decode(bytes, error);
+}
+
+std::optional<Image> Image::from_rgba(int width, int height, std::span<const std::uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return std::nullopt;
+  Image img(width, height);
+  std::copy(rgba.begin(), rgba.end(), img._data.begin());
+  return img;
+}
+
+namespace {
+Color sample_stops(std::span<const GradientStop> stops, float t) {
+  if (stops.empty()) return Color::transparent();
+  if (t <= stops.front().offset) return stops.front().color;
+  for (size_t i = 1; i < stops.size(); ++i) {
+    if (t <= stops[i].offset) {
+      float span = stops[i].offset - stops[i - 1].offset;
+      float k = span > 0 ? (t - stops[i - 1].offset) / span : 1.0f;
+      return stops[i - 1].color.lerp(stops[i].color, k);
+    }
+  }
+  return stops.back().color;
+}
+}  // namespace
+
+Image Image::linear_gradient(int width, int height, std::span<const GradientStop> stops, Vec2 from, Vec2 to) {
+  Image img(width, height);
+  Vec2 dir = to - from;
+  float len2 = dir.length_squared();
+  for (int y = 0; y < img._height; ++y) {
+    for (int x = 0; x < img._width; ++x) {
+      Vec2 p{(x + 0.5f) / float(width), (y + 0.5f) / float(height)};
+      float t = len2 > 0 ? (p - from).dot(dir) / len2 : 0.0f;
+      img.set_pixel(x, y, Rgba8::from(sample_stops(stops, std::clamp(t, 0.0f, 1.0f))));
+    }
+  }
+  return img;
+}
+
+Image Image::radial_gradient(int width, int height, std::span<const GradientStop> stops, Vec2 center, float radius) {
+  Image img(width, height);
+  for (int y = 0; y < img._height; ++y) {
+    for (int x = 0; x < img._width; ++x) {
+      Vec2 p{(x + 0.5f) / float(width), (y + 0.5f) / float(height)};
+      float t = radius > 0 ? p.distance_to(center) / radius : 1.0f;
+      img.set_pixel(x, y, Rgba8::from(sample_stops(stops, std::clamp(t, 0.0f, 1.0f))));
+    }
+  }
+  return img;
+}
+
+Rgba8 Image::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
+  const std::uint8_t* p = &_data[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::set_pixel(int x, int y, Rgba8 v) {
+  if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+  std::uint8_t* p = &_data[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+  p[0] = v.r;
+  p[1] = v.g;
+  p[2] = v.b;
+  p[3] = v.a;
+}
+
+void Image::fill(Rgba8 v) {
+  for (size_t i = 0; i < _data.size(); i += 4) {
+    _data[i] = v.r;
+    _data[i + 1] = v.g;
+    _data[i + 2] = v.b;
+    _data[i + 3] = v.a;
+  }
+}
+
+PixelRect Image::alpha_bounds(int threshold) const {
+  int x0 = _width, y0 = _height, x1 = -1, y1 = -1;
+  for (int y = 0; y < _height; ++y) {
+    for (int x = 0; x < _width; ++x) {
+      if (_data[(size_t(y) * size_t(_width) + size_t(x)) * 4 + 3] > threshold) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+  }
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Image Image::cropped(PixelRect r) const {
+  int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  int x1 = std::min(r.x + r.w, _width), y1 = std::min(r.y + r.h, _height);
+  if (x1 <= x0 || y1 <= y0) return {};
+  Image out(x1 - x0, y1 - y0);
+  for (int y = y0; y < y1; ++y) {
+    auto src = _data.begin() + std::ptrdiff_t((size_t(y) * size_t(_width) + size_t(x0)) * 4);
+    std::copy(src, src + std::ptrdiff_t(out._width) * 4,
+              out._data.begin() + std::ptrdiff_t(size_t(y - y0) * size_t(out._width) * 4));
+  }
+  return out;
+}
+
+Image Image::cropped_to_opaque(int threshold) const {
+  PixelRect r = alpha_bounds(threshold);
+  return r.empty() ? Image{} : cropped(r);
+}
+
+Image Image::resized_nearest(int width, int height) const {
+  Image out(width, height);
+  if (out.empty() || empty()) return out;
+  for (int y = 0; y < height; ++y) {
+    int sy = std::min(int((y + 0.5) * _height / height), _height - 1);
+    for (int x = 0; x < width; ++x) {
+      int sx = std::min(int((x + 0.5) * _width / width), _width - 1);
+      out.set_pixel(x, y, pixel(sx, sy));
+    }
+  }
+  return out;
+}
+
+namespace {
+double lanczos3(double x) {
+  x = std::fabs(x);
+  if (x < 1e-8) return 1.0;
+  if (x >= 3.0) return 0.0;
+  double px = M_PI * x;
+  return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+}
+
+struct Taps {
+  int first = 0;
+  std::vector<double> w;
+};
+
+// Filter taps for every output sample of a 1-D resample from `in` to `out` samples.
+std::vector<Taps> lanczos_taps(int in, int out) {
+  std::vector<Taps> taps(out);
+  double scale = double(in) / double(out);
+  double stretch = std::max(scale, 1.0);  // widen the kernel when shrinking
+  double support = 3.0 * stretch;
+  for (int i = 0; i < out; ++i) {
+    double center = (i + 0.5) * scale;
+    int lo = int(std::floor(center - support)), hi = int(std::ceil(center + support));
+    Taps& t = taps[i];
+    t.first = lo;
+    double sum = 0;
+    for (int k = lo; k <= hi; ++k) {
+      double w = lanczos3((k + 0.5 - center) / stretch);
+      t.w.push_back(w);
+      sum += w;
+    }
+    if (sum != 0)
+      for (double& w : t.w) w /= sum;
+  }
+  return taps;
+}
+}  // namespace
+
+Image Image::resized_lanczos(int width, int height) const {
+  Image out(width, height);
+  if (out.empty() || empty()) return out;
+  // Premultiplied float copy.
+  std::vector<double> src(size_t(_width) * size_t(_height) * 4);
+  for (size_t i = 0; i < size_t(_width) * size_t(_height); ++i) {
+    double a = _data[i * 4 + 3] / 255.0;
+    src[i * 4 + 0] = _data[i * 4 + 0] / 255.0 * a;
+    src[i * 4 + 1] = _data[i * 4 + 1] / 255.0 * a;
+    src[i * 4 + 2] = _data[i * 4 + 2] / 255.0 * a;
+    src[i * 4 + 3] = a;
+  }
+  auto hx = lanczos_taps(_width, width);
+  auto vy = lanczos_taps(_height, height);
+  std::vector<double> mid(size_t(width) * size_t(_height) * 4, 0.0);
+  for (int y = 0; y < _height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Taps& t = hx[x];
+      double acc[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < t.w.size(); ++k) {
+        int sx = std::clamp(t.first + int(k), 0, _width - 1);
+        const double* p = &src[(size_t(y) * size_t(_width) + size_t(sx)) * 4];
+        for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.w[k];
+      }
+      double* m = &mid[(size_t(y) * size_t(width) + size_t(x)) * 4];
+      for (int c = 0; c < 4; ++c) m[c] = acc[c];
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    const Taps& t = vy[y];
+    for (int x = 0; x < width; ++x) {
+      double acc[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < t.w.size(); ++k) {
+        int sy = std::clamp(t.first + int(k), 0, _height - 1);
+        const double* p = &mid[(size_t(sy) * size_t(width) + size_t(x)) * 4];
+        for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.w[k];
+      }
+      double a = std::clamp(acc[3], 0.0, 1.0);
+      auto chan = [&](double v) {
+        double u = a > 1e-9 ? v / a : 0.0;
+        return std::uint8_t(std::lround(std::clamp(u, 0.0, 1.0) * 255.0));
+      };
+      out.set_pixel(x, y, {chan(acc[0]), chan(acc[1]), chan(acc[2]), std::uint8_t(std::lround(a * 255.0))});
+    }
+  }
+  return out;
+}
+
+Image Image::rotated_90(bool clockwise) const {
+  Image out(_height, _width);
+  for (int y = 0; y < _height; ++y) {
+    for (int x = 0; x < _width; ++x) {
+      if (clockwise)
+        out.set_pixel(_height - 1 - y, x, pixel(x, y));
+      else
+        out.set_pixel(y, _width - 1 - x, pixel(x, y));
+    }
+  }
+  return out;
+}
+
+Image Image::flipped_x() const {
+  Image out(_width, _height);
+  for (int y = 0; y < _height; ++y)
+    for (int x = 0; x < _width; ++x) out.set_pixel(_width - 1 - x, y, pixel(x, y));
+  return out;
+}
+
+Image Image::flipped_y() const {
+  Image out(_width, _height);
+  for (int y = 0; y < _height; ++y)
+    for (int x = 0; x < _width; ++x) out.set_pixel(x, _height - 1 - y, pixel(x, y));
+  return out;
+}
+
+void Image::blit(const Image& src, int ox, int oy) {
+  for (int y = 0; y < src._height; ++y)
+    for (int x = 0; x < src._width; ++x) set_pixel(ox + x, oy + y, src.pixel(x, y));
+}
+
+// ---- encoding ----
+
+namespace {
+void png_write_to_vector(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void png_flush_nothing(png_structp) {}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+void jpeg_error_exit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+  std::longjmp(err->jump, 1);
+}
+
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  if (bytes.empty()) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out);
+}
+}  // namespace
+
+std::vector<std::uint8_t> Image::encode_png() const {
+  std::vector<std::uint8_t> out;
+  if (empty()) return out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return out;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return {};
+  }
+  png_set_write_fn(png, &out, png_write_to_vector, png_flush_nothing);
+  png_set_IHDR(png, info, png_uint_32(_width), png_uint_32(_height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < _height; ++y)
+    png_write_row(png, const_cast<png_bytep>(&_data[size_t(y) * size_t(_width) * 4]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::vector<std::uint8_t> Image::encode_jpeg(int quality) const {
+  std::vector<std::uint8_t> result;
+  if (empty()) return result;
+  jpeg_compress_struct cinfo{};
+  JpegError err{};
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpeg_error_exit;
+  unsigned char* mem = nullptr;
+  unsigned long mem_size = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    std::free(mem);
+    return {};
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, &mem, &mem_size);
+  cinfo.image_width = JDIMENSION(_width);
+  cinfo.image_height = JDIMENSION(_height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, std::clamp(quality, 1, 100), TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  // JPEG has no alpha: transparent pixels are composed over white.
+  std::vector<std::uint8_t> row(size_t(_width) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const std::uint8_t* p = &_data[size_t(cinfo.next_scanline) * size_t(_width) * 4];
+    for (int x = 0; x < _width; ++x) {
+      int a = p[x * 4 + 3];
+      for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = std::uint8_t((p[x * 4 + c] * a + 255 * (255 - a) + 127) / 255);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  result.assign(mem, mem + mem_size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(mem);
+  return result;
+}
+
+bool Image::save_png(const std::string& path) const { return write_file(path, encode_png()); }
+bool Image::save_jpeg(const std::string& path, int quality) const { return write_file(path, encode_jpeg(quality)); }
+
+}  // namespace torlune::render

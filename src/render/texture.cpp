@@ -1,0 +1,43 @@
+#include "render/texture.hpp"
+
+namespace torlune::render {
+
+namespace {
+Texture::GlReleaseHook g_release_hook = nullptr;
+}
+
+void Texture::set_gl_release_hook(GlReleaseHook hook) { g_release_hook = hook; }
+
+TexturePtr Texture::from_image(Image image, std::string name) {
+  TexturePtr t(new Texture());
+  t->_width = image.width();
+  t->_height = image.height();
+  t->_image = std::move(image);
+  t->_has_image = true;
+  t->_name = std::move(name);
+  return t;
+}
+
+TexturePtr Texture::gpu_only(int width, int height, std::uint32_t gl_name, std::string name) {
+  TexturePtr t(new Texture());
+  t->_width = width;
+  t->_height = height;
+  t->_name = std::move(name);
+  t->_gl_name = gl_name;
+  t->_gl_revision = t->_revision;
+  return t;
+}
+
+Texture::~Texture() {
+  if (_gl_name != 0 && g_release_hook) g_release_hook(_gl_name);
+}
+
+void Texture::set_image(Image image) {
+  _width = image.width();
+  _height = image.height();
+  _image = std::move(image);
+  _has_image = true;
+  ++_revision;
+}
+
+}  // namespace torlune::render

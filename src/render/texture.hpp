@@ -1,0 +1,66 @@
+#pragma once
+// A picture that can be drawn. Holds the CPU-side pixels (when it came from an Image) and, once a
+// GL back end has drawn it, the GL texture name. Textures built from images are uploaded once, on
+// first use; render-target textures live on the GPU only.
+#include <cstdint>
+#include <string>
+
+#include "render/image.hpp"
+#include "render/render_types.hpp"
+
+namespace torlune::render {
+
+class Texture {
+ public:
+  // A texture over the pixels of `image` (uploaded to the GPU when first drawn).
+  static TexturePtr from_image(Image image, std::string name = {});
+  // A GPU-only texture (render targets); `gl_name` is owned by the texture.
+  static TexturePtr gpu_only(int width, int height, std::uint32_t gl_name, std::string name = {});
+
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  ~Texture();
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  Vec2 size() const { return Vec2{float(_width), float(_height)}; }
+  // Path it was loaded from, or the name given to a generated texture.
+  const std::string& name() const { return _name; }
+
+  bool has_image() const { return _has_image; }
+  // CPU pixels; empty for GPU-only textures.
+  const Image& image() const { return _image; }
+  // Replaces the pixels; the GL copy is refreshed on the next draw.
+  void set_image(Image image);
+  // Increases with every set_image (the back end re-uploads when it changes).
+  std::uint64_t revision() const { return _revision; }
+
+  // --- GL side, managed by the GL back end ---
+  std::uint32_t gl_name() const { return _gl_name; }
+  std::uint64_t gl_revision() const { return _gl_revision; }
+  bool gl_has_mipmaps() const { return _gl_mipmaps; }
+  void set_gl_state(std::uint32_t name, std::uint64_t revision, bool mipmaps) {
+    _gl_name = name;
+    _gl_revision = revision;
+    _gl_mipmaps = mipmaps;
+  }
+
+  // The GL back end installs this so destroyed textures free their GL names.
+  using GlReleaseHook = void (*)(std::uint32_t gl_name);
+  static void set_gl_release_hook(GlReleaseHook hook);
+
+ private:
+  Texture() = default;
+
+  Image _image;
+  bool _has_image = false;
+  int _width = 0;
+  int _height = 0;
+  std::string _name;
+  std::uint64_t _revision = 1;
+  std::uint32_t _gl_name = 0;
+  std::uint64_t _gl_revision = 0;
+  bool _gl_mipmaps = false;
+};
+
+}  // namespace torlune::render

@@ -1,0 +1,243 @@
+// Pixel tests of the GL back end against golden pictures (offscreen driver).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/gl_fixture.hpp"
+#include "render/golden.hpp"
+#include "render/material.hpp"
+#include "render/texture.hpp"
+
+namespace torlune::render {
+namespace {
+
+using test::GlTest;
+using test::match_golden;
+
+// A 24x24 frame: red corners, green edges, blue centre, with 6-texel margins.
+TexturePtr nine_slice_texture() {
+  Image img(24, 24, {0, 0, 255, 255});
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      bool edge_x = x < 6 || x >= 18, edge_y = y < 6 || y >= 18;
+      if (edge_x && edge_y) img.set_pixel(x, y, {220, 30, 30, 255});
+      else if (edge_x || edge_y) img.set_pixel(x, y, {30, 200, 60, 255});
+    }
+  }
+  return Texture::from_image(std::move(img), "nine");
+}
+
+// An opaque disc of radius 10 in the middle of a transparent 32x32 picture.
+TexturePtr disc_texture() {
+  Image img(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (std::hypot(x + 0.5 - 16, y + 0.5 - 16) <= 10) img.set_pixel(x, y, {240, 200, 40, 255});
+  return Texture::from_image(std::move(img), "disc");
+}
+
+TEST_F(GlTest, ReportsAGl33CoreOrGles3Context) {
+  std::string v = gl().version_string();
+  EXPECT_FALSE(v.empty());
+  EXPECT_EQ(gl().gl().gles, window().is_gles());
+}
+
+TEST_F(GlTest, PixelsLandWhereTheCanvasPutsThem) {
+  // A red square at the top left and a blue one at the bottom right catch a flipped read-back.
+  begin(Color::black());
+  gl().draw_rect(Rect2{0, 0, 10, 10}, Color(1, 0, 0));
+  gl().draw_rect(Rect2{WIDTH - 10.0f, HEIGHT - 10.0f, 10, 10}, Color(0, 0, 1));
+  Image img = finish();
+  ASSERT_EQ(img.width(), WIDTH);
+  EXPECT_EQ(img.pixel(2, 2), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(img.pixel(WIDTH - 3, HEIGHT - 3), (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(img.pixel(WIDTH / 2, HEIGHT / 2), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST_F(GlTest, ModulateAboveOneBrightensTextures) {
+  // Tints are not clamped: a 40% grey texture modulated by 2.5 comes out white.
+  auto grey = Texture::from_image(Image(4, 4, {102, 102, 102, 255}));
+  begin(Color::black());
+  gl().set_modulate(Color(2.5f, 2.5f, 2.5f, 1));
+  gl().draw_texture_rect(grey, Rect2{0, 0, 20, 20});
+  gl().set_modulate(Color(1.5f, 1.0f, 0.5f, 1));
+  gl().draw_texture_rect(grey, Rect2{30, 0, 20, 20});
+  Image img = finish();
+  EXPECT_EQ(img.pixel(10, 10), (Rgba8{255, 255, 255, 255}));
+  Rgba8 p = img.pixel(40, 10);
+  EXPECT_NEAR(p.r, 153, 2);
+  EXPECT_NEAR(p.g, 102, 2);
+  EXPECT_NEAR(p.b, 51, 2);
+}
+
+TEST_F(GlTest, ClipRectangleCutsDrawing) {
+  begin(Color::black());
+  gl().push_clip(Rect2{20, 20, 30, 30});
+  gl().draw_rect(Rect2{0, 0, 100, 100}, Color(0, 1, 0));
+  gl().pop_clip();
+  Image img = finish();
+  EXPECT_EQ(img.pixel(25, 25), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(img.pixel(19, 25), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(img.pixel(25, 50), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(img.pixel(60, 60), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST_F(GlTest, BlendModesMatchGolden) {
+  begin(Color::rgba8(128, 128, 128));
+  gl().draw_rect(Rect2{0, 0, WIDTH / 2.0f, float(HEIGHT)}, Color::rgba8(30, 60, 160));
+  const BlendMode modes[3] = {BlendMode::Mix, BlendMode::Add, BlendMode::Multiply};
+  for (int i = 0; i < 3; ++i) {
+    gl().set_blend_mode(modes[i]);
+    float y = 32 + i * 64.0f;
+    gl().draw_circle({WIDTH / 2.0f - 30, y}, 26, Color(1, 0.3f, 0.2f, 0.8f), true, -1, true);
+    gl().draw_circle({WIDTH / 2.0f + 30, y}, 26, Color(0.2f, 1, 0.4f, 0.8f), true, -1, true);
+    gl().draw_circle({WIDTH / 2.0f, y}, 20, Color(1, 1, 1, 0.5f));
+  }
+  Image img = finish();
+  EXPECT_EQ(match_golden(img, "gl_blend_modes"), "");
+  // Add never darkens, multiply never brightens the grey backdrop.
+  Rgba8 add = img.pixel(WIDTH / 2 + 40, 96), mul = img.pixel(WIDTH / 2 + 40, 160);
+  EXPECT_GE(add.r, 128);
+  EXPECT_LE(mul.r, 128);
+}
+
+TEST_F(GlTest, NineSliceMatchesGolden) {
+  auto tex = nine_slice_texture();
+  begin();
+  NineSlice m{6, 6, 6, 6};
+  gl().set_texture_filter(TextureFilter::Nearest);
+  gl().draw_nine_slice(tex, Rect2{8, 8, 120, 60}, {}, m);
+  gl().draw_nine_slice(tex, Rect2{140, 8, 40, 170}, {}, m);
+  NineSlice hollow = m;
+  hollow.draw_center = false;
+  gl().draw_nine_slice(tex, Rect2{8, 90, 100, 80}, {}, hollow, Color(1, 1, 1, 0.7f));
+  gl().draw_nine_slice(tex, Rect2{200, 20, 8, 8}, {}, m);  // smaller than its margins
+  Image img = finish();
+  EXPECT_EQ(match_golden(img, "gl_nine_slice"), "");
+  // Corners keep 6 px; the middle stretches.
+  EXPECT_EQ(img.pixel(10, 10), (Rgba8{220, 30, 30, 255}));
+  EXPECT_EQ(img.pixel(60, 10), (Rgba8{30, 200, 60, 255}));
+  EXPECT_EQ(img.pixel(60, 40), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(GlTest, OutlineShaderMatchesGolden) {
+  auto disc = disc_texture();
+  auto thin = Material::outline(2, Color(0, 0, 0, 1));
+  auto thick = Material::outline(5, Color(1, 1, 1, 1));
+  EXPECT_EQ(gl().shader_error(*Shader::outline()), "");
+  begin(Color::rgba8(60, 90, 140));
+  gl().set_material(thin);
+  gl().draw_texture_rect(disc, Rect2{16, 16, 64, 64});
+  gl().set_material(thick);
+  gl().draw_texture_rect(disc, Rect2{112, 16, 64, 64});
+  gl().set_material(nullptr);
+  gl().draw_texture_rect(disc, Rect2{16, 100, 64, 64});
+  Image img = finish();
+  EXPECT_EQ(match_golden(img, "gl_outline"), "");
+  // Just outside the disc: outline colour with the shader, backdrop without.
+  EXPECT_LT(img.pixel(48, 48 - 23).r, 30);
+  EXPECT_GT(img.pixel(144, 48 - 25).r, 220);
+  EXPECT_EQ(img.pixel(48, 132 - 23), (Rgba8{60, 90, 140, 255}));
+}
+
+TEST_F(GlTest, RenderTargetMatchesGolden) {
+  begin(Color::rgba8(20, 20, 20));
+  auto target = gl().create_target(64, 48);
+  gl().begin_target(target, Color(0.1f, 0.1f, 0.4f, 1));
+  gl().draw_rect(Rect2{0, 0, 16, 16}, Color(1, 0, 0));  // top-left marker
+  gl().draw_circle({40, 28}, 14, Color(1, 0.9f, 0.2f), true, -1, true);
+  const Vec2 tri[3] = {{4, 44}, {24, 24}, {28, 44}};
+  const Color cols[3] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)};
+  gl().draw_polygon(tri, cols);
+  gl().end_target();
+  // The target's texture drawn twice: plain, and rotated and tinted.
+  gl().draw_texture(target->texture(), {8, 8});
+  gl().set_transform(Transform2D::make({170, 110}, 0.5f, {1.5f, 1.5f}));
+  gl().draw_texture(target->texture(), {-32, -24}, Color(1, 0.8f, 0.8f, 1));
+  Image img = finish();
+  EXPECT_EQ(match_golden(img, "gl_render_target"), "");
+  // Not flipped: the red marker is at the top left of the first copy.
+  EXPECT_EQ(img.pixel(12, 12), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(img.pixel(12, 50), (Rgba8{26, 26, 102, 255}));
+}
+
+TEST_F(GlTest, ShapesMatchGolden) {
+  begin(Color::rgba8(250, 250, 245));
+  Color ink = Color::rgba8(30, 30, 60);
+  gl().draw_line({10, 10}, {120, 30}, ink, 1, true);
+  gl().draw_line({10, 20}, {120, 40}, ink, 4, true);
+  const Vec2 zig[5] = {{10, 60}, {40, 50}, {70, 75}, {100, 50}, {125, 65}};
+  gl().draw_polyline(zig, Color::rgba8(200, 40, 40), 5, true);
+  gl().draw_arc({190, 45}, 30, 0, 4.2f, 24, Color::rgba8(40, 120, 200), 6, true);
+  gl().draw_ellipse({60, 120}, {45, 22}, Color::rgba8(90, 180, 90), true, -1, true);
+  gl().draw_circle({190, 120}, 30, ink, false, 3, true);
+  gl().draw_dashed_line({10, 170}, {240, 170}, ink, 2, 6);
+  // Concave star.
+  std::vector<Vec2> star;
+  for (int i = 0; i < 10; ++i) {
+    float r = i % 2 ? 9.0f : 22.0f, a = -engine::PI / 2 + i * engine::PI / 5;
+    star.push_back(Vec2{128, 120} + Vec2{std::cos(a), std::sin(a)} * r);
+  }
+  gl().draw_colored_polygon(star, Color::rgba8(240, 160, 20));
+  Image img = finish();
+  EXPECT_EQ(match_golden(img, "gl_shapes"), "");
+  // The star's notch between two points stays empty (ear clipping, not a fan).
+  EXPECT_EQ(img.pixel(137, 108), (Rgba8{250, 250, 245, 255}));
+  EXPECT_EQ(img.pixel(128, 120), (Rgba8{240, 160, 20, 255}));
+}
+
+TEST_F(GlTest, ShaderParametersTimeAndFallback) {
+  auto shader = Shader::create(R"(
+uniform vec4 tint;
+uniform float gain;
+void fragment() { COLOR = vec4(tint.rgb * gain, 1.0) + vec4(fract(TIME), 0.0, 0.0, 0.0) * 0.0 + vec4(0.0, SCREEN_UV.x * 0.0, 0.0, 0.0); }
+)");
+  auto a = Material::create(shader);
+  a->set_param("tint", Color(0.5f, 0.25f, 1, 1));
+  a->set_param("gain", 1.0f);
+  auto b = Material::create(shader);  // same program, other values
+  b->set_param("tint", Color(0.5f, 0.25f, 1, 1));
+  b->set_param("gain", 2.0f);
+  auto broken = Material::create(Shader::create("void fragment() { COLOR = nonsense; }"));
+  EXPECT_NE(gl().shader_error(*broken->shader()), "");
+  begin(Color::black());
+  gl().set_material(a);
+  gl().draw_rect(Rect2{0, 0, 10, 10}, Color::white());
+  gl().set_material(b);
+  gl().draw_rect(Rect2{20, 0, 10, 10}, Color::white());
+  gl().set_material(broken);  // draws as if there were no material
+  gl().draw_rect(Rect2{40, 0, 10, 10}, Color(0, 1, 0));
+  Image img = finish();
+  Rgba8 pa = img.pixel(5, 5), pb = img.pixel(25, 5);
+  EXPECT_NEAR(pa.r, 128, 1);
+  EXPECT_NEAR(pa.g, 64, 1);
+  EXPECT_EQ(pb.r, 255);
+  EXPECT_NEAR(pb.g, 128, 1);
+  EXPECT_EQ(img.pixel(45, 5), (Rgba8{0, 255, 0, 255}));
+}
+
+TEST_F(GlTest, BatchesConsecutiveDrawsOfOneTexture) {
+  auto tex = disc_texture();
+  auto other = nine_slice_texture();
+  begin();
+  for (int i = 0; i < 100; ++i) gl().draw_texture(tex, {float(i), 0});
+  gl().draw_texture(other, {0, 50});
+  gl().draw_texture(tex, {0, 100});
+  gl().flush();
+  EXPECT_EQ(gl().stats().draw_calls, 3);
+  EXPECT_EQ(gl().stats().commands, 102);
+}
+
+TEST_F(GlTest, ScreenshotWritesAPng) {
+  begin(Color(1, 0, 0));
+  const char* dir = std::getenv("TORLUNE_TEST_ARTIFACTS");
+  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/gl_screenshot.png";
+  ASSERT_TRUE(gl().screenshot_png(path));
+  auto back = Image::load_file(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), WIDTH);
+  EXPECT_EQ(back->pixel(3, 3), (Rgba8{255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace torlune::render

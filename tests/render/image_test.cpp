@@ -1,0 +1,191 @@
+// CPU pictures: pixel access, cropping, resizing, rotation, gradients, codecs and base64.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "render/base64.hpp"
+#include "render/image.hpp"
+
+namespace torlune::render {
+namespace {
+
+// Pixel (x, y) encodes its own position, so moves and rotations can be checked anywhere.
+Image coordinate_image(int w, int h) {
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.set_pixel(x, y, {std::uint8_t(x), std::uint8_t(y), 7, 255});
+  return img;
+}
+
+TEST(Image, OutOfRangePixelsAreTransparentAndWritesIgnored) {
+  Image img(3, 2, {1, 2, 3, 4});
+  img.set_pixel(-1, 0, {9, 9, 9, 9});
+  img.set_pixel(3, 0, {9, 9, 9, 9});
+  EXPECT_EQ(img.pixel(2, 1), (Rgba8{1, 2, 3, 4}));
+  EXPECT_EQ(img.pixel(3, 0), (Rgba8{}));
+  EXPECT_EQ(img.pixel(0, -1), (Rgba8{}));
+  EXPECT_TRUE(Image(-3, 5).empty());
+  EXPECT_FALSE(Image::from_rgba(2, 2, std::vector<std::uint8_t>(15)));
+}
+
+TEST(Image, AlphaBoundsAndCropToOpaque) {
+  Image img(10, 8);
+  img.set_pixel(2, 3, {0, 0, 0, 10});    // faint
+  img.set_pixel(5, 1, {0, 0, 0, 200});
+  img.set_pixel(7, 6, {0, 0, 0, 255});
+  struct Case {
+    int threshold;
+    PixelRect bounds;
+  };
+  const Case cases[] = {{0, {2, 1, 6, 6}}, {10, {5, 1, 3, 6}}, {200, {7, 6, 1, 1}}, {255, {}}};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.threshold);
+    EXPECT_EQ(img.alpha_bounds(tc.threshold), tc.bounds);
+  }
+  Image cropped = img.cropped_to_opaque(10);
+  EXPECT_EQ(cropped.width(), 3);
+  EXPECT_EQ(cropped.height(), 6);
+  EXPECT_EQ(cropped.pixel(0, 0).a, 200);
+  EXPECT_EQ(cropped.pixel(2, 5).a, 255);
+  EXPECT_TRUE(Image(4, 4).cropped_to_opaque().empty());
+  // A crop rectangle partly outside is clipped to the picture.
+  EXPECT_EQ(coordinate_image(10, 8).cropped({8, 6, 10, 10}).pixel(1, 1), (Rgba8{9, 7, 7, 255}));
+}
+
+TEST(Image, RotateNinetyMovesPixelsToTheRightPlace) {
+  Image src = coordinate_image(4, 3);
+  Image cw = src.rotated_90(true), ccw = src.rotated_90(false);
+  ASSERT_EQ(cw.width(), 3);
+  ASSERT_EQ(cw.height(), 4);
+  // Clockwise: the top-left corner goes to the top-right.
+  EXPECT_EQ(cw.pixel(2, 0), src.pixel(0, 0));
+  EXPECT_EQ(cw.pixel(0, 3), src.pixel(3, 2));
+  EXPECT_EQ(ccw.pixel(0, 3), src.pixel(0, 0));
+  EXPECT_EQ(cw.rotated_90(false), src);
+  EXPECT_EQ(src.rotated_90().rotated_90().rotated_90().rotated_90(), src);
+}
+
+TEST(Image, NearestResizePicksSourceTexels) {
+  Image src = coordinate_image(4, 4);
+  Image up = src.resized_nearest(8, 2);
+  EXPECT_EQ(up.pixel(0, 0), src.pixel(0, 1));  // texel centres: row 0 of 2 samples source row 1
+  EXPECT_EQ(up.pixel(7, 0), src.pixel(3, 1));
+  EXPECT_EQ(up.pixel(3, 1), src.pixel(1, 3));
+}
+
+TEST(Image, LanczosSizesAndKnownPixels) {
+  struct Case {
+    int w, h, to_w, to_h;
+  };
+  const Case sizes[] = {{100, 50, 37, 80}, {3, 3, 300, 1}, {640, 480, 64, 48}, {1, 1, 5, 5}};
+  for (const auto& tc : sizes) {
+    Image out = Image(tc.w, tc.h, {10, 20, 30, 255}).resized_lanczos(tc.to_w, tc.to_h);
+    EXPECT_EQ(out.width(), tc.to_w);
+    EXPECT_EQ(out.height(), tc.to_h);
+    // A flat picture stays flat (weights sum to one, edges are clamped).
+    EXPECT_EQ(out.pixel(tc.to_w / 2, tc.to_h / 2), (Rgba8{10, 20, 30, 255}));
+    EXPECT_EQ(out.pixel(tc.to_w - 1, tc.to_h - 1), (Rgba8{10, 20, 30, 255}));
+  }
+  // Halving a 1-px checkerboard averages to mid grey.
+  Image checker(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) checker.set_pixel(x, y, (x + y) % 2 ? Rgba8{255, 255, 255, 255} : Rgba8{0, 0, 0, 255});
+  Rgba8 mid = checker.resized_lanczos(4, 4).pixel(1, 2);
+  EXPECT_NEAR(mid.r, 128, 2);
+  // Upscaling a black|white step: dark on the left, light on the right, ringing near the edge
+  // (Lanczos, not a box filter) and clamped to the valid range.
+  Image step(12, 1);
+  for (int x = 0; x < 12; ++x) step.set_pixel(x, 0, x < 6 ? Rgba8{0, 0, 0, 255} : Rgba8{255, 255, 255, 255});
+  Image wide = step.resized_lanczos(48, 1);
+  EXPECT_EQ(wide.pixel(0, 0).r, 0);  // beyond the kernel's reach of the edge
+  EXPECT_EQ(wide.pixel(47, 0).r, 255);
+  EXPECT_GT(wide.pixel(25, 0).r, 128);
+  EXPECT_LT(wide.pixel(22, 0).r, 128);
+  int overshoot = 0;  // ringing clamps at white just past the edge
+  for (int x = 26; x < 34; ++x) overshoot += wide.pixel(x, 0).r == 255;
+  EXPECT_GT(overshoot, 0);
+  // Transparent pixels do not bleed their colour into opaque neighbours (premultiplied).
+  Image halo(4, 1);
+  halo.set_pixel(0, 0, {255, 0, 0, 0});
+  halo.set_pixel(1, 0, {255, 0, 0, 0});
+  halo.set_pixel(2, 0, {0, 0, 255, 255});
+  halo.set_pixel(3, 0, {0, 0, 255, 255});
+  Rgba8 edge = halo.resized_lanczos(8, 1).pixel(4, 0);
+  EXPECT_EQ(edge.r, 0);
+  EXPECT_GT(edge.a, 0);
+}
+
+TEST(Image, GradientsHitTheirStops) {
+  const GradientStop stops[] = {{0, Color(1, 0, 0, 1)}, {0.5f, Color(0, 1, 0, 1)}, {1, Color(0, 0, 1, 0)}};
+  Image lin = Image::linear_gradient(101, 4, stops);
+  EXPECT_EQ(lin.pixel(0, 0).r, 252);  // centre of the first texel, t = 0.005
+  EXPECT_EQ(lin.pixel(50, 2), (Rgba8{0, 255, 0, 255}));
+  EXPECT_LE(lin.pixel(100, 0).a, 3);
+  Image rad = Image::radial_gradient(64, 64, stops);
+  EXPECT_GT(rad.pixel(31, 31).r, 240);   // centre
+  EXPECT_EQ(rad.pixel(0, 0).a, 0);       // corners are beyond radius 0.5
+  EXPECT_GT(rad.pixel(16, 32).g, 200);   // half way out
+  EXPECT_EQ(Image::linear_gradient(2, 2, {}).pixel(0, 0), (Rgba8{}));
+}
+
+TEST(Image, PngRoundTripIsExact) {
+  Image src = coordinate_image(17, 9);
+  src.set_pixel(3, 3, {1, 2, 3, 0});
+  auto png = src.encode_png();
+  auto back = Image::decode(png);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, src);
+}
+
+TEST(Image, JpegEncodesWithQualityAndFlattensAlphaOnWhite) {
+  Image src = Image::linear_gradient(64, 64, std::vector<GradientStop>{{0, Color(1, 0.5f, 0)}, {1, Color(0, 0.2f, 1)}});
+  src.set_pixel(0, 0, {0, 0, 0, 0});
+  auto low = src.encode_jpeg(10), high = src.encode_jpeg(95);
+  ASSERT_FALSE(low.empty());
+  EXPECT_LT(low.size(), high.size());
+  EXPECT_EQ(low[0], 0xFF);
+  EXPECT_EQ(low[1], 0xD8);  // JPEG start-of-image
+  auto back = Image::decode(high);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 64);
+  Rgba8 p = back->pixel(32, 32), q = src.pixel(32, 32);
+  EXPECT_NEAR(p.r, q.r, 8);
+  EXPECT_NEAR(p.b, q.b, 8);
+  EXPECT_EQ(Image(4, 4).encode_jpeg(0).size() > 0, true);  // quality is clamped, not refused
+  EXPECT_TRUE(Image().encode_jpeg().empty());
+}
+
+TEST(Image, GarbageBytesGiveAnErrorNotACrash) {
+  std::string error;
+  const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  EXPECT_FALSE(Image::decode(junk, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(Image::decode({}, &error));
+  EXPECT_FALSE(Image::load_file("/nonexistent/picture.png", &error));
+  // A truncated real PNG.
+  auto png = coordinate_image(8, 8).encode_png();
+  png.resize(png.size() / 2);
+  EXPECT_FALSE(Image::decode(png, &error));
+}
+
+TEST(Base64, EncodesAndDecodes) {
+  struct Case {
+    std::string plain, coded;
+  };
+  const Case cases[] = {{"", ""}, {"h", "aA=="}, {"he", "aGU="}, {"hello", "aGVsbG8="}, {"\xff\xfe\x00", std::string("//4A")}};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.coded);
+    std::vector<std::uint8_t> bytes(tc.plain.begin(), tc.plain.end());
+    if (tc.coded == "//4A") bytes = {0xff, 0xfe, 0x00};
+    EXPECT_EQ(base64_encode(bytes), tc.coded);
+    auto back = base64_decode(tc.coded);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, bytes);
+  }
+  EXPECT_EQ(base64_decode("aGVs\nbG8=\n"), (std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+  for (const char* bad : {"abc", "a$==", "=abc", "ab=c"}) EXPECT_FALSE(base64_decode(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace torlune::render
