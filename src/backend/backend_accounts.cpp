@@ -115,6 +115,8 @@ std::string Backend::blocked_reason(const std::string& raw, bool banned) {
   if (at == std::string::npos) return {};
   std::string rest = core::trim(std::string_view(raw).substr(at + marker.size()));
   if (auto quote = rest.find('"'); quote != std::string::npos) rest.resize(quote);
+  // A quote inside the server's JSON string is escaped: drop the escape's backslash too.
+  while (!rest.empty() && rest.back() == '\\') rest.pop_back();
   return core::trim(rest);
 }
 
