@@ -21,7 +21,11 @@ std::optional<json> SessionFile::read() {
 bool SessionFile::write(const AuthSession& session, const std::string& server) {
   core::ConfigFile cfg;
   const json keys = session.to_json();
-  for (auto it = keys.begin(); it != keys.end(); ++it) cfg.set_value(SECTION, it.key(), it.value());
+  // In the login's own order, so the file reads like the session.
+  for (const char* key : {"access_token", "refresh_token", "expires_at", "user_id", "email", "is_anonymous",
+                          "pending_email"}) {
+    if (keys.contains(key)) cfg.set_value(SECTION, key, keys[key]);
+  }
   cfg.set_value(SECTION, "server", server);
   const bool ok = cfg.save(path(), /*private_file=*/true);
   if (!ok) core::log_warn("backend: could not write the session file");
