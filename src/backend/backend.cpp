@@ -265,6 +265,12 @@ void Backend::reset() {
   _offline_test_copies = json::array();
   _started = false;
   for (auto& c : _children) c.reset();
+  for (auto& f : _factories) f = nullptr;
+  _page_address = nullptr;
+  _page_capture = nullptr;
+  _patch_level = nullptr;
+  _headless = false;
+  _training_lab = false;
 }
 
 }  // namespace torlune::backend

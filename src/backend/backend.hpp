@@ -238,8 +238,9 @@ class Backend {
   void set_access_token(std::string token) { session.access_token = std::move(token); }
   const std::string& access_token() const { return session.access_token; }
 
-  // Forgets every cache, the session and the run's offline state; settings, rules, factories
-  // and the transport stay (tests start here).
+  // Forgets every cache, the session, the run's offline state, the children with their
+  // factories and the run-wide hooks; the address, the rules and the transport stay (tests
+  // start here).
   void reset();
 
   // ---- fields (see the field table of the service)

@@ -195,7 +195,9 @@ TEST(Telemetry, InstallIdFile) {
   for (const auto& c : cases) {
     const auto path = core::user_path(InstallId::FILE_NAME);
     std::filesystem::remove(path);
-    if (c.file) ASSERT_TRUE(core::write_file_atomic(path, c.file));
+    if (c.file) {
+      ASSERT_TRUE(core::write_file_atomic(path, c.file));
+    }
     const std::string id = InstallId::read_or_make();
     if (c.keeps) {
       EXPECT_EQ(id, "abcdef12") << c.name;
