@@ -141,7 +141,14 @@ TEST(Telemetry, OnceKeysInstallIdAndBody) {
 
   const auto sent = net.requests_to(rpc("log_event"));
   ASSERT_EQ(sent.size(), 5u);
-  const json first = sent[0].json_body();
+  // Events go out side by side; they may arrive in any order.
+  std::map<std::string, int> per_event;
+  json first;
+  for (const auto& r : sent) {
+    ++per_event[core::text(r.json_body(), "p_event")];
+    if (r.json_body()["p_event"] == "app_open") first = r.json_body();
+  }
+  EXPECT_EQ(per_event, (std::map<std::string, int>{{"app_open", 1}, {"battle_start", 2}, {"tut_step", 2}}));
   EXPECT_EQ(first["p_event"], "app_open");
   EXPECT_EQ(first["p_data"], json({{"boot_ms", 812}, {"lang", "th"}}));
   EXPECT_TRUE(is_hex_id(core::text(first, "p_install"))) << first.dump();
