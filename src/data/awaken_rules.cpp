@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/backend.hpp"
+#include "data/hero_tables.hpp"
 #include "data/level_caps.hpp"
 
 namespace torlune::data {
@@ -40,6 +41,7 @@ AwakenCheck AwakenRules::check_values(int steps, int level, long long shards, in
 }
 
 AwakenCheck AwakenRules::check(std::string_view copy_id) {
+  tables::ensure_backend_rules();
   const auto& be = backend::Backend::instance();
   return check_values(std::max(0, be.copy_awaken(copy_id)), be.copy_level(copy_id), be.item_count(SHARD_ITEM),
                       LevelCaps::account_cap());

@@ -40,6 +40,20 @@ int clamp_to_int(double v) {
   if (v < -2.0e9) return -2000000000;
   return static_cast<int>(core::round_half_away(v));
 }
+
+int HeroData::*whole_field(std::string_view name) {
+  for (const auto& f : WHOLE_FIELDS) {
+    if (f.name == name) return f.field;
+  }
+  return nullptr;
+}
+
+double HeroData::*real_field(std::string_view name) {
+  for (const auto& f : REAL_FIELDS) {
+    if (f.name == name) return f.field;
+  }
+  return nullptr;
+}
 }  // namespace
 
 void HeroData::set_speed(double speed) {
@@ -49,56 +63,36 @@ void HeroData::set_speed(double speed) {
 
 bool HeroData::add(std::string_view field, double amount) {
   if (!std::isfinite(amount)) return is_stat_field(field);
-  for (const auto& f : WHOLE_FIELDS) {
-    if (f.name == field) {
-      this->*f.field = clamp_to_int(static_cast<double>(this->*f.field) + core::round_half_away(amount));
-      return true;
-    }
+  if (auto w = whole_field(field)) {
+    this->*w = clamp_to_int(static_cast<double>(this->*w) + core::round_half_away(amount));
+    return true;
   }
-  for (const auto& f : REAL_FIELDS) {
-    if (f.name == field) {
-      this->*f.field += amount;
-      return true;
-    }
+  if (auto r = real_field(field)) {
+    this->*r += amount;
+    return true;
   }
   return false;
 }
 
 bool HeroData::add_percent(std::string_view field, double percent) {
   if (!std::isfinite(percent)) return is_stat_field(field);
-  for (const auto& f : WHOLE_FIELDS) {
-    if (f.name == field) {
-      this->*f.field = clamp_to_int(this->*f.field * (1.0 + percent / 100.0));
-      return true;
-    }
+  if (auto w = whole_field(field)) {
+    this->*w = clamp_to_int(this->*w * (1.0 + percent / 100.0));
+    return true;
   }
-  for (const auto& f : REAL_FIELDS) {
-    if (f.name == field) {
-      this->*f.field *= 1.0 + percent / 100.0;
-      return true;
-    }
+  if (auto r = real_field(field)) {
+    this->*r *= 1.0 + percent / 100.0;
+    return true;
   }
   return false;
 }
 
 double HeroData::get(std::string_view field, double def) const {
-  for (const auto& f : WHOLE_FIELDS) {
-    if (f.name == field) return this->*f.field;
-  }
-  for (const auto& f : REAL_FIELDS) {
-    if (f.name == field) return this->*f.field;
-  }
+  if (auto w = whole_field(field)) return this->*w;
+  if (auto r = real_field(field)) return this->*r;
   return def;
 }
 
-bool HeroData::is_stat_field(std::string_view field) {
-  for (const auto& f : WHOLE_FIELDS) {
-    if (f.name == field) return true;
-  }
-  for (const auto& f : REAL_FIELDS) {
-    if (f.name == field) return true;
-  }
-  return false;
-}
+bool HeroData::is_stat_field(std::string_view field) { return whole_field(field) || real_field(field); }
 
 }  // namespace torlune::data

@@ -64,7 +64,7 @@ struct HeroData {
   bool add(std::string_view field, double amount);
   // Raises the stat field of that name by a percent (whole fields round the product).
   bool add_percent(std::string_view field, double percent);
-  // The value of a stat field by name; nullopt-like: `def` for an unknown name.
+  // The value of a stat field by name; `def` for a name that is not a stat field.
   double get(std::string_view field, double def = 0.0) const;
   static bool is_stat_field(std::string_view field);
 

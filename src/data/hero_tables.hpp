@@ -35,6 +35,45 @@ struct TextRow {
 
 extern const std::span<const DetailRow> DETAIL_ROWS;
 
+// ---- Art ----
+struct NamedAnim {
+  std::string_view name;
+  AnimSetting setting;
+};
+struct FrameOrderRow {
+  std::string_view hero, animation;
+  std::span<const int> frames;
+};
+struct Anim2dRow {
+  std::string_view name;
+  double fps;
+  bool loops;
+};
+struct HeroFpsRow {
+  std::string_view hero, animation;
+  double fps;
+};
+struct HeroValueRow {
+  std::string_view hero;
+  double value;
+};
+struct HeroRectRow {
+  std::string_view hero;
+  PixelRect rect;
+};
+
+extern const std::span<const NamedAnim> ANIMS;
+extern const std::span<const NamedAnim> VISUAL_ANIMATIONS;
+extern const std::span<const std::string_view> VISUAL_ANIM_HEROES;
+extern const std::span<const FrameOrderRow> FRAME_ORDER;
+extern const std::span<const Anim2dRow> ANIM2D;
+extern const std::span<const HeroFpsRow> ANIM2D_HERO_FPS;
+extern const std::span<const HeroValueRow> ANIM2D_SIZE;
+extern const std::span<const HeroRectRow> HEAD_2D;
+extern const std::span<const HeroRectRow> PROFILE_FRONT_RECT;
+extern const std::span<const HeroRectRow> HEAD_ERASE;
+extern const std::span<const HeroValueRow> PROFILE_BUST_EXTRA_ZOOM;
+
 // Hands the roster's rules to the backend client once, before the first read of hero copies.
 void ensure_backend_rules();
 extern const std::span<const TextRow> TEXT_ROWS;

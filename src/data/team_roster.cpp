@@ -9,6 +9,7 @@
 #include "data/hero_tables.hpp"
 #include "data/level_caps.hpp"
 #include "data/skill_up.hpp"
+#include "data/table_lookup.hpp"
 
 namespace torlune::data {
 
@@ -17,26 +18,8 @@ std::string TeamRoster::picked_hero;
 
 namespace {
 
-template <class Row>
-const Row* find_row(std::span<const Row> rows, std::string_view id) {
-  for (const auto& r : rows) {
-    if (r.hero_id == id) return &r;
-  }
-  return nullptr;
-}
-
 const tables::DetailRow* detail_row(std::string_view id) {
-  for (const auto& r : tables::DETAIL_ROWS) {
-    if (r.id == id) return &r;
-  }
-  return nullptr;
-}
-
-const tables::TextRow* text_row(std::string_view id) {
-  for (const auto& r : tables::TEXT_ROWS) {
-    if (r.id == id) return &r;
-  }
-  return nullptr;
+  return find_by(tables::DETAIL_ROWS, &tables::DetailRow::id, id);
 }
 
 struct Catalogue {
@@ -68,7 +51,7 @@ Catalogue build_catalogue() {
       d.passive.summary = r.passive_summary;
       d.passive.icon = "assets/ui/skills/" + std::string(r.id) + "_passive.png";
     }
-    if (const auto* t = text_row(r.id)) {
+    if (const auto* t = find_by(tables::TEXT_ROWS, &tables::TextRow::id, r.id)) {
       d.story = t->story.th;
       d.descriptions = t->descriptions_th;
       d.voice = t->voice;
@@ -109,12 +92,12 @@ void tables::ensure_backend_rules() {
 // ---- Stat model ----
 
 const Points* TeamRoster::points_row(std::string_view hero_id) {
-  const auto* r = find_row(POINTS, hero_id);
+  const auto* r = find_by(POINTS, &PointsRow::hero_id, hero_id);
   return r ? &r->points : nullptr;
 }
 
 std::string_view TeamRoster::role_key(std::string_view hero_id) {
-  const auto* r = find_row(ROLE_KEYS, hero_id);
+  const auto* r = find_by(ROLE_KEYS, &RoleKeyRow::hero_id, hero_id);
   return r ? r->role : std::string_view();
 }
 
@@ -210,13 +193,8 @@ SecondaryStats TeamRoster::secondary(std::string_view hero_id, int level) {
     return {s.crit, s.crit_resis, s.crit_def, s.hit, s.debuff_hit, s.debuff_resis, s.free};
   }
   std::string_view role = role_key(hero_id);
-  const RoleTemplate* tpl = nullptr;
-  const RoleTemplate* attack = nullptr;
-  for (const auto& t : ROLE_TEMPLATES) {
-    if (t.role == role) tpl = &t;
-    if (t.role == "attack") attack = &t;
-  }
-  if (!tpl) tpl = attack;
+  const RoleTemplate* tpl = find_by(ROLE_TEMPLATES, &RoleTemplate::role, role);
+  if (!tpl) tpl = find_by(ROLE_TEMPLATES, &RoleTemplate::role, "attack");
   const HeroDetails* d = details(hero_id);
   return {tpl->crit, tpl->crit_resis, tpl->crit_def, tpl->hit, tpl->debuff_hit, tpl->debuff_resis,
           d ? d->free : 5.0};
@@ -249,10 +227,7 @@ int TeamRoster::exp_to_next(int level) { return 100 * std::max(1, level); }
 // ---- Catalogue ----
 
 const HeroEntry* TeamRoster::hero(std::string_view hero_id) {
-  for (const auto& h : HEROES) {
-    if (h.id == hero_id) return &h;
-  }
-  return nullptr;
+  return find_by(HEROES, &HeroEntry::id, hero_id);
 }
 
 const std::map<std::string_view, HeroDetails, std::less<>>& TeamRoster::DETAILS() {

@@ -1,18 +1,27 @@
 #pragma once
 // The hero roster: stat points and their growth with level, the derived statistics, the hero
-// catalogue with its texts, and the small rules of a hero copy (stars, level cap, EXP price).
-// A static class: constants, pure operations and a few run-long values.
+// catalogue with its texts, the small rules of a hero copy (stars, level cap, EXP price), hero
+// art and portraits, voice lines, owned heroes and the lobby picks.
+// A static class: constants, pure operations and a few run-long values (caches, picked_hero).
+// Implemented across team_roster.cpp (stats, catalogue), team_roster_texts.cpp (texts, voice,
+// ownership) and team_roster_art.cpp (pictures); the tables live in the *_table.cpp files.
 //
 // Stat points are six whole numbers in the order STR, AGI, VIT, INT, DEX, LUK. POINTS holds each
 // hero's points at level 10, where the level scale is exactly 1.0.
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/rng.hpp"
+#include "render/image.hpp"
+#include "render/material.hpp"
+#include "render/texture.hpp"
 #include "data/hero_data.hpp"
 #include "data/stat_block.hpp"
 #include "data/tr.hpp"
@@ -57,9 +66,27 @@ struct SecondaryStats {
   bool operator==(const SecondaryStats&) const = default;
 };
 
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool operator==(const PixelRect&) const = default;
+using render::PixelRect;
+
+// A built picture, drawn as a texture; null when there is none.
+using Picture = render::TexturePtr;
+
+// A pixel animation: [first frame, last frame, frames per second, loops].
+struct AnimSetting {
+  int first = 0;
+  int last = 0;
+  double fps = 0.0;
+  bool loops = false;
+  bool operator==(const AnimSetting&) const = default;
+};
+
+// One owned hero copy as the team screens list it.
+struct TeamMember {
+  HeroData hero_data;  // hero_id, hero_name, role and copy_id filled
+  bool is_ranged = false;
+  Picture portrait;
+  std::string copy_id;
+  int level = 1;
 };
 
 // One row of HEROES, in display order.
@@ -172,6 +199,57 @@ class TeamRoster {
   static std::string skill_description(std::string_view hero_id, int index);
   static PassiveText passive(std::string_view hero_id);
   static std::string skill_tooltip(std::string_view hero_id, int index);
+
+  // ---- Art ----
+  // Pictures are looked up by path under the asset root (any may be missing), built once and
+  // kept for the run; a miss is remembered too. Ids that would reach a path must be plain names
+  // (is_safe_asset_id); any other id answers none without touching the file system.
+  static constexpr int ART_2D_HEIGHT = 428;
+  static constexpr int ANIM2D_FRAME_W = 444;
+  static constexpr int ANIM2D_FRAME_H = 444;
+  static constexpr double ANIM2D_FEET_X = 214.5;
+  static constexpr double ANIM2D_FEET_Y = 429.0;
+  static constexpr double ANIM2D_HEIGHT = 419.0;
+  static constexpr int HEAD_SIZE = 256;
+  static constexpr int BUST_SIZE = 384;
+  static constexpr std::array<std::string_view, 3> SKILL_ANIMS{"attack", "special", "ultimate"};
+
+  // Where pictures come from: the file system under an asset root by default; tests and the
+  // resource layer (content packs) install their own. Installing a source forgets the caches.
+  struct PictureSource {
+    std::function<bool(const std::string& path)> exists;
+    std::function<std::optional<render::Image>(const std::string& path)> load;
+  };
+  static void set_picture_source(PictureSource source);
+  static void set_asset_root(const std::filesystem::path& root);
+  static void clear_art_caches();
+
+  static AnimSetting anim_config(std::string_view hero_id, std::string_view animation);
+  static std::vector<Picture> frames(std::string_view hero_id, std::string_view animation);
+  static PixelRect idle_bounds(std::string_view hero_id);
+  static double anim2d_fps(std::string_view hero_id, std::string_view anim);
+  static double anim2d_size(std::string_view hero_id);
+  static bool anim2d_loops(std::string_view anim);
+  static std::vector<Picture> anim2d_frames(std::string_view hero_id, std::string_view animation, bool small = false);
+  static bool has_anim2d(std::string_view hero_id);
+  static std::string art_2d_path(std::string_view hero_id);
+  static bool has_art_2d(std::string_view hero_id);
+  // The full-body picture cut to its visible pixels and scaled to ART_2D_HEIGHT.
+  static Picture art_2d(std::string_view hero_id);
+  static Picture portrait_2d(std::string_view hero_id);
+  static Picture portrait_profile(std::string_view hero_id);
+  // Painted portrait, else the pixel portrait cut from the first idle frame.
+  static Picture portrait(std::string_view hero_id);
+  static render::TextureFilter portrait_filter(std::string_view hero_id);
+  static Picture portrait_shard(std::string_view hero_id);
+  // The shared material that fades a shard head towards its edges.
+  static render::MaterialPtr shard_head_material();
+  // The alpha factor of that fade at a point of the picture (u, v in 0..1).
+  static double shard_fade(double u, double v);
+  static Picture monster_icon(std::string_view monster_id, int out = 128);
+
+  // One entry per owned copy, heroes in display order, each hero's copies highest level first.
+  static std::vector<TeamMember> members();
 
   // ---- Voice and ownership ----
   static constexpr std::string_view VOICE_LANGUAGE = "th";

@@ -20,12 +20,16 @@ Backend::Rules test_rules() {
   return r;
 }
 
-}  // namespace
-
-TEST(Backend, SignedOutHasOneCopyPerReleasedHero) {
+class BackendCopies : public ::testing::Test {
+ protected:
+  void SetUp() override { be.set_rules(test_rules()); }
   test::BackendScope scope;
   Backend& be = scope.backend();
-  be.set_rules(test_rules());
+};
+
+}  // namespace
+
+TEST_F(BackendCopies, SignedOutHasOneCopyPerReleasedHero) {
   EXPECT_FALSE(be.is_signed_in());
   EXPECT_TRUE(be.is_copy("aiden#1"));
   EXPECT_FALSE(be.is_copy("aiden#2"));
@@ -53,10 +57,7 @@ TEST(Backend, SignedOutHasOneCopyPerReleasedHero) {
   EXPECT_EQ(be.item_count("gold_bar"), 0);
 }
 
-TEST(Backend, SignedInReadsTheServerCaches) {
-  test::BackendScope scope;
-  Backend& be = scope.backend();
-  be.set_rules(test_rules());
+TEST_F(BackendCopies, SignedInReadsTheServerCaches) {
   be.set_offline_awaken("aiden#1", 3);
   be.set_offline_item("awaken_shard", 99);
   scope.sign_in(json::parse(R"({"heroes":[{"hero_id":"lumi","copies":3},{"hero_id":"aiden"},{"x":1}],
@@ -87,10 +88,7 @@ TEST(Backend, SignedInReadsTheServerCaches) {
   EXPECT_EQ(be.item_count("awaken_shard"), 99);
 }
 
-TEST(Backend, CopyHeroOfUnknownIds) {
-  test::BackendScope scope;
-  Backend& be = scope.backend();
-  be.set_rules(test_rules());
+TEST_F(BackendCopies, CopyHeroOfUnknownIds) {
   struct Case {
     const char* id;
     const char* hero;
@@ -99,9 +97,7 @@ TEST(Backend, CopyHeroOfUnknownIds) {
   for (const auto& c : cases) EXPECT_EQ(be.copy_hero(c.id), c.hero) << c.id;
 }
 
-TEST(Backend, WithoutARegisteredRuleSkillUpsReadZero) {
-  test::BackendScope scope;
-  Backend& be = scope.backend();
+TEST_F(BackendCopies, WithoutARegisteredRuleSkillUpsReadZero) {
   Backend::Rules rules = test_rules();
   rules.clean_skill_ups = nullptr;
   be.set_rules(rules);

@@ -4,7 +4,6 @@
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
 #include "data/awaken_rules.hpp"
-#include "data/team_roster.hpp"
 
 using namespace torlune;
 using namespace torlune::data;
@@ -61,7 +60,6 @@ TEST(AwakenRules, StepTable) {
 
 TEST(AwakenRules, CheckReadsTheCopyAndTheAccount) {
   test::BackendScope scope;
-  TeamRoster::register_backend_rules();
   auto& be = scope.backend();
   be.set_offline_awaken("aiden#1", 2);
   be.set_offline_copy_level("aiden#1", 30);

@@ -1,0 +1,52 @@
+#pragma once
+// The catalogue of every enemy the battle can field: display name, element, role, range, damage
+// kind, base statistics, skill names and cooldowns, and the visual scene.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/hero_data.hpp"
+#include "data/tr.hpp"
+
+namespace torlune::data {
+
+struct MonsterDef {
+    std::string_view id;
+    TextPair name;
+    ElementType element = ElementType::DARK;
+    HeroRole role = HeroRole::ATTACK;
+    bool ranged = false;
+    bool magic = false;
+    int hp = 0;
+    int atk = 0;
+    int def = 0;  // physical defence; magical defence is 0.8 of it
+    int spd = 0;
+    std::optional<double> evasion;  // absent: the unit construction's default
+    TextPair skill_1;
+    TextPair skill_2;
+    int skill_2_cd = 0;
+    TextPair skill_3;  // empty: no skill 3
+    int skill_3_cd = 0;
+    std::optional<int> skill_3_start_cd;
+    std::string_view scene;
+    double hp_bar_y = 0.0;
+
+    bool has_skill_3() const { return !skill_3.en.empty(); }
+    // Cooldown of skill 3 when the battle starts.
+    int skill_3_start() const { return skill_3_start_cd.value_or(skill_3_cd); }
+};
+
+class MonsterDB {
+public:
+    static const std::span<const MonsterDef> MONSTERS;  // 45 records in catalogue order
+
+    static const MonsterDef* find(std::string_view monster_id);  // nullptr when absent
+    static bool has(std::string_view monster_id) { return find(monster_id) != nullptr; }
+    // Name for tooltips and titles in the player's language; the id itself when unknown.
+    static std::string display_name(std::string_view monster_id);
+    // The element shown for an id; DARK when unknown.
+    static ElementType display_element(std::string_view monster_id);
+};
+
+}  // namespace torlune::data

@@ -1,0 +1,273 @@
+#pragma once
+// SceneTree: the root node, the frame loop and the tree-wide state.
+//
+// One frame, `step(real_delta)`:
+//   1. drain platform::MainQueue (answers from worker threads)
+//   2. dispatch the queued input events (InputRouter)
+//   3. _process(delta) of every node that can process, in tree order (delta = real × time_scale)
+//   4. time: the three clocks move by real_delta; the span is split at every timer deadline and
+//      tween step, so timers, tween steps and the tasks they resume run in exact deadline order
+//   5. tasks waiting for the next frame resume
+//   6. deferred calls ("at the end of the frame"); calls queued meanwhile run in the same phase
+//   7. nodes queued for deletion are freed; a requested screen change happens
+//   8. the draw hook (installed by the renderer; the engine draws nothing)
+// Tasks woken by a signal or a reply resume at the next safe point: after the callback, timer or
+// event that woke them returns, never inside `emit` itself.
+//
+// The manual clock: tests and headless runs call `advance(seconds)` (one frame of that length,
+// exact in deadline order) and `run_until_idle()` / `run_until(done)`, which jump from deadline
+// to deadline, so a headless fight runs in milliseconds. Nothing here reads the wall clock.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.hpp"
+#include "engine/input_router.hpp"
+#include "engine/node.hpp"
+#include "engine/scheduler.hpp"
+#include "engine/signal.hpp"
+#include "engine/waker.hpp"
+
+namespace torlune::platform {
+class MainQueue;
+}
+
+namespace torlune::engine {
+
+class Tween;
+class InputEvent;
+
+enum class Repeat : std::uint8_t { No, Yes };
+
+// A timer as `add_timer` answers it. Copyable; valid while the tree lives.
+class TimerHandle {
+ public:
+  TimerHandle() = default;
+  TimerHandle(SceneTree* tree, Scheduler::Id id) : _tree(tree), _id(id) {}
+  void cancel();
+  bool active() const;
+  double time_left() const;
+
+ private:
+  SceneTree* _tree = nullptr;
+  Scheduler::Id _id;
+};
+
+// What happened in the last frame (for the frame-rate overlay, tests and benchmarks).
+struct FrameStats {
+  std::uint64_t frame = 0;
+  double real_delta = 0;
+  double game_delta = 0;
+  std::uint32_t queued_posts = 0;   // MainQueue callbacks run
+  std::uint32_t input_events = 0;
+  std::uint32_t processed = 0;      // _process calls
+  std::uint32_t timers_fired = 0;   // timer callbacks and timed task resumes
+  std::uint32_t tweens_stepped = 0;
+  std::uint32_t tasks_resumed = 0;  // resumes through signals, replies and next_frame
+  std::uint32_t deferred_calls = 0;
+  std::uint32_t nodes_freed = 0;
+};
+
+class SceneTree {
+ public:
+  using ScreenFactory = std::function<std::unique_ptr<Node>()>;
+  using DrawHook = std::function<void(SceneTree&)>;
+
+  SceneTree();
+  ~SceneTree();
+  SceneTree(const SceneTree&) = delete;
+  SceneTree& operator=(const SceneTree&) = delete;
+
+  Node& root() { return *_root; }
+  const Node& root() const { return *_root; }
+
+  // --- the frame ----------------------------------------------------------------------------
+  void step(double real_delta);
+  // Manual clock: one frame of `seconds`, every deadline inside it in order.
+  void advance(double seconds) { step(seconds); }
+  // Fast-forward: frames that jump straight to the next deadline (or 1/60 s while something waits
+  // for the next frame) until nothing is left to wait for. False when `max_seconds` of real time
+  // passed first (a repeating timer keeps a tree busy forever).
+  bool run_until_idle(double max_seconds = 3600.0);
+  // Fast-forward until `done()` holds (checked after every frame). False on time-out.
+  bool run_until(const std::function<bool()>& done, double max_seconds = 3600.0);
+  // Real seconds until the next timer deadline or tween step (infinity when none).
+  double next_deadline_in();
+  // Something will happen on the next frame whatever the clock says (deferred calls, frees,
+  // resumes, a screen change, tasks waiting for the next frame).
+  bool has_frame_work() const;
+  std::uint64_t frame() const { return _stats.frame; }
+  const FrameStats& stats() const { return _stats; }
+  // Which MainQueue to drain (tests may give their own; default the process-wide one).
+  void set_main_queue(platform::MainQueue* queue) { _main_queue = queue; }
+
+  // --- pause and time -----------------------------------------------------------------------
+  void set_paused(bool paused);
+  bool paused() const { return _paused; }
+  void set_time_scale(double scale);  // negative or NaN counts as 0
+  double time_scale() const { return _time_scale; }
+  double game_time() const { return _scheduler.now(TimeBase::Game); }
+  double real_time() const { return _scheduler.now(TimeBase::Real); }
+  double now(TimeBase base) const { return _scheduler.now(base); }
+  // The clock that game-time work of `owner` uses: unpausable when the node runs while paused.
+  static TimeBase game_base_for(const Node* owner);
+  Scheduler& scheduler() { return _scheduler; }
+
+  // --- timers -------------------------------------------------------------------------------
+  // Game time (scaled, stopped by pause unless the owner runs while paused). Bound to `owner`
+  // (may be null for a tree-wide timer).
+  TimerHandle add_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn);
+  // Real time: neither the time scale nor pause affect it.
+  TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn);
+
+  // --- tweens -------------------------------------------------------------------------------
+  // A tween bound to `owner` (stops when the owner goes); it starts on its own in this frame's
+  // time phase. The reference lives until the tween finishes or is killed, then until the frame's
+  // end; keep a TweenRef to reach it later.
+  Tween& create_tween(Node* owner);
+  std::size_t running_tweens() const;
+  // Tweens bound to `node` (or every tween when null) that are still running.
+  void kill_tweens(Node* owner);
+
+  // --- deferred calls -----------------------------------------------------------------------
+  void call_deferred(std::function<void()> fn);
+  void call_deferred(Node* owner, std::function<void()> fn);  // skipped when the owner goes
+
+  // --- globals ------------------------------------------------------------------------------
+  // Named values shared between screens ("hero_page_open", "stage_map_chapter", ...).
+  void set_global(std::string_view name, json value);
+  json get_global(std::string_view name, const json& def = nullptr) const;
+  bool has_global(std::string_view name) const;
+  bool erase_global(std::string_view name);
+  // Reads the value and removes it (values that are read once by the receiving screen).
+  json take_global(std::string_view name, const json& def = nullptr);
+
+  // --- screens ------------------------------------------------------------------------------
+  void register_screen(std::string name, ScreenFactory factory);
+  bool has_screen(std::string_view name) const;
+  std::vector<std::string> screen_names() const;
+  // At the end of this frame the current screen is freed, then the new one is made and added as
+  // the last child of the root. From the call on, the old screen counts as queued for deletion
+  // (its timers, tasks and owner-bound slots stop). Unknown names are refused (logged, false).
+  // The last call of a frame wins.
+  bool change_screen(std::string_view name);
+  void change_screen_to(std::unique_ptr<Node> screen);
+  Node* current_screen() const { return _current_screen.get(); }
+  const std::string& current_screen_name() const { return _current_screen_name; }
+  Signal<Node*> screen_changed;
+
+  // --- groups -------------------------------------------------------------------------------
+  std::vector<Node*> get_nodes_in_group(std::string_view group);
+  Node* get_first_node_in_group(std::string_view group);
+  void call_group(std::string_view group, const std::function<void(Node&)>& fn);
+
+  // --- input --------------------------------------------------------------------------------
+  InputRouter& input() { return _input; }
+  // Queued for the input phase of the next frame.
+  void push_input(std::unique_ptr<InputEvent> event);
+  // Routed now (pre-filters, focus, GUI, _input/_unhandled_input); answers whether it was handled.
+  bool dispatch_input(InputEvent& event);
+
+  // --- drawing and quitting -----------------------------------------------------------------
+  void set_draw_hook(DrawHook hook) { _draw_hook = std::move(hook); }
+  void quit(int code = 0) {
+    _quit = true;
+    _exit_code = code;
+  }
+  bool quit_requested() const { return _quit; }
+  int exit_code() const { return _exit_code; }
+
+  // --- for tasks and awaiters (see waker.hpp) -----------------------------------------------
+  detail::WakeId make_wake(std::coroutine_handle<> h, Node* owner);
+  void schedule_wake(detail::WakeId id);
+  void release_wake(detail::WakeId id);
+  void wake_next_frame(detail::WakeId id);
+  // Resumes every scheduled task; the tree calls it at each safe point of the frame.
+  void run_resumes();
+
+ private:
+  friend class Node;
+  struct Wake {
+    std::coroutine_handle<> handle;
+    Node* owner = nullptr;
+    std::uint32_t gen = 0;
+    bool used = false;
+  };
+  struct Deferred {
+    std::function<void()> fn;
+    NodeRef owner;
+    bool owned = false;
+  };
+
+  void _node_entered(Node* node);
+  void _node_exited(Node* node);
+  void _rebuild_list();
+  void _process_nodes(double delta);
+  void _advance_time(double real);
+  double _tween_due_in() const;
+  void _step_tweens();
+  void _run_deferred();
+  void _free_queued();
+  void _switch_screen();
+  void _queue_free(Node* node);
+
+  std::unique_ptr<Node> _root;
+  Scheduler _scheduler;
+  InputRouter _input;
+  platform::MainQueue* _main_queue = nullptr;
+
+  // Flat pre-order list of the tree for processing and input; rebuilt when the tree changed,
+  // entries of nodes that leave during a walk are nulled.
+  std::vector<Node*> _list;
+  bool _list_dirty = true;
+  int _walking = 0;
+
+  std::vector<Wake> _wakes;
+  std::vector<std::uint32_t> _free_wakes;
+  std::vector<detail::WakeId> _resume_queue;
+  std::vector<detail::WakeId> _resume_run;
+  bool _resuming = false;
+  struct FrameWait {
+    detail::WakeId id;
+    std::uint64_t frame;
+  };
+  std::vector<FrameWait> _next_frame;
+  std::vector<FrameWait> _next_frame_run;
+
+  std::vector<std::shared_ptr<Tween>> _tweens;
+  std::vector<Deferred> _deferred;
+  std::vector<Deferred> _deferred_run;
+  std::vector<NodeRef> _free_queue;
+  std::vector<std::unique_ptr<InputEvent>> _input_queue;
+
+  std::map<std::string, json, std::less<>> _globals;
+  std::map<std::string, ScreenFactory, std::less<>> _screens;
+  NodeRef _current_screen;
+  std::string _current_screen_name;
+  bool _screen_pending = false;
+  std::string _pending_screen_name;
+  std::unique_ptr<Node> _pending_screen;
+
+  DrawHook _draw_hook;
+  FrameStats _stats;
+  std::uint64_t _frame = 0;
+  double _time_scale = 1.0;
+  bool _paused = false;
+  bool _quit = false;
+  int _exit_code = 0;
+  bool _destroying = false;
+  bool _in_step = false;
+
+  bool _fast_forward(const std::function<bool()>* done, double max_seconds);
+};
+
+// Free forms, for code inside nodes: `add_timer(this, 6.0, Repeat::Yes, [this] { _tick(); });`
+// The owner must be inside a tree (else nothing is scheduled and a warning is logged).
+TimerHandle add_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn);
+TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn);
+
+}  // namespace torlune::engine

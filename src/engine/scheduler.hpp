@@ -1,0 +1,111 @@
+#pragma once
+// The tree's clocks and its deadline queue.
+//
+// Three clocks move together as real time passes:
+//   Real            real seconds;
+//   Game            real × time_scale, stopped while the tree is paused;
+//   GameUnpausable  real × time_scale, running while paused (nodes that run when paused use it).
+// Each entry (a timer callback or a task to resume) waits in a binary heap of its clock, ordered by
+// deadline and then by creation; `next_due_in` tells how much real time is left before the
+// earliest entry of any clock, so the tree can split a frame at every deadline and run entries in
+// exact order. Entries live in a slot pool, so a repeating timer or a task's wait allocates
+// nothing once the pool has grown.
+#include <coroutine>
+#include <deque>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "engine/node_ref.hpp"
+
+namespace torlune::engine {
+
+enum class TimeBase : std::uint8_t { Game, GameUnpausable, Real };
+
+class Scheduler {
+ public:
+  struct Id {
+    std::uint32_t slot = UINT32_MAX;
+    std::uint32_t gen = 0;
+    bool valid() const { return slot != UINT32_MAX; }
+  };
+  static constexpr double NEVER = std::numeric_limits<double>::infinity();
+
+  // `interval` > 0 repeats (the next deadline is the previous one plus the interval, so repeats
+  // never drift); a non-positive interval fires once. A timer with an owner is dropped once the
+  // owner is queued for deletion or freed.
+  Id add(TimeBase base, double delay, double interval, NodeRef owner, std::function<void()> fn);
+  // Resumes `h` once (a task's wait). `owner` is the task's node, checked before resuming.
+  Id add_resume(TimeBase base, double delay, std::coroutine_handle<> h, Node* owner);
+  bool cancel(Id id);
+  bool active(Id id) const;
+  double time_left(Id id) const;  // in the entry's own clock; 0 when inactive
+
+  double now(TimeBase base) const { return _now[static_cast<int>(base)]; }
+  void set_rate(bool paused, double time_scale) {
+    _paused = paused;
+    _scale = time_scale;
+  }
+  bool paused() const { return _paused; }
+  double time_scale() const { return _scale; }
+
+  // Real seconds until the earliest live entry (NEVER when none can fall due: empty, or only
+  // game-time entries while paused or at time scale 0).
+  double next_due_in();
+  // Real seconds until `clock_time` on `base` (NEVER when that clock stands still).
+  double real_until(TimeBase base, double clock_time) const;
+  // Moves every clock by `real` seconds.
+  void advance(double real);
+  // Runs the one entry that is due now (earliest deadline, then creation order). False when none.
+  // The callback may add or cancel entries.
+  bool fire_next();
+  std::size_t size() const { return _live; }
+  std::uint64_t fired() const { return _fired; }
+
+ private:
+  struct Entry {
+    std::function<void()> fn;
+    std::coroutine_handle<> resume;
+    NodeRef owner;
+    Node* task_owner = nullptr;
+    double deadline = 0;
+    double interval = 0;
+    std::uint64_t seq = 0;
+    std::uint32_t gen = 0;
+    TimeBase base = TimeBase::Game;
+    bool used = false;
+    bool owned = false;
+    bool firing = false;  // a repeating callback is running from this slot
+  };
+  struct HeapItem {
+    double deadline;
+    std::uint64_t seq;
+    std::uint32_t slot;
+    std::uint32_t gen;
+  };
+  struct Later {
+    bool operator()(const HeapItem& a, const HeapItem& b) const {
+      return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
+    }
+  };
+
+  std::uint32_t _alloc();
+  void _free(std::uint32_t slot);
+  void _recycle(std::uint32_t slot);
+  void _push(std::uint32_t slot);
+  // Drops cancelled items from the top of a heap; answers the live top or null.
+  const HeapItem* _top(int base);
+
+  std::deque<Entry> _entries;  // stable addresses: a callback may add entries while it runs
+  std::vector<std::uint32_t> _free_slots;
+  std::vector<HeapItem> _heaps[3];
+  double _now[3] = {0, 0, 0};
+  std::uint64_t _seq = 0;
+  std::uint64_t _fired = 0;
+  std::size_t _live = 0;
+  double _scale = 1.0;
+  bool _paused = false;
+};
+
+}  // namespace torlune::engine
