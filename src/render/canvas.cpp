@@ -43,6 +43,11 @@ void Canvas::pop_clip() {
   _clip_stack.pop_back();
 }
 
+void Canvas::set_clip(std::optional<Rect2> target_rect) {
+  _clip_stack.push_back(_state.clip);
+  _state.clip = target_rect;
+}
+
 void Canvas::clear_clip() {
   _clip_stack.push_back(_state.clip);
   _state.clip.reset();
@@ -136,7 +141,7 @@ void Canvas::draw_circle(Vec2 center, float radius, Color color, bool filled, fl
   c.filled = filled;
   c.width = width;
   c.antialiased = antialiased;
-  c.point_count = point_count > 2 ? point_count : circle_point_count(radius * _state.transform.scale().abs().x);
+  c.point_count = point_count > 2 ? point_count : 0;  // 0: chosen from the size on the target
   submit(std::move(c));
 }
 
@@ -148,8 +153,7 @@ void Canvas::draw_ellipse(Vec2 center, Vec2 radii, Color color, bool filled, flo
   c.filled = filled;
   c.width = width;
   c.antialiased = antialiased;
-  float r = std::max(std::fabs(radii.x), std::fabs(radii.y)) * _state.transform.scale().abs().x;
-  c.point_count = point_count > 2 ? point_count : circle_point_count(r);
+  c.point_count = point_count > 2 ? point_count : 0;
   submit(std::move(c));
 }
 

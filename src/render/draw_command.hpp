@@ -33,8 +33,8 @@ enum class DrawKind : std::uint8_t {
   Polyline,     // points (closed when `closed`), colors (1 or per point), width, antialiased
   DashedLine,   // points[0..1], width, dash
   Arc,          // center, radii.x, start_angle, end_angle, point_count, width
-  Circle,       // center, radii.x, filled (else width), point_count
-  Ellipse,      // center, radii, filled (else width), point_count
+  Circle,       // center, radii.x, filled (else width), point_count (0: automatic)
+  Ellipse,      // center, radii, filled (else width), point_count (0: automatic)
   Rect,         // rect, filled (else width)
   Polygon,      // points, colors (1 or per point), uvs (0..1, optional), texture (optional)
   TextureRect,  // texture, rect (target), src (texels), tile, transpose

@@ -40,7 +40,7 @@ class RenderTarget {
  private:
   friend class GlCanvas;
   RenderTarget() = default;
-  const GlApi* _gl = nullptr;
+  std::uint64_t _owner = 0;  // the GL canvas that made it
   std::uint32_t _fbo = 0;
   IntSize _size;
   TexturePtr _texture;
@@ -64,9 +64,10 @@ class GlCanvas : public Canvas {
   std::string version_string() const;
 
   // Starts drawing into the window: canvas units 0..canvas_size cover `viewport` (framebuffer
-  // pixels, y down) of a framebuffer of `framebuffer` pixels. Clears the whole framebuffer with
-  // `clear` first when given (letterbox bars take that colour).
-  void begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear);
+  // pixels, y down) of a framebuffer of `framebuffer` pixels. When `clear` is given the viewport
+  // is cleared with it and the rest (letterbox bars) with `bars`.
+  void begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear,
+                   Color bars = Color::black());
   void end_frame();
 
   RenderTargetPtr create_target(int width, int height);
@@ -129,6 +130,7 @@ class GlCanvas : public Canvas {
   void _draw_batch();
 
   GlApi _gl;
+  std::uint64_t _id = 0;
   std::uint32_t _vao = 0, _vbo = 0, _ibo = 0;
   std::uint32_t _samplers[3] = {0, 0, 0};
   std::uint32_t _white = 0;

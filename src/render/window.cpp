@@ -144,11 +144,11 @@ void Window::handle_event(const SDL_Event& e) {
   }
 }
 
-void Window::begin_frame(Color clear) {
+void Window::begin_frame(Color clear, Color bars) {
   _frame_start_ticks = SDL_GetPerformanceCounter();
   IntSize d = drawable_size();
   ContentScale cs = content_scale();
-  _canvas->begin_frame(d, cs.viewport, cs.canvas_size, clear);
+  _canvas->begin_frame(d, cs.viewport, cs.canvas_size, clear, bars);
 }
 
 void Window::end_frame() {

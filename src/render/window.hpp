@@ -65,8 +65,8 @@ class Window {
   void handle_event(const SDL_Event& event);
   std::function<void(Vec2 canvas_size)> on_resized;
 
-  // Starts a frame on the whole window (clears with `clear`, bars included).
-  void begin_frame(Color clear = Color::black());
+  // Starts a frame: the canvas is cleared with `clear`, letterbox bars with `bars`.
+  void begin_frame(Color clear = Color::black(), Color bars = Color::black());
   // Draws, presents, then waits out the rest of the frame when a cap is set.
   void end_frame();
 
