@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "backend/auth_session.hpp"
-#include "backend/event.hpp"
 #include "backend/reply.hpp"
 #include "backend/rpc_result.hpp"
 #include "core/json.hpp"
+#include "engine/signal.hpp"
 
 namespace torlune::platform {
 class HttpClient;
@@ -274,11 +274,12 @@ class Backend {
   json upgrade_pity = json::object();
 
   // ---- events (main thread)
-  Event<> save_updated;
-  Event<> checkin_changed;
-  Event<json> chat_received;
-  Event<json> system_message;
-  Event<ForcedSignOut> forced_sign_out;
+  engine::Signal<> save_updated;
+  engine::Signal<> checkin_changed;
+  engine::Signal<json> chat_received;
+  engine::Signal<json> system_message;
+  // A forced sign-out happened (the notice shows it).
+  engine::Signal<ForcedSignOut> forced_sign_out;
 
  private:
   Reply<platform::HttpResponse> _send(platform::HttpRequest request);

@@ -2,7 +2,7 @@
 #include "backend/backend.hpp"
 #include "backend/error_texts.hpp"
 #include "backend/session_file.hpp"
-#include "backend/ui_text.hpp"
+#include "services/lang.hpp"
 #include "core/clock.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
@@ -26,7 +26,7 @@ Reply<RpcResult> Backend::sign_up(std::string email, std::string password) {
   if (r.ok && !AuthSession::from_grant(r.data, 0)) {
     // The server wants the address confirmed first; nothing was stored.
     co_return RpcResult::failure(
-        UiText::t("A confirmation e-mail was sent. Please confirm your e-mail before logging in.",
+        services::Lang::t("A confirmation e-mail was sent. Please confirm your e-mail before logging in.",
                   "ส่งอีเมลยืนยันแล้ว กรุณายืนยันอีเมลก่อนเข้าสู่ระบบ"),
         std::move(r.data));
   }
@@ -49,7 +49,7 @@ Reply<RpcResult> Backend::sign_in_guest() { co_return needs_login(co_await _auth
 
 Reply<RpcResult> Backend::link_email(std::string email, std::string password) {
   if (!is_guest()) {
-    co_return RpcResult::failure(UiText::t("This account already has an e-mail.", "บัญชีนี้มีอีเมลอยู่แล้ว"));
+    co_return RpcResult::failure(services::Lang::t("This account already has an e-mail.", "บัญชีนี้มีอีเมลอยู่แล้ว"));
   }
   const std::string trimmed = core::trim(email);
   json args = {{"email", trimmed}, {"password", password}};

@@ -3,7 +3,7 @@
 
 #include "backend/backend.hpp"
 #include "backend/error_texts.hpp"
-#include "backend/ui_text.hpp"
+#include "services/lang.hpp"
 #include "core/clock.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"

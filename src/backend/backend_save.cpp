@@ -2,7 +2,7 @@
 #include "backend/backend.hpp"
 #include "backend/error_texts.hpp"
 #include "backend/save_rules.hpp"
-#include "backend/ui_text.hpp"
+#include "services/lang.hpp"
 #include "core/clock.hpp"
 #include "core/config_file.hpp"
 #include "core/log.hpp"
@@ -152,7 +152,7 @@ Reply<Backend::Answer> Backend::_checkin_claim(RpcResult r) {
     const std::string lower = core::to_lower_ascii(error);
     for (const auto& row : CLAIM_ERRORS) {
       if (core::contains(lower, row.key)) {
-        error = UiText::t(row.en, row.th);
+        error = services::Lang::t(row.en, row.th);
         break;
       }
     }

@@ -2,11 +2,18 @@
 
 #include <initializer_list>
 
-#include "backend/ui_text.hpp"
+#include "services/lang.hpp"
 #include "core/text_util.hpp"
 
 namespace torlune::backend {
 namespace {
+
+// Both forms hold one "%d".
+std::string with_number(std::string_view en, std::string_view th, long long value) {
+  std::string s = services::Lang::t(en, th);
+  if (auto at = s.find("%d"); at != std::string::npos) s.replace(at, 2, std::to_string(value));
+  return s;
+}
 
 struct Row {
   std::initializer_list<const char*> all;  // every one of these must be contained
@@ -92,9 +99,9 @@ std::string ErrorTexts::readable_error(const json& parsed, int status) {
   const std::string raw = raw_message(parsed);
   const std::string lower = core::to_lower_ascii(raw);
   for (const Row& row : READABLE) {
-    if (matches(lower, row)) return UiText::t(row.en, row.th);
+    if (matches(lower, row)) return services::Lang::t(row.en, row.th);
   }
-  if (core::contains(lower, "rate limit") || status == 429) return UiText::t(RATE_EN, RATE_TH);
+  if (core::contains(lower, "rate limit") || status == 429) return services::Lang::t(RATE_EN, RATE_TH);
   if (raw.empty()) return error_code(status);
   return raw;
 }
@@ -102,28 +109,28 @@ std::string ErrorTexts::readable_error(const json& parsed, int status) {
 std::string ErrorTexts::friendly_error(std::string_view raw) {
   const std::string lower = core::to_lower_ascii(raw);
   for (const Rule& rule : FRIENDLY) {
-    if (core::contains(lower, rule.key)) return rule.th ? UiText::t(rule.en, rule.th) : std::string(rule.en);
+    if (core::contains(lower, rule.key)) return rule.th ? services::Lang::t(rule.en, rule.th) : std::string(rule.en);
   }
   return std::string(raw);
 }
 
-std::string ErrorTexts::not_set_up() { return UiText::t("The server is not set up yet.", "ยังไม่ได้ตั้งค่าเซิร์ฟเวอร์"); }
+std::string ErrorTexts::not_set_up() { return services::Lang::t("The server is not set up yet.", "ยังไม่ได้ตั้งค่าเซิร์ฟเวอร์"); }
 
 std::string ErrorTexts::request_failed(int platform_error) {
-  return UiText::t_code("The request failed (%d)", "ส่งคำขอไม่สำเร็จ (%d)", platform_error);
+  return with_number("The request failed (%d)", "ส่งคำขอไม่สำเร็จ (%d)", platform_error);
 }
 
 std::string ErrorTexts::cannot_connect(int transport_result) {
-  return UiText::t_code("Cannot connect to the server (code %d)", "ไม่สามารถเชื่อมต่อเซิร์ฟเวอร์ได้ (รหัส %d)",
+  return with_number("Cannot connect to the server (code %d)", "ไม่สามารถเชื่อมต่อเซิร์ฟเวอร์ได้ (รหัส %d)",
                         transport_result);
 }
 
 std::string ErrorTexts::error_code(int status) {
-  return UiText::t_code("An error occurred (%d)", "เกิดข้อผิดพลาด (%d)", status);
+  return with_number("An error occurred (%d)", "เกิดข้อผิดพลาด (%d)", status);
 }
 
 std::string ErrorTexts::bad_answer() {
-  return UiText::t("The server sent an answer that could not be read.", "เซิร์ฟเวอร์ส่งคำตอบที่อ่านไม่ได้");
+  return services::Lang::t("The server sent an answer that could not be read.", "เซิร์ฟเวอร์ส่งคำตอบที่อ่านไม่ได้");
 }
 
 }  // namespace torlune::backend

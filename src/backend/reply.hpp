@@ -7,10 +7,12 @@
 //   RpcResult r = co_await backend.start_stage("1-4");   // inside any coroutine
 //   backend.load_save().then([](const RpcResult& r) { ... });   // or with a callback
 //
-// Completion happens on the main thread (answers come through platform::MainQueue), and the
-// waiting coroutine is resumed right there, inside the frame loop. A waiting coroutine that is
-// destroyed before the answer comes (its node was freed) is never resumed: its awaiter removes
-// itself from the reply when the coroutine frame goes away.
+// Completion happens on the main thread (answers come through platform::MainQueue). A node's
+// task (engine::Task) is woken through its scene tree, so it resumes at the tree's next safe
+// point in the frame loop, and never once its node is freed or queued for deletion. The
+// backend's own coroutines resume right where the answer is delivered. Either way a waiting
+// coroutine that is destroyed before the answer comes is never resumed: its awaiter withdraws
+// when the coroutine frame goes away.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -19,6 +21,9 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "engine/node_ref.hpp"
+#include "engine/waker.hpp"
 
 namespace torlune::backend {
 
@@ -68,23 +73,49 @@ class Reply {
     }
   }
 
+  // The same, bound to a node: not called once the node is gone.
+  void then(engine::Node* owner, std::function<void(const T&)> fn) const {
+    then([ref = engine::NodeRef(owner), fn = std::move(fn)](const T& v) {
+      if (ref.alive()) fn(v);
+    });
+  }
+
   // ---- waiting from a coroutine
   struct Awaiter {
     std::shared_ptr<State> state;
     std::uint64_t id = 0;
+    engine::SceneTree* tree = nullptr;  // set while a node's task waits
+    engine::detail::WakeId wake;
 
-    Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
+    explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
     Awaiter(const Awaiter&) = delete;
     Awaiter& operator=(const Awaiter&) = delete;
     ~Awaiter() {
       if (id != 0 && !state->value) state->remove(id);
+      if (tree) engine::detail::wake_release(*tree, wake);
     }
     bool await_ready() const noexcept { return state->value.has_value(); }
-    void await_suspend(std::coroutine_handle<> h) {
-      id = state->add([this, h](const T&) {
-        id = 0;
-        h.resume();
-      });
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) {
+      if constexpr (requires { h.promise().owner; }) {
+        // A node's task: wake it through its tree.
+        engine::Node* owner = h.promise().owner;
+        tree = owner ? engine::detail::tree_of(owner) : nullptr;
+        if (!tree) {
+          engine::detail::log_await_outside_tree("a backend reply");
+          return;
+        }
+        wake = engine::detail::wake_create(*tree, h, owner);
+        id = state->add([this](const T&) {
+          id = 0;
+          engine::detail::wake_schedule(*tree, wake);
+        });
+      } else {
+        id = state->add([this, h](const T&) {
+          id = 0;
+          h.resume();
+        });
+      }
     }
     T await_resume() const { return *state->value; }
   };

@@ -3,17 +3,13 @@
 
 #include "backend/backend.hpp"
 #include "backend/error_texts.hpp"
-#include "backend/ui_text.hpp"
+#include "lang_scope.hpp"
 
 namespace torlune::backend {
 namespace {
 
-struct ThaiScope {
-  explicit ThaiScope(bool thai) { UiText::set_is_thai([thai] { return thai; }); }
-  ~ThaiScope() { UiText::set_is_thai(nullptr); }
-};
-
 TEST(ReadableError, TableInWrittenOrder) {
+  test::LangScope english("en");
   struct Case {
     json parsed;
     int status;
@@ -58,7 +54,7 @@ TEST(ReadableError, TableInWrittenOrder) {
 }
 
 TEST(ReadableError, ThaiTwins) {
-  ThaiScope thai(true);
+  test::LangScope thai("th");
   EXPECT_EQ(Backend::_readable_error({{"msg", "Invalid login credentials"}}, 400), "อีเมลหรือรหัสผ่านไม่ถูกต้อง");
   EXPECT_EQ(Backend::_readable_error(nullptr, 401), "เกิดข้อผิดพลาด (401)");
   EXPECT_EQ(ErrorTexts::not_set_up(), "ยังไม่ได้ตั้งค่าเซิร์ฟเวอร์");
@@ -68,6 +64,7 @@ TEST(ReadableError, ThaiTwins) {
 }
 
 TEST(FriendlyError, RulesInOrderAndPassThrough) {
+  test::LangScope english("en");
   const std::pair<const char*, const char*> cases[] = {
       {"Bag Full", "Gear bag is full: sell or fuse some gear first."},
       {"stage locked and bag full", "Gear bag is full: sell or fuse some gear first."},
@@ -91,7 +88,7 @@ TEST(FriendlyError, RulesInOrderAndPassThrough) {
 }
 
 TEST(FriendlyError, GameRulesStayEnglishWorldBossIsTranslated) {
-  ThaiScope thai(true);
+  test::LangScope thai("th");
   EXPECT_EQ(Backend::friendly_error("bag full"), "Gear bag is full: sell or fuse some gear first.");
   EXPECT_EQ(Backend::friendly_error("too fast"), "The stage could not be started. Please try again.");
   EXPECT_EQ(Backend::friendly_error("wb nothing to claim"), "ยังไม่มีอะไรให้รับ");

@@ -201,7 +201,7 @@ TEST(RequestLayer, JwtExpiredRefreshesOnceAndRepeatsOnce) {
     // Still expired after the repeat: the login is lost; the stored session is kept.
     int notices = 0;
     Backend::ForcedCause cause{};
-    auto conn = be.forced_sign_out.connect([&](const Backend::ForcedSignOut& f) {
+    engine::ScopedConnection conn = be.forced_sign_out.connect([&](const Backend::ForcedSignOut& f) {
       ++notices;
       cause = f.cause;
     });
@@ -266,7 +266,7 @@ TEST(RequestLayer, ForcedSignOutDetection) {
     net.server.on("POST", "/rest/v1/rpc/ping", c.reply);
     net.sign_in_as("u1");
     std::vector<Backend::ForcedSignOut> seen;
-    auto conn = be.forced_sign_out.connect([&](const Backend::ForcedSignOut& f) { seen.push_back(f); });
+    engine::ScopedConnection conn = be.forced_sign_out.connect([&](const Backend::ForcedSignOut& f) { seen.push_back(f); });
     EXPECT_EQ(net.wait(be.call_rpc("ping")).error, c.error);
     EXPECT_EQ(net.wait(be.call_rpc("ping")).error, c.error);
     ASSERT_EQ(seen.size(), 1u) << "one notice per episode";

@@ -41,7 +41,7 @@ TEST(SaveCache, LoadSaveCallsInOrderAndFillsTheCaches) {
   script_account(net.server, "u1", save_with_team());
   net.sign_in_as("u1");
   int updates = 0;
-  auto conn = be.save_updated.connect([&] { ++updates; });
+  engine::ScopedConnection conn = be.save_updated.connect([&] { ++updates; });
 
   const RpcResult r = net.wait(be.load_save());
   ASSERT_TRUE(r.ok) << r.error;
@@ -100,7 +100,7 @@ TEST(SaveCache, FailedOrOddLoadsKeepTheSave) {
     be.set_save({{"player", {{"gold", 5}}}});
     net.server.on("POST", rpc("ensure_player"), c.answer);
     int updates = 0;
-    auto conn = be.save_updated.connect([&] { ++updates; });
+    engine::ScopedConnection conn = be.save_updated.connect([&] { ++updates; });
     const RpcResult r = net.wait(be.load_save());
     net.settle();
     EXPECT_FALSE(r.ok) << c.name;
@@ -283,7 +283,7 @@ TEST(SaveCache, StageTeamsProfileAndStageStart) {
   EXPECT_EQ(net.server.last().json_body(), json({{"p_template", "arrow"}, {"p_assignment", {{"a#1", 1}}}}));
 
   int updates = 0;
-  auto conn = be.save_updated.connect([&] { ++updates; });
+  engine::ScopedConnection conn = be.save_updated.connect([&] { ++updates; });
   be.set_save({{"player", {{"stamina", 30}, {"gold", 1}}}});
   ASSERT_TRUE(net.wait(be.start_stage("1-3")).ok);
   EXPECT_EQ(net.server.last().json_body(), json({{"p_stage", "1-3"}}));
@@ -300,7 +300,7 @@ TEST(SaveCache, CheckIn) {
   BackendNet net;
   auto& be = net.backend();
   int changes = 0;
-  auto conn = be.checkin_changed.connect([&] { ++changes; });
+  engine::ScopedConnection conn = be.checkin_changed.connect([&] { ++changes; });
 
   be.checkin = {{"today", 1}};
   EXPECT_FALSE(net.wait(be.fetch_checkin()));

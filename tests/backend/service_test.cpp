@@ -5,6 +5,8 @@
 #include <coroutine>
 
 #include "backend_net.hpp"
+#include "engine/task.hpp"
+#include "headless_tree.hpp"
 #include "supabase_shapes.hpp"
 
 namespace torlune::backend {
@@ -114,7 +116,7 @@ TEST(Service, AfterAForcedSignOutTheTimersStaySilent) {
   net.sign_in_as("u1");
   be.session_key = "key-1";
   int notices = 0;
-  auto conn = be.forced_sign_out.connect([&](const Backend::ForcedSignOut&) { ++notices; });
+  engine::ScopedConnection conn = be.forced_sign_out.connect([&](const Backend::ForcedSignOut&) { ++notices; });
   be.start();
   be.advance(30.0);
   net.settle();
@@ -186,6 +188,36 @@ TEST(ReplyType, AScreenAwaitsACallInsideItsTask) {
   EXPECT_EQ(shown, "") << "suspended until the answer comes through the main queue";
   ASSERT_TRUE(test::drain_until([&] { return !shown.empty(); }));
   EXPECT_EQ(shown, "stamina 3");
+}
+
+// A window that asks for a stage start and shows the answer.
+struct StageWindow : engine::Node {
+  std::string shown;
+  engine::Task ask() {
+    RpcResult r = co_await Backend::instance().start_stage("1-1");
+    shown = r.ok ? "started" : r.error;
+  }
+};
+
+TEST(ReplyType, ANodesTaskResumesInTheFrameLoopAndNeverAfterItsNodeIsFreed) {
+  BackendNet net;
+  auto& be = net.backend();
+  auto gate = std::make_shared<test::Gate>();
+  net.server.on("POST", rpc("start_stage"), FakeReply::json(200, {{"stamina", 3}}).held_by(gate));
+  net.sign_in_as("u1");
+  test::HeadlessTree h;
+  auto* kept = h.add<StageWindow>();
+  auto* freed = h.add<StageWindow>();
+  engine::start(kept, kept->ask());
+  engine::start(freed, freed->ask());
+  ASSERT_TRUE(gate->wait_held(2));
+  freed->queue_free();
+  h.frame();
+  gate->open();
+  ASSERT_TRUE(test::drain_until([&] { return be.requests_in_flight() == 0; }));
+  EXPECT_EQ(kept->shown, "") << "the answer is in; the task waits for the tree";
+  h.frame();
+  EXPECT_EQ(kept->shown, "started");
 }
 
 }  // namespace

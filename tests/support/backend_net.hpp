@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide Backend talking to an in-process fake backend, in a fresh user folder, with
-// the Unix clock pinned. Everything is put back afterwards.
+// the Unix clock pinned and English texts. Everything is put back afterwards.
 //
 //   test::BackendNet net;
 //   net.server.on("POST", "/rest/v1/rpc/ensure_player", FakeReply::json(200, save));
@@ -12,6 +12,7 @@
 #include "backend/reply.hpp"
 #include "backend_scope.hpp"
 #include "fake_server.hpp"
+#include "lang_scope.hpp"
 #include "main_queue_wait.hpp"
 
 namespace torlune::test {
@@ -58,6 +59,7 @@ class BackendNet {
  private:
   void _timed_out();
   BackendScope _scope;
+  LangScope _lang{"en"};
 };
 
 }  // namespace torlune::test
