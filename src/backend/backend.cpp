@@ -142,7 +142,7 @@ void Backend::set_offline_item(std::string_view item_id, std::int64_t count) {
 
 // ---- the service
 
-Backend::Backend() : _url(build_url()), _key(build_key()) {}
+Backend::Backend() { configure(build_url(), build_key()); }
 
 Backend::~Backend() = default;
 

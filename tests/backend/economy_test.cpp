@@ -11,10 +11,9 @@ namespace torlune::backend {
 namespace {
 
 using test::BackendNet;
+using test::rpc;
 using test::FakeReply;
 namespace sb = test::supabase;
-
-std::string rpc(const std::string& name) { return "/rest/v1/rpc/" + name; }
 
 bool is_hex_id(const std::string& s) {
   return s.size() == 20 && s.find_first_not_of("0123456789abcdef") == std::string::npos;

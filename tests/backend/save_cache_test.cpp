@@ -12,10 +12,9 @@ namespace torlune::backend {
 namespace {
 
 using test::BackendNet;
+using test::rpc;
 using test::FakeReply;
 namespace sb = test::supabase;
-
-std::string rpc(const std::string& name) { return "/rest/v1/rpc/" + name; }
 
 json save_with_team() {
   return {{"player", {{"game_id", 4242}, {"gold", 900}, {"stamina", 30}}},

@@ -13,10 +13,9 @@ namespace torlune::backend {
 namespace {
 
 using test::BackendNet;
+using test::rpc;
 using test::FakeReply;
 namespace sb = test::supabase;
-
-std::string rpc(const std::string& name) { return "/rest/v1/rpc/" + name; }
 
 struct Recorder : Backend::ChildObject {
   Recorder(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) { log.push_back(this->name); }

@@ -17,6 +17,9 @@
 
 namespace torlune::test {
 
+// The path of a remote procedure.
+inline std::string rpc(const std::string& name) { return "/rest/v1/rpc/" + name; }
+
 class BackendNet {
  public:
   static constexpr const char* KEY = "test-publishable-key";
