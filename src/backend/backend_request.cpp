@@ -58,7 +58,11 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
   req.url = _url + path;
   req.headers.emplace_back("apikey", _key);
   req.headers.emplace_back("Content-Type", "application/json");
+  // Without a login the API key is the bearer, and the answer is read as one made without the
+  // user: it never refreshes, repeats or signs out.
   const bool as_user = with_user_token && is_signed_in();
+  const std::string sent_token = as_user ? session.access_token : std::string();
+  const std::string sent_user = session.user_id;
   req.headers.emplace_back("Authorization", "Bearer " + (as_user ? session.access_token : _key));
   if (with_user_token && !session_key.empty()) req.headers.emplace_back("x-tl-session", session_key);
   if (method != "GET") req.body = body.is_null() ? std::string("{}") : core::dump_json(body);
@@ -94,10 +98,16 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
   }
 
   const std::string lower = core::to_lower_ascii(resp.body);
-  if (with_user_token) {
+  // An answer that comes back after the player signed out, or after another account signed in,
+  // says nothing about the login now held. After a forced sign-out the other calls of the same
+  // login still answer with the short keys (the notice is already up).
+  const bool same_login = as_user && (is_signed_in() ? session.user_id == sent_user : _dead);
+  if (same_login) {
     if (status == 401 && is_jwt_expired(lower, parsed)) {
       if (!retried) {
-        const bool refreshed = co_await _refresh_session();
+        // Another call may have refreshed the login while this one was on its way.
+        bool refreshed = session.access_token != sent_token;
+        if (!refreshed) refreshed = co_await _refresh_session();
         if (refreshed) {
           co_return co_await _request(path, method, body, with_user_token, true, wait_seconds);
         }

@@ -267,8 +267,11 @@ TEST(RequestLayer, ForcedSignOutDetection) {
     net.sign_in_as("u1");
     std::vector<Backend::ForcedSignOut> seen;
     engine::ScopedConnection conn = be.forced_sign_out.connect([&](const Backend::ForcedSignOut& f) { seen.push_back(f); });
-    EXPECT_EQ(net.wait(be.call_rpc("ping")).error, c.error);
-    EXPECT_EQ(net.wait(be.call_rpc("ping")).error, c.error);
+    // Two calls of the same login fail at about the same time.
+    auto first = be.call_rpc("ping");
+    auto second = be.call_rpc("ping");
+    EXPECT_EQ(net.wait(first).error, c.error);
+    EXPECT_EQ(net.wait(second).error, c.error);
     ASSERT_EQ(seen.size(), 1u) << "one notice per episode";
     EXPECT_EQ(seen[0].cause, c.cause);
     EXPECT_EQ(seen[0].reason, c.reason);
@@ -287,6 +290,56 @@ TEST(RequestLayer, WithoutTheUserTokenNothingSignsOut) {
   EXPECT_EQ(net.wait(be._request("/rest/v1/rpc/exp", "POST", json::object(), false)).error, "JWT expired");
   EXPECT_TRUE(be.is_signed_in());
   EXPECT_TRUE(net.requests_to(REFRESH).empty());
+}
+
+TEST(RequestLayer, LateAnswersDoNotActOnTheLoginNowHeld) {
+  BackendNet net;
+  auto& be = net.backend();
+  auto gate = std::make_shared<test::Gate>();
+  net.server.on("POST", "/rest/v1/rpc/old", sb::raised("session replaced").held_by(gate));
+  net.server.on("POST", "/rest/v1/rpc/exp", sb::jwt_expired());
+  net.sign_in_as("u1");
+  int notices = 0;
+  engine::ScopedConnection conn = be.forced_sign_out.connect([&](const Backend::ForcedSignOut&) { ++notices; });
+
+  // u1's call is answered after u1 signed out and u2 signed in.
+  auto late = be.call_rpc("old");
+  ASSERT_TRUE(gate->wait_held(1));
+  be.sign_out();
+  net.sign_in_as("u2");
+  gate->open();
+  EXPECT_FALSE(net.wait(late).ok);
+  EXPECT_EQ(notices, 0);
+  EXPECT_EQ(be.session.user_id, "u2");
+
+  // Signed out, a user call goes with the API key; its 401 is an ordinary failure.
+  be.sign_out();
+  EXPECT_EQ(net.wait(be.call_rpc("exp")).error, "JWT expired");
+  EXPECT_EQ(notices, 0);
+  EXPECT_FALSE(be.is_dead());
+  EXPECT_TRUE(net.requests_to(REFRESH).empty());
+}
+
+TEST(RequestLayer, AnExpiredAnswerAfterSomeoneElsesRefreshJustRepeats) {
+  BackendNet net;
+  auto& be = net.backend();
+  auto gate = std::make_shared<test::Gate>();
+  net.server.on("POST", "/rest/v1/rpc/slow", [gate](const test::RecordedRequest& r) {
+    if (r.header("Authorization") == "Bearer access-new") return FakeReply::json(200, {{"n", 2}});
+    return sb::jwt_expired().held_by(gate);
+  });
+  net.server.on("POST", REFRESH, refreshed("access-new"));
+  net.server.on("POST", "/rest/v1/rpc/fast", [](const test::RecordedRequest& r) {
+    return r.header("Authorization") == "Bearer access-new" ? FakeReply::json(200, {{"n", 1}}) : sb::jwt_expired();
+  });
+  net.sign_in_as("u1");
+  auto slow = be.call_rpc("slow");
+  ASSERT_TRUE(gate->wait_held(1));
+  EXPECT_TRUE(net.wait(be.call_rpc("fast")).ok);  // refreshes the login
+  gate->open();
+  const RpcResult r = net.wait(slow);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(net.requests_to(REFRESH).size(), 1u);
 }
 
 }  // namespace
