@@ -173,42 +173,45 @@ void Backend::register_child_factory(Child child, ChildFactory factory) {
   _factories[static_cast<int>(child)] = std::move(factory);
 }
 
-void Backend::start() {
-  if (_started) return;
-  _started = true;
+void Backend::start(engine::Node& host) {
+  if (_host) return;
+  _host = &host;
   // Password-recovery answers and referral codes come in the page address (web builds only).
   if (is_configured() && _page_address && _page_capture) {
     const std::string address = _page_address();
     if (!address.empty()) _page_capture(*this, address);
   }
-  _watch_left = SESSION_WATCH_SECONDS;
-  _clock_left = ONLINE_CLOCK_SECONDS;
+  _watch_timer = engine::add_real_timer(&host, SESSION_WATCH_SECONDS, engine::Repeat::Yes, [this] { _on_session_watch(); });
+  _clock_timer = engine::add_real_timer(&host, ONLINE_CLOCK_SECONDS, engine::Repeat::Yes, [this] { _on_online_clock(); });
   for (int i = 0; i < CHILD_COUNT; ++i) {
-    if (_factories[i]) _children[i] = _factories[i]();
-    if (!_children[i]) core::log_debug("backend: a service child has no factory yet");
+    auto made = _factories[i] ? _factories[i]() : nullptr;
+    if (!made) {
+      core::log_debug("backend: a service child has no factory yet");
+      continue;
+    }
+    _children[i] = host.add_child(std::move(made));
   }
 }
 
-void Backend::advance(double delta) {
-  if (!_started) return;
-  _watch_left -= delta;
-  _clock_left -= delta;
-  // A long frame may hold several ticks of a timer; each one runs.
-  while (_watch_left <= 1e-9) {
-    _watch_left += SESSION_WATCH_SECONDS;
-    if (is_signed_in() && !session_key.empty() && !_dead) {
-      call_rpc("check_session", {{"p_token", session_key}});  // the request layer acts on the errors
-    }
+void Backend::_host_gone(engine::Node* host) {
+  if (!host || host != _host) return;
+  // The timers and children are the host's and go with it.
+  _host = nullptr;
+  _children.fill(nullptr);
+  _watch_timer = {};
+  _clock_timer = {};
+}
+
+void Backend::_on_session_watch() {
+  if (is_signed_in() && !session_key.empty() && !_dead) {
+    call_rpc("check_session", {{"p_token", session_key}});  // the request layer acts on the errors
   }
-  while (_clock_left <= 1e-9) {
-    _clock_left += ONLINE_CLOCK_SECONDS;
-    checkin_ping();
-    if (is_signed_in() && in_party()) fetch_party();
-    if (is_signed_in() && in_guild()) fetch_guild();
-  }
-  for (auto& c : _children) {
-    if (c) c->process(delta);
-  }
+}
+
+void Backend::_on_online_clock() {
+  checkin_ping();
+  if (is_signed_in() && in_party()) fetch_party();
+  if (is_signed_in() && in_guild()) fetch_guild();
 }
 
 // Everything that belongs to the signed-in account. A second account in the same run must never
@@ -263,8 +266,7 @@ void Backend::reset() {
   _offline_skill_ups = json::object();
   _offline_awaken = json::object();
   _offline_test_copies = json::array();
-  _started = false;
-  for (auto& c : _children) c.reset();
+  _host_gone(_host);
   for (auto& f : _factories) f = nullptr;
   _page_address = nullptr;
   _page_capture = nullptr;

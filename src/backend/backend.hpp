@@ -12,7 +12,7 @@
 // The backend layer never includes the rule classes or a screen. Where an answer needs a rule,
 // the rule is handed in through `Rules`; the objects that must exist on every screen (overlay,
 // touch helper, shout banner, update watcher, tutorial manager) are made by factories that the
-// app registers before `start`.
+// app registers before the service's node (`BackendHost`) joins the tree.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,6 +26,8 @@
 #include "backend/reply.hpp"
 #include "backend/rpc_result.hpp"
 #include "core/json.hpp"
+#include "engine/node.hpp"
+#include "engine/scene_tree.hpp"
 #include "engine/signal.hpp"
 
 namespace torlune::platform {
@@ -46,16 +48,11 @@ class Backend {
     std::function<std::array<int, 3>(const json&)> clean_skill_ups;
   };
 
-  // The objects the backend keeps alive for the whole run, made in this order at start.
+  // The objects the backend keeps alive for the whole run, made in this order at start and
+  // attached to the service's node (the app registers their factories).
   enum class Child { PingOverlay, TouchHelper, ShoutBanner, UpdateWatcher, Tutorial };
   static constexpr int CHILD_COUNT = 5;
-  // What the backend needs of a child: to keep it and to let it run each frame.
-  class ChildObject {
-   public:
-    virtual ~ChildObject() = default;
-    virtual void process(double /*delta*/) {}
-  };
-  using ChildFactory = std::function<std::unique_ptr<ChildObject>()>;
+  using ChildFactory = std::function<std::unique_ptr<engine::Node>()>;
 
   // Why the player was signed out without asking (the notice shows it).
   enum class ForcedCause { SessionReplaced, ConnectionLost, Banned, Maintenance };
@@ -118,14 +115,20 @@ class Backend {
   bool is_dead() const { return _dead; }
   void clear_dead() { _dead = false; }
 
-  // ---- start-up and the frame
-  // The start-up road: page-address capture, the two timers, the children. Once per run.
-  void start();
-  bool started() const { return _started; }
-  // Runs the timers and the children by `delta` seconds of real time (the frame loop calls it).
-  void advance(double delta);
-  ChildObject* child(Child which) const { return _children[static_cast<int>(which)].get(); }
-  ChildObject* tutorial() const { return child(Child::Tutorial); }
+  // ---- start-up
+  // The start-up road, run once per run by the service's node (`BackendHost`) when it joins
+  // the tree: page-address capture, the two real-time timers, the children under `host`.
+  void start(engine::Node& host);
+  bool started() const { return _host != nullptr; }
+  engine::Node* host() const { return _host; }
+  engine::Node* child(Child which) const { return _children[static_cast<int>(which)]; }
+  // The tutorial manager, reachable from the first screen on.
+  engine::Node* tutorial() const { return child(Child::Tutorial); }
+  // The ticks of the 30 s session watch and the 60 s online clock.
+  void _on_session_watch();
+  void _on_online_clock();
+  // The host node is going: forget it, its timers and the children it owns.
+  void _host_gone(engine::Node* host);
 
   // ---- request layer
   Reply<RpcResult> call_rpc(std::string function_name, json args = json::object());
@@ -238,9 +241,9 @@ class Backend {
   void set_access_token(std::string token) { session.access_token = std::move(token); }
   const std::string& access_token() const { return session.access_token; }
 
-  // Forgets every cache, the session, the run's offline state, the children with their
-  // factories and the run-wide hooks; the address, the rules and the transport stay (tests
-  // start here).
+  // Forgets every cache, the session, the run's offline state, the host with the children and
+  // their factories and the run-wide hooks; the address, the rules and the transport stay
+  // (tests start here).
   void reset();
 
   // ---- fields (see the field table of the service)
@@ -301,11 +304,10 @@ class Backend {
   std::function<std::string()> _page_address;
   std::function<void(Backend&, const std::string&)> _page_capture;
   std::array<ChildFactory, CHILD_COUNT> _factories;
-  std::array<std::unique_ptr<ChildObject>, CHILD_COUNT> _children;
-
-  bool _started = false;
-  double _watch_left = 0.0;
-  double _clock_left = 0.0;
+  std::array<engine::Node*, CHILD_COUNT> _children{};
+  engine::Node* _host = nullptr;
+  engine::TimerHandle _watch_timer;
+  engine::TimerHandle _clock_timer;
   bool _dead = false;
   int _in_flight = 0;
   enum class RefreshOutcome { Refreshed, Rejected, Transient };

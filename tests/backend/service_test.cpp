@@ -5,6 +5,7 @@
 #include <coroutine>
 
 #include "backend_net.hpp"
+#include "backend/backend_host.hpp"
 #include "engine/task.hpp"
 #include "headless_tree.hpp"
 #include "supabase_shapes.hpp"
@@ -17,12 +18,9 @@ using test::rpc;
 using test::FakeReply;
 namespace sb = test::supabase;
 
-struct Recorder : Backend::ChildObject {
-  Recorder(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) { log.push_back(this->name); }
-  void process(double delta) override { processed += delta; }
+struct Recorder : engine::Node {
+  Recorder(std::vector<std::string>& log, std::string name) : engine::Node(name), log(log) { log.push_back(name); }
   std::vector<std::string>& log;
-  std::string name;
-  double processed = 0;
 };
 
 TEST(Service, StartMakesTheChildrenInOrder) {
@@ -40,14 +38,24 @@ TEST(Service, StartMakesTheChildrenInOrder) {
   std::string captured = "none";
   be.set_page_address_source([] { return std::string("https://game.example/?ref=ABC"); });
   be.set_page_capture([&](Backend&, const std::string& address) { captured = address; });
-  be.start();
-  be.start();  // once per run
+
+  test::HeadlessTree h;
+  auto* host = h.add<BackendHost>();
+  h.frame();
   EXPECT_EQ(made, (std::vector<std::string>{"ping overlay", "touch", "banner", "watcher", "tutorial"}));
+  EXPECT_EQ(be.host(), host);
   ASSERT_NE(be.tutorial(), nullptr);
-  EXPECT_EQ(static_cast<Recorder*>(be.tutorial())->name, "tutorial");
+  EXPECT_EQ(be.tutorial()->name(), "tutorial");
+  EXPECT_EQ(be.tutorial()->get_parent(), host);
+  EXPECT_EQ(host->children().back().get(), be.tutorial()) << "the tutorial manager is the last child";
   EXPECT_EQ(captured, "https://game.example/?ref=ABC");
-  be.advance(0.25);
-  EXPECT_DOUBLE_EQ(static_cast<Recorder*>(be.tutorial())->processed, 0.25);
+  EXPECT_EQ(host->name(), "Backend");
+
+  // The service lives across screen changes: only the screen is replaced.
+  h.tree.register_screen("a", [] { return std::make_unique<engine::Node>("A"); });
+  h.tree.change_screen("a");
+  h.frame();
+  EXPECT_EQ(be.host(), host);
   EXPECT_EQ(net.server.request_count(), 0u);
 }
 
@@ -60,8 +68,10 @@ TEST(Service, NoServerNoPageCaptureAndNoRequests) {
   be.set_page_capture([&](Backend&, const std::string&) { captured = true; });
   net.sign_in_as("u1");
   be.session_key = "k";
-  be.start();
-  be.advance(120.0);
+  test::HeadlessTree h;
+  h.add<BackendHost>();
+  h.frame();
+  h.advance(120.0);
   EXPECT_FALSE(captured);
   EXPECT_EQ(net.server.request_count(), 0u);
 }
@@ -71,37 +81,42 @@ TEST(Service, TimersSendOnlyWhenThereIsSomethingToSend) {
   auto& be = net.backend();
   net.server.on("POST", rpc("check_session"), FakeReply::empty(204));
   net.server.on("POST", rpc("checkin_ping"), FakeReply::json(200, {{"today", 1}}));
-  be.start();
+  test::HeadlessTree h;
+  h.add<BackendHost>();
+  h.frame(0.0);
   auto count = [&](const char* name) { return net.requests_to(rpc(name)).size(); };
 
   // Signed out: the timers tick and send nothing.
-  be.advance(60.0);
+  h.advance(60.0);
   net.settle();
   EXPECT_EQ(net.server.request_count(), 0u);
 
-  // Signed in without a claimed key: only the online clock sends.
+  // Signed in without a claimed key: only the online clock sends. The tree is paused: the
+  // service's real-time timers run all the same.
   net.sign_in_as("u1");
-  be.advance(29.9);
+  h.tree.set_paused(true);
+  h.advance(29.9);
   net.settle();
   EXPECT_EQ(net.server.request_count(), 0u);
-  be.advance(0.1);  // t = 90: the watch ticks, no key
-  be.advance(30.0);  // t = 120: both tick
+  h.advance(0.1);   // t = 90: the watch ticks, no key
+  h.advance(30.0);  // t = 120: both tick
   net.settle();
   EXPECT_EQ(count("check_session"), 0u);
   EXPECT_EQ(count("checkin_ping"), 1u);
   EXPECT_EQ(be.checkin, json({{"today", 1}}));
+  h.tree.set_paused(false);
 
   // With a key the watch checks it every 30 s.
   be.session_key = "key-1";
-  be.advance(30.0);
-  be.advance(30.0);
+  h.advance(30.0);
+  h.advance(30.0);
   net.settle();
   EXPECT_EQ(count("check_session"), 2u);
   EXPECT_EQ(count("checkin_ping"), 2u);
   EXPECT_EQ(net.requests_to(rpc("check_session"))[0].json_body(), json({{"p_token", "key-1"}}));
 
   // One long frame runs every tick that fell due in it.
-  be.advance(90.0);
+  h.advance(90.0);
   net.settle();
   EXPECT_EQ(count("check_session"), 5u);
   EXPECT_EQ(count("checkin_ping"), 3u);
@@ -116,8 +131,10 @@ TEST(Service, AfterAForcedSignOutTheTimersStaySilent) {
   be.session_key = "key-1";
   int notices = 0;
   engine::ScopedConnection conn = be.forced_sign_out.connect([&](const Backend::ForcedSignOut&) { ++notices; });
-  be.start();
-  be.advance(30.0);
+  test::HeadlessTree h;
+  h.add<BackendHost>();
+  h.frame(0.0);
+  h.advance(30.0);
   net.settle();
   EXPECT_EQ(notices, 1);
   EXPECT_TRUE(be.is_dead());
@@ -126,10 +143,25 @@ TEST(Service, AfterAForcedSignOutTheTimersStaySilent) {
   net.sign_in_as("u1");
   be.session_key = "key-1";
   const auto before = net.server.request_count();
-  be.advance(60.0);
+  h.advance(60.0);
   net.settle();
   EXPECT_EQ(net.server.request_count(), before);
   EXPECT_EQ(notices, 1);
+}
+
+TEST(Service, TheHostGoingTakesTheChildrenAlong) {
+  BackendNet net;
+  auto& be = net.backend();
+  std::vector<std::string> made;
+  be.register_child_factory(Backend::Child::Tutorial, [&made] { return std::make_unique<Recorder>(made, "tutorial"); });
+  {
+    test::HeadlessTree h;
+    h.add<BackendHost>();
+    h.frame();
+    EXPECT_NE(be.tutorial(), nullptr);
+  }
+  EXPECT_EQ(be.tutorial(), nullptr);
+  EXPECT_FALSE(be.started());
 }
 
 // A minimal coroutine owned by its caller, like a node's task.
