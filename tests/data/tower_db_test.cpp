@@ -26,8 +26,8 @@ TEST(TowerDbTest, FloorArithmeticAndLadder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor);
         EXPECT_EQ(TowerDb::block_of(c.floor), c.block);
-        EXPECT_EQ(TowerDb::place_in_block(c.floor), c.place);
-        EXPECT_EQ(TowerDb::is_boss_floor(c.floor), c.boss);
+        EXPECT_EQ(TowerDb::index_in_block(c.floor), c.place);
+        EXPECT_EQ(TowerDb::is_boss(c.floor), c.boss);
         EXPECT_EQ(TowerDb::ladder(c.floor), c.ladder);
     }
 }
