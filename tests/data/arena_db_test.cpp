@@ -284,3 +284,195 @@ TEST_F(ArenaOfflineTest, StartAndEndAFight) {
 }
 
 }  // namespace
+
+// ---- other players' snapshots ----------------------------------------------------------------
+
+namespace {
+
+json hero(const char* id, json slot, json level = 10, json ups = json::array({0, 0, 0}), json items = json::array()) {
+  return {{"hero_id", id}, {"slot", slot}, {"level", level}, {"ups", ups}, {"items", items}};
+}
+
+json piece(const char* id, const char* slot, json extra = json::object()) {
+  json p = {{"id", id}, {"slot", slot}, {"tier", 1}, {"rarity", 2}, {"equipped_hero", "pvp_x"}};
+  for (auto it = extra.begin(); it != extra.end(); ++it) p[it.key()] = it.value();
+  return p;
+}
+
+// What a real player's defence can hold.
+void expect_real_team(const std::vector<HeroLoadout>& team) {
+  EXPECT_LE(team.size(), 5u);
+  std::set<std::string> heroes, ids;
+  std::set<int> slots;
+  for (const auto& h : team) {
+    SCOPED_TRACE(h.hero_id);
+    EXPECT_NE(TeamRoster::points_row(h.hero_id), nullptr);
+    EXPECT_TRUE(heroes.insert(h.hero_id).second);
+    EXPECT_TRUE(h.slot >= 0 && h.slot <= 5 && slots.insert(h.slot).second) << h.slot;
+    EXPECT_GE(h.level, 1);
+    EXPECT_LE(h.level, 50);
+    const int lo = *std::min_element(h.ups.begin(), h.ups.end());
+    const int hi = *std::max_element(h.ups.begin(), h.ups.end());
+    EXPECT_GE(lo, 0);
+    EXPECT_LE(hi - lo, 1);
+    EXPECT_LE(h.ups[0] + h.ups[1] + h.ups[2], h.level / 10);
+    std::set<std::string> worn_slots;
+    for (const auto& p : h.items) {
+      SCOPED_TRACE(p.id);
+      EXPECT_EQ(p.equipped_hero, h.owner());
+      EXPECT_TRUE(EquipmentDB::is_slot(p.slot));
+      EXPECT_TRUE(worn_slots.insert(p.slot).second);
+      EXPECT_TRUE(ids.insert(p.id).second);
+      EXPECT_TRUE(EquipmentDB::fits(p, h.hero_id));
+      EXPECT_TRUE(p.tier >= 1 && p.tier <= 3);
+      EXPECT_TRUE(p.rarity >= 1 && p.rarity <= 4);
+      EXPECT_TRUE(p.upgrade >= 0 && p.upgrade <= 20);
+      EXPECT_TRUE(p.enchant_exp >= 0 && p.enchant_exp <= EquipmentDB::max_exp(p));
+      EXPECT_LE(p.rows.size(), static_cast<size_t>(p.rarity));
+      int open = 0;
+      for (const auto& r : p.rows) {
+        open += r.open ? 1 : 0;
+        const RollRange range = EquipmentDB::range_of(r.stat, p.tier);
+        EXPECT_TRUE(r.value >= range.lo && r.value <= range.hi) << r.stat << " " << r.value;
+      }
+      EXPECT_LE(open, EquipmentDB::open_row_count(p));
+    }
+    EXPECT_GE(PowerScore::for_loadout(h), 0);
+  }
+  EXPECT_EQ(ArenaDB::clean_loadouts(team), team);  // cleaning again changes nothing
+}
+
+std::vector<std::string> ids_of(const std::vector<HeroLoadout>& team) {
+  std::vector<std::string> out;
+  for (const auto& h : team) out.push_back(h.hero_id);
+  return out;
+}
+
+TEST(ArenaSnapshotTest, HostileSnapshotsAreCleaned) {
+  const std::string wrong_weapon = EquipmentDB::hero_weapon("aiden") == "sword" ? "staff" : "sword";
+  json open_rows = json::array();
+  for (int i = 0; i < 4; ++i) open_rows.push_back({{"open", true}, {"stat", "spd"}, {"value", 1}});
+  json many = json::array();
+  for (int i = 0; i < 20000; ++i) many.push_back(hero("aiden", i % 6));
+
+  struct Case {
+    const char* what;
+    json heroes;
+    std::vector<std::string> kept;
+    std::function<void(const std::vector<HeroLoadout>&)> check;
+  };
+  const Case cases[] = {
+      {"more heroes than a defence holds",
+       {hero("aiden", 0), hero("raina", 1), hero("lumi", 2), hero("vesper", 3), hero("sylvara", 4),
+        hero("orrin", 5), hero("stella", 0)},
+       {"aiden", "raina", "lumi", "vesper", "sylvara"}, nullptr},
+      {"unknown, empty and path-like ids",
+       {hero("ghost", 0), hero("", 1), hero("../../etc/passwd", 2), hero("aiden", 3)}, {"aiden"}, nullptr},
+      {"a hero twice", {hero("aiden", 0), hero("aiden", 1, 30)}, {"aiden"},
+       [](const auto& t) { EXPECT_EQ(t[0].slot, 0); EXPECT_EQ(t[0].level, 10); }},
+      {"slots outside 0..5 or taken",
+       {hero("aiden", -1), hero("raina", 6), hero("vesper", 2), hero("sylvara", 2), hero("stella", "3")},
+       {"vesper", "stella"}, nullptr},
+      {"slots missing or not numbers",
+       {{{"hero_id", "orrin"}}, hero("lumi", "front"), hero("raina", 2.6), hero("aiden", nullptr)}, {"raina"},
+       [](const auto& t) { EXPECT_EQ(t[0].slot, 3); }},
+      {"levels no copy can reach",
+       {hero("aiden", 0, 9999), hero("raina", 1, -5), hero("lumi", 2, "abc"), hero("vesper", 3, 1e300)},
+       {"aiden", "raina", "lumi", "vesper"},
+       [](const auto& t) {
+         EXPECT_EQ(t[0].level, 50);
+         EXPECT_EQ(t[1].level, 1);
+         EXPECT_EQ(t[2].level, 1);
+         EXPECT_EQ(t[3].level, 50);
+       }},
+      {"skill-ups beyond the level's slots",
+       {hero("aiden", 0, 30, {99, -3, 7}), hero("raina", 1, 5, {1, 1, 1}), hero("lumi", 2, 50, {5, 0, 0}),
+        hero("vesper", 3, 30, "lots"), hero("sylvara", 4, 20, {1, 0, 0, 9, 9})},
+       {"aiden", "raina", "lumi", "vesper", "sylvara"},
+       [](const auto& t) {
+         EXPECT_EQ(t[1].ups, (std::array<int, 3>{0, 0, 0}));
+         EXPECT_EQ(t[2].ups, (std::array<int, 3>{1, 0, 0}));
+         EXPECT_EQ(t[3].ups, (std::array<int, 3>{0, 0, 0}));
+         EXPECT_EQ(t[4].ups, (std::array<int, 3>{1, 0, 0}));
+       }},
+      {"gear beyond the gear rules",
+       {hero("aiden", 0, 20, {0, 0, 0},
+             {piece("h1", "helm"), piece("h2", "helm"), piece("h3", "helm", {{"equipped_hero", "someone#2"}}),
+              piece("c1", "crown"), piece("w1", "weapon", {{"weapon_type", wrong_weapon}}),
+              piece("b1", "shoe",
+                    {{"tier", 99}, {"rarity", 9}, {"upgrade", 500}, {"enchant_exp", 1e9},
+                     {"rolls", {{{"stat", "spd"}, {"value", 1000000}}}}}),
+              piece("g1", "glove", {{"rarity", 4}, {"enchant_exp", 0}, {"rows", open_rows}})}),
+        hero("raina", 1, 20, {0, 0, 0}, {piece("h3", "helm"), piece("r1", "ring"), "not a piece"})},
+       {"aiden", "raina"},
+       [](const auto& t) {
+         std::vector<std::string> aiden;
+         for (const auto& p : t[0].items) aiden.push_back(p.id);
+         ASSERT_EQ(aiden, (std::vector<std::string>{"h3", "b1", "g1"}));
+         ASSERT_EQ(t[1].items.size(), 1u);  // h3 is already worn by aiden
+         EXPECT_EQ(t[1].items[0].id, "r1");
+         EXPECT_EQ(t[0].items[1].upgrade, 20);
+         EXPECT_EQ(t[0].items[1].tier, 3);
+         EXPECT_EQ(t[0].items[1].rarity, 4);
+         for (const auto& row : t[0].items[2].rows) EXPECT_FALSE(row.open);  // enchant 0 opens none
+       }},
+      {"entries that are not maps", {"junk", 42, nullptr, json::array(), hero("aiden", 0)}, {"aiden"}, nullptr},
+      {"entries past the limit are never read", {"junk", "junk", "junk", "junk", "junk", hero("aiden", 0)}, {},
+       nullptr},
+      {"not a list", {{"aiden", 0}}, {}, nullptr},
+      {"a very long list", many, {"aiden"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto team = ArenaDB::clean_loadouts(c.heroes);
+    EXPECT_EQ(ids_of(team), c.kept);
+    expect_real_team(team);
+    if (c.check && team.size() == c.kept.size()) c.check(team);
+  }
+}
+
+TEST(ArenaSnapshotTest, OpponentEntriesAreReadSafely) {
+  struct Case {
+    json snapshot;
+    std::optional<double> bonus;
+  };
+  const Case cases[] = {
+      {{{"guild_bonus", 0.2}}, 0.05},
+      {{{"guild_bonus", 0.03}}, 0.03},
+      {{{"guild_bonus", -1}}, 0.0},
+      {{{"guild_bonus", "abc"}}, 0.0},
+      {json::object(), std::nullopt},
+      {"a text", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.snapshot.dump());
+    const ArenaOpponent o = ArenaOpponent::from_json({{"name", "X"}, {"power", -50}, {"snapshot", c.snapshot}});
+    EXPECT_EQ(o.snapshot.guild_bonus, c.bonus);
+    EXPECT_EQ(o.power, 0);
+    EXPECT_EQ(o.rating, 1000);
+    EXPECT_TRUE(o.snapshot.heroes.empty());
+  }
+}
+
+TEST(ArenaSnapshotTest, BotSnapshotsAreAlreadyClean) {
+  core::Rng rng(11);
+  const ArenaOpponent bot = ArenaDB::make_bot(30000, 1, &rng);
+  EXPECT_EQ(ArenaDB::clean_loadouts(bot.snapshot.heroes), bot.snapshot.heroes);
+  // ... and survive the trip through a server entry.
+  EXPECT_EQ(ArenaOpponent::from_json(bot.to_json()), bot);
+}
+
+TEST_F(ArenaOfflineTest, HostileTargetIsCleanedWhenTheFightStarts) {
+  ArenaOpponent target;
+  target.snapshot.heroes = {HeroLoadout{"aiden", 0, 999, {9, 9, 9}, {}}, HeroLoadout{"aiden", 1, 10, {}, {}},
+                            HeroLoadout{"nobody", 2, 10, {}, {}}};
+  target.snapshot.guild_bonus = 7.0;
+  ArenaDB::start_fight(run.h.tree, target);
+  ASSERT_EQ(PvpMatch::right.size(), 1u);
+  EXPECT_EQ(PvpMatch::right[0].level, 50);
+  EXPECT_EQ(PvpMatch::right[0].ups, (std::array<int, 3>{2, 2, 1}));  // five slots at level 50
+  EXPECT_DOUBLE_EQ(PvpMatch::right_guild_bonus, 0.05);
+  ArenaDB::end_fight();
+}
+
+}  // namespace
