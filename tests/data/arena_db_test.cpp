@@ -476,3 +476,111 @@ TEST_F(ArenaOfflineTest, HostileTargetIsCleanedWhenTheFightStarts) {
 }
 
 }  // namespace
+
+// ---- signed in ---------------------------------------------------------------------------------
+
+namespace {
+
+class ArenaServerTest : public test::ModeNetTest {
+ protected:
+  void SetUp() override {
+    ModeNetTest::SetUp();
+    auto& be = net.backend();
+    be.set_hero_copies(json::array({
+        {{"id", "aiden#3"}, {"hero_id", "aiden"}, {"level", 22}, {"skill_ups", {1, 1, 0}}},
+        {{"id", "lumi#8"}, {"hero_id", "lumi"}, {"level", 15}},
+    }));
+    be.set_save({{"heroes", {{{"hero_id", "aiden"}}, {{"hero_id", "lumi"}}}}});
+    TeamPlan::save_stage("arena", {{"aiden#3", 1}, {"lumi#8", 4}});
+    TeamPlan::save_stage("arena_def", {{"lumi#8", 0}});
+  }
+  json last_body(const char* name) const { return net.requests_to(rpc(name)).back().json_body(); }
+};
+
+TEST_F(ArenaServerTest, StateFromTheServerOrOffline) {
+  net.server.on("POST", rpc("get_arena_state"),
+                FakeReply::json(200, {{"rating", 1333}, {"wins", 4}, {"attempts_left", 999}, {"has_defense", true}}));
+  const ArenaState s = run(ArenaDB::fetch_state());
+  EXPECT_EQ(s.rating, 1333);
+  EXPECT_EQ(s.wins, 4);
+  EXPECT_TRUE(s.unlimited());
+  EXPECT_TRUE(s.has_defense);
+
+  net.server.on("POST", rpc("get_arena_state"), FakeReply::json(503, {{"message", "down"}}));
+  EXPECT_EQ(run(ArenaDB::fetch_state()), ArenaDB::offline_state());
+}
+
+TEST_F(ArenaServerTest, ServerOpponentsAreCleanedAndToppedUpWithBots) {
+  ArenaDB::state = ArenaState{};
+  ArenaDB::state->rating = 1200;
+  const json hostile = {{"player_id", "p-1"},
+                        {"name", "Cheater"},
+                        {"rating", 1210},
+                        {"snapshot", {{"heroes", {hero("aiden", 0, 5000, {50, 50, 50}), hero("aiden", 1), hero("x", 2)}}}}};
+  const json fair = {{"player_id", "p-2"}, {"name", "Fair"}, {"snapshot", {{"heroes", {hero("raina", 3, 12)}}}}};
+  net.server.on("POST", rpc("arena_opponents"), FakeReply::json(200, json::array({hostile, "junk", fair})));
+
+  const auto list = run(ArenaDB::fetch_opponents());
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].name, "Cheater");
+  ASSERT_EQ(list[0].snapshot.heroes.size(), 1u);
+  EXPECT_EQ(list[0].snapshot.heroes[0].level, 50);
+  EXPECT_EQ(list[0].snapshot.heroes[0].ups, (std::array<int, 3>{2, 2, 1}));
+  EXPECT_EQ(list[1].player_id, "p-2");
+  EXPECT_TRUE(list[2].bot);  // one bot at 120 %
+  EXPECT_EQ(list[2].rating, 1280);
+  EXPECT_EQ(list[2].name, "Bot Mira");
+  const int power = ArenaDB::power_of(ArenaDB::my_loadouts());
+  EXPECT_EQ(last_body("arena_opponents"), (json{{"p_power", power}}));
+
+  const auto players = run(ArenaDB::fetch_players());
+  EXPECT_EQ(players.size(), 2u);
+}
+
+TEST_F(ArenaServerTest, ReportsNameTheOpponent) {
+  ArenaDB::opponent = ArenaOpponent{};
+  ArenaDB::opponent.bot = true;
+  ArenaDB::opponent.rating = 1080;
+  net.server.on("POST", rpc("arena_report_bot"),
+                FakeReply::json(200, {{"change", 9}, {"rating", 1209}, {"attempts_left", 4}}));
+  EXPECT_EQ(run(ArenaDB::report(true)), (ArenaReport{9, 1209, 4, ""}));
+  EXPECT_EQ(last_body("arena_report_bot"), (json{{"p_bot_rating", 1080}, {"p_won", true}}));
+
+  ArenaDB::opponent = ArenaOpponent::from_json({{"player_id", "p-5"}});
+  net.server.on("POST", rpc("arena_report"), FakeReply::json(200, {{"error", "no attempts left"}}));
+  const ArenaReport refused = run(ArenaDB::report(false));
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error, "no attempts left");
+  EXPECT_EQ(last_body("arena_report"), (json{{"p_opponent", "p-5"}, {"p_won", false}}));
+
+  net.server.on("POST", rpc("arena_report"), FakeReply::json(500, {{"message", "db down"}}));
+  EXPECT_EQ(run(ArenaDB::report(true)).error, "db down");
+  EXPECT_FALSE(std::filesystem::exists(core::user_path(ArenaDB::LOCAL_PATH)));  // no offline rating signed in
+}
+
+TEST_F(ArenaServerTest, SaveDefenceSendsTheSnapshotAndItsPower) {
+  net.server.on("POST", rpc("arena_set_defense"), FakeReply::json(200, nullptr));
+  EXPECT_EQ(run(ArenaDB::save_defense()), (json{{"ok", true}}));
+  const json body = last_body("arena_set_defense");
+  const auto defence = ArenaDB::defense_loadouts();
+  ASSERT_EQ(defence.size(), 1u);
+  EXPECT_EQ(body["p_snapshot"]["heroes"], json::array({defence[0].to_json()}));
+  EXPECT_TRUE(body["p_snapshot"]["name"].is_string());
+  EXPECT_EQ(body["p_power"], ArenaDB::power_of(defence));
+  EXPECT_EQ(body["p_snapshot"]["heroes"][0]["hero_id"], "lumi");
+  EXPECT_EQ(body["p_snapshot"]["heroes"][0]["level"], 15);
+
+  net.server.on("POST", rpc("arena_set_defense"), FakeReply::json(400, {{"message", "team invalid"}}));
+  EXPECT_EQ(run(ArenaDB::save_defense()), (json{{"error", "team invalid"}}));
+}
+
+TEST_F(ArenaServerTest, LeaderboardKeepsRows) {
+  const json row = {{"game_id", "g1"}, {"name", "Top"}, {"rating", 2000}, {"wins", 50}, {"losses", 3}, {"power", 90000}};
+  net.server.on("POST", rpc("arena_leaderboard"), FakeReply::json(200, json::array({row, 7, "x"})));
+  EXPECT_EQ(run(ArenaDB::leaderboard()), json::array({row}));
+  EXPECT_EQ(last_body("arena_leaderboard"), (json{{"p_limit", 50}}));
+  net.server.on("POST", rpc("arena_leaderboard"), FakeReply::json(200, {{"rows", 1}}));
+  EXPECT_EQ(run(ArenaDB::leaderboard()), json::array());
+}
+
+}  // namespace
