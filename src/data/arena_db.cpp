@@ -13,6 +13,7 @@
 #include "core/user_dir.hpp"
 #include "data/arena_rules.hpp"
 #include "data/awaken_rules.hpp"
+#include "data/hero_tables.hpp"
 #include "data/level_caps.hpp"
 #include "data/mode_calls.hpp"
 #include "data/power_score.hpp"
@@ -122,6 +123,7 @@ TeamAssignment ArenaDB::team_assignment() { return TeamPlan::for_stage(KEY); }
 TeamAssignment ArenaDB::defense_assignment() { return TeamPlan::for_stage(KEY_DEFENSE); }
 
 std::vector<HeroLoadout> ArenaDB::loadouts_from(const TeamAssignment& assignment) {
+  tables::ensure_backend_rules();  // the offline copies come from the hero catalogue
   const auto& be = backend::Backend::instance();
   const GearList equipment = my_equipment();
   std::vector<HeroLoadout> out;

@@ -6,6 +6,7 @@
 #include "core/clock.hpp"
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
+#include "data/hero_tables.hpp"
 #include "data/level_caps.hpp"
 #include "data/stage_db.hpp"
 #include "data/team_plan.hpp"
@@ -94,6 +95,7 @@ int DungeonDB::hero_count() { return tier() == 2 ? HEROES_TIER2 : HEROES_TIER1; 
 int DungeonDB::shards_per_run() { return tier() == 2 ? SHARDS_TIER2 : SHARDS_PER_RUN; }
 
 int DungeonDB::monster_level(int /*account*/) {
+  tables::ensure_backend_rules();  // the offline copies come from the hero catalogue
   const auto& be = backend::Backend::instance();
   int level = TeamRoster::LEVEL_CAP;
   for (const auto& [key, slot] : TeamPlan::for_stage(StageDB::DUNGEON_ID)) {
