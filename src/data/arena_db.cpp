@@ -30,10 +30,6 @@ namespace {
 
 std::filesystem::path local_path() { return core::user_path(ArenaDB::LOCAL_PATH); }
 
-int field(const json& j, std::string_view key, int def) {
-  return static_cast<int>(std::clamp<std::int64_t>(core::integer(j, key, def), INT32_MIN, INT32_MAX));
-}
-
 bool known_hero(std::string_view hero_id) { return !hero_id.empty() && TeamRoster::points_row(hero_id) != nullptr; }
 
 // The player's gear: the list combat power reads, else the backend's cache.
@@ -60,13 +56,13 @@ void close_unopened_rows(GearPiece& piece) {
 
 ArenaState ArenaState::from_json(const json& j) {
   ArenaState s;
-  s.rating = field(j, "rating", ArenaDB::START_RATING);
-  s.wins = field(j, "wins", 0);
-  s.losses = field(j, "losses", 0);
-  s.rank = field(j, "rank", 0);
-  s.attempts_left = field(j, "attempts_left", 0);
+  s.rating = ModeCalls::int_field(j, "rating", ArenaDB::START_RATING);
+  s.wins = ModeCalls::int_field(j, "wins", 0);
+  s.losses = ModeCalls::int_field(j, "losses", 0);
+  s.rank = ModeCalls::int_field(j, "rank", 0);
+  s.attempts_left = ModeCalls::int_field(j, "attempts_left", 0);
   s.has_defense = core::flag(j, "has_defense", false);
-  s.defense_power = field(j, "defense_power", 0);
+  s.defense_power = ModeCalls::int_field(j, "defense_power", 0);
   return s;
 }
 
@@ -82,9 +78,9 @@ ArenaOpponent ArenaOpponent::from_json(const json& j) {
   o.player_id = core::text(j, "player_id");
   o.name = core::text(j, "name");
   o.avatar = core::text(j, "avatar");
-  o.level = field(j, "level", 1);
-  o.rating = field(j, "rating", ArenaDB::START_RATING);
-  o.power = std::max(0, field(j, "power", 0));
+  o.level = ModeCalls::int_field(j, "level", 1);
+  o.rating = ModeCalls::int_field(j, "rating", ArenaDB::START_RATING);
+  o.power = std::max(0, ModeCalls::int_field(j, "power", 0));
   const json& snap = core::object(j, "snapshot");
   o.snapshot.heroes = ArenaDB::clean_loadouts(core::array(snap, "heroes"));
   o.snapshot.name = core::text(snap, "name");
@@ -104,9 +100,9 @@ json ArenaOpponent::to_json() const {
 ArenaReport ArenaReport::from_json(const json& j) {
   if (std::string err = ModeCalls::map_error(j); !err.empty()) return failed(std::move(err));
   ArenaReport r;
-  r.change = field(j, "change", 0);
-  r.rating = field(j, "rating", 0);
-  r.attempts_left = field(j, "attempts_left", -1);
+  r.change = ModeCalls::int_field(j, "change", 0);
+  r.rating = ModeCalls::int_field(j, "rating", 0);
+  r.attempts_left = ModeCalls::int_field(j, "attempts_left", -1);
   return r;
 }
 

@@ -28,14 +28,6 @@ namespace {
 
 std::filesystem::path local_path() { return core::user_path(DungeonDB::LOCAL_PATH); }
 
-int to_small_int(const json& v, int def) {
-  return static_cast<int>(std::clamp<std::int64_t>(core::to_int(v, def), INT32_MIN, INT32_MAX));
-}
-
-int field(const json& j, std::string_view key, int def) {
-  return static_cast<int>(std::clamp<std::int64_t>(core::integer(j, key, def), INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 // ---- DungeonInfo -------------------------------------------------------------------------------
@@ -44,13 +36,13 @@ int DungeonInfo::runs_left() const { return std::max(0, runs_limit - runs_used);
 
 DungeonInfo DungeonInfo::from_json(const json& j) {
   DungeonInfo i;
-  i.day = field(j, "day", 0);
+  i.day = ModeCalls::int_field(j, "day", 0);
   i.element = core::text(j, "element");
   i.next_element = core::text(j, "next_element");
-  i.runs_used = field(j, "runs_used", 0);
-  i.runs_limit = field(j, "runs_limit", DungeonDB::FREE_RUNS);
-  i.level = field(j, "level", 1);
-  i.bracket = field(j, "bracket", DungeonDB::bracket_of(i.level));
+  i.runs_used = ModeCalls::int_field(j, "runs_used", 0);
+  i.runs_limit = ModeCalls::int_field(j, "runs_limit", DungeonDB::FREE_RUNS);
+  i.level = ModeCalls::int_field(j, "level", 1);
+  i.bracket = ModeCalls::int_field(j, "bracket", DungeonDB::bracket_of(i.level));
   i.premium = core::flag(j, "premium", false);
   i.resets_in = core::integer(j, "resets_in", 0);
   i.offline = core::flag(j, "offline", false);
@@ -83,7 +75,7 @@ std::string DungeonDB::element_on(int day) { return std::string(ThaiCalendar::el
 
 int DungeonDB::account_level() {
   const json& player = core::object(backend::Backend::instance().save(), "player");
-  return std::max(1, field(player, "level", 1));
+  return std::max(1, ModeCalls::int_field(player, "level", 1));
 }
 
 int DungeonDB::bracket_of(int level) { return std::max(1, (level + 9) / 10); }
@@ -114,7 +106,7 @@ DungeonInfo DungeonDB::_local_info() {
   i.day = d;
   i.element = element_on(d);
   i.next_element = element_on(d + 1);
-  i.runs_used = std::max(0, to_small_int(file.get_value(USAGE_SECTION, std::to_string(d), 0), 0));
+  i.runs_used = std::max(0, ModeCalls::int_value(file.get_value(USAGE_SECTION, std::to_string(d), 0), 0));
   i.runs_limit = FREE_RUNS;
   i.level = account_level();
   i.bracket = bracket_of(i.level);
@@ -144,23 +136,12 @@ void DungeonDB::_local_finish() {
 // ---- remote calls ------------------------------------------------------------------------------
 
 engine::TaskOf<DungeonInfo> DungeonDB::fetch_info() {
-  if (ModeCalls::signed_in()) {
-    backend::RpcResult r = co_await ModeCalls::call("get_dungeon_info");
-    if (r.ok_map()) {
-      info = DungeonInfo::from_json(r.data);
-      co_return info;
-    }
-  }
-  info = _local_info();
-  co_return info;
+  return ModeCalls::read_info<DungeonInfo>("get_dungeon_info", &info, &_local_info);
 }
 
 engine::TaskOf<ModeStart> DungeonDB::start() {
   if (!ModeCalls::signed_in()) co_return _local_start();
-  backend::RpcResult r = co_await ModeCalls::call("start_dungeon");
-  if (!r.ok) co_return ModeCalls::start_refused(r);
-  if (r.data.is_object()) info = DungeonInfo::from_json(r.data);
-  co_return ModeStart{true, {}};
+  co_return co_await ModeCalls::server_start("start_dungeon", json::object(), &info);
 }
 
 engine::TaskOf<json> DungeonDB::finish() {

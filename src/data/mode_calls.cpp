@@ -4,6 +4,9 @@
 #include "backend/error_texts.hpp"
 #include "core/text_util.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace torlune::data {
 
 json ModeCalls::report() {
@@ -28,6 +31,14 @@ ModeStart ModeCalls::start_refused(const backend::RpcResult& r) {
   std::string error = r.error;
   if (error.empty()) error = map_error(r.data);
   return {false, core::to_lower_ascii(error)};
+}
+
+int ModeCalls::int_value(const json& value, int def) {
+  return static_cast<int>(std::clamp<std::int64_t>(core::to_int(value, def), INT32_MIN, INT32_MAX));
+}
+
+int ModeCalls::int_field(const json& record, std::string_view key, int def) {
+  return static_cast<int>(std::clamp<std::int64_t>(core::integer(record, key, def), INT32_MIN, INT32_MAX));
 }
 
 std::string ModeCalls::map_error(const json& data) {

@@ -43,6 +43,34 @@ class ModeCalls {
   static engine::TaskOf<json> paid_finish(backend::RpcResult r, std::function<void(const json&)> take_info);
   // The `error` text of a map answer, empty when it holds none.
   static std::string map_error(const json& data);
+
+  // A mode's info read: signed in, the procedure's map (through Info::from_json) when the call
+  // succeeds; otherwise (signed out or failed) the offline record. Stored in `store` and answered.
+  template <class Info>
+  static engine::TaskOf<Info> read_info(std::string name, Info* store, Info (*offline)()) {
+    if (signed_in()) {
+      backend::RpcResult r = co_await call(std::move(name));
+      if (r.ok_map()) {
+        *store = Info::from_json(r.data);
+        co_return *store;
+      }
+    }
+    *store = offline();
+    co_return *store;
+  }
+
+  // A signed-in start: the answered info is stored; a failure answers its lower-cased error.
+  template <class Info>
+  static engine::TaskOf<ModeStart> server_start(std::string name, json args, Info* store) {
+    backend::RpcResult r = co_await call(std::move(name), std::move(args));
+    if (!r.ok) co_return start_refused(r);
+    if (r.data.is_object()) *store = Info::from_json(r.data);
+    co_return ModeStart{true, {}};
+  }
+
+  // A whole number value, or field of a record, kept inside the range of int.
+  static int int_value(const json& value, int def);
+  static int int_field(const json& record, std::string_view key, int def);
 };
 
 }  // namespace torlune::data

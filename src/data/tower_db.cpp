@@ -19,14 +19,6 @@ namespace {
 
 std::filesystem::path local_path() { return core::user_path(TowerDb::LOCAL_PATH); }
 
-int field(const json& j, std::string_view key, int def) {
-  return static_cast<int>(std::clamp<std::int64_t>(core::integer(j, key, def), INT32_MIN, INT32_MAX));
-}
-
-int small_int(const json& v, int def) {
-  return static_cast<int>(std::clamp<std::int64_t>(core::to_int(v, def), INT32_MIN, INT32_MAX));
-}
-
 std::optional<int> week_key(std::string_view key) {
   int value = 0;
   auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
@@ -47,10 +39,10 @@ int TowerInfo::next_floor() const { return std::clamp(cleared + 1, 1, TowerDb::F
 
 TowerInfo TowerInfo::from_json(const json& j) {
   TowerInfo i;
-  i.cleared = std::clamp(field(j, "cleared", 0), 0, TowerDb::FLOORS);
-  i.carry = std::clamp(field(j, "carry", 0), 0, TowerDb::FLOORS);
+  i.cleared = std::clamp(ModeCalls::int_field(j, "cleared", 0), 0, TowerDb::FLOORS);
+  i.carry = std::clamp(ModeCalls::int_field(j, "carry", 0), 0, TowerDb::FLOORS);
   i.carry_claimed = core::flag(j, "carry_claimed", true);
-  i.floors = field(j, "floors", TowerDb::FLOORS);
+  i.floors = ModeCalls::int_field(j, "floors", TowerDb::FLOORS);
   i.open = core::flag(j, "open", false);
   i.resets_in = core::integer(j, "resets_in", 0);
   i.offline = core::flag(j, "offline", false);
@@ -126,7 +118,7 @@ TowerInfo TowerDb::_local_info() {
     }
     int carry = 0;
     if (last) {
-      const int reached = std::clamp(small_int(file.get_value(WEEKS_SECTION, std::to_string(*last), 0), 0), 0, FLOORS);
+      const int reached = std::clamp(ModeCalls::int_value(file.get_value(WEEKS_SECTION, std::to_string(*last), 0), 0), 0, FLOORS);
       carry = reached / BLOCK * BLOCK;
     }
     file.set_value(WEEKS_SECTION, key, carry);
@@ -136,8 +128,8 @@ TowerInfo TowerDb::_local_info() {
   }
 
   TowerInfo i;
-  i.cleared = std::clamp(small_int(file.get_value(WEEKS_SECTION, key, 0), 0), 0, FLOORS);
-  i.carry = std::clamp(small_int(file.get_value(CARRY_SECTION, key, 0), 0), 0, FLOORS);
+  i.cleared = std::clamp(ModeCalls::int_value(file.get_value(WEEKS_SECTION, key, 0), 0), 0, FLOORS);
+  i.carry = std::clamp(ModeCalls::int_value(file.get_value(CARRY_SECTION, key, 0), 0), 0, FLOORS);
   i.carry_claimed = core::to_flag(file.get_value(CLAIMED_SECTION, key, true), true);
   i.floors = FLOORS;
   i.open = true;
@@ -174,24 +166,13 @@ bool TowerDb::_too_fast(const std::string& error) {
 bool TowerDb::is_open() { return info.open || StageProgress::stars(UNLOCK_STAGE) >= 1; }
 
 engine::TaskOf<TowerInfo> TowerDb::fetch_info() {
-  if (ModeCalls::signed_in()) {
-    backend::RpcResult r = co_await ModeCalls::call("get_tower_info");
-    if (r.ok_map()) {
-      info = TowerInfo::from_json(r.data);
-      co_return info;
-    }
-  }
-  info = _local_info();
-  co_return info;
+  return ModeCalls::read_info<TowerInfo>("get_tower_info", &info, &_local_info);
 }
 
 engine::TaskOf<ModeStart> TowerDb::start(int floor) {
   if (!ModeCalls::signed_in()) co_return _local_start(floor);
   json args = {{"p_floor", floor}};
-  backend::RpcResult r = co_await ModeCalls::call("start_tower", std::move(args));
-  if (!r.ok) co_return ModeCalls::start_refused(r);
-  if (r.data.is_object()) info = TowerInfo::from_json(r.data);
-  co_return ModeStart{true, {}};
+  co_return co_await ModeCalls::server_start("start_tower", std::move(args), &info);
 }
 
 engine::TaskOf<json> TowerDb::finish() {

@@ -12,10 +12,6 @@
 namespace torlune::data {
 namespace {
 
-int field(const json& j, std::string_view key, int def) {
-  return static_cast<int>(std::clamp<std::int64_t>(core::integer(j, key, def), INT32_MIN, INT32_MAX));
-}
-
 json sub(const json& j, std::string_view key, bool list) {
   auto it = j.is_object() ? j.find(key) : j.end();
   if (j.is_object() && it != j.end() && (list ? it->is_array() : it->is_object())) return *it;
@@ -32,22 +28,22 @@ WorldBossInfo WorldBossInfo::from_json(const json& j) {
   WorldBossInfo i;
   i.element = core::text(j, "element");
   i.boss = core::text(j, "boss");
-  i.boss_level = field(j, "boss_level", 0);
-  i.rounds = field(j, "rounds", WorldBossDb::ROUNDS);
+  i.boss_level = ModeCalls::int_field(j, "boss_level", 0);
+  i.rounds = ModeCalls::int_field(j, "rounds", WorldBossDb::ROUNDS);
   i.resets_in = core::integer(j, "resets_in", 0);
-  i.tries_limit = field(j, "tries_limit", 0);
-  i.tries_used = field(j, "tries_used", 0);
+  i.tries_limit = ModeCalls::int_field(j, "tries_limit", 0);
+  i.tries_used = ModeCalls::int_field(j, "tries_used", 0);
   i.attempt = core::integer(j, "attempt", 0);
   i.open = core::flag(j, "open", true);
   i.best = core::integer(j, "best", 0);
-  i.rank = field(j, "rank", 0);
-  i.participants = field(j, "participants", 0);
+  i.rank = ModeCalls::int_field(j, "rank", 0);
+  i.participants = ModeCalls::int_field(j, "participants", 0);
   i.guest = core::flag(j, "guest", false);
   i.last = sub(j, "last", false);
   i.daily = sub(j, "daily", false);
   i.daily_claimed = core::flag(j, "daily_claimed", false);
   i.tiers = sub(j, "tiers", true);
-  i.tier_claimed = field(j, "tier_claimed", 0);
+  i.tier_claimed = ModeCalls::int_field(j, "tier_claimed", 0);
   i.rank_rewards = sub(j, "rank_rewards", true);
   i.error = core::text(j, "error");
   i.offline = core::flag(j, "offline", false);
@@ -131,10 +127,7 @@ engine::TaskOf<WorldBossInfo> WorldBossDb::fetch_info() {
 
 engine::TaskOf<ModeStart> WorldBossDb::start() {
   if (!ModeCalls::signed_in()) co_return ModeStart{false, std::string(SIGN_IN)};
-  backend::RpcResult r = co_await ModeCalls::call("wb_start");
-  if (!r.ok) co_return ModeCalls::start_refused(r);
-  if (r.data.is_object()) info = WorldBossInfo::from_json(r.data);
-  co_return ModeStart{true, {}};
+  co_return co_await ModeCalls::server_start("wb_start", json::object(), &info);
 }
 
 engine::TaskOf<json> WorldBossDb::finish() {
