@@ -314,3 +314,41 @@ TEST_F(GlTest, RenderTargetComposesLikeDirectDrawingWithPremultipliedBlend) {
 
 }  // namespace
 }  // namespace torlune::render
+
+namespace torlune::render {
+namespace {
+
+TEST_F(GlTest, TurnedClipCutsAlongItsEdges) {
+  // A 40x40 clip turned 45 degrees about (60, 60) is a diamond; its covering box holds corners
+  // that must stay empty. The same inside a render target.
+  auto draw_diamond = [&](Canvas& c) {
+    c.set_transform(Transform2D::make({60, 60}, engine::PI / 4));
+    c.push_clip(Rect2{-20, -20, 40, 40});
+    c.set_transform(Transform2D{});
+    c.draw_rect(Rect2{0, 0, 120, 120}, Color(0, 1, 0));
+    c.pop_clip();
+  };
+  begin(Color::black());
+  draw_diamond(gl());
+  auto target = gl().create_target(120, 120);
+  gl().begin_target(target, Color::black());
+  draw_diamond(gl());
+  gl().end_target();
+  gl().draw_texture(target->texture(), {130, 0});
+  Image img = finish();
+  for (int x0 : {0, 130}) {
+    SCOPED_TRACE(x0);
+    EXPECT_EQ(img.pixel(x0 + 60, 60), (Rgba8{0, 255, 0, 255}));   // centre
+    EXPECT_EQ(img.pixel(x0 + 60, 35), (Rgba8{0, 255, 0, 255}));   // near the top tip
+    EXPECT_EQ(img.pixel(x0 + 36, 36), (Rgba8{0, 0, 0, 255}));     // corner of the covering box
+    EXPECT_EQ(img.pixel(x0 + 84, 84), (Rgba8{0, 0, 0, 255}));
+  }
+  // Plain drawing after the clip is not stencilled.
+  begin(Color::black());
+  draw_diamond(gl());
+  gl().draw_rect(Rect2{30, 30, 10, 10}, Color(1, 0, 0));
+  EXPECT_EQ(finish().pixel(32, 32), (Rgba8{255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace torlune::render
