@@ -426,7 +426,13 @@ void GlCanvas::_draw_batch() {
 
   if (_key.material) {
     int unit = 1;
-    for (const auto& [name, value] : _key.material->params()) {
+    // Shader defaults first, then what the material sets.
+    std::map<std::string, const ShaderParam*> values;
+    if (_key.material->shader())
+      for (const auto& [name, value] : _key.material->shader()->defaults()) values[name] = &value;
+    for (const auto& [name, value] : _key.material->params()) values[name] = &value;
+    for (const auto& [name, value_ptr] : values) {
+      const ShaderParam& value = *value_ptr;
       int loc = prog.uniform(_gl, name);
       if (loc < 0) continue;
       std::visit(

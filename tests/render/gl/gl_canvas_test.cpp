@@ -134,6 +134,13 @@ TEST_F(GlTest, OutlineShaderMatchesGolden) {
   gl().draw_texture_rect(disc, Rect2{16, 100, 64, 64});
   Image img = finish();
   EXPECT_EQ(match_golden(img, "gl_outline"), "");
+  // A material that only sets `width` gets the default dark outline.
+  auto only_width = Material::create(Shader::named("effect/outline_2d"));
+  only_width->set_param("width", 2.0f);
+  begin(Color::rgba8(60, 90, 140));
+  gl().set_material(only_width);
+  gl().draw_texture_rect(disc, Rect2{16, 16, 64, 64});
+  EXPECT_LT(finish().pixel(48, 48 - 23).b, 40);
   // Just outside the disc: outline colour with the shader, backdrop without.
   EXPECT_LT(img.pixel(48, 48 - 23).r, 30);
   EXPECT_GT(img.pixel(144, 48 - 25).r, 220);
