@@ -22,13 +22,14 @@
 #include "data/hero_data.hpp"
 #include "engine/math.hpp"
 #include "engine/node.hpp"
+#include "data/formation_grid.hpp"
 #include "engine/signal.hpp"
 #include "engine/tween.hpp"
 
 namespace torlune::battle {
 
-enum class FormationRow : std::uint8_t { FRONT, BACK };
-enum class FormationLane : std::uint8_t { TOP, MID, BOTTOM };
+using data::FormationLane;
+using data::FormationRow;
 
 class BattleUnit;
 using UnitList = boost::container::small_vector<BattleUnit*, 12>;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/arena_rules.hpp"
+#include "data/arena_rules.hpp"
 #include "core/rng.hpp"
 #include "core/text_util.hpp"
 #include "data/chapter_standard.hpp"
 
 namespace torlune::battle {
+
+using data::ArenaRules;
 
 using data::ChapterStandard;
 

@@ -403,7 +403,8 @@ bool Node::can_process() const {
 // --- deletion and tasks ----------------------------------------------------------------------
 
 void Node::_predelete() {
-  for (std::size_t i = _children.size(); i-- > 0;) _children[i]->_predelete();
+  for (std::size_t i = _children.size(); i-- > 0;)
+    if (i < _children.size()) _children[i]->_predelete();
   _kill_tasks();
   _notification(Notification::Predelete);
 }

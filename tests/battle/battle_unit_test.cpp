@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/arena_rules.hpp"
+#include "data/arena_rules.hpp"
 #include "battle/battle_field.hpp"
 #include "battle/battle_unit.hpp"
 #include "data/chapter_standard.hpp"
+
+using torlune::data::ArenaRules;
 
 namespace torlune::battle {
 namespace {

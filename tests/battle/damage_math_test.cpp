@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/arena_rules.hpp"
+#include "data/arena_rules.hpp"
 #include "battle/damage_math.hpp"
 #include "battle/scripted_rng.hpp"
 #include "data/chapter_standard.hpp"
+
+using torlune::data::ArenaRules;
 
 namespace torlune::battle {
 namespace {

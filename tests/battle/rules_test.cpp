@@ -5,10 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/arena_rules.hpp"
+#include "data/arena_rules.hpp"
 #include "battle/elemental_system.hpp"
-#include "battle/pvp_match.hpp"
+#include "data/pvp_match.hpp"
 #include "battle/team_bonus.hpp"
+
+using torlune::data::ArenaRules;
+using torlune::data::PvpMatch;
 
 namespace torlune::battle {
 namespace {

@@ -1,8 +1,8 @@
-#include "battle/pvp_match.hpp"
+#include "data/pvp_match.hpp"
 
 #include <utility>
 
-namespace torlune::battle {
+namespace torlune::data {
 
 void PvpMatch::start(std::vector<data::HeroLoadout> left_team, std::vector<data::HeroLoadout> right_team) {
   active = true;
@@ -18,4 +18,4 @@ void PvpMatch::stop() {
   right.clear();
 }
 
-}  // namespace torlune::battle
+}  // namespace torlune::data

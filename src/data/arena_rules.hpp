@@ -2,7 +2,7 @@
 // Round state of the running arena or world-boss fight and the enrage multipliers it gives.
 // Static state: the arena rules set it around a fight, the battle driver updates the rounds.
 
-namespace torlune::battle {
+namespace torlune::data {
 
 class ArenaRules {
  public:
@@ -30,4 +30,4 @@ class ArenaRules {
   static double wb_multiplier(bool attacker_is_enemy);
 };
 
-}  // namespace torlune::battle
+}  // namespace torlune::data

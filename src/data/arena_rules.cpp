@@ -1,8 +1,8 @@
-#include "battle/arena_rules.hpp"
+#include "data/arena_rules.hpp"
 
 #include <algorithm>
 
-namespace torlune::battle {
+namespace torlune::data {
 
 void ArenaRules::start() {
   active = true;
@@ -42,4 +42,4 @@ double ArenaRules::wb_multiplier(bool attacker_is_enemy) {
   return 1.0 + WB_ENRAGE_STEP * std::max(0, wb_round - (WB_ENRAGE_START - 1));
 }
 
-}  // namespace torlune::battle
+}  // namespace torlune::data

@@ -5,7 +5,7 @@
 
 #include "data/hero_loadout.hpp"
 
-namespace torlune::battle {
+namespace torlune::data {
 
 class PvpMatch {
  public:
@@ -22,4 +22,4 @@ class PvpMatch {
   static void stop();
 };
 
-}  // namespace torlune::battle
+}  // namespace torlune::data
