@@ -1,5 +1,7 @@
 #include "services/lang.hpp"
 
+#include "services/game_settings.hpp"
+
 namespace torlune::services {
 namespace {
 Lang::Source& source() {
@@ -10,7 +12,9 @@ Lang::Source& source() {
 
 std::string Lang::code() {
     const auto& s = source();
-    return s ? s() : std::string("th");
+    if (s) return s();
+    if (const GameSettings* settings = GameSettings::instance()) return settings->get_text("language");
+    return std::string("th");
 }
 
 bool Lang::is_thai() { return code() == "th"; }

@@ -1,7 +1,8 @@
 #pragma once
 // The two languages of every player text. Callers pass both forms to `t`; nothing stores or looks
-// up translations. The language is read again on every call from the `language` setting (through
-// the source that the settings service installs); with no source every text is Thai.
+// up translations. The language is read again on every call from the `language` setting of the
+// global GameSettings; with no settings service every text is Thai. A source set here (tools,
+// tests) takes the place of the settings.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ public:
     // The Thai text when is_thai(), else the English one (for every other code).
     static std::string t(std::string_view english, std::string_view thai);
 
-    // The settings service installs its reader; an empty source means no settings service.
+    // Overrides where the code comes from; an empty source goes back to the settings.
     static void set_source(Source source);
 };
 

@@ -107,7 +107,8 @@ fs::path PatchUpdater::_local_layer_copy(const json& layer) {
 engine::Task PatchUpdater::_check(engine::Reply<PatchCheck> out) {
   const std::string url =
       folder_url(_args) + manifest_name() + "?t=" + std::to_string(core::unix_seconds());
-  platform::HttpResponse r = co_await _host.get(url, MANIFEST_TIMEOUT_MS);
+  engine::Reply<platform::HttpResponse> answer = _host.get(url, MANIFEST_TIMEOUT_MS);
+  platform::HttpResponse r = co_await answer;
   json m = r.ok() && r.status == 200 ? core::parse_json(r.body) : json();
   if (!m.is_object()) {
     out.resolve({"error", json::object()});
@@ -151,8 +152,9 @@ engine::TaskOf<std::string> PatchUpdater::_fetch_file(std::string url, fs::path 
   engine::TimerHandle timer = tree().add_real_timer(this, PROGRESS_INTERVAL, engine::Repeat::Yes, [this, received, done_before, total] {
     progress.emit(done_before + *received, total);
   });
-  platform::HttpResponse r =
-      co_await _host.download(url, part, [received](std::uint64_t n) { *received = n; });
+  std::function<void(std::uint64_t)> on_received = [received](std::uint64_t n) { *received = n; };
+  engine::Reply<platform::HttpResponse> answer = _host.download(url, part, on_received);
+  platform::HttpResponse r = co_await answer;
   timer.cancel();
   std::error_code ec;
   if (r.result == platform::TransportResult::RequestFailed) {
@@ -201,7 +203,10 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
     const fs::path target = PatchLoader::layer_pack(static_cast<int>(layer_id));
     const fs::path copy = _local_layer_copy(layer);
     if (copy.empty()) {
-      std::string err = co_await _fetch_file(core::text(layer, "url"), target, core::text(layer, "sha256"), 0, total);
+      const std::string layer_url = core::text(layer, "url");
+      const std::string layer_digest = core::text(layer, "sha256");
+      auto fetch_layer = _fetch_file(layer_url, target, layer_digest, 0, total);
+      const std::string err = co_await std::move(fetch_layer);
       if (!err.empty()) {
         out.resolve({false, err});
         co_return;
@@ -215,8 +220,11 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
       }
     }
   }
-  const std::string err = co_await _fetch_file(core::text(m, "url"), PatchLoader::patch_pack(static_cast<int>(level)),
-                                               core::text(m, "sha256"), done, std::max(total, done + patch_size));
+  const std::string patch_url = core::text(m, "url");
+  const std::string patch_digest = core::text(m, "sha256");
+  const fs::path patch_path = PatchLoader::patch_pack(static_cast<int>(level));
+  auto fetch_patch = _fetch_file(patch_url, patch_path, patch_digest, done, std::max(total, done + patch_size));
+  const std::string err = co_await std::move(fetch_patch);
   if (!err.empty()) {
     out.resolve({false, err});
     co_return;

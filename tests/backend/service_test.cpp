@@ -212,10 +212,12 @@ TEST(ReplyType, AScreenAwaitsACallInsideItsTask) {
   net.sign_in_as("u1");
   be.set_save({{"player", {{"stamina", 9}}}});
   std::string shown;
-  auto task = [&]() -> TestTask {
+  // The closure must outlive the coroutine that refers to its captures.
+  auto body = [&]() -> TestTask {
     RpcResult r = co_await be.start_stage("1-1");
     shown = r.ok ? "stamina " + std::to_string(be.stamina()) : r.error;
-  }();
+  };
+  auto task = body();
   EXPECT_EQ(shown, "") << "suspended until the answer comes through the main queue";
   ASSERT_TRUE(test::drain_until([&] { return !shown.empty(); }));
   EXPECT_EQ(shown, "stamina 3");

@@ -241,15 +241,15 @@ TEST_F(StageProgressTest, ARetryThatSucceedsAnswersTheData) {
 TEST_F(StageProgressTest, AnswersThatAreNotARecordedClear) {
   struct Case {
     const char* name;
-    data::ServerAnswer answer;
+    backend::RpcResult answer;
     json want;
   };
   const Case cases[] = {
       {"error inside a success becomes the player text",
        test::FakeStageServer::ok({{"error", "battle not verified"}, {"gold", 5}}),
        {{"error", "friendly: battle not verified"}}},
-      {"a success that is not a map", {true, json::array({1}), ""}, {{"error", ""}}},
-      {"a success without data", {true, nullptr, ""}, {{"error", ""}}},
+      {"a success that is not a map", backend::RpcResult::success(json::array({1})), {{"error", ""}}},
+      {"a success without data", backend::RpcResult::success(nullptr), {{"error", ""}}},
       {"a plain failure", test::FakeStageServer::fail("stage locked"), {{"error", "stage locked"}}},
   };
   for (const auto& c : cases) {
@@ -289,7 +289,7 @@ TEST_F(StageProgressTest, ANewHeroReloadsTheSaveBeforeTheAnswer) {
   EXPECT_EQ(server.names(), (std::vector<std::string>{"record_stage_clear", "load_save"}));
   // The stars went into the save (which had no stages map) before the reload.
   EXPECT_EQ(scope.backend().save()["stages"]["1-6"], 3);
-  server.pending_load.resolve(test::FakeStageServer::ok(json::object()));
+  server.pending_load.complete(test::FakeStageServer::ok(json::object()));
   h.frame();
   ASSERT_TRUE(out);
   EXPECT_EQ((*out)["hero"], "mira");

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "services/game_settings.hpp"
+#include "test_dir.hpp"
+
 namespace torlune::services {
 namespace {
 
@@ -44,6 +47,19 @@ TEST_F(LangTest, ReadsTheSettingAgainOnEveryCall) {
     EXPECT_EQ(Lang::t("Gold", "ทอง"), "Gold");
     setting = "th";
     EXPECT_EQ(Lang::t("Gold", "ทอง"), "ทอง");
+}
+
+TEST_F(LangTest, FollowsTheGlobalSettingsService) {
+    test::TempUserDir dir;
+    GameSettings settings;
+    settings.start();
+    EXPECT_EQ(Lang::code(), "th");  // no global service yet: Thai
+    GameSettings::set_instance(&settings);
+    settings.set_value("language", "en", false);
+    EXPECT_EQ(Lang::t("Gold", "ทอง"), "Gold");
+    settings.set_value("language", "th", false);
+    EXPECT_EQ(Lang::t("Gold", "ทอง"), "ทอง");
+    GameSettings::set_instance(nullptr);
 }
 
 }  // namespace
