@@ -106,6 +106,11 @@ ArenaReport ArenaReport::from_json(const json& j) {
   return r;
 }
 
+json ArenaReport::to_json() const {
+  if (!ok()) return ModeCalls::error_map(error);
+  return {{"change", change}, {"rating", rating}, {"attempts_left", attempts_left}};
+}
+
 ArenaReport ArenaReport::failed(std::string error) {
   ArenaReport r;
   r.error = error.empty() ? std::string("error") : std::move(error);

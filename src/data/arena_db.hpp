@@ -76,6 +76,8 @@ struct ArenaReport {
   bool ok() const { return error.empty(); }
   static ArenaReport from_json(const json& j);
   static ArenaReport failed(std::string error);
+  // {change, rating, attempts_left}, or {error}.
+  json to_json() const;
   bool operator==(const ArenaReport&) const = default;
 };
 

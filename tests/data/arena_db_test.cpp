@@ -543,7 +543,9 @@ TEST_F(ArenaServerTest, ReportsNameTheOpponent) {
   ArenaDB::opponent.rating = 1080;
   net.server.on("POST", rpc("arena_report_bot"),
                 FakeReply::json(200, {{"change", 9}, {"rating", 1209}, {"attempts_left", 4}}));
-  EXPECT_EQ(run(ArenaDB::report(true)), (ArenaReport{9, 1209, 4, ""}));
+  const ArenaReport won = run(ArenaDB::report(true));
+  EXPECT_EQ(won, (ArenaReport{9, 1209, 4, ""}));
+  EXPECT_EQ(won.to_json(), (json{{"change", 9}, {"rating", 1209}, {"attempts_left", 4}}));
   EXPECT_EQ(last_body("arena_report_bot"), (json{{"p_bot_rating", 1080}, {"p_won", true}}));
 
   ArenaDB::opponent = ArenaOpponent::from_json({{"player_id", "p-5"}});
@@ -551,6 +553,7 @@ TEST_F(ArenaServerTest, ReportsNameTheOpponent) {
   const ArenaReport refused = run(ArenaDB::report(false));
   EXPECT_FALSE(refused.ok());
   EXPECT_EQ(refused.error, "no attempts left");
+  EXPECT_EQ(refused.to_json(), (json{{"error", "no attempts left"}}));
   EXPECT_EQ(last_body("arena_report"), (json{{"p_opponent", "p-5"}, {"p_won", false}}));
 
   net.server.on("POST", rpc("arena_report"), FakeReply::json(500, {{"message", "db down"}}));
