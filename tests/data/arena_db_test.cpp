@@ -431,6 +431,49 @@ TEST(ArenaSnapshotTest, HostileSnapshotsAreCleaned) {
   }
 }
 
+// Random snapshots built from the fields a server entry carries, odd values included.
+TEST(ArenaSnapshotTest, RandomSnapshotsAlwaysCleanToARealTeam) {
+  core::Rng rng(2024);
+  const char* ids[] = {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin", "stella", "varek", "mira",
+                       "eldrin", "nerissa", "ghost", "", "AIDEN"};
+  const char* slots[] = {"weapon", "helm", "armor", "trouser", "glove", "shoe", "necklace", "earring", "bracelet",
+                         "ring", "crown", ""};
+  const char* stats[] = {"spd", "atk", "crit", "hp_pct", "nothing"};
+  auto pick = [&](auto& list) { return list[rng.randi_range(0, std::size(list) - 1)]; };
+  auto any_int = [&](int lo, int hi) { return static_cast<int>(rng.randi_range(lo, hi)); };
+  for (int round = 0; round < 300; ++round) {
+    json heroes = json::array();
+    for (int n = any_int(0, 9); n > 0; --n) {
+      json items = json::array();
+      for (int k = any_int(0, 14); k > 0; --k) {
+        json rows = json::array();
+        for (int r = any_int(0, 6); r > 0; --r) {
+          rows.push_back({{"open", rng.chance(0.7)}, {"wiped", rng.chance(0.1)}, {"stat", pick(stats)},
+                          {"value", any_int(-50, 5000)}, {"tier", any_int(-2, 9)}});
+        }
+        items.push_back({{"id", "p" + std::to_string(any_int(0, 20))},
+                         {"slot", pick(slots)},
+                         {"weapon_type", rng.chance(0.5) ? "sword" : "staff"},
+                         {"tier", any_int(-3, 9)},
+                         {"rarity", any_int(-3, 9)},
+                         {"upgrade", any_int(-30, 300)},
+                         {"enchant_exp", any_int(-100, 99999)},
+                         {"enchant_level", any_int(-5, 99)},
+                         {"equipped_hero", rng.chance(0.5) ? "pvp_aiden" : "x#1"},
+                         {"rows", rows}});
+      }
+      heroes.push_back({{"hero_id", pick(ids)},
+                        {"slot", any_int(-2, 8)},
+                        {"level", any_int(-10, 400)},
+                        {"ups", {any_int(-5, 30), any_int(-5, 30), any_int(-5, 30)}},
+                        {"items", items}});
+    }
+    SCOPED_TRACE(heroes.dump());
+    expect_real_team(ArenaDB::clean_loadouts(heroes));
+    if (HasFailure()) break;
+  }
+}
+
 TEST(ArenaSnapshotTest, OpponentEntriesAreReadSafely) {
   struct Case {
     json snapshot;
