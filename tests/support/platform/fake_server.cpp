@@ -119,6 +119,7 @@ struct Connection {
   int number = 0;
   bool tls = false;
   std::thread thread;
+  std::atomic<bool> finished{false};
   // Set while a WebSocket session runs; only called on this connection's io thread.
   std::atomic<bool> ws_active{false};
   std::function<void(std::string)> ws_send;
@@ -195,16 +196,33 @@ struct FakeServer::Impl {
       auto conn = std::make_shared<Connection>();
       beast::error_code ec;
       acc.accept(conn->socket, ec);
-      if (ec) break;
       std::lock_guard lock(mutex);
       if (stopping) {
         conn->close_socket(true);
         break;
       }
+      if (ec) {
+        reap_finished();
+        continue;  // e.g. out of descriptors for a moment
+      }
       conn->number = ++accepts;
       conn->tls = tls;
+      conn->socket.set_option(tcp::no_delay(true), ec);  // as real servers do: no Nagle stalls
       conns.push_back(conn);
       conn->thread = std::thread([this, conn] { serve(*conn); });
+      reap_finished();  // after the new connection is being served, so it does not wait
+    }
+  }
+
+  // Under the mutex: frees connections whose thread has ended (each holds descriptors).
+  void reap_finished() {
+    for (auto it = conns.begin(); it != conns.end();) {
+      if ((*it)->finished) {
+        (*it)->thread.join();
+        it = conns.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 
@@ -218,6 +236,7 @@ struct FakeServer::Impl {
       serve_http(conn.socket, conn);
     }
     conn.close_socket(false);
+    conn.finished = true;
   }
 
   RecordedRequest record(const http::request<http::string_body>& req, const Connection& conn) {
