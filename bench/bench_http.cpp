@@ -1,15 +1,10 @@
 // Kept-alive TLS connection against one-shot requests: 200 small sequential requests each, on
 // loopback against the in-process fake backend.
-//
-// The fake server's sources are compiled in directly: release builds (where benchmarks run) do not
-// build the test support libraries.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "../tests/support/platform/fake_server.cpp"
-#include "../tests/support/platform/main_queue_wait.cpp"
-#include "../tests/support/platform/test_cert.cpp"
+#include "fake_server.hpp"
 #include "main_queue_wait.hpp"
 #include "platform/curl_http_client.hpp"
 
