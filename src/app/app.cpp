@@ -5,6 +5,8 @@
 
 #include "app/command_line.hpp"
 #include "app/game_services.hpp"
+#include "app/platform_audio.hpp"
+#include "platform/sdl_audio_device.hpp"
 #include "app/headless_loop.hpp"
 #include "core/log.hpp"
 #include "engine/scene_tree.hpp"
@@ -48,7 +50,10 @@ int run(int argc, char** argv) {
     core::log_error("cannot open the game window: " + error);
     return 1;
   }
-  GameServices services(tree, cl, window.get(), nullptr, nullptr);
+  platform::SdlAudioDevice device;
+  if (!device.open()) core::log_warn("no sound: " + device.open_error());
+  PlatformAudio audio(device);
+  GameServices services(tree, cl, window.get(), &audio, &audio);
   render::RunOptions ro;
   if (cl.quit_after) ro.quit_after = *cl.quit_after;
   if (cl.frames) ro.max_frames = static_cast<int>(*cl.frames);
