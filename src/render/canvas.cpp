@@ -43,6 +43,11 @@ void Canvas::pop_clip() {
   _clip_stack.pop_back();
 }
 
+void Canvas::set_clip(std::optional<Rect2> target_rect) {
+  _clip_stack.push_back(_state.clip);
+  _state.clip = target_rect;
+}
+
 void Canvas::clear_clip() {
   _clip_stack.push_back(_state.clip);
   _state.clip.reset();

@@ -37,6 +37,8 @@ class Canvas {
   // Drops every clip (pop_clip() still restores the earlier ones).
   void clear_clip();
   std::optional<Rect2> clip() const { return _state.clip; }
+  // Replaces the clip with a rectangle in target pixels (nullopt: none); pop_clip() undoes it.
+  void set_clip(std::optional<Rect2> target_rect);
   // Saves and restores the whole state.
   void save();
   void restore();
@@ -81,6 +83,9 @@ class Canvas {
   // A stretched box whose corners keep their size. `src` empty means the whole texture.
   void draw_nine_slice(const TexturePtr& texture, const Rect2& rect, const Rect2& src, const NineSlice& margins,
                        Color modulate = Color::white());
+
+  // Sends a ready-made command with the state it carries (replaying cached drawing).
+  void replay(DrawCommand command) { submit(std::move(command)); }
 
  protected:
   // Receives every command with its state filled in.
