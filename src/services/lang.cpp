@@ -1,0 +1,24 @@
+#include "services/lang.hpp"
+
+namespace torlune::services {
+namespace {
+Lang::Source& source() {
+    static Lang::Source s;
+    return s;
+}
+}  // namespace
+
+std::string Lang::code() {
+    const auto& s = source();
+    return s ? s() : std::string("th");
+}
+
+bool Lang::is_thai() { return code() == "th"; }
+
+const std::string& Lang::t(const std::string& english, const std::string& thai) {
+    return is_thai() ? thai : english;
+}
+
+void Lang::set_source(Source s) { source() = std::move(s); }
+
+}  // namespace torlune::services

@@ -1,0 +1,28 @@
+#pragma once
+// The two languages of every player text. Callers pass both forms to `t`; nothing stores or looks
+// up translations. The language is read again on every call from the `language` setting (through
+// the source that the settings service installs); with no source every text is Thai.
+#include <functional>
+#include <string>
+
+namespace torlune::services {
+
+class Lang {
+public:
+    using Source = std::function<std::string()>;
+
+    Lang() = delete;
+
+    // "th", "en", ... as the setting holds it; "th" when no source is installed.
+    static std::string code();
+    // True exactly when code() is "th".
+    static bool is_thai();
+    // The Thai text when is_thai(), else the English one (for every other code).
+    static const std::string& t(const std::string& english, const std::string& thai);
+    static std::string t(const char* english, const char* thai) { return is_thai() ? thai : english; }
+
+    // The settings service installs its reader; an empty source means no settings service.
+    static void set_source(Source source);
+};
+
+}  // namespace torlune::services
