@@ -277,6 +277,7 @@ void Control::_notification(engine::Notification what) {
   CanvasItem::_notification(what);
   switch (what) {
     case engine::Notification::EnterTree:
+      Gui::of(tree());  // the tree's GUI starts routing pointer events once a control is in it
       _min_cache.reset();
       _update_rect();
       _on_theme_changed();
