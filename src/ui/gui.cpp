@@ -104,6 +104,8 @@ void walk(Node* n, int layer, bool clipped, bool inside_within, Pick& pk) {
       }
     }
     if (ci->is_clipping_children() && !inside) clipped = true;
+    // The control keeps the point from its children.
+    if (c && !clipped && inside_within && c->claims_point(local)) return;
   }
   for (const auto& child : n->children()) walk(child.get(), layer, clipped, inside_within, pk);
 }
@@ -178,17 +180,21 @@ void Gui::_on_focus_stage(InputEvent& e) {
 }
 
 bool Gui::_deliver(Control* target, InputEvent& e) {
+  // The wheel rises past controls that stop the pointer, so a list of buttons still scrolls.
+  const bool wheel = e.kind() == engine::InputKind::PointerWheel;
+  bool stopped = false;
   for (Control* c = target; c; c = c->parent_control()) {
     if (c->mouse_filter() == MouseFilter::Ignore) continue;
     c->gui_input(e);
     if (!e.handled) c->gui_input_signal.emit(e);
     if (e.handled) return true;
     if (c->mouse_filter() == MouseFilter::Stop) {
-      e.accept();
-      return true;
+      stopped = true;
+      if (!wheel) break;
     }
   }
-  return false;
+  if (stopped) e.accept();
+  return stopped;
 }
 
 void Gui::_on_gui_stage(InputEvent& e) {
