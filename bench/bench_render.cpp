@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/scene_tree.hpp"
+#include "render/canvas_drawer.hpp"
 #include "render/recording_canvas.hpp"
+#include "render/sprite_2d.hpp"
 #include "render/texture.hpp"
 #include "render/window.hpp"
 
@@ -85,6 +88,45 @@ void BM_GlCanvasFrame(benchmark::State& state) { gl_frame(state, false); }
 void BM_GlCanvasFrameWithReadback(benchmark::State& state) { gl_frame(state, true); }
 BENCHMARK(BM_GlCanvasFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlCanvasFrameWithReadback)->Unit(benchmark::kMillisecond);
+
+// A polygon node (its drawing is recorded once and replayed every frame).
+class Star : public Node2D {
+ protected:
+  void _draw(Canvas& c) override {
+    std::vector<Vec2> pts(12);
+    for (int k = 0; k < 12; ++k) pts[k] = Vec2::from_angle(float(k) * 0.5236f) * (k % 2 ? 6.0f : 14.0f);
+    c.draw_colored_polygon(pts, Color(0.3f, 0.8f, 0.4f, 0.9f));
+  }
+};
+
+// The same frame as a scene tree: 5,000 Sprite2D and 500 polygon nodes through CanvasDrawer,
+// with every sprite moving each frame (so transforms change, recordings do not).
+void BM_TreeFrame(benchmark::State& state) {
+  torlune::engine::SceneTree tree;
+  std::vector<Sprite2D*> sprites;
+  for (int i = 0; i < QUADS; ++i) {
+    auto* s = tree.root().make_child<Sprite2D>();
+    s->set_texture(atlas());
+    s->set_region(Rect2{float((i % 8) * 32), float((i / 8 % 8) * 32), 32, 32});
+    s->set_modulate(Color(1, 0.9f, 0.8f, 1));
+    sprites.push_back(s);
+  }
+  for (int i = 0; i < POLYGONS; ++i)
+    tree.root().make_child<Star>()->set_position({float((i * 71) % 1100), float((i * 29) % 600)});
+  RecordingCanvas c;
+  CanvasDrawer drawer;
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (size_t i = 0; i < sprites.size(); ++i)
+      sprites[i]->set_position({float((i * 37 + frame) % 1100), float((i * 53) % 620)});
+    c.clear();
+    drawer.draw(tree.root(), c);
+    Mesh m = c.mesh();
+    benchmark::DoNotOptimize(m.vertices.data());
+  }
+}
+BENCHMARK(BM_TreeFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/command_line.hpp"
+#include "app/headless_loop.hpp"
 #include "core/log.hpp"
+#include "engine/scene_tree.hpp"
 
 namespace torlune::app {
 
@@ -19,6 +21,26 @@ int run(int argc, char** argv) {
     return 2;
   }
   core::log_info("Torlune " TORLUNE_VERSION);
+
+  engine::SceneTree tree;
+  // Start-up order of the global services and the first screen goes here as they land
+  // (Backend, GameSettings, MusicManager, PatchLoader, PlayerProfile, then the start screen).
+
+  if (cl.headless) {
+    // No window and no audio device: the tree runs on its own in real time.
+    HeadlessLoop::install_signal_handlers();
+    HeadlessLoop::Limits limits;
+    limits.quit_after = cl.quit_after;
+    limits.frames = cl.frames;
+    HeadlessLoop::SystemClock clock;
+    int code = HeadlessLoop::run(tree, limits, clock);
+    core::log_info("headless run ended after " + std::to_string(tree.frame()) + " frames");
+    return code;
+  }
+
+  // The windowed main loop (SDL window and events, renderer draw hook, audio) is added here with
+  // the renderer; until then only headless runs are possible.
+  core::log_warn("no window yet: run with --headless");
   return 0;
 }
 

@@ -8,8 +8,16 @@ MainQueue& MainQueue::instance() {
 }
 
 void MainQueue::post(std::function<void()> fn) {
-  std::lock_guard lock(_mutex);
-  _items.push_back(std::move(fn));
+  {
+    std::lock_guard lock(_mutex);
+    _items.push_back(std::move(fn));
+  }
+  _posted.notify_all();
+}
+
+bool MainQueue::wait_pending(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(_mutex);
+  return _posted.wait_for(lock, timeout, [&] { return !_items.empty(); });
 }
 
 std::size_t MainQueue::drain() {

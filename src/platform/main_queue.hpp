@@ -2,6 +2,8 @@
 // Hand-over from worker threads to the main (frame-loop) thread.
 // Workers `post`; the scene tree `drain`s once per frame (and tests drain on the manual clock), so
 // every completion callback runs on the main thread.
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -19,9 +21,13 @@ class MainQueue {
   // next drain). Returns how many ran.
   std::size_t drain();
   std::size_t pending() const;
+  // Blocks until something is pending or the time has passed; true when something is pending.
+  // For headless loops and tests that wait on worker threads without sleeping.
+  bool wait_pending(std::chrono::milliseconds timeout);
 
  private:
   mutable std::mutex _mutex;
+  std::condition_variable _posted;
   std::vector<std::function<void()>> _items;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/sprite_2d.hpp"
 #include "render/texture.hpp"
 
 namespace torlune::render {
@@ -138,25 +139,14 @@ void AnimatedSprite2D::advance(double delta) {
 Rect2 AnimatedSprite2D::get_item_rect() const {
   const SpriteFrame* f = _current_frame();
   if (!f || !f->texture) return {};
-  Vec2 size = f->region.has_area() ? f->region.size : f->texture->size();
-  Vec2 pos = _offset;
-  if (_centered) pos -= (size * 0.5f).floor();
-  return Rect2{pos, size};
+  return sprite_rect(f->region.has_area() ? f->region.size : f->texture->size(), _offset, _centered);
 }
 
 void AnimatedSprite2D::_draw(Canvas& canvas) {
   const SpriteFrame* f = _current_frame();
   if (!f || !f->texture) return;
   Rect2 src = f->region.has_area() ? f->region : Rect2{{0, 0}, f->texture->size()};
-  if (_flip_h) {
-    src.position.x += src.size.x;
-    src.size.x = -src.size.x;
-  }
-  if (_flip_v) {
-    src.position.y += src.size.y;
-    src.size.y = -src.size.y;
-  }
-  canvas.draw_texture_rect_region(f->texture, get_item_rect(), src);
+  canvas.draw_texture_rect_region(f->texture, get_item_rect(), mirrored_source(src, _flip_h, _flip_v));
 }
 
 }  // namespace torlune::render

@@ -10,12 +10,12 @@
 
 namespace torlune::render {
 
-void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear) {
+void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear, Color bars) {
   auto drawer = std::make_shared<CanvasDrawer>();
-  tree.set_draw_hook([&window, drawer, clear](engine::SceneTree& t) {
+  tree.set_draw_hook([&window, drawer, clear, bars](engine::SceneTree& t) {
     set_canvas_size(t, window.canvas_size());
     window.canvas().set_time(float(t.real_time()));
-    window.begin_frame(clear);
+    window.begin_frame(clear, bars);
     drawer->draw(t.root(), window.canvas(), Transform2D::translation(canvas_offset(t)));
     window.end_frame();
   });
@@ -25,7 +25,7 @@ int run_windowed(engine::SceneTree& tree, const RunOptions& options, std::string
   std::unique_ptr<Window> window = Window::create(options.window, error);
   if (!window) return 1;
   set_canvas_size(tree, window->canvas_size());
-  install_draw_hook(tree, *window, options.clear);
+  install_draw_hook(tree, *window, options.clear, options.bars);
   SDL_StartTextInput();
   const double freq = double(SDL_GetPerformanceFrequency());
   std::uint64_t last = SDL_GetPerformanceCounter(), start = last;
@@ -54,7 +54,7 @@ int run_windowed(engine::SceneTree& tree, const RunOptions& options, std::string
   }
   if (!options.screenshot_at_exit.empty()) {
     // Drawn once more without presenting: after a swap the back buffer's content is undefined.
-    window->begin_frame(options.clear);
+    window->begin_frame(options.clear, options.bars);
     CanvasDrawer drawer;
     drawer.draw(tree.root(), window->canvas(), Transform2D::translation(canvas_offset(tree)));
     if (!window->canvas().screenshot_png(options.screenshot_at_exit))

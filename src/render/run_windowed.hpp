@@ -17,7 +17,8 @@ namespace torlune::render {
 
 struct RunOptions {
   WindowOptions window;
-  Color clear = Color::black();  // also the colour of the letterbox bars
+  Color clear = Color::black();  // the canvas background
+  Color bars = Color::black();   // letterbox bars (keep aspect)
   int max_frames = 0;            // 0: until quit
   double quit_after = 0;         // seconds of real time; 0: until quit
   std::string screenshot_at_exit;  // PNG written after the last frame when set
@@ -25,7 +26,8 @@ struct RunOptions {
 
 // Draws `tree` into `window` whenever the tree finishes a step (the tree's draw hook). Keeps the
 // tree's canvas size current. The window must outlive the tree's use of the hook.
-void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear = Color::black());
+void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear = Color::black(),
+                       Color bars = Color::black());
 
 // Runs until the tree quits, the window closes or a limit is reached; answers the exit code
 // (1 and `error` when no window could be made).

@@ -4,6 +4,22 @@
 
 namespace torlune::render {
 
+Rect2 sprite_rect(Vec2 size, Vec2 offset, bool centered) {
+  return Rect2{centered ? offset - (size * 0.5f).floor() : offset, size};
+}
+
+Rect2 mirrored_source(Rect2 src, bool flip_h, bool flip_v) {
+  if (flip_h) {
+    src.position.x += src.size.x;
+    src.size.x = -src.size.x;
+  }
+  if (flip_v) {
+    src.position.y += src.size.y;
+    src.size.y = -src.size.y;
+  }
+  return src;
+}
+
 void Sprite2D::set_texture(TexturePtr texture) {
   _texture = std::move(texture);
   queue_redraw();
@@ -25,26 +41,11 @@ Rect2 Sprite2D::source_rect() const {
   return Rect2{base.position + Vec2{cell.x * float(fx), cell.y * float(fy)}, cell};
 }
 
-Rect2 Sprite2D::get_item_rect() const {
-  Rect2 src = source_rect();
-  Vec2 pos = _offset;
-  if (_centered) pos -= (src.size * 0.5f).floor();
-  return Rect2{pos, src.size};
-}
+Rect2 Sprite2D::get_item_rect() const { return sprite_rect(source_rect().size, _offset, _centered); }
 
 void Sprite2D::_draw(Canvas& canvas) {
   if (!_texture) return;
-  Rect2 src = source_rect();
-  // Mirroring flips the source rectangle.
-  if (_flip_h) {
-    src.position.x += src.size.x;
-    src.size.x = -src.size.x;
-  }
-  if (_flip_v) {
-    src.position.y += src.size.y;
-    src.size.y = -src.size.y;
-  }
-  canvas.draw_texture_rect_region(_texture, get_item_rect(), src);
+  canvas.draw_texture_rect_region(_texture, get_item_rect(), mirrored_source(source_rect(), _flip_h, _flip_v));
 }
 
 }  // namespace torlune::render

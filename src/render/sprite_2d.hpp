@@ -5,6 +5,11 @@
 
 namespace torlune::render {
 
+// Shared by the sprite nodes: the local rectangle of a picture of `size` (centred on the origin
+// when `centered`, whole pixels), and a source rectangle mirrored by negative sizes.
+Rect2 sprite_rect(Vec2 size, Vec2 offset, bool centered);
+Rect2 mirrored_source(Rect2 src, bool flip_h, bool flip_v);
+
 class Sprite2D : public Node2D {
  public:
   Sprite2D() = default;

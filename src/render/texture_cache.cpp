@@ -4,8 +4,12 @@
 
 namespace torlune::render {
 
-TexturePtr TextureCache::get(const std::string& path) {
-  if (auto g = _generated.find(path); g != _generated.end()) return g->second;
+TexturePtr TextureCache::get(const std::string& name) {
+  if (auto g = _generated.find(name); g != _generated.end()) return g->second;
+  // "res://ui/a.png" and "ui/./a.png" are the same picture; unsafe paths are misses.
+  auto normalized = Vfs::normalize(name);
+  if (!normalized) return nullptr;
+  const std::string& path = *normalized;
   if (_vfs->generation() != _generation) {
     // New mounts may bring new pictures or fill old misses.
     _entries.clear();

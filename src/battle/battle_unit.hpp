@@ -1,0 +1,207 @@
+#pragma once
+// One fighter on the battlefield, hero or monster, on either side: its record, current
+// statistics, health, active-time bar, cooldowns, statuses, totals and visual; the turn hooks the
+// turn loop calls; the lookups the kits use; and the damage, healing and status pipeline.
+// Units are children of the battlefield node, beside every other unit of both sides.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <boost/container/small_vector.hpp>
+
+#include "battle/battle_context.hpp"
+#include "battle/combat_stats.hpp"
+#include "battle/damage_math.hpp"
+#include "battle/elemental_system.hpp"
+#include "battle/rgb.hpp"
+#include "battle/status_set.hpp"
+#include "battle/unit_kit.hpp"
+#include "battle/unit_visual.hpp"
+#include "data/hero_data.hpp"
+#include "engine/math.hpp"
+#include "engine/node.hpp"
+#include "data/formation_grid.hpp"
+#include "engine/signal.hpp"
+#include "engine/tween.hpp"
+
+namespace torlune::battle {
+
+using data::FormationLane;
+using data::FormationRow;
+
+class BattleUnit;
+using UnitList = boost::container::small_vector<BattleUnit*, 12>;
+
+class BattleUnit : public engine::Node, public CombatStats, private StatusSet::Listener {
+ public:
+  using FormationRow = battle::FormationRow;
+  using FormationLane = battle::FormationLane;
+  static constexpr double PENETRATION_CAP = DamageMath::PENETRATION_CAP;
+  static constexpr double CRIT_DAMAGE = DamageMath::CRIT_DAMAGE;
+  static constexpr double AIDEN_AEGIS_SHARE = DamageMath::AIDEN_AEGIS_SHARE;
+  static constexpr double VESPER_BLEED_CRIT_PER_STACK = DamageMath::VESPER_BLEED_CRIT_PER_STACK;
+  static constexpr int UI_OVERLAY_Z = 1100;
+  static constexpr double SKILL_1_RATIO = 1.0;
+  static constexpr double SKILL_2_RATIO = 1.5;
+  static constexpr double SKILL_3_RATIO = 2.2;
+  static constexpr engine::Vec2 BODY_CENTER{0.0f, -45.0f};
+  static constexpr Rgb HIT_FLASH{2.5, 0.3, 0.3};
+  static constexpr double HIT_FLASH_SECONDS = 0.2;
+  static constexpr double DEATH_ANIMATION_DELAY = 0.25;
+  static constexpr double DEATH_SOUND_DELAY = 0.3;
+  static constexpr double DEATH_FADE_SECONDS = 0.6;
+
+  // Row passives.
+  static constexpr double ROW_AURA_DEF_PCT = 0.2;
+  static constexpr double PASSIVE_LUMI_SPD_PCT = 0.06;
+  static constexpr double PASSIVE_STELLA_ATK_PCT = 0.05;
+  static constexpr double PASSIVE_NERISSA_DEBUFF_HIT = 8.0;
+  static constexpr double PASSIVE_VAREK_HP_PCT = 0.08;
+  static constexpr double PASSIVE_SYLVARA_CRIT = 10.0;
+  static constexpr double PASSIVE_ORRIN_RESIS = 15.0;
+  static constexpr double PASSIVE_RAINA_HEAL_PCT = 0.1;
+  static constexpr double PASSIVE_MIRA_SHIELD_PCT = 0.2;
+  static constexpr double PASSIVE_ELDRIN_REGEN_PCT = 0.02;
+
+  explicit BattleUnit(BattleContext& context, std::string name = "BattleUnit");
+  // A unit whose record is known before it is placed: it sets itself up when it enters the tree.
+  BattleUnit(BattleContext& context, data::HeroData record, std::string name);
+  ~BattleUnit() override;
+  static constexpr std::string_view TYPE_NAME = "BattleUnit";
+  std::string_view type_name() const final { return TYPE_NAME; }
+  // The node as a unit, or null (cheap: no dynamic cast on the per-hit lookups).
+  static BattleUnit* from_node(engine::Node* node) {
+    return node != nullptr && node->type_name().data() == TYPE_NAME.data() ? static_cast<BattleUnit*>(node) : nullptr;
+  }
+
+  // --- identity and placement ---------------------------------------------------------------
+  data::HeroData hero_data;
+  FormationRow formation_row = FormationRow::FRONT;
+  FormationLane formation_lane = FormationLane::MID;
+  bool is_ranged = false;
+  UnitVisual* visual_sprite = nullptr;  // not owned (a child node of the unit, or none)
+  std::shared_ptr<UnitKit> kit;         // none: skills resolve to nothing
+  engine::Vec2 position;                // on the battlefield
+  int draw_depth = 0;
+
+  // --- bar, turn and skills -----------------------------------------------------------------
+  int skill_2_current_cd = 0;
+  int skill_3_current_cd = 0;
+  std::string_view skip_reason;  // "", "stun", "freeze", "sleep" or "fear"
+  std::array<int, 3> skill_up_levels{};
+  bool last_hit_was_crit = false;
+  bool acting = false;  // set by the driver while an action resolves
+  bool aiden_ultimate_motion = false;  // cleared at set-up; the attack motions use it
+
+  // --- events -------------------------------------------------------------------------------
+  engine::Signal<int, int> hp_changed;           // current_hp, max_hp
+  engine::Signal<double> atb_changed;            // current_atb
+  engine::Signal<BattleUnit*> unit_died;
+  engine::Signal<int, double> damage_received;   // amount, element multiplier
+  engine::Signal<> statuses_changed;
+
+  BattleContext& context() const { return *_ctx; }
+  StatusSet& statuses() { return *_statuses; }
+  const StatusSet& statuses() const { return *_statuses; }
+
+  // --- set-up and placement -----------------------------------------------------------------
+  void setup_unit(const data::HeroData& data);
+  void set_grid_position(FormationRow row, FormationLane lane);
+  void update_depth();
+  engine::Vec2 get_body_center_global() const;
+
+  // --- turn ---------------------------------------------------------------------------------
+  // A living unit's bar grows by its exact speed times the multiplier (the turn loop's tick).
+  void advance_atb(double tick_multiplier = 1.0) {
+    if (!is_alive) return;
+    current_atb += (spd + spd_frac) * tick_multiplier;
+    atb_changed.emit(current_atb);
+  }
+  void on_turn_start();
+  void on_turn_end();
+  bool can_use_skill(int skill_slot) const;
+
+  // --- lookups ------------------------------------------------------------------------------
+  BattleUnit* get_taunt_target() const;
+  BattleUnit* get_aegis_target() const;
+  UnitList _get_team_units() const;
+  UnitList _get_opponent_units() const;
+  UnitList _get_cleave_targets(const BattleUnit& main_target) const;
+  bool has_debuff() const { return _statuses->has_debuff(); }
+  std::string cleanse_one_debuff() { return _statuses->cleanse_one(); }
+
+  bool is_hero(std::string_view hero_id) const { return _has_record && hero_data.hero_id == hero_id; }
+  bool _is_aiden() const;
+  bool _is_lumi() const { return is_hero("lumi"); }
+  bool _is_stella() const { return is_hero("stella"); }
+  bool _is_nerissa() const { return is_hero("nerissa"); }
+  bool _is_varek() const { return is_hero("varek"); }
+  bool _is_mira() const { return is_hero("mira"); }
+  bool _is_eldrin() const { return is_hero("eldrin"); }
+  bool _is_raina() const { return is_hero("raina"); }
+  bool _is_vesper() const { return is_hero("vesper"); }
+  bool _is_orrin() const { return is_hero("orrin"); }
+  bool _is_sylvara() const { return is_hero("sylvara"); }
+  bool _is_rift_imp() const { return is_hero("rift_imp"); }
+  bool _is_cursed_bunny() const { return is_hero("cursed_bunny"); }
+  bool _is_cursed_gale_hawk() const { return is_hero("cursed_gale_hawk"); }
+  bool _is_cursed_spore() const { return is_hero("cursed_spore"); }
+  bool _is_rift_shieldbearer() const { return is_hero("rift_shieldbearer"); }
+  bool _is_rift_phantom() const { return is_hero("rift_phantom"); }
+  bool _is_cursed_stone_golem() const { return is_hero("cursed_stone_golem"); }
+  bool _is_rift_warden() const { return is_hero("rift_warden"); }
+
+  // --- skills (the kit seam) ----------------------------------------------------------------
+  void perform_skill(int skill_slot, BattleUnit* target, std::function<void()> on_release);
+  int execute_skill(int skill_slot, BattleUnit* target);
+  void perform_attack(BattleUnit& target, std::function<void()> on_hit);
+  void _play_visual_animation(std::string_view animation_name);
+
+  // --- damage, healing and statuses ---------------------------------------------------------
+  int take_damage(int raw_damage, BattleUnit& attacker);
+  int _apply_damage_direct(int raw_damage, BattleUnit& attacker);
+  // kind: BLD, PSN, BRN, "reflect" or empty.
+  int take_true_damage(int amount, std::string_view kind = {});
+  int heal(int amount);
+  bool apply_status(Kind kind, int turns, const StatusData& data = {}, BattleUnit* source = nullptr,
+                    std::string_view id = {});
+  bool try_apply_debuff(Kind kind, int turns, double base_chance, BattleUnit* source, const StatusData& data = {},
+                        std::string_view id = {});
+  bool roll_debuff(const BattleUnit& target, double base_chance = 1.0) const;
+  bool apply_spd_mod(std::string_view mod_id, double pct, int turns);
+  bool apply_def_mod(std::string_view mod_id, double pct, int turns);
+  void _apply_aegis_guard();
+  void apply_row_passive(const UnitList& allies);
+  ElementType effective_element() const;
+  int cleanse_all_debuffs(int immunity_turns = StatusSet::IMMUNITY_AFTER_CLEANSE);
+  void play_hit_reaction(Rgb flash = HIT_FLASH);
+
+ protected:
+  void _enter_tree() override;
+  void _notification(engine::Notification what) override;
+
+ private:
+  void on_statuses_changed() override;
+  void on_entry_removed(const StatusEntry& entry) override;
+  void _die();
+  void _end_passives();
+  void _wake_check();
+  void _death_motion();
+  void _word(std::string_view text, Rgb color, bool jitter = false);
+  void _sound(std::string_view name, double volume_db);
+  void _fx(std::string_view recipe, BattleUnit* other = nullptr);
+  template <class F>
+  void _for_each_unit(F&& fn) const;
+
+  BattleContext* _ctx;
+  std::unique_ptr<StatusSet> _statuses;
+  bool _has_record = false;
+  bool _visuals_bound = false;
+  std::optional<data::HeroData> _pending_record;
+  std::optional<Rgb> _base_tint;
+  engine::TweenRef _flash_tween;
+};
+
+}  // namespace torlune::battle

@@ -1,0 +1,62 @@
+#pragma once
+// What the battle asks of its on-field presentation: floating numbers and words above units,
+// status overlays, unit bars, speech bubbles, screen shake and the skill-effect recipes. It only
+// draws: nothing here changes the fight. Headless runs use NullEffectSink.
+#include <string_view>
+
+#include "battle/rgb.hpp"
+#include "engine/math.hpp"
+
+namespace torlune::battle {
+
+class BattleUnit;
+
+// Arguments of a skill-effect recipe; each recipe reads the ones it takes.
+struct FxArgs {
+  BattleUnit* unit = nullptr;   // caster, or the unit the effect sits on
+  BattleUnit* other = nullptr;  // target or ally
+  engine::Vec2 from;
+  engine::Vec2 to;
+  double delay = 0.0;
+  double interval = 0.0;
+  int count = 0;
+  bool flag = false;
+  int slot = 0;
+  std::string_view element;     // table-driven monster effects
+  std::string_view monster_id;
+};
+
+class EffectSink {
+ public:
+  virtual ~EffectSink() = default;
+  // False when words would never be seen, so callers skip building them.
+  virtual bool shows_words() const { return true; }
+
+  // Damage number: large when the unit's last hit was critical, "!" above 1, grey below 1.
+  virtual void popup_damage(BattleUnit& unit, int amount, double multiplier) {}
+  virtual void popup_heal(BattleUnit& unit, int amount) {}
+  virtual void popup_miss(BattleUnit& unit) {}
+  // A word above the unit; `jitter` shifts it sideways by up to 10 pixels either way.
+  virtual void popup_text(BattleUnit& unit, std::string_view text, Rgb color, bool jitter = false) {}
+
+  // Made once per unit at its first set-up: the status overlay and the overhead bars.
+  virtual void bind_status_visuals(BattleUnit& unit) {}
+  virtual void bind_overhead(BattleUnit& unit, int level) {}
+  virtual void say(BattleUnit& unit, std::string_view text, double seconds = 2.3, double height = 168.0) {}
+  // Shake of the battle view (the battle_shake group).
+  virtual void shake(double strength) {}
+
+  // A skill-effect recipe by name (aegis_cast, regen_tick, starfall_field, ...).
+  virtual void skill_fx(std::string_view recipe, const FxArgs& args) {}
+};
+
+class NullEffectSink final : public EffectSink {
+ public:
+  bool shows_words() const override { return false; }
+  static NullEffectSink& instance() {
+    static NullEffectSink sink;
+    return sink;
+  }
+};
+
+}  // namespace torlune::battle

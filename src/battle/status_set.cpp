@@ -1,0 +1,560 @@
+#include "battle/status_set.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/rng.hpp"
+#include "core/text_util.hpp"
+
+namespace torlune::battle {
+namespace {
+
+constexpr std::array<KindMeta, KIND_COUNT> META = {{
+    {"STUN", "STN", {1.0, 0.85, 0.2}, true, true},
+    {"FROZEN", "FRZ", {0.55, 0.85, 1.0}, true, true},
+    {"SLEEP", "SLP", {0.7, 0.6, 1.0}, true, true},
+    {"SILENCE", "SIL", {0.8, 0.8, 0.85}, true, true},
+    {"FEAR", "FER", {0.75, 0.35, 0.85}, true, true},
+    {"TAUNT", "TNT", {1.0, 0.55, 0.3}, true, true},
+    {"HEAL DOWN", "HDN", {0.9, 0.5, 0.6}, true, false},
+    {"BLEED", "BLD", {0.9, 0.2, 0.2}, true, false},
+    {"POISON", "PSN", {0.5, 0.85, 0.3}, true, false},
+    {"BURN", "BRN", {1.0, 0.5, 0.15}, true, false},
+    {"STAT", "STA", {0.6, 0.8, 1.0}, false, false},
+    {"SHIELD", "SHD", {0.5, 0.8, 1.0}, false, false},
+    {"GUARD", "GRD", {0.6, 0.7, 0.9}, false, false},
+    {"IMMORTAL", "IMM", {1.0, 0.9, 0.5}, false, false},
+    {"CC IMMUNE", "CCI", {0.9, 0.8, 0.4}, false, false},
+    {"REFLECT", "RFL", {0.9, 0.6, 0.9}, false, false},
+    {"CLEANSED", "IMU", {0.7, 1.0, 0.8}, false, false},
+    {"REGEN", "RGN", {0.45, 1.0, 0.6}, false, false},
+    {"AEGIS", "AEG", {0.95, 0.85, 0.45}, false, false},
+}};
+
+bool stat_change_lowers(const StatusData& d) { return d.flat.value_or(0.0) < 0.0 || d.pct.value_or(0.0) < 0.0; }
+
+StatList stats_of(const StatusData& d) { return d.stats.empty() ? StatList{Stat::p_atk} : d.stats; }
+
+double floor_of(Stat s) { return s == Stat::spd ? 1.0 : 0.0; }
+
+bool is_dot(Kind k) { return k == Kind::BLEED || k == Kind::POISON || k == Kind::BURN; }
+
+// Kinds counted at the bearer's own turn end.
+bool counts_at_turn_end(Kind k) {
+  switch (k) {
+    case Kind::STUN:
+    case Kind::FREEZE:
+    case Kind::SLEEP:
+    case Kind::FEAR:
+    case Kind::REFLECT:
+    case Kind::REGEN:
+      return false;
+    default:
+      return true;
+  }
+}
+
+int rounded(double v) { return static_cast<int>(core::round_half_away(v)); }
+
+}  // namespace
+
+StatList::StatList(std::initializer_list<Stat> stats) {
+  for (Stat s : stats) push_back(s);
+}
+
+void StatList::push_back(Stat s) {
+  if (_n < _v.size()) _v[_n++] = s;
+}
+
+bool StatList::operator==(const StatList& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+
+StatusData StatusData::stat_change(StatList stats, double pct, double flat) {
+  StatusData d;
+  d.stats = stats;
+  d.pct = pct;
+  d.flat = flat;
+  return d;
+}
+
+std::string_view to_text(ApplyResult r) {
+  switch (r) {
+    case ApplyResult::applied: return "applied";
+    case ApplyResult::active: return "active";
+    case ApplyResult::immune: return "immune";
+    case ApplyResult::cc_immune: return "cc_immune";
+  }
+  return "";
+}
+
+const KindMeta& StatusSet::meta(Kind k) { return META[static_cast<size_t>(k)]; }
+
+StatusSet::StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener)
+    : _unit(bearer), _rng(&rng), _listener(listener) {
+  _entries.reserve(8);
+}
+
+void StatusSet::detach() {
+  _unit = nullptr;
+  _listener = nullptr;
+}
+
+void StatusSet::_changed() {
+  if (_listener != nullptr) _listener->on_statuses_changed();
+}
+
+int StatusSet::_find_index(Kind kind, std::string_view id) const {
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    if (_entries[i].kind == kind && (id.empty() || _entries[i].id == id)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const StatusEntry* StatusSet::find(Kind kind, std::string_view id) const {
+  const int i = _find_index(kind, id);
+  return i < 0 ? nullptr : &_entries[static_cast<size_t>(i)];
+}
+
+bool StatusSet::has_debuff() const {
+  return std::any_of(_entries.begin(), _entries.end(), [](const StatusEntry& e) { return e.debuff; });
+}
+
+CombatStats* StatusSet::taunt_target() const {
+  const StatusEntry* e = find(Kind::TAUNT);
+  if (e == nullptr) return nullptr;
+  CombatStats* s = e->source.get();
+  return (s != nullptr && s->is_alive) ? s : nullptr;
+}
+
+CombatStats* StatusSet::guarded_unit() const {
+  const StatusEntry* e = find(Kind::GUARDIAN);
+  return e == nullptr ? nullptr : e->data.protected_unit.get();
+}
+
+bool StatusSet::protects(const CombatStats* other) const { return other != nullptr && guarded_unit() == other; }
+
+double StatusSet::heal_multiplier() const {
+  double m = 1.0;
+  if (has(Kind::POISON)) m -= POISON_HEAL_REDUCTION;
+  if (const StatusEntry* hd = find(Kind::HEAL_DOWN)) m -= hd->data.pct.value_or(DEFAULT_HEAL_DOWN_PCT);
+  return std::max(0.0, m);
+}
+
+double StatusSet::reflect_ratio() const {
+  double sum = 0.0;
+  for (const StatusEntry& e : _entries) {
+    if (e.kind == Kind::REFLECT) sum += e.data.ratio.value_or(DEFAULT_REFLECT_RATIO);
+  }
+  return sum;
+}
+
+std::vector<StatusBadge> StatusSet::badges() const {
+  std::vector<StatusBadge> out;
+  for (const StatusEntry& e : _entries) {
+    if (e.data.hidden) continue;
+    const KindMeta& m = meta(e.kind);
+    StatusBadge b;
+    b.kind = static_cast<int>(e.kind);
+    b.abbr = e.data.abbr.empty() ? std::string(m.abbr) : e.data.abbr;
+    b.color = m.color;
+    b.turns = std::min(e.turns, BADGE_MAX_TURNS);
+    b.stacks = is_dot(e.kind) ? e.data.stacks : 1;
+    b.debuff = e.debuff;
+    if (e.kind == Kind::STAT_MOD) b.stat = std::string(stat_short(stats_of(e.data)[0]).substr(0, 1));
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+std::string StatusSet::label_for(Kind kind, const StatusData& data) {
+  if (!data.label.empty()) return data.label;
+  if (kind != Kind::STAT_MOD) return std::string(meta(kind).name);
+  const bool down = stat_change_lowers(data);
+  const StatList stats = stats_of(data);
+  if (stats == StatList{Stat::spd}) return down ? "SLOW" : "HASTE";
+  if (stats == StatList{Stat::p_def, Stat::m_def} || stats == StatList{Stat::m_def, Stat::p_def}) {
+    return down ? "DEF DOWN" : "DEF UP";
+  }
+  std::string out(stat_short(stats[0]));
+  out += down ? " DOWN" : " UP";
+  return out;
+}
+
+void StatusSet::_apply_change(StatusEntry& e) {
+  if (_unit == nullptr) return;
+  const StatList stats = stats_of(e.data);
+  const double pct = e.data.pct.value_or(0.0);
+  const double flat = e.data.flat.value_or(0.0);
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const Stat s = stats[i];
+    const double value = _unit->stat(s);
+    double change;
+    if (stat_is_whole(s)) {
+      change = std::trunc(flat) + static_cast<double>(core::round_half_away(value * pct));
+      const double lowest = floor_of(s);
+      if (change < 0.0 && value + change < lowest) change = std::min(0.0, lowest - value);
+    } else {
+      change = flat + value * pct;
+      if (change < 0.0 && value + change < 0.0) change = std::min(0.0, -value);
+    }
+    _unit->set_stat(s, value + change);
+    e.data.deltas[i] = change;
+  }
+  e.data.has_deltas = true;
+}
+
+void StatusSet::_revert_change(StatusEntry& e) {
+  if (!e.data.has_deltas) return;
+  e.data.has_deltas = false;
+  if (_unit == nullptr) return;
+  const StatList stats = stats_of(e.data);
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const Stat s = stats[i];
+    _unit->set_stat(s, std::max(_unit->stat(s) - e.data.deltas[i], floor_of(s)));
+  }
+}
+
+void StatusSet::_remove_at(size_t index, bool announce) {
+  StatusEntry& e = _entries[index];
+  if (e.kind == Kind::STAT_MOD) _revert_change(e);
+  StatusEntry removed = std::move(e);
+  _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
+  if (announce && _listener != nullptr) _listener->on_entry_removed(removed);
+}
+
+ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const CombatStats* source,
+                             std::string_view id) {
+  const KindMeta& m = meta(kind);
+  const bool debuff = kind == Kind::STAT_MOD ? stat_change_lowers(data) : m.debuff;
+  if (debuff && has(Kind::DEBUFF_IMMUNE)) return ApplyResult::immune;
+  if (debuff && m.cc) {
+    if (const StatusEntry* cci = find(Kind::CC_IMMUNE)) {
+      // Rolled afresh at every attempt.
+      if (_rng->randf() < cci->data.chance.value_or(1.0)) return ApplyResult::cc_immune;
+    }
+  }
+  if (m.cc && has(kind)) return ApplyResult::active;
+
+  const std::string_view key = id.empty() ? m.abbr : id;
+  const int serial = _unit != nullptr ? _unit->_turn_serial : 0;
+  const int existing = _find_index(kind, key);
+
+  auto make = [&](StatusData d) {
+    StatusEntry e;
+    e.kind = kind;
+    e.id = std::string(key);
+    e.turns = turns;
+    e.serial = serial;
+    e.debuff = debuff;
+    e.source = UnitRef(source);
+    e.data = std::move(d);
+    return e;
+  };
+
+  switch (kind) {
+    case Kind::BLEED: {
+      const double pct = data.pct.value_or(BLEED_PCT);
+      if (existing >= 0) {
+        StatusEntry& e = _entries[static_cast<size_t>(existing)];
+        if (e.data.stacks < BLEED_MAX_STACKS) {
+          ++e.data.stacks;
+          e.data.pct_sum += pct;
+        }
+        e.turns = std::max(e.turns, turns);
+      } else {
+        StatusEntry e = make(data);
+        e.data.stacks = 1;
+        e.data.pct_sum = pct;
+        e.data.wait = 1;
+        _entries.push_back(std::move(e));
+      }
+      break;
+    }
+    case Kind::POISON:
+    case Kind::BURN: {
+      int power = 1;
+      if (data.power) {
+        power = *data.power;
+      } else if (source != nullptr) {
+        if (kind == Kind::POISON) {
+          power = std::max(1, rounded(source->m_atk * POISON_MATK_PCT + source->p_atk * POISON_ATK_PCT));
+        } else {
+          power = std::max(1, rounded((source->m_atk * BURN_MATK_PCT + source->p_atk * BURN_ATK_PCT) *
+                                      BURN_SKILL_LEVEL / 20.0));
+        }
+      }
+      if (existing >= 0) {
+        StatusEntry& e = _entries[static_cast<size_t>(existing)];
+        if (e.data.stacks < DOT_MAX_STACKS) {
+          ++e.data.stacks;
+          e.data.power = e.data.power.value_or(0) + power;
+        }
+        e.turns = std::max(e.turns, turns);
+      } else {
+        StatusEntry e = make(data);
+        e.data.power = power;
+        e.data.stacks = 1;
+        e.data.wait = 1;
+        _entries.push_back(std::move(e));
+      }
+      break;
+    }
+    case Kind::STAT_MOD: {
+      if (existing >= 0) _remove_at(static_cast<size_t>(existing), false);
+      StatusEntry e = make(data);
+      e.data.has_deltas = false;
+      if (e.data.abbr.empty()) {
+        e.data.abbr = std::string(stat_short(stats_of(e.data)[0]));
+        e.data.abbr += debuff ? "-" : "+";
+      }
+      _apply_change(e);
+      _entries.push_back(std::move(e));
+      break;
+    }
+    case Kind::SHIELD: {
+      const int amount = data.amount.value_or(0);
+      if (existing >= 0) {
+        StatusEntry& e = _entries[static_cast<size_t>(existing)];
+        e.data.amount = e.data.amount.value_or(0) + amount;
+        e.turns = std::max(e.turns, turns);
+      } else {
+        StatusData only;
+        only.amount = amount;
+        _entries.push_back(make(std::move(only)));
+      }
+      break;
+    }
+    case Kind::REGEN:
+    case Kind::GUARDIAN:
+    case Kind::TAUNT: {
+      if (existing >= 0) _remove_at(static_cast<size_t>(existing), false);
+      _entries.push_back(make(data));
+      break;
+    }
+    default: {
+      if (existing >= 0) {
+        StatusEntry& e = _entries[static_cast<size_t>(existing)];
+        e.turns = std::max(e.turns, turns);
+        e.serial = serial;
+        StatusData& s = e.data;
+        if (data.hidden) s.hidden = true;
+        if (data.passive) s.passive = true;
+        if (!data.label.empty()) s.label = data.label;
+        if (!data.abbr.empty()) s.abbr = data.abbr;
+        if (!data.stats.empty()) s.stats = data.stats;
+        if (data.pct) s.pct = data.pct;
+        if (data.flat) s.flat = data.flat;
+        if (data.power) s.power = data.power;
+        if (data.amount) s.amount = data.amount;
+        if (data.ratio) s.ratio = data.ratio;
+        if (data.chance) s.chance = data.chance;
+        if (data.protected_unit) s.protected_unit = data.protected_unit;
+      } else {
+        _entries.push_back(make(data));
+      }
+      break;
+    }
+  }
+  _changed();
+  return ApplyResult::applied;
+}
+
+bool StatusSet::remove(const StatusEntry* entry) {
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    if (&_entries[i] == entry) {
+      _remove_at(i, true);
+      _changed();
+      return true;
+    }
+  }
+  return false;
+}
+
+template <class Pred>
+int StatusSet::_remove_if(Pred pick) {
+  int n = 0;
+  for (size_t i = 0; i < _entries.size();) {
+    if (pick(_entries[i])) {
+      _remove_at(i, true);
+      ++n;
+    } else {
+      ++i;
+    }
+  }
+  return n;
+}
+
+template <class Pred>
+void StatusSet::_count_down_if(Pred pick) {
+  bool counted = false;
+  for (size_t i = 0; i < _entries.size();) {
+    StatusEntry& e = _entries[i];
+    if (!pick(e)) {
+      ++i;
+      continue;
+    }
+    counted = true;
+    if (--e.turns <= 0) {
+      _remove_at(i, true);
+    } else {
+      ++i;
+    }
+  }
+  if (counted) _changed();
+}
+
+void StatusSet::drop_kind(Kind kind) {
+  if (_remove_if([kind](const StatusEntry& e) { return e.kind == kind; }) > 0) _changed();
+}
+
+int StatusSet::drop_passives_of(const CombatStats* source) {
+  if (source == nullptr) return 0;
+  const int n = _remove_if([source](const StatusEntry& e) { return e.data.passive && e.source == source; });
+  if (n > 0) _changed();
+  return n;
+}
+
+std::string StatusSet::cleanse_one() {
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    if (!_entries[i].debuff) continue;
+    const StatusEntry& e = _entries[i];
+    std::string word = e.data.abbr.empty() ? std::string(meta(e.kind).abbr) : e.data.abbr;
+    _remove_at(i, true);
+    _changed();
+    return word;
+  }
+  return {};
+}
+
+int StatusSet::cleanse_all(int immunity_turns) {
+  const int removed = _remove_if([](const StatusEntry& e) { return e.debuff; });
+  bool changed = removed > 0;
+  if (immunity_turns > 0) {
+    const int i = _find_index(Kind::DEBUFF_IMMUNE, "IMU");
+    if (i >= 0) {
+      StatusEntry& e = _entries[static_cast<size_t>(i)];
+      e.turns = std::max(e.turns, immunity_turns);
+    } else {
+      StatusEntry e;
+      e.kind = Kind::DEBUFF_IMMUNE;
+      e.id = "IMU";
+      e.turns = immunity_turns;
+      e.serial = _unit != nullptr ? _unit->_turn_serial : 0;
+      _entries.push_back(std::move(e));
+    }
+    changed = true;
+  }
+  if (changed) _changed();
+  return removed;
+}
+
+int StatusSet::reduce_damage(int damage) const {
+  double flat = 0.0;
+  double pct = 0.0;
+  for (const StatusEntry& e : _entries) {
+    if (e.kind != Kind::DAMAGE_REDUCTION) continue;
+    flat += e.data.flat.value_or(0.0);
+    pct += e.data.pct.value_or(0.0);
+  }
+  if (flat == 0.0 && pct == 0.0) return damage;
+  return std::max(1, rounded((damage - flat) * (1.0 - std::min(pct, MAX_REDUCTION_PCT))));
+}
+
+int StatusSet::absorb(int damage) {
+  bool soaked = false;
+  for (size_t i = 0; i < _entries.size() && damage > 0;) {
+    StatusEntry& e = _entries[i];
+    if (e.kind != Kind::SHIELD) {
+      ++i;
+      continue;
+    }
+    const int can = e.data.amount.value_or(0);
+    const int take = std::max(0, std::min(damage, can));
+    damage -= take;
+    e.data.amount = can - take;
+    if (take > 0) soaked = true;
+    if (can - take <= 0) {
+      _remove_at(i, true);
+      soaked = true;
+    } else {
+      ++i;
+    }
+  }
+  if (soaked) _changed();
+  return damage;
+}
+
+bool StatusSet::on_hit() {
+  const bool any = _remove_if([](const StatusEntry& e) { return e.kind == Kind::FREEZE || e.kind == Kind::SLEEP; }) > 0;
+  if (any) _changed();
+  return any;
+}
+
+CombatStats* StatusSet::regen_source() const {
+  const StatusEntry* e = find(Kind::REGEN);
+  return e == nullptr ? nullptr : e->source.get();
+}
+
+int StatusSet::tick_regen() {
+  const int i = _find_index(Kind::REGEN, {});
+  if (i < 0) return 0;
+  StatusEntry& e = _entries[static_cast<size_t>(i)];
+  const int max_hp = _unit != nullptr ? _unit->max_hp : 0;
+  const int amount = rounded(max_hp * e.data.pct.value_or(0.0));
+  if (--e.turns <= 0) _remove_at(static_cast<size_t>(i), true);
+  _changed();
+  return amount;
+}
+
+DotHits StatusSet::tick_dots() {
+  DotHits hits;
+  for (StatusEntry& e : _entries) {
+    if (!is_dot(e.kind)) continue;
+    if (--e.data.wait > 0) continue;
+    DotHit h;
+    h.source = e.source;
+    if (e.kind == Kind::BLEED) {
+      const int base = _unit == nullptr ? 0 : (_unit->dot_hp_base > 0 ? _unit->dot_hp_base : _unit->max_hp);
+      h.amount = std::max(1, rounded(base * e.data.pct_sum));
+      h.kind = "BLD";
+      e.data.wait = BLEED_INTERVAL;
+    } else if (e.kind == Kind::POISON) {
+      h.amount = e.data.power.value_or(1);
+      h.kind = "PSN";
+      e.data.wait = POISON_INTERVAL;
+    } else {
+      h.amount = e.data.power.value_or(1);
+      h.kind = "BRN";
+      e.data.wait = BURN_INTERVAL;
+    }
+    hits.push_back(std::move(h));
+  }
+  return hits;
+}
+
+std::string_view StatusSet::consume_skip() {
+  static constexpr std::array<std::pair<Kind, std::string_view>, 3> HOLDS = {
+      {{Kind::STUN, "stun"}, {Kind::FREEZE, "freeze"}, {Kind::SLEEP, "sleep"}}};
+  for (const auto& [kind, reason] : HOLDS) {
+    const int i = _find_index(kind, {});
+    if (i < 0) continue;
+    if (--_entries[static_cast<size_t>(i)].turns <= 0) _remove_at(static_cast<size_t>(i), true);
+    _changed();
+    return reason;
+  }
+  const int f = _find_index(Kind::FEAR, {});
+  if (f < 0) return {};
+  const bool lost = _rng->randf() < FEAR_SKIP_CHANCE;
+  if (--_entries[static_cast<size_t>(f)].turns <= 0) _remove_at(static_cast<size_t>(f), true);
+  _changed();
+  return lost ? std::string_view("fear") : std::string_view();
+}
+
+void StatusSet::on_turn_end(int owner_serial) {
+  _count_down_if([owner_serial](const StatusEntry& e) { return counts_at_turn_end(e.kind) && e.serial < owner_serial; });
+}
+
+void StatusSet::on_enemy_turn_end() {
+  _count_down_if([](const StatusEntry& e) { return e.kind == Kind::REFLECT; });
+}
+
+}  // namespace torlune::battle

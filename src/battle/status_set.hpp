@@ -1,0 +1,212 @@
+#pragma once
+// The status entries one fighter bears: controls that cost turns, damage over time, stat
+// changes, shields, damage reduction, regeneration, taunt, protection and immunities. The set
+// decides whether a new status is taken and how it stacks, changes the bearer's statistics in
+// place and reverts them exactly, counts entries down at their moments and lists the badges.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/container/small_vector.hpp>
+
+#include "battle/combat_stats.hpp"
+#include "battle/rgb.hpp"
+
+namespace torlune::core {
+class Rng;
+}
+
+namespace torlune::battle {
+
+enum class Kind : std::uint8_t {
+  STUN, FREEZE, SLEEP, SILENCE, FEAR, TAUNT, HEAL_DOWN, BLEED, POISON, BURN,
+  STAT_MOD, SHIELD, DAMAGE_REDUCTION, IMMORTAL, CC_IMMUNE, REFLECT, DEBUFF_IMMUNE, REGEN, GUARDIAN,
+};
+inline constexpr int KIND_COUNT = 19;
+
+struct KindMeta {
+  std::string_view name;  // word shown when applied
+  std::string_view abbr;  // badge word
+  Rgb color;
+  bool debuff;            // STAT_MOD: decided by the sign of its change
+  bool cc;
+};
+
+// Up to four statistics of one stat change, in the order given.
+class StatList {
+ public:
+  StatList() = default;
+  StatList(std::initializer_list<Stat> stats);
+  void push_back(Stat s);
+  size_t size() const { return _n; }
+  bool empty() const { return _n == 0; }
+  Stat operator[](size_t i) const { return _v[i]; }
+  const Stat* begin() const { return _v.data(); }
+  const Stat* end() const { return _v.data() + _n; }
+  bool operator==(const StatList& o) const;
+
+ private:
+  std::array<Stat, 4> _v{};
+  std::uint8_t _n = 0;
+};
+
+// The values of a status entry. Optional fields are "given or not": a refresh of the general
+// rule overwrites exactly the given ones.
+struct StatusData {
+  bool hidden = false;   // no word, no sound, no badge
+  bool passive = false;  // a row passive, ended when its source dies
+  std::string label;     // word shown when applied (empty: the kind's)
+  std::string abbr;      // badge word (empty: the kind's)
+  StatList stats;        // STAT_MOD: changed stats; empty means p_atk
+  std::optional<double> pct;     // STAT_MOD, BLEED, REGEN, DAMAGE_REDUCTION, HEAL_DOWN
+  std::optional<double> flat;    // STAT_MOD, DAMAGE_REDUCTION
+  std::optional<int> power;      // POISON, BURN: damage a tick, summed over stacks
+  std::optional<int> amount;     // SHIELD: what it can still soak
+  std::optional<double> ratio;   // REFLECT
+  std::optional<double> chance;  // CC_IMMUNE
+  UnitRef protected_unit;        // GUARDIAN
+
+  // Kept by the set.
+  int stacks = 1;
+  double pct_sum = 0.0;  // BLEED
+  int wait = 0;          // BLEED, POISON, BURN: turn starts until the next tick
+  std::array<double, 4> deltas{};
+  bool has_deltas = false;
+
+  // A stat change of one or more stats.
+  static StatusData stat_change(StatList stats, double pct, double flat = 0.0);
+  StatusData& with_label(std::string_view l) { label = l; return *this; }
+  StatusData& with_abbr(std::string_view a) { abbr = a; return *this; }
+  StatusData& with_hidden(bool h = true) { hidden = h; return *this; }
+};
+
+struct StatusEntry {
+  Kind kind = Kind::STUN;
+  std::string id;
+  int turns = 0;
+  int serial = 0;
+  bool debuff = false;
+  UnitRef source;
+  StatusData data;
+};
+
+struct StatusBadge {
+  int kind = 0;
+  std::string abbr;
+  Rgb color;
+  int turns = 0;  // at most 99
+  int stacks = 1;
+  bool debuff = false;
+  std::string stat;  // a stat change's first letter of its first stat's short name
+};
+
+// One damage-over-time hit due at a turn start.
+struct DotHit {
+  int amount = 0;
+  std::string_view kind;  // BLD, PSN or BRN
+  UnitRef source;
+};
+using DotHits = boost::container::small_vector<DotHit, 4>;
+
+enum class ApplyResult : std::uint8_t { applied, active, immune, cc_immune };
+std::string_view to_text(ApplyResult r);
+
+class StatusSet {
+ public:
+  static constexpr double FEAR_SKIP_CHANCE = 0.3;
+  static constexpr int BLEED_INTERVAL = 3;
+  static constexpr int POISON_INTERVAL = 2;
+  static constexpr int BURN_INTERVAL = 2;
+  static constexpr double POISON_HEAL_REDUCTION = 0.3;
+  static constexpr double BLEED_PCT = 0.02;
+  static constexpr int BLEED_MAX_STACKS = 5;
+  static constexpr int DOT_MAX_STACKS = 5;
+  static constexpr double POISON_MATK_PCT = 0.3;
+  static constexpr double POISON_ATK_PCT = 0.3;
+  static constexpr double BURN_MATK_PCT = 0.6;
+  static constexpr double BURN_ATK_PCT = 0.3;
+  static constexpr int BURN_SKILL_LEVEL = 20;
+  static constexpr int IMMUNITY_AFTER_CLEANSE = 3;
+  static constexpr double MAX_REDUCTION_PCT = 0.9;
+  static constexpr double DEFAULT_HEAL_DOWN_PCT = 0.3;
+  static constexpr double DEFAULT_REFLECT_RATIO = 0.3;
+  static constexpr int PERMANENT = 9999;
+  static constexpr int BADGE_MAX_TURNS = 99;
+
+  static const KindMeta& meta(Kind k);
+
+  // What the bearer hears: every change a bar or overlay must show, and announced removals.
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void on_statuses_changed() = 0;
+    virtual void on_entry_removed(const StatusEntry& entry) = 0;
+  };
+
+  // `rng` is the fight's random source (control immunity and fear rolls).
+  StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener = nullptr);
+
+  CombatStats* unit() const { return _unit; }
+  // Cuts the set from its bearer: stat changes then touch nothing and nothing is announced.
+  void detach();
+  const std::vector<StatusEntry>& entries() const { return _entries; }
+
+  // Queries.
+  const StatusEntry* find(Kind kind, std::string_view id = {}) const;
+  bool has(Kind kind) const { return find(kind) != nullptr; }
+  bool has_debuff() const;
+  bool is_silenced() const { return has(Kind::SILENCE); }
+  bool is_frozen() const { return has(Kind::FREEZE); }
+  CombatStats* taunt_target() const;
+  CombatStats* guarded_unit() const;
+  bool protects(const CombatStats* other) const;
+  double heal_multiplier() const;
+  double reflect_ratio() const;
+  std::vector<StatusBadge> badges() const;
+  static std::string label_for(Kind kind, const StatusData& data);
+
+  // Changes.
+  ApplyResult apply(Kind kind, int turns, const StatusData& data = {}, const CombatStats* source = nullptr,
+                    std::string_view id = {});
+  // Removes the entry (found by address in `entries()`), announced. False when it is not there.
+  bool remove(const StatusEntry* entry);
+  void drop_kind(Kind kind);
+  // Removes every entry placed by `source` whose data says passive, announced; the number removed.
+  int drop_passives_of(const CombatStats* source);
+  std::string cleanse_one();
+  int cleanse_all(int immunity_turns = 0);
+  int reduce_damage(int damage) const;
+  int absorb(int damage);
+  bool on_hit();
+
+  // Turn hooks.
+  CombatStats* regen_source() const;
+  int tick_regen();
+  DotHits tick_dots();
+  std::string_view consume_skip();
+  void on_turn_end(int owner_serial);
+  void on_enemy_turn_end();
+
+ private:
+  int _find_index(Kind kind, std::string_view id) const;
+  // Removes (announced) every entry the predicate picks; the number removed. No `changed`.
+  template <class Pred>
+  int _remove_if(Pred pick);
+  // Every entry the predicate picks loses a turn and goes (announced) at 0; `changed` when any did.
+  template <class Pred>
+  void _count_down_if(Pred pick);
+  void _remove_at(size_t index, bool announce);
+  void _apply_change(StatusEntry& e);
+  void _revert_change(StatusEntry& e);
+  void _changed();
+
+  CombatStats* _unit;
+  core::Rng* _rng;
+  Listener* _listener;
+  std::vector<StatusEntry> _entries;
+};
+
+}  // namespace torlune::battle

@@ -1,0 +1,61 @@
+#include "battle/team_bonus.hpp"
+
+#include <algorithm>
+
+#include "data/team_roster.hpp"
+
+namespace torlune::battle {
+
+TeamBonusResult TeamBonus::evaluate_elements(std::span<const std::string_view> words) {
+  // Counts per natural element in order of first appearance (at most a handful of words).
+  struct Count {
+    std::string_view word;
+    int n;
+  };
+  std::vector<Count> counts;
+  int jokers = 0;
+  for (std::string_view w : words) {
+    if (w.empty()) continue;
+    if (std::find(JOKERS.begin(), JOKERS.end(), w) != JOKERS.end()) {
+      ++jokers;
+      continue;
+    }
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const Count& c) { return c.word == w; });
+    if (it == counts.end()) {
+      counts.push_back({w, 1});
+    } else {
+      ++it->n;
+    }
+  }
+  TeamBonusResult r;
+  const Count* best = nullptr;
+  for (const Count& c : counts) {
+    if (best == nullptr || c.n > best->n) best = &c;  // strict: the first seen wins a tie
+  }
+  if (best == nullptr) return r;
+  r.element = std::string(best->word);
+  r.count = best->n + jokers;
+  for (size_t i = 0; i < TIERS.size(); ++i) {
+    if (TIERS[i].heroes <= r.count) r.tier = static_cast<int>(i);
+  }
+  if (r.tier >= 0) {
+    r.hp = TIERS[static_cast<size_t>(r.tier)].hp;
+    r.atk = TIERS[static_cast<size_t>(r.tier)].atk;
+  }
+  return r;
+}
+
+std::string TeamBonus::element_of(std::string_view hero_id) {
+  const data::HeroDetails* d = data::TeamRoster::details(hero_id);
+  return d == nullptr ? std::string() : std::string(d->element);
+}
+
+TeamBonusResult TeamBonus::evaluate(std::span<const std::string> hero_ids) {
+  std::vector<std::string> words;
+  words.reserve(hero_ids.size());
+  for (const std::string& id : hero_ids) words.push_back(element_of(id));
+  std::vector<std::string_view> views(words.begin(), words.end());
+  return evaluate_elements(views);
+}
+
+}  // namespace torlune::battle

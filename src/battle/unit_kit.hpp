@@ -1,0 +1,24 @@
+#pragma once
+// The seam where a unit's skills are played and resolved. A kit is chosen by the unit's hero id
+// (hand-written hero and monster kits, the table-driven monster kit, a generic kit); a unit
+// without a kit resolves nothing and its attack motion lands at once.
+#include <functional>
+
+namespace torlune::battle {
+
+class BattleUnit;
+
+class UnitKit {
+ public:
+  virtual ~UnitKit() = default;
+  // Plays the skill's animation, effects and motion and calls `on_release` at the release.
+  virtual void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, std::function<void()> on_release) {
+    on_release();
+  }
+  // Spends the cooldown and applies the damage and effects; the damage dealt.
+  virtual int execute_skill(BattleUnit& self, int skill_slot, BattleUnit* target) = 0;
+  // The standard attack motion (projectile or dash); `on_hit` at impact.
+  virtual void perform_attack(BattleUnit& self, BattleUnit& target, std::function<void()> on_hit) { on_hit(); }
+};
+
+}  // namespace torlune::battle

@@ -1,0 +1,48 @@
+#pragma once
+// Native WebSocket client (Boost.Beast): one worker thread per connection runs the socket;
+// wss verifies the certificate and the host name and sends SNI.
+#include <memory>
+#include <string>
+
+#include "platform/web_socket.hpp"
+
+namespace torlune::platform {
+
+struct WebSocketOptions {
+  std::string ca_file;              // trusted authorities instead of the system store (tests)
+  int connect_timeout_ms = 10000;   // resolving, TCP, TLS and the upgrade together
+  int close_timeout_ms = 5000;      // longest wait for the server's answer to our close
+  int idle_ping_ms = 0;             // > 0: ping when the connection is quiet that long
+  std::size_t max_message_bytes = 4u * 1024 * 1024;
+};
+
+class BeastWebSocket final : public WebSocket {
+ public:
+  explicit BeastWebSocket(WebSocketOptions options = {});
+  // Closes (1001) if still open, waits a bounded time for the worker, and drops pending events.
+  ~BeastWebSocket() override;
+  BeastWebSocket(const BeastWebSocket&) = delete;
+  BeastWebSocket& operator=(const BeastWebSocket&) = delete;
+
+  bool connect(const std::string& url) override;
+  bool send_text(std::string text) override;
+  bool ping() override;
+  void close(int code = 1000, const std::string& reason = {}) override;
+  WebSocketState state() const override { return _state; }
+
+  struct Impl;
+
+ private:
+  void _deliver_open();
+  void _deliver_message(std::string text);
+  void _deliver_pong();
+  void _deliver_error(std::string error);
+  void _deliver_close(int code, std::string reason);
+
+  WebSocketOptions _options;
+  WebSocketState _state = WebSocketState::Idle;
+  std::shared_ptr<Impl> _impl;
+  std::shared_ptr<bool> _alive;  // main thread only: events check it before touching this object
+};
+
+}  // namespace torlune::platform

@@ -1,0 +1,24 @@
+#pragma once
+// One HTTP request as the game sends it: method, full address, ordered header lines, body and
+// the time allowance for the whole exchange (connection included).
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace torlune::platform {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  static constexpr int DEFAULT_TIMEOUT_MS = 20000;
+
+  std::string method = "GET";  // GET, POST, PUT, PATCH, DELETE, HEAD
+  std::string url;             // http:// or https:// only
+  HttpHeaders headers;         // sent in this order
+  std::string body;            // not sent for GET and HEAD
+  int timeout_ms = DEFAULT_TIMEOUT_MS;  // 0 or below falls back to the default: no request waits forever
+  std::size_t max_body_bytes = 0;       // 0: the client's limit
+};
+
+}  // namespace torlune::platform

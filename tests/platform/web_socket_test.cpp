@@ -1,0 +1,242 @@
+// WebSocket client against the fake backend's realtime endpoint.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "fake_server.hpp"
+#include "main_queue_wait.hpp"
+#include "platform/beast_web_socket.hpp"
+#include "platform/main_queue.hpp"
+#include "supabase_shapes.hpp"
+#include "test_cert.hpp"
+
+namespace torlune::platform {
+namespace {
+
+using test::FakeServer;
+using test::TestCertificate;
+namespace sb = test::supabase;
+
+// Records every event as text, checking that each arrives on this (the main) thread.
+struct Events {
+  std::vector<std::string> log;
+  std::vector<std::string> messages;
+  int close_code = 0;
+  std::string close_reason;
+  bool closed = false;
+  int pongs = 0;
+  std::thread::id main = std::this_thread::get_id();
+
+  void attach(WebSocket& ws) {
+    ws.on_open = [this] { add("open"); };
+    ws.on_message = [this](const std::string& t) {
+      messages.push_back(t);
+      add("message");
+    };
+    ws.on_pong = [this] { ++pongs; };
+    ws.on_error = [this](const std::string& e) { add("error:" + e); };
+    ws.on_close = [this](int code, const std::string& reason) {
+      close_code = code;
+      close_reason = reason;
+      closed = true;
+      add("close:" + std::to_string(code));
+    };
+  }
+  void add(std::string s) {
+    EXPECT_EQ(std::this_thread::get_id(), main);
+    log.push_back(std::move(s));
+  }
+  bool wait_messages(std::size_t n) {
+    return test::drain_until([&] { return messages.size() >= n || closed; }) && messages.size() >= n;
+  }
+};
+
+std::string realtime_path() { return "/realtime/v1/websocket?apikey=pk_test&vsn=1.0.0"; }
+
+class WebSocketTest : public ::testing::TestWithParam<bool> {
+ protected:
+  FakeServer server;
+  BeastWebSocket ws{WebSocketOptions{.ca_file = server.ca_file(), .connect_timeout_ms = 3000}};
+  Events ev;
+
+  std::string url() const { return (GetParam() ? server.wss_url() : server.ws_url()) + realtime_path(); }
+
+  void open() {
+    ev.attach(ws);
+    ASSERT_TRUE(ws.connect(url()));
+    EXPECT_EQ(ws.state(), WebSocketState::Connecting);
+    ASSERT_TRUE(test::drain_until([&] { return ws.state() != WebSocketState::Connecting; }));
+    ASSERT_EQ(ws.state(), WebSocketState::Open) << (ev.log.empty() ? "" : ev.log.back());
+  }
+};
+
+TEST_P(WebSocketTest, PhoenixRoundTripWithBroadcastAndServerClose) {
+  open();
+  const auto upgrade = server.last();
+  EXPECT_EQ(upgrade.path, "/realtime/v1/websocket");
+  EXPECT_EQ(upgrade.query, "apikey=pk_test&vsn=1.0.0");
+
+  const json join_payload = {{"config", {{"broadcast", {{"self", false}, {"ack", false}}},
+                                         {"presence", {{"key", ""}}}, {"private", false}}}};
+  ASSERT_TRUE(ws.send_text(sb::phx_frame("realtime:chat:general", "phx_join", join_payload, "2")));
+  ASSERT_TRUE(ws.send_text(sb::phx_frame("phoenix", "heartbeat", json::object(), "3")));
+  ASSERT_TRUE(ev.wait_messages(2));
+  const json join_reply = json::parse(ev.messages[0]);
+  EXPECT_EQ(join_reply["event"], "phx_reply");
+  EXPECT_EQ(join_reply["topic"], "realtime:chat:general");
+  EXPECT_EQ(join_reply["ref"], "2");
+  EXPECT_EQ(join_reply["payload"]["status"], "ok");
+  EXPECT_EQ(json::parse(ev.messages[1]), json::parse(sb::heartbeat_reply("3")));
+
+  // What the server received, in order, with a Thai payload intact.
+  ASSERT_TRUE(ws.send_text(sb::phx_frame("realtime:chat:general", "broadcast", {{"body", "สวัสดี น้ำ"}}, "4")));
+  ASSERT_TRUE(server.wait_for_ws_frames(3));
+  const auto got = server.ws_received();
+  EXPECT_EQ(json::parse(got[0])["event"], "phx_join");
+  EXPECT_EQ(json::parse(got[2])["payload"]["body"], "สวัสดี น้ำ");
+
+  const std::string chat = sb::broadcast("realtime:chat:general", "chat",
+                                         {{"id", 9}, {"channel", "general"}, {"body", "hello"}});
+  server.ws_push(chat);
+  ASSERT_TRUE(ev.wait_messages(3));
+  EXPECT_EQ(ev.messages[2], chat);
+
+  server.ws_close(4001, "server going down");
+  ASSERT_TRUE(test::drain_until([&] { return ev.closed; }));
+  EXPECT_EQ(ev.close_code, 4001);
+  EXPECT_EQ(ev.close_reason, "server going down");
+  EXPECT_EQ(ws.state(), WebSocketState::Closed);
+  EXPECT_EQ(ev.log.front(), "open");
+  EXPECT_EQ(ev.log.back(), "close:4001");
+  EXPECT_FALSE(ws.send_text("late")) << "nothing is sent on a closed socket";
+}
+
+TEST_P(WebSocketTest, ClientCloseEndsWithTheCodeAndDropsLaterMessages) {
+  open();
+  ws.close(1000, "bye");
+  EXPECT_EQ(ws.state(), WebSocketState::Closing);
+  server.ws_push("too late");  // may cross the close on the wire; must not be delivered
+  ASSERT_TRUE(test::drain_until([&] { return ev.closed; }));
+  EXPECT_EQ(ev.close_code, 1000);
+  EXPECT_TRUE(ev.messages.empty());
+  EXPECT_EQ(std::count(ev.log.begin(), ev.log.end(), "close:1000"), 1);
+
+  // The same object connects again afterwards.
+  Events again;
+  again.attach(ws);
+  ASSERT_TRUE(ws.connect(url()));
+  ASSERT_TRUE(test::drain_until([&] { return ws.state() == WebSocketState::Open; }));
+  EXPECT_TRUE(server.wait_for_ws_sessions(2));
+}
+
+TEST_P(WebSocketTest, PingIsAnsweredWithPong) {
+  open();
+  ASSERT_TRUE(ws.ping());
+  ASSERT_TRUE(test::drain_until([&] { return ev.pongs > 0; }));
+}
+
+TEST_P(WebSocketTest, DroppedConnectionIsAnErrorThenAnAbnormalClose) {
+  open();
+  server.ws_drop();
+  ASSERT_TRUE(test::drain_until([&] { return ev.closed; }));
+  EXPECT_EQ(ev.close_code, 1006);
+  ASSERT_GE(ev.log.size(), 3u);
+  EXPECT_EQ(ev.log[ev.log.size() - 2].rfind("error:", 0), 0u);
+}
+
+TEST_P(WebSocketTest, DestroyingAnOpenSocketClosesItAndDeliversNothing) {
+  auto doomed = std::make_unique<BeastWebSocket>(WebSocketOptions{.ca_file = server.ca_file()});
+  Events e;
+  e.attach(*doomed);
+  ASSERT_TRUE(doomed->connect(url()));
+  ASSERT_TRUE(test::drain_until([&] { return doomed->state() == WebSocketState::Open; }));
+  server.ws_push("in flight");
+  doomed.reset();
+  MainQueue::instance().drain();
+  EXPECT_EQ(e.log, (std::vector<std::string>{"open"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, WebSocketTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "wss" : "ws"; });
+
+// A TCP port that accepts connections into its backlog but never answers.
+struct SilentListener {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int port = 0;
+  SilentListener() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 4);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~SilentListener() { ::close(fd); }
+};
+
+int closed_port() {
+  SilentListener l;
+  return l.port;  // closed when l goes away
+}
+
+TEST(WebSocketFailures, EachEndsWithAReadableErrorAndCloseCode1006) {
+  FakeServer server;
+  FakeServer wrong_host(FakeServer::Options{.certificate = &TestCertificate::wrong_host()});
+  SilentListener silent;
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string ca_file;
+    const char* error_has;
+  };
+  const Case cases[] = {
+      {"refused", "ws://127.0.0.1:" + std::to_string(closed_port()) + "/x", "", "cannot connect"},
+      {"no upgrade answer in time", "ws://127.0.0.1:" + std::to_string(silent.port) + "/x", "", "timed out"},
+      {"unknown authority", server.wss_url() + "/x", TestCertificate::unrelated().cert_file.string(), "TLS"},
+      {"certificate for another host", wrong_host.wss_url() + "/x", wrong_host.ca_file(), "TLS"},
+      {"system store rejects the test certificate", server.wss_url() + "/x", "", "TLS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BeastWebSocket ws(WebSocketOptions{.ca_file = c.ca_file, .connect_timeout_ms = 300});
+    Events ev;
+    ev.attach(ws);
+    ASSERT_TRUE(ws.connect(c.url));
+    ASSERT_TRUE(test::drain_until([&] { return ev.closed; }));
+    ASSERT_EQ(ev.log.size(), 2u);
+    EXPECT_NE(ev.log[0].find(c.error_has), std::string::npos) << ev.log[0];
+    EXPECT_EQ(ev.close_code, 1006);
+    EXPECT_EQ(ws.state(), WebSocketState::Closed);
+  }
+}
+
+TEST(WebSocketFailures, AddressesThatCannotStartAreRefusedAtOnce) {
+  BeastWebSocket ws;
+  for (const char* url : {"http://127.0.0.1/x", "ws://", "ws://:80/x", "ws://host:99x/", "wss://a b/", "ws://u@h/",
+                          "wss://host:123456/"}) {
+    SCOPED_TRACE(url);
+    EXPECT_FALSE(ws.connect(url));
+    EXPECT_EQ(ws.state(), WebSocketState::Idle);
+  }
+  EXPECT_FALSE(ws.send_text("x"));
+  EXPECT_FALSE(ws.ping());
+}
+
+TEST(WebSocketFailures, CloseWhileConnectingEndsWithoutOpening) {
+  SilentListener silent;
+  BeastWebSocket ws(WebSocketOptions{.connect_timeout_ms = 5000});
+  Events ev;
+  ev.attach(ws);
+  ASSERT_TRUE(ws.connect("ws://127.0.0.1:" + std::to_string(silent.port) + "/x"));
+  ws.close();
+  ASSERT_TRUE(test::drain_until([&] { return ev.closed; }, std::chrono::seconds(2)));
+  EXPECT_EQ(ev.log, (std::vector<std::string>{"close:1006"}));
+}
+
+}  // namespace
+}  // namespace torlune::platform

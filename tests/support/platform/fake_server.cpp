@@ -1,0 +1,595 @@
+#include "fake_server.hpp"
+
+#include <strings.h>
+#include <sys/socket.h>
+
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <deque>
+#include <optional>
+#include <thread>
+
+#include "test_cert.hpp"
+
+namespace torlune::test {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+
+// ---------------------------------------------------------------- small pieces
+
+std::string RecordedRequest::header(const std::string& name) const {
+  for (const auto& [k, v] : headers) {
+    if (k.size() == name.size() && ::strncasecmp(k.data(), name.data(), k.size()) == 0) return v;
+  }
+  return {};
+}
+
+json RecordedRequest::json_body() const { return core::parse_json(body); }
+
+void Gate::open() {
+  {
+    std::lock_guard lock(_mutex);
+    _open = true;
+  }
+  _cv.notify_all();
+}
+
+bool Gate::is_open() const {
+  std::lock_guard lock(_mutex);
+  return _open;
+}
+
+void Gate::pass() {
+  std::unique_lock lock(_mutex);
+  ++_held;
+  _cv.notify_all();
+  _cv.wait(lock, [&] { return _open; });
+}
+
+bool Gate::wait_held(int count, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(_mutex);
+  return _cv.wait_for(lock, timeout, [&] { return _held >= count; });
+}
+
+FakeReply FakeReply::json(int status, const torlune::json& body) {
+  FakeReply r;
+  r.status = status;
+  r.body = core::dump_json(body);
+  return r;
+}
+
+FakeReply FakeReply::text(int status, std::string body, std::string content_type) {
+  FakeReply r;
+  r.status = status;
+  r.body = std::move(body);
+  r.headers.emplace_back("Content-Type", std::move(content_type));
+  return r;
+}
+
+FakeReply FakeReply::html(int status, std::string body) {
+  return text(status, std::move(body), "text/html; charset=utf-8");
+}
+
+FakeReply FakeReply::empty(int status) {
+  FakeReply r;
+  r.status = status;
+  return r;
+}
+
+FakeReply FakeReply::drop() {
+  FakeReply r;
+  r.fault = Fault::Drop;
+  return r;
+}
+
+FakeReply FakeReply::reset_mid_body(std::string body) {
+  FakeReply r;
+  r.body = std::move(body);
+  r.fault = Fault::ResetMidBody;
+  return r;
+}
+
+FakeReply FakeReply::held_by(std::shared_ptr<Gate> g) && {
+  gate = std::move(g);
+  return std::move(*this);
+}
+
+FakeReply FakeReply::with_header(std::string name, std::string value) && {
+  headers.emplace_back(std::move(name), std::move(value));
+  return std::move(*this);
+}
+
+// ---------------------------------------------------------------- server
+
+namespace {
+
+struct Connection {
+  net::io_context ioc;
+  tcp::socket socket{ioc};
+  std::mutex mutex;  // guards `closed` against the owner's shutdown / drop
+  bool closed = false;
+  int number = 0;
+  bool tls = false;
+  std::thread thread;
+  // Set while a WebSocket session runs; only called on this connection's io thread.
+  std::atomic<bool> ws_active{false};
+  std::function<void(std::string)> ws_send;
+  std::function<void(int, std::string)> ws_close;
+
+  void close_socket(bool reset) {
+    std::lock_guard lock(mutex);
+    if (closed) return;
+    closed = true;
+    beast::error_code ec;
+    if (reset) socket.set_option(net::socket_base::linger(true, 0), ec);
+    socket.shutdown(tcp::socket::shutdown_both, ec);
+    socket.close(ec);
+  }
+  // From another thread: wakes a blocked read without closing the descriptor.
+  void interrupt(bool reset) {
+    std::lock_guard lock(mutex);
+    if (closed) return;
+    if (reset) {
+      struct linger l{1, 0};
+      ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    }
+    ::shutdown(socket.native_handle(), SHUT_RDWR);
+  }
+};
+
+struct Route {
+  std::string method;
+  std::string path;
+  FakeHandler handler;
+};
+
+std::string reason_of(int status) {
+  auto r = http::obsolete_reason(http::int_to_status(static_cast<unsigned>(status)));
+  return r.empty() ? std::string("Status") : std::string(r);
+}
+
+}  // namespace
+
+struct FakeServer::Impl {
+  Options options;
+  const TestCertificate* cert = nullptr;
+  net::ssl::context ssl_ctx{net::ssl::context::tls_server};
+  net::io_context accept_ioc;
+  tcp::acceptor http_acc{accept_ioc};
+  tcp::acceptor https_acc{accept_ioc};
+  std::uint16_t http_port = 0;
+  std::uint16_t https_port = 0;
+  std::thread http_thread;
+  std::thread https_thread;
+  std::atomic<int> accepts{0};
+
+  mutable std::mutex mutex;
+  mutable std::condition_variable cv;
+  bool stopping = false;
+  std::vector<Route> routes;
+  std::vector<RecordedRequest> requests;
+  std::vector<std::string> ws_frames;
+  int ws_sessions = 0;
+  std::vector<std::shared_ptr<Connection>> conns;
+  std::vector<std::shared_ptr<Gate>> held_gates;
+
+  void listen(tcp::acceptor& acc, std::uint16_t& port) {
+    tcp::endpoint ep(net::ip::make_address("127.0.0.1"), 0);
+    acc.open(ep.protocol());
+    acc.set_option(net::socket_base::reuse_address(true));
+    acc.bind(ep);
+    acc.listen();
+    port = acc.local_endpoint().port();
+  }
+
+  void accept_loop(tcp::acceptor& acc, bool tls) {
+    for (;;) {
+      auto conn = std::make_shared<Connection>();
+      beast::error_code ec;
+      acc.accept(conn->socket, ec);
+      if (ec) break;
+      std::lock_guard lock(mutex);
+      if (stopping) {
+        conn->close_socket(true);
+        break;
+      }
+      conn->number = ++accepts;
+      conn->tls = tls;
+      conns.push_back(conn);
+      conn->thread = std::thread([this, conn] { serve(*conn); });
+    }
+  }
+
+  void serve(Connection& conn) {
+    if (conn.tls) {
+      net::ssl::stream<tcp::socket&> stream(conn.socket, ssl_ctx);
+      beast::error_code ec;
+      stream.handshake(net::ssl::stream_base::server, ec);
+      if (!ec) serve_http(stream, conn);
+    } else {
+      serve_http(conn.socket, conn);
+    }
+    conn.close_socket(false);
+  }
+
+  RecordedRequest record(const http::request<http::string_body>& req, const Connection& conn) {
+    RecordedRequest r;
+    r.method = std::string(req.method_string());
+    r.target = std::string(req.target());
+    const auto q = r.target.find('?');
+    r.path = r.target.substr(0, q);
+    r.query = q == std::string::npos ? std::string() : r.target.substr(q + 1);
+    for (const auto& f : req) r.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
+    r.body = req.body();
+    r.tls = conn.tls;
+    r.connection = conn.number;
+    return r;
+  }
+
+  void add_request(const RecordedRequest& r) {
+    {
+      std::lock_guard lock(mutex);
+      requests.push_back(r);
+    }
+    cv.notify_all();
+  }
+
+  FakeReply answer(const RecordedRequest& r) {
+    FakeHandler handler;
+    {
+      std::lock_guard lock(mutex);
+      for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+        if ((it->method == "*" || it->method == r.method) && it->path == r.path) {
+          handler = it->handler;
+          break;
+        }
+      }
+    }
+    if (!handler) {
+      return FakeReply::json(404, {{"code", "PGRST125"}, {"message", "Invalid path specified in request URL"},
+                                   {"details", nullptr}, {"hint", nullptr}});
+    }
+    return handler(r);
+  }
+
+  // False when the server is stopping.
+  bool pass_gate(const std::shared_ptr<Gate>& gate) {
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) return false;
+      held_gates.push_back(gate);
+    }
+    gate->pass();
+    std::lock_guard lock(mutex);
+    return !stopping;
+  }
+
+  template <class Stream>
+  void serve_http(Stream& stream, Connection& conn) {
+    beast::flat_buffer buffer;
+    for (;;) {
+      http::request_parser<http::string_body> parser;
+      parser.body_limit(64u * 1024 * 1024);
+      beast::error_code ec;
+      http::read(stream, buffer, parser, ec);
+      if (ec) return;
+      auto req = parser.release();
+      RecordedRequest rec = record(req, conn);
+      add_request(rec);
+      if (websocket::is_upgrade(req)) {
+        run_ws(stream, req, conn);
+        return;
+      }
+      FakeReply reply = answer(rec);
+      if (reply.gate && !pass_gate(reply.gate)) return;
+      const bool keep = req.keep_alive() && !reply.close && reply.fault == FakeReply::Fault::None;
+      if (!write_reply(stream, reply, keep, conn)) return;
+      if (!keep) {
+        close_gracefully(stream, conn);
+        return;
+      }
+    }
+  }
+
+  template <class Stream>
+  bool write_reply(Stream& stream, const FakeReply& reply, bool keep, Connection& conn) {
+    using Fault = FakeReply::Fault;
+    if (reply.fault == Fault::Drop) {
+      conn.close_socket(true);
+      return false;
+    }
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason_of(reply.status) + "\r\n";
+    bool has_type = false;
+    for (const auto& [k, v] : reply.headers) {
+      if (::strcasecmp(k.c_str(), "content-type") == 0) has_type = true;
+      head += k + ": " + v + "\r\n";
+    }
+    if (!has_type) head += "Content-Type: application/json\r\n";
+    if (reply.fault != Fault::NoLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    head += keep ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    head += "\r\n";
+    beast::error_code ec;
+    if (reply.fault == Fault::ResetMidBody) {
+      net::write(stream, net::buffer(head + reply.body.substr(0, reply.body.size() / 2)), ec);
+      conn.close_socket(true);
+      return false;
+    }
+    net::write(stream, net::buffer(head + reply.body), ec);
+    return !ec;
+  }
+
+  void close_gracefully(tcp::socket& s, Connection& conn) {
+    beast::error_code ec;
+    s.shutdown(tcp::socket::shutdown_send, ec);
+    conn.close_socket(false);
+  }
+
+  void close_gracefully(net::ssl::stream<tcp::socket&>& s, Connection& conn) {
+    s.async_shutdown([](beast::error_code) {});
+    conn.ioc.restart();
+    conn.ioc.run_for(std::chrono::milliseconds(300));
+    conn.close_socket(false);
+  }
+
+  // ------------------------------------------------------------ WebSocket
+
+  template <class Stream>
+  struct WsRunner {
+    Impl& impl;
+    Connection& conn;
+    websocket::stream<Stream&> ws;
+    beast::flat_buffer buffer;
+    std::deque<std::string> out;
+    bool writing = false;
+    bool closing = false;
+    std::optional<websocket::close_reason> pending_close;
+
+    WsRunner(Impl& i, Connection& c, Stream& s) : impl(i), conn(c), ws(s) {}
+
+    void read() {
+      ws.async_read(buffer, [this](beast::error_code ec, std::size_t) {
+        if (ec) return;  // closed or dropped: run() ends when nothing is left
+        std::string text = beast::buffers_to_string(buffer.data());
+        buffer.consume(buffer.size());
+        impl.record_ws(text);
+        if (impl.options.phoenix_replies) {
+          std::string reply = phoenix_reply(text);
+          if (!reply.empty()) send(std::move(reply));
+        }
+        read();
+      });
+    }
+
+    void send(std::string text) {
+      if (closing || pending_close) return;
+      out.push_back(std::move(text));
+      if (!writing) write_next();
+    }
+
+    void write_next() {
+      if (out.empty()) {
+        writing = false;
+        if (pending_close) do_close();
+        return;
+      }
+      writing = true;
+      ws.text(true);
+      ws.async_write(net::buffer(out.front()), [this](beast::error_code ec, std::size_t) {
+        out.pop_front();
+        if (ec) {
+          writing = false;
+          return;
+        }
+        write_next();
+      });
+    }
+
+    void close(int code, std::string reason) {
+      if (closing || pending_close) return;
+      pending_close.emplace();
+      pending_close->code = static_cast<std::uint16_t>(code);
+      pending_close->reason = reason;
+      if (!writing) do_close();
+    }
+
+    void do_close() {
+      closing = true;
+      const auto cr = *pending_close;
+      pending_close.reset();
+      ws.async_close(cr, [](beast::error_code) {});
+    }
+
+    static std::string phoenix_reply(const std::string& text) {
+      const json j = core::parse_json(text);
+      if (!j.is_object()) return {};
+      const std::string event = core::text(j, "event");
+      const std::string topic = core::text(j, "topic");
+      const bool join = event == "phx_join";
+      const bool beat = event == "heartbeat" && topic == "phoenix";
+      if (!join && !beat) return {};
+      json reply = {{"topic", topic},
+                    {"event", "phx_reply"},
+                    {"payload", {{"status", "ok"}, {"response", json::object()}}},
+                    {"ref", j.contains("ref") ? j["ref"] : json(nullptr)}};
+      return core::dump_json(reply);
+    }
+  };
+
+  void record_ws(const std::string& text) {
+    {
+      std::lock_guard lock(mutex);
+      ws_frames.push_back(text);
+    }
+    cv.notify_all();
+  }
+
+  template <class Stream>
+  void run_ws(Stream& stream, const http::request<http::string_body>& req, Connection& conn) {
+    WsRunner<Stream> runner(*this, conn, stream);
+    beast::error_code ec;
+    runner.ws.accept(req, ec);
+    if (ec) return;
+    conn.ws_send = [&runner](std::string t) { runner.send(std::move(t)); };
+    conn.ws_close = [&runner](int code, std::string reason) { runner.close(code, std::move(reason)); };
+    conn.ws_active = true;
+    {
+      std::lock_guard lock(mutex);
+      ++ws_sessions;
+    }
+    cv.notify_all();
+    runner.read();
+    conn.ioc.restart();
+    conn.ioc.run();
+    conn.ws_active = false;
+  }
+
+  std::shared_ptr<Connection> newest_ws() {
+    std::lock_guard lock(mutex);
+    for (auto it = conns.rbegin(); it != conns.rend(); ++it) {
+      if ((*it)->ws_active) return *it;
+    }
+    return nullptr;
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      for (auto& g : held_gates) g->open();
+    }
+    for (auto* acc : {&http_acc, &https_acc}) ::shutdown(acc->native_handle(), SHUT_RDWR);
+    if (http_thread.joinable()) http_thread.join();
+    if (https_thread.joinable()) https_thread.join();
+    std::vector<std::shared_ptr<Connection>> all;
+    {
+      std::lock_guard lock(mutex);
+      all = conns;
+    }
+    for (auto& c : all) {
+      c->interrupt(true);
+      net::post(c->ioc, [c] { c->ioc.stop(); });
+    }
+    for (auto& c : all) {
+      if (c->thread.joinable()) c->thread.join();
+    }
+    beast::error_code ec;
+    http_acc.close(ec);
+    https_acc.close(ec);
+  }
+};
+
+FakeServer::FakeServer() : FakeServer(Options{}) {}
+
+FakeServer::FakeServer(Options options) : _impl(std::make_unique<Impl>()) {
+  _impl->options = options;
+  _impl->cert = options.certificate ? options.certificate : &TestCertificate::localhost();
+  _impl->ssl_ctx.use_certificate_chain(net::buffer(_impl->cert->cert_pem));
+  _impl->ssl_ctx.use_private_key(net::buffer(_impl->cert->key_pem), net::ssl::context::pem);
+  _impl->listen(_impl->http_acc, _impl->http_port);
+  _impl->listen(_impl->https_acc, _impl->https_port);
+  _impl->http_thread = std::thread([this] { _impl->accept_loop(_impl->http_acc, false); });
+  _impl->https_thread = std::thread([this] { _impl->accept_loop(_impl->https_acc, true); });
+}
+
+FakeServer::~FakeServer() { _impl->stop(); }
+
+std::uint16_t FakeServer::http_port() const { return _impl->http_port; }
+std::uint16_t FakeServer::https_port() const { return _impl->https_port; }
+std::string FakeServer::http_url() const { return "http://127.0.0.1:" + std::to_string(http_port()); }
+std::string FakeServer::https_url() const { return "https://127.0.0.1:" + std::to_string(https_port()); }
+std::string FakeServer::ws_url() const { return "ws://127.0.0.1:" + std::to_string(http_port()); }
+std::string FakeServer::wss_url() const { return "wss://127.0.0.1:" + std::to_string(https_port()); }
+std::string FakeServer::ca_file() const { return _impl->cert->cert_file.string(); }
+
+void FakeServer::on(const std::string& method, const std::string& path, FakeReply reply) {
+  on(method, path, [reply](const RecordedRequest&) { return reply; });
+}
+
+void FakeServer::on(const std::string& method, const std::string& path, FakeHandler handler) {
+  std::lock_guard lock(_impl->mutex);
+  _impl->routes.push_back({method, path, std::move(handler)});
+}
+
+void FakeServer::on_sequence(const std::string& method, const std::string& path, std::vector<FakeReply> replies) {
+  auto state = std::make_shared<std::pair<std::mutex, std::size_t>>();
+  auto list = std::make_shared<std::vector<FakeReply>>(std::move(replies));
+  on(method, path, [state, list](const RecordedRequest&) {
+    std::lock_guard lock(state->first);
+    if (list->empty()) return FakeReply::empty(204);
+    const std::size_t i = std::min(state->second, list->size() - 1);
+    ++state->second;
+    return (*list)[i];
+  });
+}
+
+std::vector<RecordedRequest> FakeServer::requests() const {
+  std::lock_guard lock(_impl->mutex);
+  return _impl->requests;
+}
+
+std::size_t FakeServer::request_count() const {
+  std::lock_guard lock(_impl->mutex);
+  return _impl->requests.size();
+}
+
+RecordedRequest FakeServer::last() const {
+  std::lock_guard lock(_impl->mutex);
+  return _impl->requests.empty() ? RecordedRequest{} : _impl->requests.back();
+}
+
+bool FakeServer::wait_for_requests(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(_impl->mutex);
+  return _impl->cv.wait_for(lock, timeout, [&] { return _impl->requests.size() >= count; });
+}
+
+int FakeServer::accepts() const { return _impl->accepts.load(); }
+
+int FakeServer::ws_sessions() const {
+  std::lock_guard lock(_impl->mutex);
+  return _impl->ws_sessions;
+}
+
+std::vector<std::string> FakeServer::ws_received() const {
+  std::lock_guard lock(_impl->mutex);
+  return _impl->ws_frames;
+}
+
+bool FakeServer::wait_for_ws_frames(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(_impl->mutex);
+  return _impl->cv.wait_for(lock, timeout, [&] { return _impl->ws_frames.size() >= count; });
+}
+
+bool FakeServer::wait_for_ws_sessions(int count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(_impl->mutex);
+  return _impl->cv.wait_for(lock, timeout, [&] { return _impl->ws_sessions >= count; });
+}
+
+void FakeServer::ws_push(const std::string& text) {
+  if (auto c = _impl->newest_ws()) {
+    net::post(c->ioc, [c, text] {
+      if (c->ws_active) c->ws_send(text);
+    });
+  }
+}
+
+void FakeServer::ws_close(int code, const std::string& reason) {
+  if (auto c = _impl->newest_ws()) {
+    net::post(c->ioc, [c, code, reason] {
+      if (c->ws_active) c->ws_close(code, reason);
+    });
+  }
+}
+
+void FakeServer::ws_drop() {
+  if (auto c = _impl->newest_ws()) c->interrupt(true);
+}
+
+}  // namespace torlune::test
