@@ -7,6 +7,7 @@
 #include "render/text/markup.hpp"
 #include "render/text/text_layout.hpp"
 #include "render/text/text_quads.hpp"
+#include "render/text/text_shaper.hpp"
 
 namespace {
 
@@ -33,19 +34,24 @@ void BM_LayoutLabels(benchmark::State& state) {
         opt.width = 120;
         opt.wrap = WrapMode::WordSmart;
     }
+    const bool cold = state.range(1) != 0;
     for (auto _ : state) {
+        if (cold) TextShaper::for_thread().clear_cache();  // every run shaped afresh
         for (const auto& t : texts) benchmark::DoNotOptimize(layout_text(t, st, opt));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(texts.size()));
 }
-BENCHMARK(BM_LayoutLabels)->Arg(0)->Arg(1)->ArgNames({"wrap"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutLabels)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"wrap", "cold"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RichLabelsToQuads(benchmark::State& state) {
     std::vector<std::string> texts;
     for (const auto& t : labels()) texts.push_back("[b]Lv 3[/b] [color=#9fb4d8]" + escape_markup(t) + "[/color]");
     TextStyle st;
     st.size = 16;
-    st.outline_size = 2;
+    st.outline_size = 1;
     for (auto _ : state) {
         for (const auto& t : texts) {
             auto l = layout_text(parse_markup(t, st), {});

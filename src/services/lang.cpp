@@ -15,8 +15,8 @@ std::string Lang::code() {
 
 bool Lang::is_thai() { return code() == "th"; }
 
-const std::string& Lang::t(const std::string& english, const std::string& thai) {
-    return is_thai() ? thai : english;
+std::string Lang::t(std::string_view english, std::string_view thai) {
+    return std::string(is_thai() ? thai : english);
 }
 
 void Lang::set_source(Source s) { source() = std::move(s); }

@@ -4,6 +4,7 @@
 // the source that the settings service installs); with no source every text is Thai.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace torlune::services {
 
@@ -18,8 +19,7 @@ public:
     // True exactly when code() is "th".
     static bool is_thai();
     // The Thai text when is_thai(), else the English one (for every other code).
-    static const std::string& t(const std::string& english, const std::string& thai);
-    static std::string t(const char* english, const char* thai) { return is_thai() ? thai : english; }
+    static std::string t(std::string_view english, std::string_view thai);
 
     // The settings service installs its reader; an empty source means no settings service.
     static void set_source(Source source);

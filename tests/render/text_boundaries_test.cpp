@@ -29,6 +29,8 @@ TEST(TextBoundaries, GraphemeClustersKeepThaiMarksWithTheirLetter) {
         {"ที่ นี้", {"ที่", " ", "นี้"}},
         {"ผู้", {"ผู้"}},
         {"ab", {"a", "b"}},
+        {"a\r\nb\n", {"a", "\r\n", "b", "\n"}},
+        {"x\r\nน้ำ", {"x", "\r\n", "น้ำ"}},
         {"e\u0301x", {"e\u0301", "x"}},
         {"", {}},
     };

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "render/recording_canvas.hpp"
+#include "render/text/font_library.hpp"
 #include "render/text/markup.hpp"
 #include "render/text/text_paragraph.hpp"
 #include "render/texture.hpp"
@@ -62,7 +63,7 @@ TEST(TextCanvas, DrawsShadowThenOutlineThenFillThenUnderline) {
     EXPECT_FLOAT_EQ(tris[0]->vertices[0].pos.y, tris[2]->vertices[0].pos.y + 3);
     const float fill_w = tris[2]->vertices[1].pos.x - tris[2]->vertices[0].pos.x;
     const float outline_w = tris[1]->vertices[1].pos.x - tris[1]->vertices[0].pos.x;
-    EXPECT_NEAR(outline_w, fill_w + 4, 1.01f);
+    EXPECT_NEAR(outline_w, fill_w + 2 * 4, 1.01f) << "four pixels beyond each side";
     // The underline comes last, under the baseline, across both glyphs.
     const auto& last = c.commands().back();
     ASSERT_EQ(last.kind, DrawKind::Rect);
@@ -111,9 +112,31 @@ TEST(TextCanvas, VisibleCharactersCutAtClusterBoundaries) {
     EXPECT_EQ(glyphs_drawn(-1), l.lines[0].glyphs.size());
 }
 
+TEST(TextCanvas, ScaledCanvasesGetGlyphsRasterisedAtScreenSize) {
+    TextStyle st;
+    st.size = 20;
+    auto l = layout_text("H", st, {});
+    auto first_quad = [&](float scale) {
+        RecordingCanvas c;
+        c.set_transform(Transform2D::scaling({scale, scale}));
+        draw_text(c, l, {0, 0});
+        const auto* t = of_kind(c, DrawKind::Triangles).at(0);
+        const float local_w = t->vertices[1].pos.x - t->vertices[0].pos.x;
+        const float texels = (t->vertices[1].uv.x - t->vertices[0].uv.x) * t->texture->width();
+        return std::pair{local_w, texels};
+    };
+    const auto [w1, tex1] = first_quad(1);
+    const auto [w2, tex2] = first_quad(2);
+    EXPECT_NEAR(tex2, 2 * tex1, 2.01) << "twice the texels on a twice larger canvas";
+    EXPECT_NEAR(w2, w1, 1.01) << "covering the same local width";
+}
+
 TEST(TextCanvas, PageTexturesFollowNewGlyphs) {
     TextStyle st;
-    st.size = 31;  // a size no other test uses, so the atlas starts empty
+    st.size = 31;
+    // A face of its own, so its atlases start empty whatever ran before.
+    st.font = Font::make({FontFace::from_file(FontLibrary::asset_root() / FontLibrary::NOTO_SANS)});
+    ASSERT_FALSE(st.font->faces().empty());
     auto a = layout_text("a", st, {});
     RecordingCanvas c;
     draw_text(c, a, {0, 0});

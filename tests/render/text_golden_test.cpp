@@ -33,7 +33,7 @@ std::vector<std::uint8_t> render_sample() {
 
     auto spans = parse_markup("Stage [b]12[/b] [color=#ffd700]Gold[/color] [i]x3[/i]", {nullptr, 26});
     for (auto& s : spans) {
-        s.style.outline_size = 4;
+        s.style.outline_size = 2;
         s.style.outline_color = {0.02f, 0.02f, 0.1f, 1};
     }
     auto b = layout_text(spans, {});

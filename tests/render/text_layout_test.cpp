@@ -12,6 +12,7 @@
 #include "render/text/font_library.hpp"
 #include "render/text/markup.hpp"
 #include "render/text/text_boundaries.hpp"
+#include "render/text/text_shaper.hpp"
 
 namespace torlune::render {
 namespace {
@@ -115,6 +116,39 @@ TEST(TextLayout, LineFeedsStartNewLinesAndEmptyLinesKeepTheirHeight) {
     EXPECT_NEAR(l.lines[1].height, lh, 0.01);
     EXPECT_NEAR(l.height, 3 * lh + 2 * 4, 0.01);
     EXPECT_NEAR(l.lines[2].top, 2 * lh + 2 * 4, 0.01);
+}
+
+TEST(TextLayout, AStyleChangeBetweenALetterAndItsMarksKeepsTheMarksThai) {
+    auto whole = layout_text("น้ำ", {}, {});
+    auto split = layout_text(parse_markup("[color=red]น[/color]้ำ"), {});
+    ASSERT_EQ(split.lines.size(), 1u);
+    EXPECT_EQ(split.lines[0].glyphs.size(), whole.lines[0].glyphs.size()) << "no dotted circle added";
+    for (const auto& g : split.lines[0].glyphs) {
+        EXPECT_NE(g.glyph, 0u) << "byte " << g.cluster;
+        EXPECT_EQ(g.face, 1) << "drawn from the Thai face, byte " << g.cluster;
+    }
+}
+
+TEST(TextLayout, DegenerateInputsStillGiveSaneLayouts) {
+    TextStyle st;
+    st.size = 16;
+    const float lh = FontLibrary::default_font()->line_height(16);
+    auto empty = layout_text("", st, {100, 0, WrapMode::Word});
+    ASSERT_EQ(empty.lines.size(), 1u);
+    EXPECT_NEAR(empty.height, lh, 0.01) << "an empty label keeps one line's height";
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_TRUE(layout_text(std::vector<TextSpan>{}, {}).lines.empty());
+    // A box narrower than any letter: one cluster per line, never an endless loop or a split mark.
+    for (WrapMode mode : {WrapMode::Arbitrary, WrapMode::WordSmart}) {
+        auto narrow = layout_text("น้ำab", st, {1, 0, mode});
+        EXPECT_EQ(line_texts(narrow), (std::vector<std::string>{"น้ำ", "a", "b"})) << int(mode);
+    }
+    TextStyle tiny = st;
+    tiny.size = 0;
+    EXPECT_GT(layout_text("x", tiny, {}).height, 0) << "sizes below 1 are drawn at 1";
+    auto ell = layout_text("abc", st, {1, 0, WrapMode::None, HAlign::Left, VAlign::Top, 0, 0, true});
+    EXPECT_TRUE(ell.truncated);
+    EXPECT_EQ(ell.lines[0].end, 0u) << "nothing fits beside the dots";
 }
 
 TEST(TextLayout, ControlCharactersShowNoBoxes) {
@@ -255,6 +289,52 @@ TEST(TextLayout, CharactersAreCodePointsAndCutsLandOnClusters) {
     for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 9}, Case{5, 9}, Case{6, 18}, Case{7, 21}, Case{99, 21}}) {
         EXPECT_EQ(l.cut_offset(c.chars), c.offset) << c.chars;
     }
+}
+
+TEST(TextLayout, CaretsStandBetweenClustersAndClicksFindTheNearest) {
+    TextStyle st;
+    st.size = 20;
+    const std::string text = "น้ำปั้น ok";
+    auto l = layout_text(text, st, {});
+    EXPECT_FLOAT_EQ(l.caret_at(0).x, 0);
+    EXPECT_NEAR(l.caret_at(9).x, measure_text("น้ำ", st), 0.01);
+    EXPECT_NEAR(l.caret_at(text.size()).x, l.width, 0.01);
+    // A click lands on the nearest caret stop, never inside a cluster.
+    const float mid_first = measure_text("น้ำ", st) * 0.4f;
+    EXPECT_EQ(l.offset_at(mid_first, 5), 0u);
+    EXPECT_EQ(l.offset_at(measure_text("น้ำ", st) * 0.6f, 5), 9u);
+    EXPECT_EQ(l.offset_at(-50, 5), 0u);
+    EXPECT_EQ(l.offset_at(9999, 5), text.size());
+
+    // Wrapped: the caret at a wrap point starts the next line; clicks pick the line by height.
+    auto w = layout_text("alpha beta gamma", st, {measure_text("alpha beta", st) + 1, 0, WrapMode::Word});
+    ASSERT_EQ(w.lines.size(), 2u);
+    const size_t g = std::string("alpha beta ").size();
+    EXPECT_EQ(w.caret_at(g).line, 1u);
+    EXPECT_FLOAT_EQ(w.caret_at(g).x, 0);
+    EXPECT_EQ(w.caret_at(3).line, 0u);
+    EXPECT_EQ(w.offset_at(0, w.lines[1].top + 2), g);
+    EXPECT_EQ(w.offset_at(9999, w.lines[1].top + 2), std::string("alpha beta gamma").size());
+}
+
+TEST(TextLayout, CachedShapingGivesTheSameGlyphsAndStaysBounded) {
+    auto& shaper = TextShaper::for_thread();
+    TextStyle st;
+    st.size = 22;
+    shaper.clear_cache();
+    const auto cold = layout_text("Stage 12 ด่านที่ น้ำ", st, {});
+    const auto warm = layout_text("Stage 12 ด่านที่ น้ำ", st, {});
+    ASSERT_EQ(cold.lines[0].glyphs.size(), warm.lines[0].glyphs.size());
+    for (size_t i = 0; i < cold.lines[0].glyphs.size(); ++i) {
+        EXPECT_EQ(cold.lines[0].glyphs[i].glyph, warm.lines[0].glyphs[i].glyph);
+        EXPECT_FLOAT_EQ(cold.lines[0].glyphs[i].x, warm.lines[0].glyphs[i].x);
+    }
+    // The same run at another size is scaled from the same cached shape.
+    st.size = 44;
+    const auto big = layout_text("Stage 12 ด่านที่ น้ำ", st, {});
+    EXPECT_NEAR(big.width, 2 * cold.width, 0.05);
+    for (int i = 0; i < int(TextShaper::CACHE_LIMIT) + 10; ++i) layout_text(std::to_string(i), st, {});
+    EXPECT_LE(shaper.cached_runs(), TextShaper::CACHE_LIMIT);
 }
 
 TEST(TextLayout, MixedSizesShareABaseline) {

@@ -34,7 +34,7 @@ TEST_F(LangTest, PicksThaiOnlyForExactlyTh) {
         EXPECT_EQ(Lang::is_thai(), c.thai) << c.code;
         EXPECT_EQ(Lang::t("Stage map", "แผนที่ด่าน"), c.thai ? "แผนที่ด่าน" : "Stage map") << c.code;
         const std::string en = "Close", th = "ปิด";
-        EXPECT_EQ(&Lang::t(en, th), c.thai ? &th : &en);
+        EXPECT_EQ(Lang::t(en, th), c.thai ? th : en);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <hb.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -17,7 +18,9 @@ std::shared_ptr<FontFace> FontFace::from_memory(std::vector<unsigned char> data,
         data = std::move(*sfnt);
     }
     if (data.size() < 12) return nullptr;
+    static std::atomic<std::uint64_t> next_id{1};
     std::shared_ptr<FontFace> face(new FontFace());
+    face->_id = next_id++;
     face->_name = std::move(name);
     face->_data = std::move(data);
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(face->_data.data()),

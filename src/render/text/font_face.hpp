@@ -31,6 +31,8 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     const std::string& name() const { return _name; }
+    // Unique for the run (caches key on it; an address may be reused after a face is freed).
+    std::uint64_t id() const { return _id; }
     bool has_glyph(char32_t cp) const;
     int units_per_em() const { return _upem; }
     Metrics metrics(int px) const;
@@ -43,6 +45,7 @@ public:
 private:
     FontFace() = default;
     std::string _name;
+    std::uint64_t _id = 0;
     std::vector<unsigned char> _data;
     hb_font_t* _hb_font = nullptr;
     int _upem = 1000;

@@ -7,6 +7,7 @@
 
 #include "core/log.hpp"
 #include "core/user_dir.hpp"
+#include "render/vfs.hpp"
 
 namespace torlune::render {
 namespace {
@@ -23,7 +24,9 @@ State& state() {
     return s;
 }
 
-std::optional<std::vector<unsigned char>> read_from_root(const std::string& path) {
+// Content packs mounted over the shipped files first, then the asset folder itself.
+std::optional<std::vector<unsigned char>> read_default(const std::string& path) {
+    if (auto bytes = Vfs::shared().read(path)) return bytes;
     std::ifstream in(FontLibrary::asset_root() / path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -53,7 +56,7 @@ std::shared_ptr<FontFace> FontLibrary::face(const std::string& path, bool warn_m
     if (auto it = s.faces.find(path); it != s.faces.end()) return it->second;
     std::shared_ptr<FontFace> face;
     if (core::is_safe_relative_path(path)) {
-        auto bytes = s.reader ? s.reader(path) : read_from_root(path);
+        auto bytes = s.reader ? s.reader(path) : read_default(path);
         if (bytes) face = FontFace::from_memory(std::move(*bytes), path);
         if (!face && (bytes || warn_missing)) core::log_warn("font: cannot load " + path);
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // Loads font faces by asset path ("fonts/noto/NotoSans-Regular.ttf") and keeps them for the run;
-// a missing or broken file is remembered too and gives null. Files are read through a reader that
-// defaults to the asset folder on disk and can be pointed at the virtual file system.
+// a missing or broken file is remembered too and gives null. Files are read through the shared
+// virtual file system (content packs over the shipped files), then from the asset folder on disk;
+// tests can install their own reader.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -24,8 +24,8 @@ GlyphAtlas::GlyphAtlas(const std::vector<unsigned char>& font_data, GlyphRaster 
     if (raster.outline > 0) {
         FT_Stroker stroker = nullptr;
         if (FT_Stroker_New(lib, &stroker) == 0) {
-            // The stroke is centred on the contour: half of its width shows outside the fill.
-            FT_Stroker_Set(stroker, raster.outline / 2, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+            // A stroke of this radius around the contour: the band outside the fill is `outline` wide.
+            FT_Stroker_Set(stroker, raster.outline, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
             _stroker = stroker;
         }
     }

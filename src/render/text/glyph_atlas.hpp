@@ -20,7 +20,7 @@ struct GlyphRaster {
     int embolden = 0;    // extra stroke width, 1/64 px
     int slant = 0;       // shear x per y, 1/1024
     int stretch = 1024;  // horizontal scale, 1/1024
-    int outline = 0;     // stroke width of an outline glyph, 1/64 px (0: the fill)
+    int outline = 0;     // how far an outline glyph reaches beyond the fill, 1/64 px (0: the fill)
     auto operator<=>(const GlyphRaster&) const = default;
 };
 

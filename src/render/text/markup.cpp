@@ -224,6 +224,21 @@ std::string escape_markup_fullwidth(std::string_view text) {
     return replace_brackets(text, "\uFF3B", "\uFF3D");
 }
 
+std::string color_hex(const Color& c) {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string out = "#";
+    auto put = [&](float v) {
+        const int b = Color::to8(v);
+        out += DIGITS[b >> 4];
+        out += DIGITS[b & 15];
+    };
+    put(c.r);
+    put(c.g);
+    put(c.b);
+    if (Color::to8(c.a) != 255) put(c.a);
+    return out;
+}
+
 std::optional<Color> parse_color(std::string_view text) {
     std::string_view h = text;
     if (!h.empty() && h.front() == '#') h.remove_prefix(1);

@@ -30,5 +30,8 @@ std::string escape_markup_fullwidth(std::string_view text);
 
 // "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" (the "#" may be left out) or a colour name.
 std::optional<Color> parse_color(std::string_view text);
+// "#rrggbb", or "#rrggbbaa" when not opaque; channels clamped to 0..1. For building
+// "[color=...]" tags from computed colours.
+std::string color_hex(const Color& c);
 
 }  // namespace torlune::render

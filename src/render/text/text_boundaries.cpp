@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace torlune::render {
@@ -61,6 +62,17 @@ std::vector<size_t> code_point_boundaries(std::string_view text) {
 }  // namespace
 
 std::vector<size_t> grapheme_boundaries(std::string_view text) {
+    // Plain ASCII has a boundary between every two characters except inside "\r\n".
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::vector<size_t> out;
+        out.reserve(text.size() + 1);
+        out.push_back(0);
+        for (size_t i = 1; i <= text.size(); ++i) {
+            if (i < text.size() && text[i - 1] == '\r' && text[i] == '\n') continue;
+            out.push_back(i);
+        }
+        return out;
+    }
     std::vector<size_t> out{0};
     if (!each_boundary(Kind::Grapheme, text, [&](size_t b) { out.push_back(b); })) {
         return code_point_boundaries(text);

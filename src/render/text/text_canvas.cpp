@@ -1,5 +1,7 @@
 #include "render/text/text_canvas.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "render/texture.hpp"
@@ -39,7 +41,13 @@ TexturePtr glyph_page_texture(GlyphAtlas& atlas, int page) {
 }
 
 void draw_text(Canvas& canvas, const TextLayout& layout, Vec2 position, const TextDrawOptions& options) {
-    const auto quads = text_quads(layout, position.x, position.y, options);
+    TextDrawOptions o = options;
+    if (o.oversample <= 0) {
+        const Vec2 scale = canvas.transform().scale();
+        o.oversample = std::max(std::abs(scale.x), std::abs(scale.y));
+        if (!(o.oversample > 0)) o.oversample = 1;
+    }
+    const auto quads = text_quads(layout, position.x, position.y, o);
     // Rasterise everything first, so a page's texture is made once, after its last new glyph.
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -66,7 +66,7 @@ private:
     }
 
     void _shape(size_t pb, size_t pe, std::vector<LaidGlyph>& glyphs) {
-        thread_local TextShaper shaper;
+        TextShaper& shaper = TextShaper::for_thread();
         std::vector<ShapedGlyph> shaped;
         for (size_t s = 0; s < _out.spans.size(); ++s) {
             const size_t sb = _out.span_begin[s];
@@ -179,7 +179,7 @@ private:
         bool covered = std::any_of(font.faces().begin(), font.faces().end(),
                                    [](const auto& f) { return f->has_glyph(U'\u2026'); });
         if (!covered) dots = "...";
-        thread_local TextShaper shaper;
+        TextShaper& shaper = TextShaper::for_thread();
         std::vector<ShapedGlyph> eg;
         shaper.shape(dots, 0, dots.size(), grapheme_boundaries(dots), font, style.size, _info[s].look, eg);
         float ew = 0;
@@ -292,6 +292,16 @@ private:
     std::vector<SpanInfo> _info;
 };
 
+// Pen position before byte `offset` on a line (glyphs are in logical order, left to right).
+float caret_x(const TextLine& l, size_t offset) {
+    float pen = l.x;
+    for (const auto& g : l.glyphs) {
+        if (g.cluster >= offset) break;
+        pen += g.advance;
+    }
+    return pen;
+}
+
 }  // namespace
 
 const std::string* TextLayout::link_at(float x, float y) const {
@@ -322,6 +332,38 @@ std::string TextLayout::shown_text() const {
         s += text.substr(lines[i].begin, lines[i].end - lines[i].begin);
     }
     return s;
+}
+
+TextLayout::Caret TextLayout::caret_at(size_t offset) const {
+    if (lines.empty()) return {};
+    size_t li = lines.size() - 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // A caret at a wrap point belongs to the line that starts there.
+        if (offset < lines[i].end || (offset == lines[i].end && (i + 1 == lines.size() || lines[i + 1].begin > offset))) {
+            li = i;
+            break;
+        }
+    }
+    const TextLine& l = lines[li];
+    return {caret_x(l, offset), l.top, l.height, li};
+}
+
+size_t TextLayout::offset_at(float x, float y) const {
+    if (lines.empty()) return 0;
+    size_t li = 0;
+    while (li + 1 < lines.size() && y >= lines[li + 1].top) ++li;
+    const TextLine& l = lines[li];
+    size_t best = l.begin;
+    float best_d = std::abs(l.x - x);
+    for (size_t b : grapheme_boundaries(text)) {
+        if (b <= l.begin || b > l.end) continue;
+        const float d = std::abs(caret_x(l, b) - x);
+        if (d < best_d) {
+            best = b;
+            best_d = d;
+        }
+    }
+    return best;
 }
 
 TextLayout layout_text(std::vector<TextSpan> spans, const LayoutOptions& options) {

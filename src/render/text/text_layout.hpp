@@ -72,6 +72,15 @@ struct TextLayout {
     size_t cut_offset(size_t chars) const;
     // The text that is actually shown (without lines cut away).
     std::string shown_text() const;
+
+    // Where a caret before byte `offset` stands (a text field's cursor), in box coordinates.
+    struct Caret {
+        float x = 0, top = 0, height = 0;
+        size_t line = 0;
+    };
+    Caret caret_at(size_t offset) const;
+    // The caret stop (grapheme boundary) nearest to a point; pointer clicks in a text field.
+    size_t offset_at(float x, float y) const;
 };
 
 TextLayout layout_text(std::vector<TextSpan> spans, const LayoutOptions& options);

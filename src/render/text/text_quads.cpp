@@ -11,6 +11,9 @@ std::vector<TextQuad> text_quads(const TextLayout& layout, float x, float y, con
     std::vector<TextQuad> shadows, outlines, fills, lines;
     const size_t limit = o.visible_chars < 0 ? layout.text.size() : layout.cut_offset(static_cast<size_t>(o.visible_chars));
     const bool shadow = o.shadow_color.a > 0;
+    // Rasterising scale, in steps of 1/8 so nearby zooms share atlases.
+    const float os = o.oversample > 0 ? std::clamp(std::round(o.oversample * 8) / 8, 0.25f, 8.0f) : 1.0f;
+    auto px_size = [os](int size) { return std::max(1, static_cast<int>(std::lround(size * os))); };
 
     auto place = [&](std::vector<TextQuad>& out, GlyphAtlas& atlas, const LaidGlyph& g, float dx, float dy,
                      const Color& color) {
@@ -23,10 +26,11 @@ std::vector<TextQuad> text_quads(const TextLayout& layout, float x, float y, con
         q.sy = ag.y;
         q.sw = ag.w;
         q.sh = ag.h;
-        q.x = std::round(x + g.x + dx) + static_cast<float>(ag.left);
-        q.y = std::round(y + g.y + dy) - static_cast<float>(ag.top);
-        q.w = static_cast<float>(ag.w);
-        q.h = static_cast<float>(ag.h);
+        // The pen snaps to whole target pixels; the bitmap is os times finer than layout units.
+        q.x = (std::round((x + g.x + dx) * os) + static_cast<float>(ag.left)) / os;
+        q.y = (std::round((y + g.y + dy) * os) - static_cast<float>(ag.top)) / os;
+        q.w = static_cast<float>(ag.w) / os;
+        q.h = static_cast<float>(ag.h) / os;
         q.color = color;
         out.push_back(q);
     };
@@ -61,18 +65,18 @@ std::vector<TextQuad> text_quads(const TextLayout& layout, float x, float y, con
             color = color * o.modulate;
             if (shadow) {
                 const int so = std::max(o.shadow_outline_size, 0);
-                GlyphAtlas& sa = face.atlas(look.raster(st.size, static_cast<float>(so)));
+                GlyphAtlas& sa = face.atlas(look.raster(px_size(st.size), so * os));
                 Color sc = o.shadow_color * o.modulate;
                 sc.a *= st.color.a;
                 place(shadows, sa, g, o.shadow_x, o.shadow_y, sc);
             }
             if (st.outline_size > 0) {
-                GlyphAtlas& oa = face.atlas(look.raster(st.size, static_cast<float>(st.outline_size)));
+                GlyphAtlas& oa = face.atlas(look.raster(px_size(st.size), st.outline_size * os));
                 Color oc = st.outline_color * o.modulate;
                 oc.a *= st.color.a;
                 place(outlines, oa, g, 0, 0, oc);
             }
-            place(fills, face.atlas(look.raster(st.size)), g, 0, 0, color);
+            place(fills, face.atlas(look.raster(px_size(st.size))), g, 0, 0, color);
 
             const float gx = g.x;  // glyph origin; underline runs along advances
             if (st.underline) {

@@ -17,6 +17,10 @@ struct TextDrawOptions {
     int shadow_outline_size = 0;  // the shadow is drawn from outline glyphs of this width when > 0
     double time = 0;              // seconds, for the rainbow effect
     long visible_chars = -1;      // code points to show (-1: all); cut at grapheme boundaries
+    // Target pixels per layout unit: glyphs are rasterised at the size they reach the screen, so
+    // text stays sharp when the canvas is scaled up. 0: taken from the canvas transform by
+    // draw_text, 1 for text_quads.
+    float oversample = 0;
 };
 
 struct TextQuad {
@@ -27,11 +31,12 @@ struct TextQuad {
     Color color;
 };
 
-// Quads for a layout drawn with its box's top-left corner at (x, y). Rasterises the glyphs that
-// the atlases do not hold yet.
+// Quads for a layout drawn with its box's top-left corner at (x, y), in layout units. Rasterises
+// the glyphs that the atlases do not hold yet.
 std::vector<TextQuad> text_quads(const TextLayout& layout, float x, float y, const TextDrawOptions& options = {});
 
-// Blends the quads into an RGBA8 buffer (straight alpha), for images made on the CPU.
+// Blends the quads into an RGBA8 buffer (straight alpha), for images made on the CPU. The quads
+// must come from text_quads with an oversample of 1 (one texel per pixel).
 void blit_text_quads(const std::vector<TextQuad>& quads, std::uint8_t* rgba, int width, int height, int stride);
 
 }  // namespace torlune::render

@@ -36,6 +36,11 @@ GlyphRaster RasterLook::raster(int size, float outline_px) const {
 }
 
 TextShaper::TextShaper() : _buffer(hb_buffer_create()) {}
+
+TextShaper& TextShaper::for_thread() {
+    thread_local TextShaper shaper;
+    return shaper;
+}
 TextShaper::~TextShaper() { hb_buffer_destroy(_buffer); }
 
 const Font& TextShaper::font_for(const Font& font, bool bold) {
@@ -66,27 +71,17 @@ void TextShaper::shape(std::string_view text, size_t begin, size_t end, const st
     auto flush = [&](size_t run_end) {
         if (run_end <= run_start) return;
         const FontFace& face = *font.faces()[static_cast<size_t>(std::max(run_face, 0))];
-        hb_buffer_clear_contents(_buffer);
-        hb_buffer_add_utf8(_buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(run_start),
-                           static_cast<int>(run_end - run_start));
-        hb_buffer_guess_segment_properties(_buffer);
-        if (hb_buffer_get_script(_buffer) == HB_SCRIPT_THAI) {
-            hb_buffer_set_language(_buffer, hb_language_from_string("th", 2));
-        }
-        hb_shape(face.hb_font(), _buffer, nullptr, 0);
-        unsigned n = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(_buffer, &n);
-        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(_buffer, &n);
+        const auto& glyphs = _shape_run(face, text, run_start, run_end);
         const float k = static_cast<float>(size) / static_cast<float>(face.units_per_em());
         const float kx = k * look.stretch;
-        for (unsigned g = 0; g < n; ++g) {
+        for (const UnitGlyph& ug : glyphs) {
             ShapedGlyph sg;
-            sg.glyph = info[g].codepoint;
-            sg.cluster = info[g].cluster;
+            sg.glyph = ug.glyph;
+            sg.cluster = static_cast<std::uint32_t>(run_start + ug.cluster);
             sg.face = static_cast<std::uint16_t>(std::max(run_face, 0));
-            sg.advance = pos[g].x_advance * kx;
-            sg.x_offset = pos[g].x_offset * kx;
-            sg.y_offset = pos[g].y_offset * k;
+            sg.advance = ug.x_advance * kx;
+            sg.x_offset = ug.x_offset * kx;
+            sg.y_offset = ug.y_offset * k;
             size_t ci = sg.cluster;
             const char32_t ch = ci < text.size() ? decode_at(text, ci) : 0;
             if (ch == U'\t' || ch == U'\r' || (ch < 0x20 && ch != 0)) {
@@ -109,9 +104,19 @@ void TextShaper::shape(std::string_view text, size_t begin, size_t end, const st
         run_start = run_end;
     };
 
-    for (auto it = first; it != graphemes.end() && *it < end; ++it) {
-        const size_t cb = *it;
-        const size_t ce = std::min(end, (it + 1) != graphemes.end() ? *(it + 1) : end);
+    // Clusters of the range; a range that starts or ends inside a cluster (a style change between a
+    // letter and its marks) keeps the partial cluster as one piece.
+    auto each_cluster = [&](auto&& fn) {
+        size_t cb = begin;
+        for (auto it = first; it != graphemes.end() && *it < end; ++it) {
+            if (*it > cb) {
+                fn(cb, *it);
+                cb = *it;
+            }
+        }
+        if (cb < end) fn(cb, end);
+    };
+    each_cluster([&](size_t cb, size_t ce) {
         cluster.clear();
         for (size_t i = cb; i < ce;) cluster.push_back(decode_at(text, i));
         int face = font.face_for(cluster);
@@ -123,12 +128,42 @@ void TextShaper::shape(std::string_view text, size_t begin, size_t end, const st
             flush(cb);
             run_face = face;
         }
-    }
+    });
     flush(end);
 }
 
+const std::vector<TextShaper::UnitGlyph>& TextShaper::_shape_run(const FontFace& face, std::string_view text,
+                                                                 size_t begin, size_t end) {
+    const std::uint64_t id = face.id();
+    std::string key(reinterpret_cast<const char*>(&id), sizeof id);
+    key.append(text.substr(begin, end - begin));
+    if (auto it = _cache.find(key); it != _cache.end()) return it->second;
+    if (_cache.size() >= CACHE_LIMIT) _cache.clear();
+
+    hb_buffer_clear_contents(_buffer);
+    // Shaped without the text around the run, so a cached run is the same wherever it appears.
+    hb_buffer_add_utf8(_buffer, text.data() + begin, static_cast<int>(end - begin), 0, static_cast<int>(end - begin));
+    hb_buffer_guess_segment_properties(_buffer);
+    // Marks split from their letter by a style change must not grow a dotted circle.
+    hb_buffer_set_flags(_buffer, HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE);
+    if (hb_buffer_get_script(_buffer) == HB_SCRIPT_THAI) {
+        hb_buffer_set_language(_buffer, hb_language_from_string("th", 2));
+    }
+    hb_shape(face.hb_font(), _buffer, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(_buffer, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(_buffer, &n);
+    std::vector<UnitGlyph> glyphs;
+    glyphs.reserve(n);
+    for (unsigned g = 0; g < n; ++g) {
+        glyphs.push_back({info[g].codepoint, info[g].cluster, pos[g].x_advance,
+                          pos[g].x_offset, pos[g].y_offset});
+    }
+    return _cache.emplace(std::move(key), std::move(glyphs)).first->second;
+}
+
 float TextShaper::measure(std::string_view text, const Font& font, int size, bool bold) {
-    thread_local TextShaper shaper;
+    TextShaper& shaper = for_thread();
     std::vector<ShapedGlyph> glyphs;
     const Font& f = font_for(font, bold);
     shaper.shape(text, 0, text.size(), grapheme_boundaries(text), f, size, look_for(font, bold, false), glyphs);

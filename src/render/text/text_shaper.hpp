@@ -1,10 +1,12 @@
 #pragma once
 // Turns a range of UTF-8 text into positioned glyphs with HarfBuzz. The range is split into runs by
 // the face that covers each grapheme cluster (a Latin face, then a Thai face, ...), and each run is
-// shaped with the whole text as context. Variation settings (spacing, stretch, emboldening) are
-// applied to the advances here; the atlas applies them to the bitmaps.
+// shaped on its own; results are cached per face and run text. Variation settings (spacing,
+// stretch, emboldening) are applied to the advances here; the atlas applies them to the bitmaps.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "render/text/font.hpp"
@@ -50,8 +52,25 @@ public:
     // Width of one line of text in one font, without wrapping.
     static float measure(std::string_view text, const Font& font, int size, bool bold = false);
 
+    // The calling thread's shaper (the layout uses it).
+    static TextShaper& for_thread();
+
+    // Runs shaped so far are kept (in font units, so every size shares them); the cache is
+    // emptied when it holds this many.
+    static constexpr size_t CACHE_LIMIT = 4096;
+    size_t cached_runs() const { return _cache.size(); }
+    void clear_cache() { _cache.clear(); }
+
 private:
+    // One shaped glyph in font units; cluster relative to the run's start.
+    struct UnitGlyph {
+        std::uint32_t glyph, cluster;
+        std::int32_t x_advance, x_offset, y_offset;
+    };
+    const std::vector<UnitGlyph>& _shape_run(const FontFace& face, std::string_view text, size_t begin, size_t end);
+
     hb_buffer_t* _buffer;
+    std::unordered_map<std::string, std::vector<UnitGlyph>> _cache;  // key: face id + run text
 };
 
 }  // namespace torlune::render

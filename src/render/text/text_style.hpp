@@ -26,7 +26,7 @@ struct TextStyle {
     bool bold = false;           // the font's bold companion, else synthetic emboldening
     bool italic = false;         // synthetic slant
     bool underline = false;
-    int outline_size = 0;        // stroke width in pixels, drawn behind the fill
+    int outline_size = 0;        // pixels the outline reaches beyond the glyph, drawn behind it
     Color outline_color{0, 0, 0, 1};
     std::string meta;            // link target; non-empty for link text
     std::optional<RainbowEffect> rainbow;

@@ -23,7 +23,7 @@ TEST_F(GlTest, ThaiMarksStackAndOutlinedEnglishCastsAShadow) {
 
     TextStyle en;
     en.size = 22;
-    en.outline_size = 5;
+    en.outline_size = 3;
     en.outline_color = Color(0.02f, 0.02f, 0.1f, 0.95f);
     TextDrawOptions shadow;
     shadow.shadow_color = Color(0, 0, 0, 0.7f);
