@@ -9,6 +9,7 @@
 #include "engine/input_event.hpp"
 #include "ui/label.hpp"
 #include "ui/panel_container.hpp"
+#include "ui/scroll_container.hpp"
 
 namespace torlune::ui {
 
@@ -42,6 +43,23 @@ void sdl_text_input(bool on, Rect2 caret) {
   }
 }
 
+// The system cursor for a shape, made once.
+void sdl_cursor(CursorShape shape) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  static SDL_Cursor* made[5] = {};
+  SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+  switch (shape) {
+    case CursorShape::Arrow: id = SDL_SYSTEM_CURSOR_ARROW; break;
+    case CursorShape::PointingHand: id = SDL_SYSTEM_CURSOR_HAND; break;
+    case CursorShape::Drag: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    case CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+    case CursorShape::Move: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+  }
+  auto& c = made[static_cast<int>(shape)];
+  if (!c) c = SDL_CreateSystemCursor(id);
+  if (c) SDL_SetCursor(c);
+}
+
 }  // namespace
 
 Gui& Gui::of(engine::SceneTree& tree) {
@@ -62,6 +80,7 @@ Gui* Gui::find(const engine::SceneTree& tree) {
 
 Gui::Gui(engine::SceneTree& tree) : _tree(&tree), _root(&tree.root()) {
   text_input_hook = sdl_text_input;
+  cursor_hook = sdl_cursor;
   _focus_handler = tree.input().add_handler(InputRouter::Stage::Focus, &tree.root(),
                                             [this](InputEvent& e) { _on_focus_stage(e); });
   _gui_handler = tree.input().add_handler(InputRouter::Stage::Gui, &tree.root(),
@@ -139,6 +158,9 @@ void Gui::set_focus(Control* control) {
   if (control) {
     control->focus_entered.emit();
     control->queue_redraw();
+    // Scroll areas that follow focus bring the control into view (off by default).
+    for (Control* a = control->parent_control(); a; a = a->parent_control())
+      if (auto* s = dynamic_cast<ScrollContainer*>(a); s && s->follow_focus()) s->ensure_control_visible(control);
   }
 }
 

@@ -77,7 +77,7 @@ class Gui {
   // --- tooltips, cursor, text input ---
   Control* tooltip() const { return _tooltip.get(); }
   CursorShape cursor() const { return _cursor; }
-  // Called when the cursor shape changes (the window sets the system cursor).
+  // Called when the cursor shape changes. Default: SDL's system cursors (once video runs).
   std::function<void(CursorShape)> cursor_hook;
   // Called when a text field gains or loses focus: on, and the caret's rectangle in canvas units
   // (SDL_StartTextInput / SDL_SetTextInputRect / on-screen keyboard). Default: SDL's calls.

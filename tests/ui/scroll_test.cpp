@@ -155,6 +155,9 @@ TEST(Scroll, HorizontalOnlyAreaScrollsSidewaysAndFollowFocusIsOff) {
   EXPECT_FLOAT_EQ(s->h_scroll(), 75) << "focus does not move the view";
   s->ensure_control_visible(cards[7]);
   EXPECT_FLOAT_EQ(s->h_scroll(), 600);
+  s->set_follow_focus(true);
+  cards[0]->grab_focus();
+  EXPECT_FLOAT_EQ(s->h_scroll(), 0) << "with follow-focus on, focus brings the card into view";
 }
 
 }  // namespace
