@@ -84,8 +84,12 @@ void Control::_apply_rect(Vec2 pos, Vec2 size) {
   item_rect_changed.emit();
   if (!grown) return;
   queue_redraw();
+  // Only children anchored to something other than the top-left corner move with the size.
   for (const auto& c : children())
-    if (auto* child = dynamic_cast<Control*>(c.get())) child->_update_rect();
+    if (auto* child = dynamic_cast<Control*>(c.get()))
+      if (child->_anchor[SIDE_LEFT] != 0 || child->_anchor[SIDE_TOP] != 0 || child->_anchor[SIDE_RIGHT] != 0 ||
+          child->_anchor[SIDE_BOTTOM] != 0)
+        child->_update_rect();
   _on_resized();
   if (auto* self = dynamic_cast<Container*>(this)) self->queue_sort();
   resized.emit();

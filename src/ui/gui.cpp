@@ -101,17 +101,22 @@ struct Pick {
   std::uint32_t order = 0;
 };
 
-void walk(Node* n, int layer, bool clipped, bool inside_within, Pick& pk) {
+// `xform`: local -> canvas of the drawing parent (as CanvasItem::get_global_transform builds it,
+// kept along the walk instead of climbing the tree for every node).
+void walk(Node* n, int layer, bool clipped, bool inside_within, const Transform2D& xform, Pick& pk) {
   for (const Node* s : pk.skip)
     if (s == n) return;
+  Transform2D here = xform;
   if (auto* cl = dynamic_cast<render::CanvasLayer*>(n)) {
     if (!cl->is_visible()) return;
     layer = cl->layer();
+    here = cl->get_final_transform();
   }
   if (n == pk.within) inside_within = true;
   if (auto* ci = dynamic_cast<render::CanvasItem*>(n)) {
     if (!ci->is_visible()) return;
-    const Vec2 local = ci->to_local(pk.p);
+    here = xform * ci->get_transform();
+    const Vec2 local = here.affine_inverse().xform(pk.p);
     auto* c = dynamic_cast<Control*>(n);
     const bool inside = c ? c->has_point(local) : ci->clip_rect().has_point(local);
     ++pk.order;
@@ -126,7 +131,7 @@ void walk(Node* n, int layer, bool clipped, bool inside_within, Pick& pk) {
     // The control keeps the point from its children.
     if (c && !clipped && inside_within && c->claims_point(local)) return;
   }
-  for (const auto& child : n->children()) walk(child.get(), layer, clipped, inside_within, pk);
+  for (const auto& child : n->children()) walk(child.get(), layer, clipped, inside_within, here, pk);
 }
 }  // namespace
 
@@ -138,7 +143,7 @@ Control* Gui::_pick(Vec2 p, const Node* within) const {
   pk.within = within;
   if (auto* t = _tooltip.get()) pk.skip.push_back(t);
   if (auto* pv = _preview.get()) pk.skip.push_back(pv);
-  walk(root, 0, false, within == nullptr, pk);
+  walk(root, 0, false, within == nullptr, Transform2D::translation(render::canvas_offset(*_tree)), pk);
   return pk.best;
 }
 
@@ -501,6 +506,14 @@ void Gui::_finish_drag(Vec2 pos) {
     }
     if (c->mouse_filter() == MouseFilter::Stop) break;
   }
+  _end_drag(accepted);
+}
+
+void Gui::cancel_drag() {
+  if (_dragging) _end_drag(false);
+}
+
+void Gui::_end_drag(bool accepted) {
   _dragging = false;
   _drag_data = nullptr;
   _drag_source.reset();
@@ -510,19 +523,6 @@ void Gui::_finish_drag(Vec2 pos) {
   _update_cursor();
   _notify_all([accepted](Control& c) { c.drag_ended(accepted); });
   drag_finished.emit(accepted);
-}
-
-void Gui::cancel_drag() {
-  if (!_dragging) return;
-  _dragging = false;
-  _drag_data = nullptr;
-  _drag_source.reset();
-  if (auto* pv = _preview.get()) pv->queue_free();
-  _preview.reset();
-  _last_drag_accepted = false;
-  _update_cursor();
-  _notify_all([](Control& c) { c.drag_ended(false); });
-  drag_finished.emit(false);
 }
 
 }  // namespace torlune::ui

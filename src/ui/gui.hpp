@@ -104,6 +104,7 @@ class Gui {
   void _show_tooltip();
   void _try_start_drag();
   void _finish_drag(Vec2 pos);
+  void _end_drag(bool accepted);
   void _notify_all(const std::function<void(Control&)>& fn);
   Control* _pick(Vec2 p, const engine::Node* within) const;
 
