@@ -231,6 +231,7 @@ class Control : public render::CanvasItem {
   friend class Container;
   void _apply_rect(Vec2 pos, Vec2 size);
   void _propagate_theme_changed();
+  void _invalidate_container_parents();
   void _on_visibility_changed();
   template <class T>
   std::optional<T> _lookup(const std::string& name, std::optional<T> (Theme::*get)(std::string_view,
