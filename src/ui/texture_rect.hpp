@@ -2,8 +2,8 @@
 // TextureRect: a picture in the control's rectangle. Stretch modes: Scale (fill the rectangle),
 // KeepAspectCentered (fit inside, centred), KeepAspectCovered (cover the rectangle, centred, the
 // overflow cut off through the source region), Tile (repeat at the picture's size), Keep (its
-// own size at the top-left), KeepCentered. Flips mirror the picture (in every mode but Tile). The minimum size is the
-// picture's size unless expand is on. A missing picture draws nothing.
+// own size at the top-left), KeepCentered. Flips mirror the picture (in every mode but Tile).
+// The minimum size is the picture's size unless expand is on. A missing picture draws nothing.
 #include "ui/control.hpp"
 
 namespace torlune::ui {
