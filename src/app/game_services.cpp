@@ -9,6 +9,9 @@
 #include "services/music_manager.hpp"
 #include "services/patch_loader.hpp"
 #include "services/sfx.hpp"
+#include "services/ui_fonts.hpp"
+#include "ui/control.hpp"
+#include "ui/theme.hpp"
 
 namespace torlune::app {
 namespace {
@@ -40,6 +43,10 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
           e.accept();
       }));
 
+  // Controls find the interface's font roles; the body role is the theme's default font.
+  ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+  ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
+
   services::AudioOut& out = audio ? *audio : static_cast<services::AudioOut&>(_silent);
   const std::string root = core::asset_dir().string();
   services::SFX::configure(&out, root);
@@ -54,6 +61,7 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
 }
 
 GameServices::~GameServices() {
+  ui::set_font_role_resolver(nullptr);
   // The music manager uses the audio device of this object: it goes first.
   if (_music) _tree.root().remove_child(_music);
   services::SFX::configure(nullptr, "");

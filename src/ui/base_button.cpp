@@ -47,6 +47,7 @@ DrawMode BaseButton::draw_mode() const {
 }
 
 void BaseButton::_activate() {
+  if (on_any_press) on_any_press(*this);
   if (_toggle) {
     if (_pressed && _group && !_group->allow_unpress()) {
       pressed.emit();

@@ -4,6 +4,7 @@
 // is inside the button (button_up either way). A disabled button eats the pointer and does
 // nothing. A drag that starts from the button, or a scroll area taking the gesture over, drops
 // the hold without firing.
+#include <functional>
 #include "ui/button_group.hpp"
 #include "ui/control.hpp"
 
@@ -29,6 +30,9 @@ class BaseButton : public Control {
   // Whether the pointer is held down on the button right now.
   bool is_holding() const { return _holding; }
   DrawMode draw_mode() const;
+
+  // Heard on every press of every button of any kind, before `pressed` (the click sound).
+  static inline std::function<void(BaseButton&)> on_any_press;
 
   engine::Signal<> pressed;
   engine::Signal<bool> toggled;
