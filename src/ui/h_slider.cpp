@@ -1,0 +1,73 @@
+#include "ui/h_slider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input_event.hpp"
+
+namespace torlune::ui {
+
+HSlider::HSlider(std::string name) : Range(std::move(name)) {
+  set_default_cursor_shape(CursorShape::PointingHand);
+  set_focus_mode(FocusMode::Click);
+}
+
+Vec2 HSlider::_get_minimum_size() const {
+  float r = float(get_theme_constant("grabber_radius"));
+  return {r * 4, std::max(r * 2, float(get_theme_constant("track_height")))};
+}
+
+float HSlider::grabber_x() const {
+  float r = float(get_theme_constant("grabber_radius"));
+  return r + float(ratio()) * std::max(0.0f, size().x - 2 * r);
+}
+
+void HSlider::_set_from_x(float x) {
+  float r = float(get_theme_constant("grabber_radius"));
+  float usable = size().x - 2 * r;
+  set_ratio(usable > 0 ? std::clamp((x - r) / usable, 0.0f, 1.0f) : 0.0);
+}
+
+void HSlider::_pointer_cancelled() {
+  if (!_dragging) return;
+  _dragging = false;
+  drag_ended.emit(value() != _value_at_start);
+}
+
+void HSlider::gui_input(InputEvent& event) {
+  if (!_editable) return;
+  if (auto* b = event.as<engine::PointerButtonEvent>()) {
+    if (b->button != engine::MouseButton::Left) return;
+    event.accept();
+    if (b->pressed) {
+      _dragging = true;
+      _value_at_start = value();
+      drag_started.emit();
+      _set_from_x(to_local(b->pos).x);
+    } else if (_dragging) {
+      _dragging = false;
+      queue_redraw();
+      drag_ended.emit(value() != _value_at_start);
+    }
+    return;
+  }
+  if (auto* m = event.as<engine::PointerMotionEvent>(); m && _dragging) {
+    _set_from_x(to_local(m->pos).x);
+    event.accept();
+  }
+}
+
+void HSlider::_draw(render::Canvas& canvas) {
+  const float r = float(get_theme_constant("grabber_radius"));
+  const float th = float(get_theme_constant("track_height"));
+  const float cy = size().y * 0.5f;
+  Rect2 track{r, std::floor(cy - th * 0.5f), std::max(0.0f, size().x - 2 * r), th};
+  get_theme_stylebox("slider")->draw(canvas, track);
+  float gx = grabber_x();
+  get_theme_stylebox("grabber_area")->draw(canvas, {track.position, {gx - r, th}});
+  Color g = get_theme_color((_dragging || is_hovered()) ? "grabber_highlight_color" : "grabber_color");
+  if (!_editable) g = g * Color{0.6f, 0.6f, 0.6f, 1};
+  canvas.draw_circle({gx, cy}, r, g, true, -1, true);
+}
+
+}  // namespace torlune::ui
