@@ -86,6 +86,7 @@ std::shared_ptr<ui::StyleBoxFlat> slider_part(Color fill, float border, Color bo
 }
 
 // Scroll bar art, read once per path and orientation, turned and resized to the bar's thickness.
+// Misses are not kept, so art that a pack brings later is found.
 render::TexturePtr scroll_art(const std::string& path, bool horizontal) {
   static std::map<std::string, render::TexturePtr> cache;
   const std::string key = path + (horizontal ? "#h" : "#v");
@@ -98,8 +99,8 @@ render::TexturePtr scroll_art(const std::string& path, bool horizontal) {
     const int w = horizontal ? std::max(1, int(std::lround(img.width() * k))) : int(UIKit::SCROLL_WIDTH);
     const int h = horizontal ? int(UIKit::SCROLL_WIDTH) : std::max(1, int(std::lround(img.height() * k)));
     out = render::Texture::from_image(img.resized_lanczos(w, h), key);
+    cache[key] = out;
   }
-  cache[key] = out;
   return out;
 }
 
