@@ -30,8 +30,8 @@ class Canvas {
   BlendMode blend_mode() const { return _state.blend; }
   void set_texture_filter(TextureFilter f) { _state.filter = f; }
   void set_material(MaterialPtr m) { _state.material = std::move(m); }
-  // Narrows the clip to `local_rect` (in local units; rotated transforms clip to the covering
-  // axis-aligned rectangle). pop_clip() restores the previous clip.
+  // Narrows the clip to `local_rect` (in local units; under a rotation the clip is the turned
+  // rectangle). pop_clip() restores the previous clip.
   void push_clip(const Rect2& local_rect);
   void pop_clip();
   // Drops every clip (pop_clip() still restores the earlier ones).
@@ -99,7 +99,11 @@ class Canvas {
   DrawState _state;
   Transform2D _item_transform;
   Transform2D _draw_transform;
-  std::vector<std::optional<Rect2>> _clip_stack;
+  struct SavedClip {
+    std::optional<Rect2> rect;
+    std::vector<ClipQuad> quads;
+  };
+  std::vector<SavedClip> _clip_stack;
   struct Saved {
     DrawState state;
     Transform2D item, draw;

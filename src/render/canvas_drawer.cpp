@@ -11,7 +11,7 @@ void CanvasDrawer::draw(engine::Node& root, Canvas& canvas, const Transform2D& c
   _buckets.clear();
   _entries.clear();
   _buckets.push_back({0, 0, {}});
-  _walk(&root, 0, canvas_transform, Color::white(), std::nullopt, 0, canvas_transform);
+  _walk(&root, 0, canvas_transform, Color::white(), Clip{}, 0, canvas_transform);
 
   std::stable_sort(_buckets.begin(), _buckets.end(), [](const Bucket& a, const Bucket& b) { return a.layer < b.layer; });
   for (Bucket& b : _buckets) {
@@ -26,20 +26,21 @@ void CanvasDrawer::draw(engine::Node& root, Canvas& canvas, const Transform2D& c
       DrawCommand c = cached;
       c.state.transform = e.transform * cached.state.transform;
       c.state.modulate = e.modulate * cached.state.modulate;
-      std::optional<Rect2> own = cached.state.clip ? std::optional<Rect2>(e.transform.xform_rect(*cached.state.clip))
-                                                   : std::nullopt;
-      if (e.clip && own)
-        c.state.clip = e.clip->intersection(*own);
-      else
-        c.state.clip = e.clip ? e.clip : own;
+      // Clips made inside _draw were recorded in local units; the item's clip is in target pixels.
+      c.state.clip = e.clip;
+      c.state.clip_quads = e.clip_quads;
+      if (cached.state.clip) narrow_clip(c.state.clip, c.state.clip_quads, e.transform, *cached.state.clip);
+      for (const ClipQuad& q : cached.state.clip_quads)
+        c.state.clip_quads.push_back({e.transform.xform(q[0]), e.transform.xform(q[1]), e.transform.xform(q[2]),
+                                      e.transform.xform(q[3])});
       canvas.replay(std::move(c));
     }
   }
 }
 
 void CanvasDrawer::_walk(engine::Node* node, size_t bucket, const Transform2D& parent_xform, Color parent_modulate,
-                         std::optional<Rect2> clip, int parent_z, const Transform2D& canvas_transform) {
-  auto children_of = [&](engine::Node* n, size_t b, const Transform2D& xf, Color mod, std::optional<Rect2> cl, int z) {
+                         const Clip& clip, int parent_z, const Transform2D& canvas_transform) {
+  auto children_of = [&](engine::Node* n, size_t b, const Transform2D& xf, Color mod, const Clip& cl, int z) {
     for (const auto& child : n->children()) _walk(child.get(), b, xf, mod, cl, z, canvas_transform);
   };
 
@@ -48,7 +49,7 @@ void CanvasDrawer::_walk(engine::Node* node, size_t bucket, const Transform2D& p
     _buckets.push_back({layer->layer(), std::uint32_t(_buckets.size()), {}});
     size_t b = _buckets.size() - 1;
     Transform2D xf = layer->follow_viewport() ? canvas_transform * layer->get_transform() : layer->get_transform();
-    children_of(node, b, xf, Color::white(), std::nullopt, 0);
+    children_of(node, b, xf, Color::white(), Clip{}, 0);
     return;
   }
 
@@ -63,11 +64,8 @@ void CanvasDrawer::_walk(engine::Node* node, size_t bucket, const Transform2D& p
   Color inherited = parent_modulate * item->modulate();
   int z = item->is_z_relative() ? parent_z + item->z_index() : item->z_index();
   z = std::clamp(z, CanvasItem::Z_MIN, CanvasItem::Z_MAX);
-  std::optional<Rect2> child_clip = clip;
-  if (item->is_clipping_children()) {
-    Rect2 r = xf.xform_rect(item->clip_rect());
-    child_clip = clip ? clip->intersection(r) : r;
-  }
+  Clip child_clip = clip;
+  if (item->is_clipping_children()) narrow_clip(child_clip.rect, child_clip.quads, xf, item->clip_rect());
   item->update_draw_cache();
   // Children shown behind the parent come first, then the parent, then the rest. Plain-Node
   // children count as in front.
@@ -82,8 +80,8 @@ void CanvasDrawer::_walk(engine::Node* node, size_t bucket, const Transform2D& p
   }
 }
 
-void CanvasDrawer::_emit(CanvasItem* item, size_t bucket, const Transform2D& xform, Color modulate,
-                         std::optional<Rect2> clip, int z) {
+void CanvasDrawer::_emit(CanvasItem* item, size_t bucket, const Transform2D& xform, Color modulate, const Clip& clip,
+                         int z) {
   Bucket& b = _buckets[bucket];
   Entry e;
   e.item = item;
@@ -92,7 +90,8 @@ void CanvasDrawer::_emit(CanvasItem* item, size_t bucket, const Transform2D& xfo
   e.order = std::uint32_t(b.entries.size());
   e.transform = xform;
   e.modulate = modulate;
-  e.clip = clip;
+  e.clip = clip.rect;
+  e.clip_quads = clip.quads;
   b.entries.push_back(e);
 }
 

@@ -25,6 +25,7 @@ class CanvasDrawer {
     Transform2D transform;    // local -> target pixels
     Color modulate;           // parent modulates x modulate x self_modulate
     std::optional<Rect2> clip;
+    std::vector<ClipQuad> clip_quads;
   };
 
   // Draws every visible item under `root`; `canvas_transform` is applied to layer 0 (the canvas
@@ -39,10 +40,13 @@ class CanvasDrawer {
     std::uint32_t seq;
     std::vector<Entry> entries;
   };
+  struct Clip {
+    std::optional<Rect2> rect;
+    std::vector<ClipQuad> quads;
+  };
   void _walk(engine::Node* node, size_t bucket, const Transform2D& parent_xform, Color parent_modulate,
-             std::optional<Rect2> clip, int parent_z, const Transform2D& canvas_transform);
-  void _emit(CanvasItem* item, size_t bucket, const Transform2D& xform, Color modulate, std::optional<Rect2> clip,
-             int z);
+             const Clip& clip, int parent_z, const Transform2D& canvas_transform);
+  void _emit(CanvasItem* item, size_t bucket, const Transform2D& xform, Color modulate, const Clip& clip, int z);
 
   std::vector<Bucket> _buckets;
   std::vector<Entry> _entries;

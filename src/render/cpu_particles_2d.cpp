@@ -117,56 +117,64 @@ void CPUParticles2D::_spawn(Particle& p) {
   p.color = color * ramp(color_ramp, 0);
 }
 
+void CPUParticles2D::_integrate(Particle& p, double dt) {
+  p.age += float(dt);
+  if (p.age >= p.lifetime) {
+    p.active = false;
+    return;
+  }
+  p.velocity += gravity * float(dt);
+  if (p.damping > 0) {
+    float speed = p.velocity.length();
+    float slower = std::max(speed - p.damping * float(dt), 0.0f);
+    p.velocity = speed > 0 ? p.velocity * (slower / speed) : p.velocity;
+  }
+  p.position += p.velocity * float(dt);
+  p.rotation += p.angular_velocity * float(dt);
+  p.color = color * ramp(color_ramp, p.age / p.lifetime);
+}
+
 void CPUParticles2D::_step(double dt) {
   const int n = int(_particles.size());
+  // Particles already out move first; the ones born during this step then live the part of the
+  // step after their birth.
+  for (Particle& p : _particles)
+    if (p.active) _integrate(p, dt);
   // Emission: `n` particles per lifetime; explosiveness pulls them to the cycle's start.
   if (_emitting) {
     double cycle_len = std::max<double>(lifetime, 1e-3);
     double spread_len = cycle_len * (1.0 - std::clamp<double>(explosiveness, 0, 1));
-    double new_cycle = _cycle + dt;
+    double end = _cycle + dt;  // the end of this step, in the current cycle's time
+    if (!one_shot && end > 2 * cycle_len) {
+      // A long jump (a fast-forwarded headless run): only the last whole cycle can still be alive.
+      end = std::fmod(end, cycle_len) + cycle_len;
+      _emitted_in_cycle = 0;
+    }
     while (true) {
       double due = spread_len <= 0 ? 0.0 : spread_len * double(_emitted_in_cycle) / double(n);
-      if (_emitted_in_cycle < n && due <= new_cycle) {
-        _spawn(_particles[size_t(_next)]);
+      if (_emitted_in_cycle < n && due <= end) {
+        Particle& p = _particles[size_t(_next)];
+        _spawn(p);
+        _integrate(p, std::max(end - due, 0.0));
         _next = (_next + 1) % n;
         ++_emitted_in_cycle;
         continue;
       }
-      if (new_cycle >= cycle_len) {
+      if (end >= cycle_len) {
         if (one_shot) {
           _emitting = false;
           break;
         }
-        new_cycle -= cycle_len;
+        end -= cycle_len;
         _emitted_in_cycle = 0;
         continue;
       }
       break;
     }
-    _cycle = new_cycle;
-  }
-  bool any_alive = false;
-  for (Particle& p : _particles) {
-    if (!p.active) continue;
-    p.age += float(dt);
-    if (p.age >= p.lifetime) {
-      p.active = false;
-      continue;
-    }
-    any_alive = true;
-    p.velocity += gravity * float(dt);
-    if (p.damping > 0) {
-      float speed = p.velocity.length();
-      float slower = std::max(speed - p.damping * float(dt), 0.0f);
-      p.velocity = speed > 0 ? p.velocity * (slower / speed) : p.velocity;
-    }
-    p.position += p.velocity * float(dt);
-    p.rotation += p.angular_velocity * float(dt);
-    float t = p.age / p.lifetime;
-    p.color = color * ramp(color_ramp, t);
+    _cycle = end;
   }
   _time += dt;
-  if (one_shot && !_emitting && !any_alive && _emitted_in_cycle > 0) {
+  if (one_shot && !_emitting && active_count() == 0 && _emitted_in_cycle > 0) {
     _emitted_in_cycle = 0;
     finished.emit();
   }

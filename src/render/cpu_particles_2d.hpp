@@ -90,6 +90,7 @@ class CPUParticles2D : public Node2D {
  private:
   void _spawn(Particle& p);
   void _step(double dt);
+  void _integrate(Particle& p, double dt);
   float _rand() { return float(_rng.randf()); }
   float _range(float a, float b) { return a + (b - a) * _rand(); }
 

@@ -17,11 +17,15 @@ struct NineSlice {
   constexpr bool operator==(const NineSlice&) const = default;
 };
 
+// Corners of a clip rectangle that a rotation or skew turned off the axes (target pixels).
+using ClipQuad = std::array<Vec2, 4>;
+
 // The state every command carries.
 struct DrawState {
   Transform2D transform;           // local units -> target pixels
   Color modulate{1, 1, 1, 1};      // product of the item's modulates; multiplies every colour
-  std::optional<Rect2> clip;       // in target pixels
+  std::optional<Rect2> clip;       // in target pixels (for turned clips: the rectangle covering them)
+  std::vector<ClipQuad> clip_quads;  // turned clips; drawing stays inside every one (stencil)
   BlendMode blend = BlendMode::Mix;
   TextureFilter filter = TextureFilter::Linear;
   MaterialPtr material;
@@ -72,6 +76,10 @@ struct DrawCommand {
   // The colour that reaches the target: color * modulate.
   Color final_color() const { return color * state.modulate; }
 };
+
+// Narrows a clip by `local` seen through `xf`: the covering rectangle always, plus the exact
+// quad when `xf` turns it off the axes.
+void narrow_clip(std::optional<Rect2>& clip, std::vector<ClipQuad>& quads, const Transform2D& xf, const Rect2& local);
 
 // The nine (target, source) rectangle pairs of a nine-slice box. Margins larger than the target
 // shrink in proportion so the corners never overlap; a zero-width middle cell is still listed.

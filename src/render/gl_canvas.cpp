@@ -297,6 +297,10 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
   _gl.GenFramebuffers(1, &t->_fbo);
   _gl.BindFramebuffer(GL_FRAMEBUFFER, t->_fbo);
   _gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  _gl.GenRenderbuffers(1, &t->_stencil);
+  _gl.BindRenderbuffer(GL_RENDERBUFFER, t->_stencil);
+  _gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  _gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->_stencil);
   if (_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     core::log_error("render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
   t->_texture = Texture::gpu_only(width, height, tex, _id, "render target");
@@ -308,7 +312,9 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
 }
 
 RenderTarget::~RenderTarget() {
-  if (_fbo && g_live_gl && _owner == g_live_id) g_live_gl->DeleteFramebuffers(1, &_fbo);
+  if (!g_live_gl || _owner != g_live_id) return;
+  if (_fbo) g_live_gl->DeleteFramebuffers(1, &_fbo);
+  if (_stencil) g_live_gl->DeleteRenderbuffers(1, &_stencil);
 }
 
 void GlCanvas::begin_target(const RenderTargetPtr& target, std::optional<Color> clear) {
@@ -365,6 +371,7 @@ void GlCanvas::submit(DrawCommand&& c) {
   key.filter = c.state.filter;
   key.material = c.state.material.get();
   key.clip = c.state.clip;
+  key.clip_quads = c.state.clip_quads;
   if (c.texture) {
     // Render targets change every frame and carry no mipmaps: they sample linearly.
     if (key.filter == TextureFilter::LinearMipmaps && !c.texture->has_image()) key.filter = TextureFilter::Linear;
@@ -393,6 +400,7 @@ void GlCanvas::flush() {
 
 void GlCanvas::_draw_batch() {
   const Pass& pass = _passes.back();
+  if (!_key.clip_quads.empty()) _stencil_clip(_key.clip_quads);
   Program& prog = _program_for(_key.material ? _key.material->shader().get() : nullptr);
   _gl.UseProgram(prog.id);
   _gl.BindVertexArray(_vao);
@@ -418,7 +426,13 @@ void GlCanvas::_draw_batch() {
 
   if (_key.material) {
     int unit = 1;
-    for (const auto& [name, value] : _key.material->params()) {
+    // Shader defaults first, then what the material sets.
+    std::map<std::string, const ShaderParam*> values;
+    if (_key.material->shader())
+      for (const auto& [name, value] : _key.material->shader()->defaults()) values[name] = &value;
+    for (const auto& [name, value] : _key.material->params()) values[name] = &value;
+    for (const auto& [name, value_ptr] : values) {
+      const ShaderParam& value = *value_ptr;
       int loc = prog.uniform(_gl, name);
       if (loc < 0) continue;
       std::visit(
@@ -470,8 +484,41 @@ void GlCanvas::_draw_batch() {
   }
 
   _gl.DrawElements(GL_TRIANGLES, GLsizei(_mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+  if (!_key.clip_quads.empty()) _gl.Disable(GL_STENCIL_TEST);
   ++_stats.draw_calls;
   _stats.vertices += int(_mesh.vertices.size());
+}
+
+void GlCanvas::_stencil_clip(const std::vector<ClipQuad>& quads) {
+  const Pass& pass = _passes.back();
+  std::vector<Vertex> verts;
+  std::vector<std::uint32_t> idx;
+  for (const ClipQuad& q : quads) {
+    std::uint32_t b = std::uint32_t(verts.size());
+    for (const Vec2& p : q) verts.push_back({p, {}, Color::white()});
+    idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  _gl.UseProgram(_default.id);
+  _gl.Uniform2f(_default.uniform(_gl, "u_canvas_size"), pass.canvas_size.x, pass.canvas_size.y);
+  _gl.Uniform1f(_default.uniform(_gl, "u_flip"), pass.flipped ? -1.0f : 1.0f);
+  _gl.BindVertexArray(_vao);
+  _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
+  _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+  _gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
+  _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STREAM_DRAW);
+  _gl.Disable(GL_SCISSOR_TEST);
+  _gl.Enable(GL_STENCIL_TEST);
+  _gl.StencilMask(0xff);
+  _gl.ClearStencil(0);
+  _gl.Clear(GL_STENCIL_BUFFER_BIT);
+  // Each quad adds one where it covers; inside all of them the count equals the number of quads.
+  _gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  _gl.StencilFunc(GL_ALWAYS, 0, 0xff);
+  _gl.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  _gl.DrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
+  _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  _gl.StencilFunc(GL_EQUAL, GLint(quads.size()), 0xff);
+  _gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 Image GlCanvas::read_pixels() const {

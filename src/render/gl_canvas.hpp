@@ -42,6 +42,7 @@ class RenderTarget {
   RenderTarget() = default;
   std::uint64_t _owner = 0;  // the GL canvas that made it
   std::uint32_t _fbo = 0;
+  std::uint32_t _stencil = 0;  // renderbuffer for turned clips
   IntSize _size;
   TexturePtr _texture;
 };
@@ -115,9 +116,10 @@ class GlCanvas : public Canvas {
     Material* material = nullptr;
     MaterialPtr material_ref;
     std::optional<Rect2> clip;
+    std::vector<ClipQuad> clip_quads;
     bool same(const BatchKey& o) const {
       return texture == o.texture && blend == o.blend && filter == o.filter && material == o.material &&
-             clip == o.clip;
+             clip == o.clip && clip_quads == o.clip_quads;
     }
   };
 
@@ -128,6 +130,8 @@ class GlCanvas : public Canvas {
   std::uint32_t _texture_name(Texture& t, bool mipmaps);
   void _apply_pass(const Pass& p);
   void _draw_batch();
+  // Marks the inside of every turned clip in the stencil buffer; drawing then tests against it.
+  void _stencil_clip(const std::vector<ClipQuad>& quads);
 
   GlApi _gl;
   std::uint64_t _id = 0;

@@ -1,6 +1,7 @@
 #include "render/sprite_frames.hpp"
 
 #include "render/texture.hpp"
+#include "render/texture_cache.hpp"
 
 namespace torlune::render {
 
@@ -26,6 +27,19 @@ void SpriteFrames::add_strip(const std::string& name, const TexturePtr& texture,
   if (count <= 0 || count > total) count = total;
   for (int i = 0; i < count; ++i)
     add_frame(name, texture, Rect2{Vec2{cell.x * float(i % hframes), cell.y * float(i / hframes)}, cell});
+}
+
+int SpriteFrames::add_sequence(const std::string& name, TextureCache& cache, const std::string& prefix,
+                               const std::string& suffix, int first, float fps, bool loop) {
+  add_animation(name, fps, loop);
+  int found = 0;
+  for (int i = first;; ++i) {
+    TexturePtr t = cache.get(prefix + std::to_string(i) + suffix);
+    if (!t) break;
+    add_frame(name, std::move(t));
+    ++found;
+  }
+  return found;
 }
 
 const SpriteAnimation* SpriteFrames::animation(const std::string& name) const {

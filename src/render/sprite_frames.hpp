@@ -11,6 +11,8 @@
 
 namespace torlune::render {
 
+class TextureCache;
+
 struct SpriteFrame {
   TexturePtr texture;
   Rect2 region;           // texels; empty means the whole texture
@@ -32,6 +34,10 @@ class SpriteFrames {
   // `count` cells (0: all) of a texture cut into hframes x vframes, row by row.
   void add_strip(const std::string& name, const TexturePtr& texture, int hframes, int vframes = 1, int count = 0,
                  float fps = 5.0f, bool loop = true);
+  // Numbered pictures `<prefix><first><suffix>`, `<prefix><first+1><suffix>`, ... up to the first
+  // missing one (e.g. "characters/aiden/anim2d_small/idle/f", ".png"). Answers how many were found.
+  int add_sequence(const std::string& name, TextureCache& cache, const std::string& prefix,
+                   const std::string& suffix = ".png", int first = 0, float fps = 5.0f, bool loop = true);
   bool has_animation(const std::string& name) const { return _animations.count(name) > 0; }
   const SpriteAnimation* animation(const std::string& name) const;
   std::vector<std::string> animation_names() const;

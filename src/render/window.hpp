@@ -61,6 +61,10 @@ class Window {
   StretchAspect stretch_aspect() const { return _options.aspect; }
   void set_reference(Vec2 reference) { _options.reference = reference; }
 
+  // The system clipboard (UTF-8); empty when there is none or no video driver.
+  static std::string clipboard_text();
+  static bool set_clipboard_text(const std::string& text);
+
   // Looks at one SDL event; resize events call `on_resized` with the new canvas size.
   void handle_event(const SDL_Event& event);
   std::function<void(Vec2 canvas_size)> on_resized;

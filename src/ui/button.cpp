@@ -117,7 +117,7 @@ Vec2 Button::_get_minimum_size() const {
   float gap = (!_text.empty() && _icon) ? float(get_theme_constant("h_separation")) : 0;
   m.x += icon.x + gap + text.x + _leading_room() + _trailing_room();
   m.y += std::max(icon.y, text.y);
-  return m;
+  return {std::ceil(m.x), std::ceil(m.y)};
 }
 
 void Button::_draw(render::Canvas& canvas) {

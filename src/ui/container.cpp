@@ -15,6 +15,7 @@ void Container::queue_sort() {
 
 void Container::sort_now() {
   _sort_queued = false;
+  _update_rect();  // grow to a minimum that changed since
   _sort();
   sort_children.emit();
 }

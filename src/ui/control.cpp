@@ -84,8 +84,12 @@ void Control::_apply_rect(Vec2 pos, Vec2 size) {
   item_rect_changed.emit();
   if (!grown) return;
   queue_redraw();
+  // Only children anchored to something other than the top-left corner move with the size.
   for (const auto& c : children())
-    if (auto* child = dynamic_cast<Control*>(c.get())) child->_update_rect();
+    if (auto* child = dynamic_cast<Control*>(c.get()))
+      if (child->_anchor[SIDE_LEFT] != 0 || child->_anchor[SIDE_TOP] != 0 || child->_anchor[SIDE_RIGHT] != 0 ||
+          child->_anchor[SIDE_BOTTOM] != 0)
+        child->_update_rect();
   _on_resized();
   if (auto* self = dynamic_cast<Container*>(this)) self->queue_sort();
   resized.emit();
@@ -195,11 +199,16 @@ void Control::update_minimum_size() {
     _update_rect();
     _in_rect_update = false;
   }
-  if (auto* p = parent_control()) {
-    if (auto* c = dynamic_cast<Container*>(p)) {
-      c->update_minimum_size();
-      c->queue_sort();
-    }
+  _invalidate_container_parents();
+}
+
+void Control::_invalidate_container_parents() {
+  // Containers above only forget their minimum and lay out at the end of the frame (growing to
+  // the new minimum first), so adding many children costs one layout, not one per child.
+  for (auto* c = dynamic_cast<Container*>(parent_control()); c; c = dynamic_cast<Container*>(c->parent_control())) {
+    c->_min_cache.reset();
+    c->minimum_size_changed.emit();
+    c->queue_sort();
   }
 }
 
@@ -265,10 +274,7 @@ void Control::set_drag_preview(std::unique_ptr<Control> preview) {
 }
 
 void Control::_on_visibility_changed() {
-  if (auto* c = dynamic_cast<Container*>(parent_control())) {
-    c->update_minimum_size();
-    c->queue_sort();
-  }
+  _invalidate_container_parents();
   if (!is_visible() && tree_or_null())
     if (Gui* g = Gui::find(*tree_or_null())) g->_control_hidden(this);
 }
@@ -281,18 +287,12 @@ void Control::_notification(engine::Notification what) {
       _min_cache.reset();
       _update_rect();
       _on_theme_changed();
-      if (auto* c = dynamic_cast<Container*>(parent_control())) {
-        c->update_minimum_size();
-        c->queue_sort();
-      }
+      _invalidate_container_parents();
       if (auto* self = dynamic_cast<Container*>(this)) self->queue_sort();
       break;
     case engine::Notification::ExitTree:
       if (Gui* g = Gui::find(tree())) g->_control_exiting(this);
-      if (auto* c = dynamic_cast<Container*>(parent_control())) {
-        c->update_minimum_size();
-        c->queue_sort();
-      }
+      _invalidate_container_parents();
       break;
     default: break;
   }

@@ -129,6 +129,9 @@ class Control : public render::CanvasItem {
   Transform2D get_transform() const override;
   // Whether a point in local units is inside (controls with odd shapes override).
   virtual bool has_point(Vec2 local) const;
+  // A control that answers true takes the pointer at that point even over its own children
+  // (a scroll area's bars).
+  virtual bool claims_point(Vec2 local) const { return false; }
 
   // The nearest Control parent (skipping plain nodes), or null.
   Control* parent_control() const;
@@ -228,6 +231,7 @@ class Control : public render::CanvasItem {
   friend class Container;
   void _apply_rect(Vec2 pos, Vec2 size);
   void _propagate_theme_changed();
+  void _invalidate_container_parents();
   void _on_visibility_changed();
   template <class T>
   std::optional<T> _lookup(const std::string& name, std::optional<T> (Theme::*get)(std::string_view,

@@ -9,6 +9,7 @@
 #include "engine/input_event.hpp"
 #include "ui/label.hpp"
 #include "ui/panel_container.hpp"
+#include "ui/scroll_container.hpp"
 
 namespace torlune::ui {
 
@@ -42,6 +43,23 @@ void sdl_text_input(bool on, Rect2 caret) {
   }
 }
 
+// The system cursor for a shape, made once.
+void sdl_cursor(CursorShape shape) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  static SDL_Cursor* made[5] = {};
+  SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+  switch (shape) {
+    case CursorShape::Arrow: id = SDL_SYSTEM_CURSOR_ARROW; break;
+    case CursorShape::PointingHand: id = SDL_SYSTEM_CURSOR_HAND; break;
+    case CursorShape::Drag: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    case CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+    case CursorShape::Move: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+  }
+  auto& c = made[static_cast<int>(shape)];
+  if (!c) c = SDL_CreateSystemCursor(id);
+  if (c) SDL_SetCursor(c);
+}
+
 }  // namespace
 
 Gui& Gui::of(engine::SceneTree& tree) {
@@ -62,6 +80,7 @@ Gui* Gui::find(const engine::SceneTree& tree) {
 
 Gui::Gui(engine::SceneTree& tree) : _tree(&tree), _root(&tree.root()) {
   text_input_hook = sdl_text_input;
+  cursor_hook = sdl_cursor;
   _focus_handler = tree.input().add_handler(InputRouter::Stage::Focus, &tree.root(),
                                             [this](InputEvent& e) { _on_focus_stage(e); });
   _gui_handler = tree.input().add_handler(InputRouter::Stage::Gui, &tree.root(),
@@ -82,17 +101,22 @@ struct Pick {
   std::uint32_t order = 0;
 };
 
-void walk(Node* n, int layer, bool clipped, bool inside_within, Pick& pk) {
+// `xform`: local -> canvas of the drawing parent (as CanvasItem::get_global_transform builds it,
+// kept along the walk instead of climbing the tree for every node).
+void walk(Node* n, int layer, bool clipped, bool inside_within, const Transform2D& xform, Pick& pk) {
   for (const Node* s : pk.skip)
     if (s == n) return;
+  Transform2D here = xform;
   if (auto* cl = dynamic_cast<render::CanvasLayer*>(n)) {
     if (!cl->is_visible()) return;
     layer = cl->layer();
+    here = cl->get_final_transform();
   }
   if (n == pk.within) inside_within = true;
   if (auto* ci = dynamic_cast<render::CanvasItem*>(n)) {
     if (!ci->is_visible()) return;
-    const Vec2 local = ci->to_local(pk.p);
+    here = xform * ci->get_transform();
+    const Vec2 local = here.affine_inverse().xform(pk.p);
     auto* c = dynamic_cast<Control*>(n);
     const bool inside = c ? c->has_point(local) : ci->clip_rect().has_point(local);
     ++pk.order;
@@ -104,8 +128,10 @@ void walk(Node* n, int layer, bool clipped, bool inside_within, Pick& pk) {
       }
     }
     if (ci->is_clipping_children() && !inside) clipped = true;
+    // The control keeps the point from its children.
+    if (c && !clipped && inside_within && c->claims_point(local)) return;
   }
-  for (const auto& child : n->children()) walk(child.get(), layer, clipped, inside_within, pk);
+  for (const auto& child : n->children()) walk(child.get(), layer, clipped, inside_within, here, pk);
 }
 }  // namespace
 
@@ -117,7 +143,7 @@ Control* Gui::_pick(Vec2 p, const Node* within) const {
   pk.within = within;
   if (auto* t = _tooltip.get()) pk.skip.push_back(t);
   if (auto* pv = _preview.get()) pk.skip.push_back(pv);
-  walk(root, 0, false, within == nullptr, pk);
+  walk(root, 0, false, within == nullptr, Transform2D::translation(render::canvas_offset(*_tree)), pk);
   return pk.best;
 }
 
@@ -137,6 +163,9 @@ void Gui::set_focus(Control* control) {
   if (control) {
     control->focus_entered.emit();
     control->queue_redraw();
+    // Scroll areas that follow focus bring the control into view (off by default).
+    for (Control* a = control->parent_control(); a; a = a->parent_control())
+      if (auto* s = dynamic_cast<ScrollContainer*>(a); s && s->follow_focus()) s->ensure_control_visible(control);
   }
 }
 
@@ -178,17 +207,21 @@ void Gui::_on_focus_stage(InputEvent& e) {
 }
 
 bool Gui::_deliver(Control* target, InputEvent& e) {
+  // The wheel rises past controls that stop the pointer, so a list of buttons still scrolls.
+  const bool wheel = e.kind() == engine::InputKind::PointerWheel;
+  bool stopped = false;
   for (Control* c = target; c; c = c->parent_control()) {
     if (c->mouse_filter() == MouseFilter::Ignore) continue;
     c->gui_input(e);
     if (!e.handled) c->gui_input_signal.emit(e);
     if (e.handled) return true;
     if (c->mouse_filter() == MouseFilter::Stop) {
-      e.accept();
-      return true;
+      stopped = true;
+      if (!wheel) break;
     }
   }
-  return false;
+  if (stopped) e.accept();
+  return stopped;
 }
 
 void Gui::_on_gui_stage(InputEvent& e) {
@@ -473,6 +506,14 @@ void Gui::_finish_drag(Vec2 pos) {
     }
     if (c->mouse_filter() == MouseFilter::Stop) break;
   }
+  _end_drag(accepted);
+}
+
+void Gui::cancel_drag() {
+  if (_dragging) _end_drag(false);
+}
+
+void Gui::_end_drag(bool accepted) {
   _dragging = false;
   _drag_data = nullptr;
   _drag_source.reset();
@@ -482,19 +523,6 @@ void Gui::_finish_drag(Vec2 pos) {
   _update_cursor();
   _notify_all([accepted](Control& c) { c.drag_ended(accepted); });
   drag_finished.emit(accepted);
-}
-
-void Gui::cancel_drag() {
-  if (!_dragging) return;
-  _dragging = false;
-  _drag_data = nullptr;
-  _drag_source.reset();
-  if (auto* pv = _preview.get()) pv->queue_free();
-  _preview.reset();
-  _last_drag_accepted = false;
-  _update_cursor();
-  _notify_all([](Control& c) { c.drag_ended(false); });
-  drag_finished.emit(false);
 }
 
 }  // namespace torlune::ui

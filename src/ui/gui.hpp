@@ -77,7 +77,7 @@ class Gui {
   // --- tooltips, cursor, text input ---
   Control* tooltip() const { return _tooltip.get(); }
   CursorShape cursor() const { return _cursor; }
-  // Called when the cursor shape changes (the window sets the system cursor).
+  // Called when the cursor shape changes. Default: SDL's system cursors (once video runs).
   std::function<void(CursorShape)> cursor_hook;
   // Called when a text field gains or loses focus: on, and the caret's rectangle in canvas units
   // (SDL_StartTextInput / SDL_SetTextInputRect / on-screen keyboard). Default: SDL's calls.
@@ -104,6 +104,7 @@ class Gui {
   void _show_tooltip();
   void _try_start_drag();
   void _finish_drag(Vec2 pos);
+  void _end_drag(bool accepted);
   void _notify_all(const std::function<void(Control&)>& fn);
   Control* _pick(Vec2 p, const engine::Node* within) const;
 

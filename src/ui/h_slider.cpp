@@ -10,6 +10,7 @@ namespace torlune::ui {
 HSlider::HSlider(std::string name) : Range(std::move(name)) {
   set_default_cursor_shape(CursorShape::PointingHand);
   set_focus_mode(FocusMode::Click);
+  value_changed.connect(this, [this](double) { _changed_in_drag |= _dragging; });
 }
 
 Vec2 HSlider::_get_minimum_size() const {
@@ -31,7 +32,7 @@ void HSlider::_set_from_x(float x) {
 void HSlider::_pointer_cancelled() {
   if (!_dragging) return;
   _dragging = false;
-  drag_ended.emit(value() != _value_at_start);
+  drag_ended.emit(_changed_in_drag);
 }
 
 void HSlider::gui_input(InputEvent& event) {
@@ -41,13 +42,13 @@ void HSlider::gui_input(InputEvent& event) {
     event.accept();
     if (b->pressed) {
       _dragging = true;
-      _value_at_start = value();
+      _changed_in_drag = false;
       drag_started.emit();
       _set_from_x(to_local(b->pos).x);
     } else if (_dragging) {
       _dragging = false;
       queue_redraw();
-      drag_ended.emit(value() != _value_at_start);
+      drag_ended.emit(_changed_in_drag);
     }
     return;
   }

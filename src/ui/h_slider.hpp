@@ -34,7 +34,7 @@ class HSlider : public Range {
   void _set_from_x(float x);
   bool _editable = true;
   bool _dragging = false;
-  double _value_at_start = 0;
+  bool _changed_in_drag = false;
 };
 
 }  // namespace torlune::ui

@@ -1,5 +1,7 @@
 #include "ui/label.hpp"
 
+#include <cmath>
+
 #include "render/text/font.hpp"
 
 namespace torlune::ui {
@@ -121,7 +123,7 @@ Vec2 Label::_get_minimum_size() const {
   // A clipped or cut label may be narrower than its text; the height stays.
   if (_clip) m.x = 0;
   if (_clip && _wrap == AutowrapMode::None) m.y = std::min(m.y, float(font()->line_height(font_size())));
-  return m;
+  return {std::ceil(m.x), std::ceil(m.y)};
 }
 
 void Label::_on_resized() {

@@ -51,6 +51,9 @@ class ScrollContainer : public Container {
   Rect2 h_bar_rect() const;
   Rect2 h_grabber_rect() const;
 
+  bool claims_point(Vec2 local) const override {
+    return v_bar_rect().has_point(local) || h_bar_rect().has_point(local);
+  }
   void gui_input(InputEvent& event) override;
   engine::Signal<> scroll_started;
   engine::Signal<> scroll_ended;

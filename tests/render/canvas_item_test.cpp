@@ -132,6 +132,27 @@ TEST(CanvasDrawer, ClippingItemsClipThemselvesAndTheirChildren) {
   (void)outside;
 }
 
+TEST(CanvasDrawer, TurnedClippingItemsCarryTheirQuad) {
+  Scene s;
+  auto* panel = box(&s.h.root(), 1);
+  panel->set_position({100, 100});
+  panel->set_rotation(engine::PI / 2);
+  panel->rect = Rect2{0, 0, 40, 20};
+  panel->set_clip_children(true);
+  box(panel, 2);
+  s.draw();
+  const auto& child = s.canvas.commands()[1];
+  EXPECT_TRUE(child.state.clip->is_equal_approx(Rect2(80, 100, 20, 40)));
+  // A quarter turn keeps the box on the axes: no stencil needed.
+  EXPECT_TRUE(child.state.clip_quads.empty());
+  panel->set_rotation(0.3f);
+  s.draw();
+  const auto& turned = s.canvas.commands()[1];
+  ASSERT_EQ(turned.state.clip_quads.size(), 1u);
+  EXPECT_TRUE(turned.state.clip_quads[0][0].is_equal_approx({100, 100}));
+  EXPECT_TRUE(turned.state.clip_quads[0][1].is_equal_approx(Vec2{100, 100} + Vec2{40, 0}.rotated(0.3f)));
+}
+
 TEST(CanvasDrawer, InvisibleItemsHideTheirSubtree) {
   Scene s;
   auto* a = box(&s.h.root(), 1);

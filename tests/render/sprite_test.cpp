@@ -198,6 +198,23 @@ TEST(CPUParticles2D, SameSeedSameParticlesAndEmissionRate) {
   }
 }
 
+TEST(CPUParticles2D, ParticlesBornWithinALongFrameKeepTheirBirthTimes) {
+  test::HeadlessTree h;
+  auto* p = h.add<CPUParticles2D>();
+  p->set_amount(10);
+  p->lifetime = 1.0f;
+  p->gravity = {0, 0};
+  p->spread = 0;
+  p->initial_velocity_min = p->initial_velocity_max = 100;
+  p->advance(0.55);  // births due every 0.1 s: at 0, 0.1, ... 0.5
+  ASSERT_EQ(p->active_count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(p->particles()[size_t(i)].age, 0.55f - 0.1f * float(i), 1e-4);
+    EXPECT_NEAR(p->particles()[size_t(i)].position.x, 100 * (0.55f - 0.1f * float(i)), 1e-2);
+  }
+}
+
 TEST(CPUParticles2D, MotionDampingRampAndScaleCurve) {
   test::HeadlessTree h;
   auto* p = h.add<CPUParticles2D>();
@@ -261,6 +278,13 @@ TEST(CPUParticles2D, OneShotFinishesAndPreprocessStartsFull) {
   EXPECT_FALSE(p->is_emitting());
   h.advance_frames(1.0);
   EXPECT_EQ(finished, 1);
+
+  // A fast-forward of an hour with a tiny lifetime stays cheap and keeps a full pool.
+  auto* busy = h.add<CPUParticles2D>();
+  busy->set_amount(4);
+  busy->lifetime = 0.001f;
+  busy->advance(3600.0);
+  EXPECT_GT(busy->active_count(), 0);  // born in the last millisecond, still alive
 
   auto* warm = h.add<CPUParticles2D>();
   warm->set_amount(10);

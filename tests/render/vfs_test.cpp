@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "render/pack_archive.hpp"
+#include "render/sprite_frames.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
 #include "test_dir.hpp"
@@ -128,6 +129,21 @@ TEST_F(VfsLayers, TextureCacheDecodesOnceRemembersMissesAndSeesNewPacks) {
   ASSERT_TRUE(vfs.mount(dir.path() / "p.tlpk"));
   EXPECT_NE(cache.get("missing.png"), nullptr);
   EXPECT_EQ(cache.get("gen:dot"), gen);
+}
+
+TEST_F(VfsLayers, SpriteFramesLoadNumberedPicturesUntilTheFirstGap) {
+  auto png = Image(4, 2, {1, 2, 3, 255}).encode_png();
+  for (const char* f : {"idle/f0.png", "idle/f1.png", "idle/f2.png", "idle/f4.png"}) {
+    fs::create_directories((dir.path() / "assets" / f).parent_path());
+    std::ofstream(dir.path() / "assets" / f, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  }
+  TextureCache cache(vfs);
+  auto frames = SpriteFrames::create();
+  EXPECT_EQ(frames->add_sequence("idle", cache, "idle/f", ".png", 0, 8.0f), 3);
+  EXPECT_EQ(frames->frame_count("idle"), 3);
+  EXPECT_EQ(frames->animation("idle")->fps, 8.0f);
+  EXPECT_EQ(frames->add_sequence("run", cache, "run/f"), 0);  // no pictures: an empty animation
+  EXPECT_TRUE(frames->has_animation("run"));
 }
 
 }  // namespace

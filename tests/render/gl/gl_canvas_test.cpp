@@ -134,6 +134,13 @@ TEST_F(GlTest, OutlineShaderMatchesGolden) {
   gl().draw_texture_rect(disc, Rect2{16, 100, 64, 64});
   Image img = finish();
   EXPECT_EQ(match_golden(img, "gl_outline"), "");
+  // A material that only sets `width` gets the default dark outline.
+  auto only_width = Material::create(Shader::named("effect/outline_2d"));
+  only_width->set_param("width", 2.0f);
+  begin(Color::rgba8(60, 90, 140));
+  gl().set_material(only_width);
+  gl().draw_texture_rect(disc, Rect2{16, 16, 64, 64});
+  EXPECT_LT(finish().pixel(48, 48 - 23).b, 40);
   // Just outside the disc: outline colour with the shader, backdrop without.
   EXPECT_LT(img.pixel(48, 48 - 23).r, 30);
   EXPECT_GT(img.pixel(144, 48 - 25).r, 220);
@@ -310,6 +317,44 @@ TEST_F(GlTest, RenderTargetComposesLikeDirectDrawingWithPremultipliedBlend) {
   EXPECT_NEAR(faded.r, 255, 2);
   EXPECT_NEAR(faded.g, 191, 2);
   EXPECT_LT(mixed.r, 200);
+}
+
+}  // namespace
+}  // namespace torlune::render
+
+namespace torlune::render {
+namespace {
+
+TEST_F(GlTest, TurnedClipCutsAlongItsEdges) {
+  // A 40x40 clip turned 45 degrees about (60, 60) is a diamond; its covering box holds corners
+  // that must stay empty. The same inside a render target.
+  auto draw_diamond = [&](Canvas& c) {
+    c.set_transform(Transform2D::make({60, 60}, engine::PI / 4));
+    c.push_clip(Rect2{-20, -20, 40, 40});
+    c.set_transform(Transform2D{});
+    c.draw_rect(Rect2{0, 0, 120, 120}, Color(0, 1, 0));
+    c.pop_clip();
+  };
+  begin(Color::black());
+  draw_diamond(gl());
+  auto target = gl().create_target(120, 120);
+  gl().begin_target(target, Color::black());
+  draw_diamond(gl());
+  gl().end_target();
+  gl().draw_texture(target->texture(), {130, 0});
+  Image img = finish();
+  for (int x0 : {0, 130}) {
+    SCOPED_TRACE(x0);
+    EXPECT_EQ(img.pixel(x0 + 60, 60), (Rgba8{0, 255, 0, 255}));   // centre
+    EXPECT_EQ(img.pixel(x0 + 60, 35), (Rgba8{0, 255, 0, 255}));   // near the top tip
+    EXPECT_EQ(img.pixel(x0 + 36, 36), (Rgba8{0, 0, 0, 255}));     // corner of the covering box
+    EXPECT_EQ(img.pixel(x0 + 84, 84), (Rgba8{0, 0, 0, 255}));
+  }
+  // Plain drawing after the clip is not stencilled.
+  begin(Color::black());
+  draw_diamond(gl());
+  gl().draw_rect(Rect2{30, 30, 10, 10}, Color(1, 0, 0));
+  EXPECT_EQ(finish().pixel(32, 32), (Rgba8{255, 0, 0, 255}));
 }
 
 }  // namespace

@@ -156,3 +156,17 @@ TEST(Window, TexturesOutliveTheirContextAndUploadAgainInTheNext) {
 
 }  // namespace
 }  // namespace torlune::render
+
+namespace torlune::render {
+namespace {
+
+TEST(Window, ClipboardRoundTripsThaiText) {
+  std::string error;
+  auto w = make_window({64, 64}, StretchAspect::Keep, &error);
+  if (!w) GTEST_SKIP() << "no GL context: " << error;
+  if (!Window::set_clipboard_text("สวัสดี 123")) GTEST_SKIP() << "this video driver has no clipboard";
+  EXPECT_EQ(Window::clipboard_text(), "สวัสดี 123");
+}
+
+}  // namespace
+}  // namespace torlune::render
