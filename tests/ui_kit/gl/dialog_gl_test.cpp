@@ -4,13 +4,10 @@
 // also writes its picture to $TORLUNE_TEST_ARTIFACTS.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "headless_tree.hpp"
-#include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/golden.hpp"
-#include "render/window.hpp"
+#include "ui/ui_gl.hpp"
 #include "services/lang.hpp"
 #include "ui/check_box.hpp"
 #include "ui/h_slider.hpp"
@@ -27,28 +24,6 @@ using ui_kit::UIKit;
 
 constexpr int W = 640, H = 440;
 
-class DialogGl : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    render::WindowOptions o;
-    o.title = "dialog gl test";
-    o.size = {W, H};
-    o.hidden = true;
-    o.resizable = false;
-    o.vsync = false;
-    o.high_dpi = false;
-    o.reference = {float(W), float(H)};
-    std::string error;
-    _window = render::Window::create(o, &error);
-    if (!_window) GTEST_SKIP() << "no GL context (" << error << ")";
-  }
-  void TearDown() override {
-    Lang::set_source(nullptr);
-    _window.reset();
-  }
-  std::unique_ptr<render::Window> _window;
-};
-
 ui::Label* add_label(ui::Control* parent, const std::string& text) {
   auto* l = parent->make_child<ui::Label>(text);
   l->set_custom_minimum_size({130, 0});
@@ -56,10 +31,8 @@ ui::Label* add_label(ui::Control* parent, const std::string& text) {
   return l;
 }
 
-TEST_P(DialogGl, DialogWithControls) {
-  const std::string lang = GetParam();
-  Lang::set_source([lang] { return lang; });
-  test::HeadlessTree h;
+// Builds the settings-like window in the current language.
+void build_dialog(test::HeadlessTree& h, const std::string& lang) {
   render::set_canvas_size(h.tree, {float(W), float(H)});
   auto* screen = h.add<ui::Control>("Screen");
   screen->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
@@ -115,16 +88,26 @@ TEST_P(DialogGl, DialogWithControls) {
 
   d->show();
   h.frames(3);
-
-  _window->begin_frame(render::Color::rgba8(58, 74, 96));
-  render::CanvasDrawer drawer;
-  drawer.draw(h.root(), _window->canvas());
-  render::Image img = _window->canvas().read_pixels();
-  if (const char* dir = std::getenv("TORLUNE_TEST_ARTIFACTS")) img.save_png(std::string(dir) + "/ui_kit_dialog_" + lang + ".png");
-  EXPECT_EQ(test::match_golden(img, "ui_kit_dialog_" + lang, 8), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DialogGl, ::testing::Values("en", "th"),
-                         [](const auto& info) { return std::string(info.param); });
+struct DialogGl : test::UiGlTest {
+  void TearDown() override {
+    Lang::set_source(nullptr);
+    UiGlTest::TearDown();
+  }
+};
+
+TEST_F(DialogGl, DialogWithControlsInBothLanguages) {
+  if (!open_window(W, H)) return;
+  for (const std::string lang : {"en", "th"}) {
+    SCOPED_TRACE(lang);
+    Lang::set_source([lang] { return lang; });
+    test::HeadlessTree h;
+    build_dialog(h, lang);
+    const render::Image img = render(h.tree, render::Color::rgba8(58, 74, 96));
+    save_artifact(img, "ui_kit_dialog_" + lang + ".png");
+    EXPECT_EQ(test::match_golden(img, "ui_kit_dialog_" + lang, 8), "");
+  }
+}
 
 }  // namespace
