@@ -320,6 +320,36 @@ TEST(DrawnPictures, KnobAndToggles) {
   EXPECT_NE(on.pixel(35, 13), on.pixel(15, 13));
 }
 
+TEST(SharedTheme, ToggleAndKnobPicturesAreDrawnAtTheirOwnSize) {
+  test::UiHarness h;
+  h.screen->set_theme(UIKit::theme());
+  auto* toggle = h.make<ui::CheckButton>("Music");
+  toggle->set_position({10, 10});
+  auto* slider = h.make<ui::HSlider>();
+  slider->set_rect({10, 80, 200, 26});
+  slider->set_value(50);
+  h.settle();
+  auto rec = h.record();
+  bool toggle_seen = false, knob_seen = false;
+  for (const auto& cmd : rec->commands()) {
+    if (cmd.texture == UIKit::toggle_texture(false)) {
+      toggle_seen = true;
+      EXPECT_EQ(cmd.rect.size, (Vec2{50, 26}));
+    }
+    if (cmd.texture == UIKit::slider_knob()) {
+      knob_seen = true;
+      EXPECT_EQ(cmd.rect.size, (Vec2{26, 26}));
+    }
+  }
+  EXPECT_TRUE(toggle_seen);
+  EXPECT_TRUE(knob_seen);
+  toggle->set_pressed(true);
+  auto on = h.record();
+  bool on_seen = false;
+  for (const auto& cmd : on->commands()) on_seen |= cmd.texture == UIKit::toggle_texture(true);
+  EXPECT_TRUE(on_seen);
+}
+
 TEST(SmallPieces, DividerHeadingAndRows) {
   auto div = UIKit::divider(240);
   EXPECT_EQ(div->mouse_filter(), ui::MouseFilter::Ignore);
