@@ -60,6 +60,18 @@ void sdl_cursor(CursorShape shape) {
   if (c) SDL_SetCursor(c);
 }
 
+// Asks the GUI every frame whether the canvas changed size (a window resize or rotation).
+class CanvasSizeWatch : public Node {
+ public:
+  explicit CanvasSizeWatch(Gui* gui) : Node("GuiCanvasWatch"), _gui(gui) { set_process_mode(engine::ProcessMode::Always); }
+
+ protected:
+  void _process(double) override { _gui->check_canvas_size(); }
+
+ private:
+  Gui* _gui;
+};
+
 }  // namespace
 
 Gui& Gui::of(engine::SceneTree& tree) {
@@ -85,6 +97,28 @@ Gui::Gui(engine::SceneTree& tree) : _tree(&tree), _root(&tree.root()) {
                                             [this](InputEvent& e) { _on_focus_stage(e); });
   _gui_handler = tree.input().add_handler(InputRouter::Stage::Gui, &tree.root(),
                                           [this](InputEvent& e) { _on_gui_stage(e); });
+  _canvas_size = render::canvas_size(tree);
+  // Made at the end of the frame: the GUI is often born while the tree is adding nodes.
+  tree.call_deferred(&tree.root(), [this] {
+    if (Node* root = _root.get()) root->make_child<CanvasSizeWatch>(this);
+  });
+}
+
+void Gui::check_canvas_size() {
+  const Vec2 now = render::canvas_size(*_tree);
+  if (now == _canvas_size) return;
+  _canvas_size = now;
+  // Controls whose parent is not a control measure their anchors against the canvas.
+  std::vector<engine::Ref<Control>> tops;
+  std::function<void(Node*)> collect = [&](Node* n) {
+    for (const auto& c : n->children()) {
+      if (auto* ctl = dynamic_cast<Control*>(c.get())) tops.emplace_back(ctl);
+      else collect(c.get());
+    }
+  };
+  if (Node* r = _root.get()) collect(r);
+  for (auto& ref : tops)
+    if (Control* c = ref.get()) c->_update_rect();
 }
 
 Gui::~Gui() = default;

@@ -86,6 +86,9 @@ class Gui {
   // The on-screen keyboard's rectangle in canvas units (empty when hidden); the platform layer
   // reports it, screens move fields out of its way.
   void set_keyboard_rect(Rect2 rect);
+  // Lays out the controls that are placed in the canvas (not inside another control) again when
+  // the canvas size changed; the GUI checks this every frame by itself.
+  void check_canvas_size();
   Rect2 keyboard_rect() const { return _keyboard_rect; }
   engine::Signal<Rect2> keyboard_rect_changed;
 
@@ -126,6 +129,7 @@ class Gui {
   bool _last_drag_accepted = false;
   CursorShape _cursor = CursorShape::Arrow;
   Rect2 _keyboard_rect;
+  Vec2 _canvas_size;
 };
 
 }  // namespace torlune::ui

@@ -41,17 +41,8 @@ render::TexturePtr TextureButton::current_texture() const {
 void TextureButton::_draw(render::Canvas& canvas) {
   auto draw_one = [&](const render::TexturePtr& t) {
     if (!t) return;
-    Vec2 ts = t->size(), sz = size();
-    Rect2 dst{{}, sz};
-    if (_stretch == StretchMode::KeepAspectCentered || _stretch == StretchMode::KeepAspect) {
-      float k = std::min(sz.x / ts.x, sz.y / ts.y);
-      dst = {(sz - ts * k) * 0.5f, ts * k};
-    } else if (_stretch == StretchMode::KeepCentered) {
-      dst = {((sz - ts) * 0.5f).floor(), ts};
-    }
-    Rect2 src{{}, ts};
-    if (_flip_h) src = {{ts.x, 0}, {-ts.x, ts.y}};
-    canvas.draw_texture_rect_region(t, dst, src);
+    PicturePlacement p = place_picture(_stretch, t->size(), size(), _flip_h);
+    canvas.draw_texture_rect_region(t, p.dst, p.src);
   };
   draw_one(current_texture());
   if (has_focus() && focus_mode() == FocusMode::All) draw_one(_focused);

@@ -39,14 +39,11 @@ Vec2 TextureRect::_get_minimum_size() const {
   return _texture->size();
 }
 
-TextureRect::Placement TextureRect::placement() const {
-  Placement p;
-  if (!_texture) return p;
-  const Vec2 ts = _texture->size();
-  const Vec2 sz = size();
+PicturePlacement place_picture(StretchMode mode, Vec2 ts, Vec2 sz, bool flip_h, bool flip_v) {
+  PicturePlacement p;
   p.src = {{}, ts};
   p.dst = {{}, sz};
-  switch (_stretch) {
+  switch (mode) {
     case StretchMode::Scale:
     case StretchMode::Tile: break;
     case StretchMode::Keep: p.dst = {{}, ts}; break;
@@ -55,37 +52,36 @@ TextureRect::Placement TextureRect::placement() const {
     case StretchMode::KeepAspectCentered: {
       float k = std::min(sz.x / ts.x, sz.y / ts.y);
       Vec2 d = ts * k;
-      p.dst = {_stretch == StretchMode::KeepAspectCentered ? (sz - d) * 0.5f : Vec2{}, d};
+      p.dst = {mode == StretchMode::KeepAspectCentered ? (sz - d) * 0.5f : Vec2{}, d};
       break;
     }
     case StretchMode::KeepAspectCovered: {
-      // Fill the whole rectangle; the part of the picture that sticks out is not drawn.
+      // Fill the whole box; the part of the picture that sticks out is not drawn.
       float k = std::max(sz.x / ts.x, sz.y / ts.y);
       Vec2 shown = sz / k;
       p.src = {(ts - shown) * 0.5f, shown};
       break;
     }
   }
+  // A flip mirrors the source region.
+  if (flip_h) p.src = {{p.src.position.x + p.src.size.x, p.src.position.y}, {-p.src.size.x, p.src.size.y}};
+  if (flip_v) p.src = {{p.src.position.x, p.src.position.y + p.src.size.y}, {p.src.size.x, -p.src.size.y}};
   return p;
+}
+
+TextureRect::Placement TextureRect::placement() const {
+  if (!_texture) return {};
+  return place_picture(_stretch, _texture->size(), size());
 }
 
 void TextureRect::_draw(render::Canvas& canvas) {
   if (!_texture || !get_item_rect().has_area()) return;
-  Placement p = placement();
-  if (_stretch == StretchMode::Tile && !_flip_h && !_flip_v) {
-    canvas.draw_texture_rect(_texture, p.dst, true);
+  if (_stretch == StretchMode::Tile) {  // repeated as it is (flips apply to the other modes)
+    canvas.draw_texture_rect(_texture, get_item_rect(), true);
     return;
   }
-  Rect2 src = p.src;
-  if (_flip_h) {
-    src.position.x += src.size.x;
-    src.size.x = -src.size.x;
-  }
-  if (_flip_v) {
-    src.position.y += src.size.y;
-    src.size.y = -src.size.y;
-  }
-  canvas.draw_texture_rect_region(_texture, p.dst, src);
+  Placement p = place_picture(_stretch, _texture->size(), size(), _flip_h, _flip_v);
+  canvas.draw_texture_rect_region(_texture, p.dst, p.src);
 }
 
 }  // namespace torlune::ui

@@ -10,9 +10,11 @@
 #include "ui/check_box.hpp"
 #include "ui/h_slider.hpp"
 #include "ui/panel.hpp"
+#include "ui/panel_container.hpp"
 #include "ui/progress_bar.hpp"
 #include "ui/style_box_flat.hpp"
 #include "ui/style_box_texture.hpp"
+#include "ui/texture_button.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui/theme.hpp"
 #include "ui/ui_harness.hpp"
@@ -252,6 +254,65 @@ TEST(Pictures, StretchModesPlaceThePicture) {
   t->set_texture(nullptr);
   h.settle();
   EXPECT_TRUE(h.record()->commands().empty()) << "a missing picture draws nothing";
+}
+
+}  // namespace
+}  // namespace torlune::ui
+
+namespace torlune::ui {
+namespace {
+
+// A box style of a screen's own (the kit's high-resolution frames work this way).
+class RingBox : public StyleBox {
+ public:
+  mutable std::vector<Rect2> drawn;
+
+ protected:
+  float default_margin(int) const override { return 5; }
+  void _draw(render::Canvas& canvas, const Rect2& rect) const override {
+    drawn.push_back(rect);
+    canvas.draw_rect(rect, Color::white(), false, 2);
+  }
+};
+
+TEST(StyleBoxes, CustomBoxStylesPlugIntoThemesAndContainers) {
+  UiHarness h;
+  auto ring = std::make_shared<RingBox>();
+  ring->set_expand_margin_all(2);
+  auto theme = std::make_shared<Theme>();
+  theme->set_stylebox("panel", "PanelContainer", ring);
+  auto* p = h.make<PanelContainer>();
+  p->set_theme(theme);
+  auto* child = p->make_child<Control>();
+  child->set_custom_minimum_size({20, 10});
+  p->set_position({100, 100});
+  h.settle();
+  h.record();
+  EXPECT_EQ(p->size(), (Vec2{30, 20})) << "the box's margins count in the minimum";
+  EXPECT_EQ(child->rect(), (Rect2{5, 5, 20, 10}));
+  ASSERT_FALSE(ring->drawn.empty());
+  EXPECT_EQ(ring->drawn.back(), (Rect2{-2, -2, 34, 24})) << "drawn grown by the expand margins";
+}
+
+TEST(Buttons, TextureButtonFallsBackToTheNormalPicture) {
+  UiHarness h;
+  auto normal = texture(40, 20), hover = texture(40, 20), pressed = texture(40, 20);
+  auto* b = h.make<TextureButton>();
+  b->set_texture_normal(normal);
+  b->set_texture_hover(hover);
+  b->set_position({10, 10});
+  h.settle();
+  EXPECT_EQ(b->size(), (Vec2{40, 20}));
+  EXPECT_EQ(b->current_texture(), normal);
+  h.move_to({20, 20});
+  EXPECT_EQ(b->current_texture(), hover);
+  h.press({20, 20});
+  EXPECT_EQ(b->current_texture(), hover) << "no pressed picture: the hover one";
+  b->set_texture_pressed(pressed);
+  EXPECT_EQ(b->current_texture(), pressed);
+  h.release({20, 20});
+  b->set_disabled(true);
+  EXPECT_EQ(b->current_texture(), normal);
 }
 
 }  // namespace

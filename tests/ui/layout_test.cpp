@@ -2,6 +2,7 @@
 // layout checked in numbers.
 #include <gtest/gtest.h>
 
+#include "render/canvas_layer.hpp"
 #include "ui/box_container.hpp"
 #include "ui/center_container.hpp"
 #include "ui/flow_container.hpp"
@@ -72,6 +73,24 @@ TEST(Layout, PresetsPlaceAControlOfGivenSize) {
     ctl->set_anchors_and_offsets_preset(c.preset, 8);
     EXPECT_EQ(ctl->rect(), c.expect) << int(c.preset);
   }
+}
+
+TEST(Layout, ScreensFollowTheCanvasWhenTheWindowChangesSize) {
+  UiHarness h;
+  auto* layer = h.root().make_child<render::CanvasLayer>(5, "Hud");
+  auto* hud = layer->make_child<Control>("Hud");
+  hud->set_anchors_and_offsets_preset(LayoutPreset::BottomWide);
+  hud->set_offset(SIDE_TOP, -60);
+  auto* badge = hud->make_child<Control>("Badge");
+  badge->set_size({40, 40});
+  badge->set_anchors_and_offsets_preset(LayoutPreset::CenterRight);
+  h.settle();
+  EXPECT_EQ(h.screen->size(), (Vec2{1152, 648}));
+  render::set_canvas_size(h.tree, {1280, 720});
+  h.frame();
+  EXPECT_EQ(h.screen->size(), (Vec2{1280, 720}));
+  EXPECT_EQ(hud->rect(), (Rect2{0, 660, 1280, 60}));
+  EXPECT_EQ(badge->global_rect().position, (Vec2{1240, 670}));
 }
 
 TEST(Layout, SizeNeverGoesBelowTheCombinedMinimum) {

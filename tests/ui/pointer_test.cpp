@@ -18,16 +18,18 @@ namespace {
 using engine::Vec2;
 using test::UiHarness;
 
+// Counts a button's signals; the connections end with the counter (it may go before the tree).
 struct Counts {
   int pressed = 0, down = 0, up = 0, entered = 0, exited = 0;
   std::vector<bool> toggles;
+  std::vector<engine::ScopedConnection> links;
   void watch(BaseButton* b) {
-    b->pressed.connect([this] { ++pressed; });
-    b->button_down.connect([this] { ++down; });
-    b->button_up.connect([this] { ++up; });
-    b->mouse_entered.connect([this] { ++entered; });
-    b->mouse_exited.connect([this] { ++exited; });
-    b->toggled.connect([this](bool on) { toggles.push_back(on); });
+    links.emplace_back(b->pressed.connect([this] { ++pressed; }));
+    links.emplace_back(b->button_down.connect([this] { ++down; }));
+    links.emplace_back(b->button_up.connect([this] { ++up; }));
+    links.emplace_back(b->mouse_entered.connect([this] { ++entered; }));
+    links.emplace_back(b->mouse_exited.connect([this] { ++exited; }));
+    links.emplace_back(b->toggled.connect([this](bool on) { toggles.push_back(on); }));
   }
 };
 
@@ -329,6 +331,60 @@ TEST(Pointer, FreedHoveredControlLeavesNoDanglingState) {
   EXPECT_EQ(gui.pressed_control(), nullptr);
   h.release({150, 120});
   h.move_to({160, 130});
+}
+
+}  // namespace
+}  // namespace torlune::ui
+
+namespace torlune::ui {
+namespace {
+
+TEST(Pointer, HidingTheHoveredFocusedControlLeavesAndDropsFocus) {
+  int exited = 0, focus_lost = 0, shown_changes = 0;  // outlive the tree: it says goodbye as it goes
+  UiHarness h;
+  auto* panel = h.make<Panel>("Window");
+  panel->set_rect({50, 50, 400, 300});
+  auto* field = panel->make_child<LineEdit>("Field");
+  field->set_rect({10, 10, 200, 36});
+  field->mouse_exited.connect([&] { ++exited; });
+  field->focus_exited.connect([&] { ++focus_lost; });
+  panel->visibility_changed.connect([&] { ++shown_changes; });
+  h.settle();
+  h.click(UiHarness::center(field));
+  ASSERT_TRUE(field->has_focus());
+  ASSERT_TRUE(field->is_hovered());
+  panel->hide();  // the window closes under the pointer
+  EXPECT_EQ(shown_changes, 1);
+  EXPECT_EQ(exited, 1);
+  EXPECT_EQ(focus_lost, 1);
+  h.type_text("x");
+  EXPECT_EQ(field->text(), "") << "a hidden field hears no keys";
+}
+
+TEST(Pointer, TouchesReachTheControlBeneathTheFinger) {
+  UiHarness h;
+  auto* pad = h.make<Control>("Pad");
+  pad->set_rect({0, 0, 300, 300});
+  std::vector<engine::InputKind> kinds;
+  pad->gui_input_signal.connect([&](engine::InputEvent& e) { kinds.push_back(e.kind()); });
+  h.settle();
+  h.touch(0, {100, 100}, true);
+  h.drag(0, {120, 100});
+  h.touch(0, {120, 100}, false);
+  h.touch(1, {500, 500}, true);  // outside
+  EXPECT_EQ(kinds, (std::vector<engine::InputKind>{engine::InputKind::Touch, engine::InputKind::TouchDrag,
+                                                   engine::InputKind::Touch}));
+}
+
+TEST(Pointer, KeyboardRectangleIsReportedToListeners) {
+  UiHarness h;
+  auto& gui = Gui::of(h.tree);
+  std::vector<Rect2> seen;
+  gui.keyboard_rect_changed.connect([&](Rect2 r) { seen.push_back(r); });
+  gui.set_keyboard_rect({0, 400, 1152, 248});
+  gui.set_keyboard_rect({0, 400, 1152, 248});
+  gui.set_keyboard_rect({});
+  EXPECT_EQ(seen, (std::vector<Rect2>{{0, 400, 1152, 248}, {}}));
 }
 
 }  // namespace

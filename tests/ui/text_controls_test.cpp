@@ -133,3 +133,60 @@ TEST(RichText, FitContentAndScrollFollowingForChat) {
 
 }  // namespace
 }  // namespace torlune::ui
+
+namespace torlune::ui {
+namespace {
+
+// Left edge and top of the drawn glyphs of a label, in canvas units.
+Rect2 glyph_bounds(test::UiHarness& h) {
+  auto rec = h.record();
+  Rect2 b;
+  bool first = true;
+  for (const auto& c : rec->commands())
+    for (const auto& v : c.vertices) {
+      Vec2 p = c.state.transform.xform(v.pos);
+      b = first ? Rect2{p, {}} : b.expand_to(p);
+      first = false;
+    }
+  return b;
+}
+
+TEST(Labels, AlignmentPlacesTheTextInTheBoxAndClipCutsIt) {
+  struct Case {
+    HAlign h;
+    VAlign v;
+    float x_min, x_max, y_min, y_max;  // where the glyphs' box must lie
+  };
+  // "OK" at 16 px in a 300x100 box at (0, 0).
+  const Case cases[] = {
+      {HAlign::Left, VAlign::Top, 0, 40, 0, 30},
+      {HAlign::Center, VAlign::Center, 130, 170, 30, 70},
+      {HAlign::Right, VAlign::Bottom, 260, 300, 70, 100},
+  };
+  for (const auto& c : cases) {
+    test::UiHarness h;
+    auto* l = h.make<Label>("OK");
+    l->set_rect({0, 0, 300, 100});
+    l->set_horizontal_alignment(c.h);
+    l->set_vertical_alignment(c.v);
+    h.settle();
+    Rect2 g = glyph_bounds(h);
+    EXPECT_GE(g.position.x, c.x_min) << int(c.h);
+    EXPECT_LE(g.end().x, c.x_max) << int(c.h);
+    EXPECT_GE(g.position.y, c.y_min) << int(c.v);
+    EXPECT_LE(g.end().y, c.y_max) << int(c.v);
+  }
+  test::UiHarness h;
+  auto* l = h.make<Label>("A label far wider than its little box");
+  l->set_clip_text(true);
+  l->set_size({60, 20});
+  h.settle();
+  EXPECT_EQ(l->size().x, 60) << "a clipped label asks no width";
+  auto rec = h.record();
+  ASSERT_FALSE(rec->commands().empty());
+  ASSERT_TRUE(rec->commands()[0].state.clip.has_value());
+  EXPECT_LE(rec->commands()[0].state.clip->end().x, 60.5f);
+}
+
+}  // namespace
+}  // namespace torlune::ui
