@@ -48,13 +48,18 @@ CheckButton::CheckButton(std::string text, std::string name) : Button(std::move(
   set_text_alignment(render::HAlign::Left);
 }
 
-float CheckButton::_trailing_room() const {
-  return float(get_theme_constant("check_size")) * 1.9f + float(get_theme_constant("h_separation"));
+// The switch is check_size high; a switch picture keeps its own proportions.
+float CheckButton::_switch_width() const {
+  const float h = float(get_theme_constant("check_size"));
+  if (auto tex = state_icon(*this, is_pressed()); tex && tex->height() > 0) return h * tex->size().x / tex->size().y;
+  return h * 1.9f;
 }
+
+float CheckButton::_trailing_room() const { return _switch_width() + float(get_theme_constant("h_separation")); }
 
 void CheckButton::_draw_extra(render::Canvas& canvas, const Rect2& content) {
   const float h = float(get_theme_constant("check_size"));
-  const float w = h * 1.9f;
+  const float w = _switch_width();
   Rect2 track{content.end().x - w, content.position.y + std::floor((content.size.y - h) * 0.5f), w, h};
   if (auto tex = state_icon(*this, is_pressed())) {
     canvas.draw_texture_rect(tex, track);

@@ -25,6 +25,7 @@ class CheckButton : public Button {
 
  protected:
   float _trailing_room() const override;
+  float _switch_width() const;
   void _draw_extra(render::Canvas& canvas, const Rect2& content) override;
 };
 

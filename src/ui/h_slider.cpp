@@ -65,8 +65,19 @@ void HSlider::_draw(render::Canvas& canvas) {
   Rect2 track{r, std::floor(cy - th * 0.5f), std::max(0.0f, size().x - 2 * r), th};
   get_theme_stylebox("slider")->draw(canvas, track);
   float gx = grabber_x();
-  get_theme_stylebox("grabber_area")->draw(canvas, {track.position, {gx - r, th}});
-  Color g = get_theme_color((_dragging || is_hovered()) ? "grabber_highlight_color" : "grabber_color");
+  const bool hot = _dragging || is_hovered();
+  const char* area = hot && has_theme_stylebox("grabber_area_highlight") ? "grabber_area_highlight" : "grabber_area";
+  get_theme_stylebox(area)->draw(canvas, {track.position, {gx - r, th}});
+  // A knob picture (theme icon "grabber" / "grabber_highlight") is drawn at its own size.
+  render::TexturePtr knob = get_theme_icon(hot ? "grabber_highlight" : "grabber");
+  if (!knob && hot) knob = get_theme_icon("grabber");
+  if (knob) {
+    const Vec2 ks = knob->size();
+    canvas.draw_texture_rect(knob, {std::floor(gx - ks.x * 0.5f), std::floor(cy - ks.y * 0.5f), ks.x, ks.y}, false,
+                             _editable ? Color::white() : Color{0.6f, 0.6f, 0.6f, 1});
+    return;
+  }
+  Color g = get_theme_color(hot ? "grabber_highlight_color" : "grabber_color");
   if (!_editable) g = g * Color{0.6f, 0.6f, 0.6f, 1};
   canvas.draw_circle({gx, cy}, r, g, true, -1, true);
 }

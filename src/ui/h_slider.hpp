@@ -3,7 +3,8 @@
 // on the track jumps there and starts dragging; dragging moves the value with the pointer;
 // drag_started and drag_ended(value_changed) frame the gesture (settings save on drag end).
 // Theme: "slider" (track) and "grabber_area" (filled part) boxes, grabber_color,
-// grabber_highlight_color, grabber_radius, track_height.
+// grabber_highlight_color, grabber_radius, track_height; optional "grabber_area_highlight" box
+// (filled part under the pointer) and "grabber" / "grabber_highlight" icons (a knob picture).
 #include "ui/range.hpp"
 
 namespace torlune::ui {

@@ -30,10 +30,15 @@ void ScrollContainer::_draw_bars(render::Canvas& canvas) const {
     const bool vertical = axis == 0;
     Rect2 bar = vertical ? v_bar_rect() : h_bar_rect();
     if (!bar.has_area()) continue;
-    get_theme_stylebox("scroll")->draw(canvas, bar);
+    // A horizontal bar uses the "h_" boxes when it has them (art turned sideways).
+    auto box_for = [&](std::string name) {
+      if (!vertical && has_theme_stylebox("h_" + name)) return get_theme_stylebox("h_" + name);
+      return get_theme_stylebox(name);
+    };
+    box_for("scroll")->draw(canvas, bar);
     const bool held = _bar_drag == (vertical ? 1 : 2) || _drag_scrolling;
     const char* box = held ? "grabber_pressed" : (hot ? "grabber_highlight" : "grabber");
-    get_theme_stylebox(box)->draw(canvas, vertical ? v_grabber_rect() : h_grabber_rect());
+    box_for(box)->draw(canvas, vertical ? v_grabber_rect() : h_grabber_rect());
   }
 }
 

@@ -3,7 +3,8 @@
 // out at its minimum size or the container's size, whichever is larger, and moved by the scroll
 // offset. Clips its content. Scroll bars are drawn over the content's edge from the "ScrollBar"
 // theme items (scroll, grabber, grabber_highlight, grabber_pressed boxes; scroll_thickness and
-// grabber_min_size constants) and can be dragged.
+// grabber_min_size constants) and can be dragged. The horizontal bar prefers boxes named with an
+// "h_" prefix ("h_scroll", "h_grabber", ...) where the theme or an override has them.
 // Scrolling: the wheel (WHEEL_STEP per notch), dragging the content with the mouse or a finger
 // once it moved DRAG_DEAD_ZONE from the press (the control that got the press hears
 // _pointer_cancelled, so a button in a list does not fire), and set_v_scroll / set_h_scroll.
