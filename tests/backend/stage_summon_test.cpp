@@ -22,7 +22,7 @@ class StageCalls : public ::testing::Test {
   BackendNet net;
   Backend& be = net.backend();
   int emitted = 0;
-  engine::Connection updates;
+  engine::ScopedConnection updates;
 };
 
 TEST_F(StageCalls, ClearPatchesThePlayerRecord) {
