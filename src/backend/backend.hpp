@@ -312,6 +312,9 @@ class Backend {
   static constexpr int HERO_CAP_DEFAULT = 200;
   static constexpr int BAG_CAP_DEFAULT = 500;
   static constexpr const char* AWAKEN_SHARD_ID = "awaken_shard";
+  // Level of the hero's highest copy (1 when none) and how many copies it has.
+  int hero_level(std::string_view hero_id) const;
+  int copy_count(std::string_view hero_id) const { return static_cast<int>(copies_of(hero_id).size()); }
   // Copies of the same hero that may be spent on a skill-up of this one, lowest level first.
   std::vector<json> skill_up_fodder(std::string_view copy_id) const;
   int hero_cap() const;

@@ -31,6 +31,11 @@ void Backend::_patch_items(const std::string& item_id, std::int64_t count) {
   _save["items"] = std::move(items);
 }
 
+int Backend::hero_level(std::string_view hero_id) const {
+  const auto list = copies_of(hero_id);
+  return list.empty() ? 1 : static_cast<int>(core::integer(list.front(), "level", 1));
+}
+
 std::vector<json> Backend::skill_up_fodder(std::string_view copy_id) const {
   std::vector<json> out;
   for (auto& c : copies_of(copy_hero(copy_id))) {

@@ -73,7 +73,7 @@ json normalize_list(const json& list) {
         break;
       }
     }
-    out.push_back(merged(original ? *original : json::object(), EquipmentDB::reveal(p)));
+    out.push_back(merged(original ? *original : json::object(), p));
   }
   return out;
 }

@@ -83,6 +83,10 @@ TEST_F(CopyCalls, AccessorsAndCaps) {
   EXPECT_EQ(be.copy_skill_ups("lumi#1"), (std::array<int, 3>{2, 0, 0}));
   EXPECT_EQ(be.copy_skill_ups("aiden#1"), (std::array<int, 3>{1, 2, 3}));
   EXPECT_EQ(be.best_copy("lumi"), "lumi#1");
+  EXPECT_EQ(be.hero_level("lumi"), 30);
+  EXPECT_EQ(be.copy_count("lumi"), 5);
+  EXPECT_EQ(be.hero_level("vesper"), 1);
+  EXPECT_EQ(be.copy_count("vesper"), 0);
   EXPECT_TRUE(be.copy_locked("lumi#3"));
 
   // lumi#5 wears a ring: it may not be spent; neither may the locked lumi#3.
