@@ -54,6 +54,8 @@ class CopyCalls : public ::testing::Test {
     be.set_rules(rules.make());
     net.server.on("POST", rpc("ensure_player"), FakeReply::json(200, {{"player", {{"gold", 5}}}, {"items", json::object()}}));
   }
+  // The stand-ins point into this fixture; the process-wide backend must not keep them.
+  void TearDown() override { be.set_rules({}); }
   void sign_in(json copies = json::array()) {
     net.sign_in_as("u1");
     be.session_key = "k";
