@@ -503,6 +503,8 @@ class Backend {
   // The gear list of a sell, fuse or forge answer; an answer without one marks the cache stale.
   void _take_equipment_answer(const json& data);
   json _held_materials() const;
+  // One mall purchase: on success the save and the shop are read again before the answer.
+  Reply<Answer> _mall_call(std::string function_name, json args, bool stale_gear, bool need_map);
   void _spend_offline(const json& spent);
   json* _gear_piece(std::string_view item_id);
   json* _copy_entry(std::string_view copy_id);

@@ -55,40 +55,25 @@ Backend::TopupMode Backend::topup_mode() const {
   return topup_enabled() ? TopupMode::Slip : TopupMode::Test;
 }
 
+Reply<Backend::Answer> Backend::_mall_call(std::string function_name, json args, bool stale_gear, bool need_map) {
+  const RpcResult r = co_await call_rpc(function_name, std::move(args));
+  if (!r.ok || (need_map && !r.data.is_object())) co_return mall_answer(false, _mall_error(r.ok ? std::string() : r.error), {});
+  co_await load_save();
+  co_await fetch_shop();
+  if (stale_gear) mark_equipment_stale();
+  co_return mall_answer(true, "", r.data);
+}
+
 Reply<Backend::Answer> Backend::shop_buy(std::string product_id, int qty) {
-  json args = {{"p_product", product_id}, {"p_qty", qty}};
-  const RpcResult r = co_await call_rpc("shop_buy", std::move(args));
-  if (!r.ok) co_return mall_answer(false, _mall_error(r.error), {});
-  co_await load_save();
-  co_await fetch_shop();
-  mark_equipment_stale();
-  co_return mall_answer(true, "", r.data);
+  return _mall_call("shop_buy", {{"p_product", product_id}, {"p_qty", qty}}, true, false);
 }
 
-Reply<Backend::Answer> Backend::buy_pass() {
-  const RpcResult r = co_await call_rpc("buy_pass");
-  if (!r.ok) co_return mall_answer(false, _mall_error(r.error), {});
-  co_await load_save();
-  co_await fetch_shop();
-  co_return mall_answer(true, "", r.data);
-}
+Reply<Backend::Answer> Backend::buy_pass() { return _mall_call("buy_pass", json::object(), false, false); }
 
-Reply<Backend::Answer> Backend::claim_pass_daily() {
-  const RpcResult r = co_await call_rpc("claim_pass_daily");
-  if (!r.ok) co_return mall_answer(false, _mall_error(r.error), {});
-  co_await load_save();
-  co_await fetch_shop();
-  co_return mall_answer(true, "", r.data);
-}
+Reply<Backend::Answer> Backend::claim_pass_daily() { return _mall_call("claim_pass_daily", json::object(), false, false); }
 
-Reply<Backend::Answer> Backend::topup_test(int baht) {
-  json args = {{"p_baht", baht}};
-  const RpcResult r = co_await call_rpc("topup_test", std::move(args));
-  if (!r.ok_map()) co_return mall_answer(false, _mall_error(r.ok ? std::string() : r.error), {});
-  co_await load_save();
-  co_await fetch_shop();
-  co_return mall_answer(true, "", r.data);
-}
+// Counts as success only with a map answer.
+Reply<Backend::Answer> Backend::topup_test(int baht) { return _mall_call("topup_test", {{"p_baht", baht}}, false, true); }
 
 Reply<Backend::Answer> Backend::topup_slip(int baht, std::string image_base64) {
   json body = {{"baht", baht}, {"image", image_base64}};

@@ -78,6 +78,18 @@ json normalize_list(const json& list) {
   return out;
 }
 
+// The outcome of one forge rule: the refusal, or the piece with what was spent and told.
+template <typename Result>
+GearOutcome outcome(const Result& r, const json& original, json info = json::object()) {
+  GearOutcome out;
+  out.fault = fault_of(r.refusal);
+  if (!r.ok()) return out;
+  out.piece = merged(original, r.piece);
+  out.spent = spent_of(r.spent);
+  out.info = std::move(info);
+  return out;
+}
+
 GearList gear_list_of(const json& list) {
   GearList out;
   for (const auto& j : list) {
@@ -104,43 +116,20 @@ backend::Backend::Rules BackendRules::make() {
 
   rules.enchant = [](const json& piece, int stones, int radiant, const json& held, core::Rng& rng) {
     const EnchantResult r = ForgeRules::enchant(piece_of(piece), stones, radiant, held_of(held), rng);
-    GearOutcome out;
-    out.fault = fault_of(r.refusal);
-    if (!r.ok()) return out;
-    out.piece = merged(piece, r.piece);
-    out.spent = spent_of(r.spent);
-    out.info = {{"gained", r.gained}, {"improved", r.improved}, {"refilled", r.refilled}};
-    return out;
+    return outcome(r, piece, {{"gained", r.gained}, {"improved", r.improved}, {"refilled", r.refilled}});
   };
   rules.wipe = [](const json& piece, int row, const json& held, core::Rng& rng) {
-    const WipeResult r = ForgeRules::wipe(piece_of(piece), row, held_of(held), rng);
-    GearOutcome out;
-    out.fault = fault_of(r.refusal);
-    if (!r.ok()) return out;
-    out.piece = merged(piece, r.piece);
-    out.spent = spent_of(r.spent);
-    return out;
+    return outcome(ForgeRules::wipe(piece_of(piece), row, held_of(held), rng), piece);
   };
   rules.upgrade = [](const json& piece, int fails, bool radiant, const json& held, core::Rng& rng) {
     const UpgradeResult r = ForgeRules::upgrade(piece_of(piece), fails, radiant, held_of(held), rng);
-    GearOutcome out;
-    out.fault = fault_of(r.refusal);
-    if (!r.ok()) return out;
-    out.piece = merged(piece, r.piece);
-    out.spent = spent_of(r.spent);
-    out.info = {{"success", r.success}, {"dropped", r.dropped}, {"from", r.from}, {"to", r.to}, {"chance", r.chance}};
-    return out;
+    return outcome(r, piece,
+                   {{"success", r.success}, {"dropped", r.dropped}, {"from", r.from}, {"to", r.to}, {"chance", r.chance}});
   };
   rules.fuse = [](const json& four, std::string_view slot, std::string_view weapon_type, const json& held,
                   core::Rng& rng) {
     const FuseResult r = ForgeRules::fuse(gear_list_of(four), slot, weapon_type, held_of(held), rng);
-    GearOutcome out;
-    out.fault = fault_of(r.refusal);
-    if (!r.ok()) return out;
-    out.piece = r.piece.to_json();
-    out.spent = spent_of(r.spent);
-    out.info = {{"upgraded", r.upgraded}, {"rarity", r.rarity}};
-    return out;
+    return outcome(r, json::object(), {{"upgraded", r.upgraded}, {"rarity", r.rarity}});
   };
 
   rules.skill_up_check = [](int level, const std::array<int, 3>& ups, int skill) {

@@ -374,7 +374,7 @@ TEST_F(GearCache, SellAndFuseAnswers) {
   net.server.on("POST", rpc("fuse_equipment"), FakeReply::json(200, {{"upgraded", true}, {"equipment", TWO_PIECES}}));
   const json fused = net.wait(be.fuse_equipment({"a", "b", "c", "d"}, "weapon", "staff", false));
   EXPECT_EQ(fused, json({{"ok", true}, {"error", ""}, {"upgraded", true}, {"rarity", 1}, {"slot", "weapon"}, {"gold", 0}}));
-  EXPECT_EQ(net.server.last().json_body(),
+  EXPECT_EQ(net.requests_to(rpc("fuse_equipment")).back().json_body(),
             json({{"p_ids", {"a", "b", "c", "d"}}, {"p_slot", "weapon"}, {"p_weapon_type", "staff"}}));
   EXPECT_EQ(calls("ensure_player"), 1u);
   net.wait(be.fuse_equipment({"a", "b", "c", "d"}, "helm", "staff"));
