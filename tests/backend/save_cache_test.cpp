@@ -346,7 +346,6 @@ TEST(SaveCache, CheckIn) {
   EXPECT_EQ(net.requests_to(rpc("claim_checkin")).back().json_body(), json({{"p_day", 2}}));
   net.server.on("POST", rpc("claim_online"), sb::raised("not enough gold"));
   EXPECT_EQ(net.wait(be.claim_online(3))["error"], "Not enough gold.");
-  // Not `last()`: the fire-and-forget event of an earlier save load may arrive after the claim.
   EXPECT_EQ(net.requests_to(rpc("claim_online")).back().json_body(), json({{"p_tier", 3}}));
 }
 
