@@ -73,6 +73,10 @@ TEST_F(DeviceEconomy, NormalizedGearKeepsUnknownFields) {
   const GearList gear = PowerScore::equipment_source();
   ASSERT_EQ(gear.size(), 1u);
   EXPECT_EQ(gear[0].id, "a");
+  be.sign_out(true);
+  const int bare = PowerScore::for_copy("aiden#1");
+  be.equipment = json::array({helm("h", 4, 3, 4200, json::array(), {{"upgrade", 20}, {"equipped_hero", "aiden#1"}})});
+  EXPECT_GT(PowerScore::for_copy("aiden#1"), bare) << "the copy's worn gear counts";
 }
 
 TEST_F(DeviceEconomy, EnchantOffline) {
