@@ -68,7 +68,8 @@ struct GearOutcome {
 
 class Backend {
  public:
-  // Rules handed in by the data layer.
+  // Rules handed in by the data layer (`data::BackendRules::install`). A hook that is missing
+  // makes its call refuse with "rules missing" (and a warning), never crash.
   struct Rules {
     // Hero ids that get one offline copy each ("<hero>#1"), in catalogue order.
     std::vector<std::string> released_heroes;
@@ -76,7 +77,8 @@ class Backend {
     std::function<std::array<int, 3>(const json&)> clean_skill_ups;
 
     // ---- economy rules: gear, forge and copy growth
-    // A gear list from outside cleaned, with its derived rows (anything but a list: empty list).
+    // A gear list from outside cleaned: values inside their tables, null texts empty, rows as sent
+    // but stamped with the piece's tier (anything but a list: empty list).
     std::function<json(const json& list)> normalize_gear;
     // Whether a piece may be worn by a hero (a weapon must match the hero's weapon kind).
     std::function<bool(const json& piece, std::string_view hero_id)> gear_fits;

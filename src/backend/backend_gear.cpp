@@ -110,7 +110,8 @@ Reply<json> Backend::equip_item(std::string item_id, std::string copy_id) {
     co_return equipment;
   }
   json* piece = _gear_piece(item_id);
-  const bool fits = piece && (!_rules.gear_fits || _rules.gear_fits(*piece, copy_hero(copy_id)));
+  if (!_rules.gear_fits) core::log_warn("backend: no gear rules registered; nothing is equipped");
+  const bool fits = piece && _rules.gear_fits && _rules.gear_fits(*piece, copy_hero(copy_id));
   if (fits) {
     const std::string slot = core::text(*piece, "slot");
     for (auto& p : equipment) {
@@ -163,7 +164,7 @@ Reply<Backend::Answer> Backend::sell_equipment(std::vector<std::string> ids) {
   }
   if (!_rules.can_sell || !_rules.sell_price) {
     core::log_warn("backend: no gear rules registered; nothing is sold");
-    co_return json{{"ok", false}, {"error", "nothing to sell"}, {"gold", 0}, {"sold", 0}};
+    co_return json{{"ok", false}, {"error", "rules missing"}, {"gold", 0}, {"sold", 0}};
   }
   std::int64_t total = 0;
   int sold = 0;
@@ -210,7 +211,7 @@ Reply<Backend::Answer> Backend::fuse_equipment(std::vector<std::string> ids, std
   if (four.size() != 4 || ids.size() != 4) co_return refused("need 4 plain pieces");
   if (!_rules.fuse) {
     core::log_warn("backend: no forge rules registered; nothing is fused");
-    co_return refused("same rarity needed");
+    co_return refused("rules missing");
   }
   const GearOutcome out = _rules.fuse(four, slot, weapon_type, _held_materials(), _forge_rng);
   switch (out.fault) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backend_net.hpp"
+#include "backend_scope.hpp"
 #include "supabase_shapes.hpp"
 
 namespace torlune::backend {
@@ -412,6 +413,28 @@ TEST_F(GearCache, AnswerWithoutTheListKeepsTheCacheAndMarksItStale) {
   net.wait(be.fetch_equipment());
   EXPECT_TRUE(be.equipment.empty());
   EXPECT_TRUE(be.equipment_loaded);
+}
+
+TEST(MissingRules, DeviceActionsRefuseAndChangeNothing) {
+  test::BackendScope scope;
+  Backend& be = scope.backend();
+  be.set_rules({});
+  const json bag = json::parse(R"([{"id": "g1", "slot": "helm", "rarity": 1}, {"id": "g2", "slot": "helm"},
+                                   {"id": "g3", "slot": "helm"}, {"id": "g4", "slot": "helm"}])");
+  be.equipment = bag;
+  be.set_offline_item("enchant_stone", 5);
+  const std::vector<std::string> four = {"g1", "g2", "g3", "g4"};
+  const json answers[] = {
+      be.enchant_item("g1", 1).value(),    be.wipe_row("g1", 0).value(),
+      be.upgrade_item("g1", false).value(), be.sell_equipment({"g1"}).value(),
+      be.fuse_equipment(four, "ring", "").value(), be.level_up_copy("aiden#1").value(),
+      be.awaken_copy("aiden#1").value(),    be.skill_up_copy("aiden#1", 1, {}).value(),
+  };
+  for (const auto& a : answers) EXPECT_EQ(a["error"], "rules missing") << a.dump();
+  EXPECT_EQ(be.equip_item("g1", "aiden#1").value(), bag);
+  EXPECT_EQ(be.equipment, bag);
+  EXPECT_EQ(be.gold(), Backend::OFFLINE_GOLD);
+  EXPECT_EQ(be.item_count("enchant_stone"), 5);
 }
 
 }  // namespace
