@@ -144,7 +144,10 @@ backend::Backend::Rules BackendRules::make() {
 
 void BackendRules::install() {
   backend::Backend::instance().set_rules(make());
-  PowerScore::equipment_source = [] { return gear_list_of(backend::Backend::instance().equipment); };
+  // A source installed by someone else (a test, a replay) stays.
+  if (!PowerScore::equipment_source) {
+    PowerScore::equipment_source = [] { return gear_list_of(backend::Backend::instance().equipment); };
+  }
 }
 
 }  // namespace torlune::data

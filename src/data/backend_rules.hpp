@@ -10,8 +10,8 @@ namespace torlune::data {
 class BackendRules {
  public:
   static backend::Backend::Rules make();
-  // Hands `make()` to the process-wide backend and points `PowerScore::equipment_source` at its
-  // gear list.
+  // Hands `make()` to the process-wide backend and, unless one is set already, points
+  // `PowerScore::equipment_source` at its gear list.
   static void install();
 };
 

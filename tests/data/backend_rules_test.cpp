@@ -68,6 +68,7 @@ TEST_F(DeviceEconomy, NormalizedGearKeepsUnknownFields) {
   EXPECT_EQ(cached[0]["equipped_hero"], "");
 
   // The power score reads the backend's gear once the rules are installed.
+  PowerScore::equipment_source = nullptr;
   BackendRules::install();
   ASSERT_TRUE(PowerScore::equipment_source);
   const GearList gear = PowerScore::equipment_source();
