@@ -5,6 +5,7 @@
 
 #include "app/command_line.hpp"
 #include "app/headless_loop.hpp"
+#include "battle/battle_prototype.hpp"
 #include "core/log.hpp"
 #include "engine/scene_tree.hpp"
 
@@ -25,6 +26,20 @@ int run(int argc, char** argv) {
   engine::SceneTree tree;
   // Start-up order of the global services and the first screen goes here as they land
   // (Backend, GameSettings, MusicManager, PatchLoader, PlayerProfile, then the start screen).
+
+  battle::BattlePrototype::Config battle_config;
+  battle_config.args = battle::BattleArgs::from_process(cl.args);
+  battle::BattlePrototype::register_screen(tree, battle_config);
+
+  if (cl.headless && !cl.stage.empty()) {
+    // One fight on automatic play, fast-forwarded from deadline to deadline to its result.
+    tree.change_screen(battle::BattlePrototype::SCENE_NAME);
+    const bool done = tree.run_until([&tree] {
+      auto* scene = dynamic_cast<battle::BattlePrototype*>(tree.current_screen());
+      return scene != nullptr && scene->driver().outcome_done();
+    });
+    return done ? 0 : 1;
+  }
 
   if (cl.headless) {
     // No window and no audio device: the tree runs on its own in real time.

@@ -45,13 +45,15 @@ class BattleView {
   virtual void show_prologue_result(bool won) {}
   virtual void show_dungeon_result(bool won, const json& result, const std::vector<json>& hero_rows,
                                    const std::vector<json>& enemy_rows) {}
-  virtual void show_tower_result(bool won, const json& result, const std::vector<json>& hero_rows,
+  virtual void show_tower_result(bool won, const json& rewards, int floor, const std::vector<json>& hero_rows,
                                  const std::vector<json>& enemy_rows) {}
   virtual void show_world_boss_result(const json& result, long long total_damage,
                                       const std::vector<json>& hero_rows, const std::vector<json>& enemy_rows) {}
   virtual void show_arena_result(bool won, const json& report, const std::vector<json>& hero_rows,
                                  const std::vector<json>& enemy_rows) {}
   virtual void show_repeat_summary(const json& rewards, int done, int planned, std::string_view stop_reason) {}
+  // A message in the open result window (nothing when none is open or it shows no messages).
+  virtual void say_in_result(std::string_view text) {}
 
   // The player pressed a skill (target may be null for skills that need none).
   engine::Signal<int, BattleUnit*> skill_action_selected;

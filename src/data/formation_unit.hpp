@@ -2,6 +2,7 @@
 // What the formation rules need of a battle unit: its record, whether it fights from range, its
 // grid position, its drawing depth and its place on the field. The battle unit implements it;
 // the rules never see the battle layer.
+#include "data/formation_grid.hpp"
 #include "data/hero_data.hpp"
 #include "engine/math.hpp"
 
@@ -11,9 +12,6 @@ class Node;
 
 namespace torlune::data {
 
-// Row and lane of a slot in a formation grid.
-enum class FormationRow : int { FRONT = 0, BACK = 1 };
-enum class FormationLane : int { TOP = 0, MID = 1, BOTTOM = 2 };
 
 class FormationUnit {
  public:
