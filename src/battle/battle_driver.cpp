@@ -157,9 +157,20 @@ engine::Task BattleDriver::_start_road() {
   if (!arena) {
     _line_up = _services->battle_assignment(stage_id, _stage_active ? StageDB::guests(stage_id)
                                                                      : std::vector<std::string>{});
-    const backend::Backend& be = backend::Backend::instance();
+    // One read of the copy list serves every key (each backend lookup would build it anew).
+    const json copies = backend::Backend::instance().copies();
     for (const auto& [key, slot] : _line_up) {
-      std::string hero = be.copy_hero(key);
+      std::string hero = key.substr(0, key.find('#'));
+      CopyInfo info;
+      for (const json& entry : copies) {
+        if (entry.is_object() && core::text(entry, "id") == key) {
+          info.owned = true;
+          info.level = static_cast<int>(core::integer(entry, "level", 1));
+          hero = core::text(entry, "hero_id", hero);
+          break;
+        }
+      }
+      _copies[key] = info;
       _copy_for_hero[hero] = key;
       fighting.push_back(std::move(hero));
     }

@@ -235,6 +235,12 @@ class BattleDriver : public engine::Node {
   bool _outcome_done = false;
   data::TeamAssignment _line_up;
   std::map<std::string, std::string, std::less<>> _copy_for_hero;
+  // The line-up's copies as the backend knows them, read once per fight.
+  struct CopyInfo {
+    bool owned = false;
+    int level = 1;
+  };
+  std::map<std::string, CopyInfo, std::less<>> _copies;
   TeamBonusResult _team_bonus;
   double _guild_bonus = 0.0;
   data::GearList _gear;

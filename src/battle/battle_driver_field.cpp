@@ -56,8 +56,8 @@ void BattleDriver::spawn_wave(int index, bool slide_in) {
   // 6. The report's enemy health.
   for (const BattleUnit* monster : enemy_squad) _enemy_hp += monster->max_hp;
 
-  // 7. Slide-in from the right.
-  if (!slide_in) return;
+  // 7. Slide-in from the right (without a display nobody sees it: they stand on their places).
+  if (!slide_in || !_services->has_display()) return;
   engine::SceneTree& tree = this->tree();
   for (BattleUnit* monster : enemy_squad) {
     const engine::Vec2 to = monster->position;
@@ -107,7 +107,7 @@ engine::Task BattleDriver::_wave_change() {
   // 5. The living heroes run back in from the left, one after another.
   double delay = 0.0;
   for (BattleUnit* hero : player_squad) {
-    if (!hero->is_alive) continue;  // the fallen stay where they lie
+    if (!hero->is_alive || !_services->has_display()) continue;  // the fallen stay where they lie
     const engine::Vec2 to = hero->position;
     const engine::Vec2 from = to - engine::Vec2{static_cast<float>(RUN_IN_FROM), 0.0f};
     hero->position = from;

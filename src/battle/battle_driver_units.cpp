@@ -109,10 +109,10 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& spec) {
   } else if (spec.player_side) {
     auto chosen = _copy_for_hero.find(data.hero_id);
     const std::string copy = chosen != _copy_for_hero.end() ? chosen->second : data.hero_id;
-    if (be.is_copy(copy)) {
+    if (auto info = _copies.find(copy); info != _copies.end() && info->second.owned) {
       owned_copy = true;
       data.copy_id = copy;
-      level = be.copy_level(copy);
+      level = info->second.level;
     } else {
       data.copy_id.clear();
       level = StageDB::recommended_level(stage_id);
