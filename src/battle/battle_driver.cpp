@@ -122,7 +122,8 @@ engine::Task BattleDriver::_start_road() {
   // 3. Shake group and field.
   add_to_group(SHAKE_GROUP);
   place_field();
-  if (_services->has_display()) set_process(true);
+  // Per frame: the offset back home after a shake, the world boss's think time.
+  set_process(_services->has_display());
 
   // 4. Command line, once per program run.
   if (!g_args_applied) {
@@ -144,6 +145,7 @@ engine::Task BattleDriver::_start_road() {
 
   // 7. Mode (the training lab of step 8 belongs to a developer tool this build does not ship).
   _detect_mode();
+  if (_mode == BattleMode::world_boss) set_process(true);
   const bool arena = _mode == BattleMode::arena;
 
   // 9. Chapter.

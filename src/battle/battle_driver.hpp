@@ -191,7 +191,8 @@ class BattleDriver : public engine::Node {
   void _on_turn_started(BattleUnit* unit);
   bool _time_limit_reached();
   void _end_by_time(bool player_won);
-  void _after_turn_wait(double seconds, int serial, void (BattleDriver::*step)(BattleUnit*));
+  // After the wait the turn's unit chooses: automatically (true) or as an enemy.
+  void _after_turn_wait(double seconds, int serial, bool automatic);
   BattleUnit* _random_living(const std::vector<BattleUnit*>& squad);
   bool _raina_may_use(const BattleUnit& raina, int slot) const;
   std::vector<BattleUnit*>& _squad_of(const BattleUnit& unit);

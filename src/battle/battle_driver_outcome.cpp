@@ -77,8 +77,12 @@ void BattleDriver::_fill_report() {
   BattleReport::pending = r.to_json();
 }
 
-std::vector<json> BattleDriver::_hero_rows() const { return BattleReport::hero_rows(player_squad); }
-std::vector<json> BattleDriver::_enemy_rows() const { return BattleReport::enemy_rows(enemy_squad); }
+std::vector<json> BattleDriver::_hero_rows() const {
+  return _view->shows_results() ? BattleReport::hero_rows(player_squad) : std::vector<json>{};
+}
+std::vector<json> BattleDriver::_enemy_rows() const {
+  return _view->shows_results() ? BattleReport::enemy_rows(enemy_squad) : std::vector<json>{};
+}
 
 engine::Task BattleDriver::_outcome(bool won) {
   if (_mode == BattleMode::arena) {

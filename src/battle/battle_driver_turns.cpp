@@ -83,15 +83,14 @@ void BattleDriver::_on_turn_started(BattleUnit* unit) {
   if (unit->is_player_team) {
     if (_view->is_auto_battle()) {
       _view->hide_action_panel();
-      _after_turn_wait(AUTO_DELAY, serial, &BattleDriver::auto_choose);
+      _after_turn_wait(AUTO_DELAY, serial, true);
     } else {
       _view->show_player_turn(*unit);
     }
     return;
   }
   _view->show_enemy_turn(*unit);
-  _after_turn_wait(ENEMY_DELAY, serial,
-                   _mode == BattleMode::arena ? &BattleDriver::auto_choose : &BattleDriver::enemy_choose);
+  _after_turn_wait(ENEMY_DELAY, serial, _mode == BattleMode::arena);
 }
 
 // The round is tested before this turn counts as a hero turn.
@@ -130,11 +129,16 @@ void BattleDriver::_end_by_time(bool player_won) {
   _tm->battle_ended.emit(player_won);
 }
 
-void BattleDriver::_after_turn_wait(double seconds, int serial, void (BattleDriver::*step)(BattleUnit*)) {
+void BattleDriver::_after_turn_wait(double seconds, int serial, bool automatic) {
   // Only the turn that asked may go on: a later turn or the end of the battle makes this stale.
-  tree().add_timer(this, seconds, engine::Repeat::No, [this, serial, step] {
+  // (The capture stays small enough for the timer to hold it without an allocation.)
+  tree().add_timer(this, seconds, engine::Repeat::No, [this, serial, automatic] {
     if (serial != _turn_serial || _tm->active_unit == nullptr) return;
-    (this->*step)(_tm->active_unit);
+    if (automatic) {
+      auto_choose(_tm->active_unit);
+    } else {
+      enemy_choose(_tm->active_unit);
+    }
   });
 }
 

@@ -39,6 +39,8 @@ class BattleView {
   virtual bool is_auto_battle() const { return true; }
   virtual BattleUnit* current_target_unit() const { return nullptr; }
 
+  // Whether result windows are shown at all (a headless run shows none: no meter rows are built).
+  virtual bool shows_results() const { return true; }
   // Result windows; rewards and results are the server's maps, meter rows the battle's.
   virtual void show_battle_result(bool won, const json& rewards, int stars, const std::vector<json>& hero_rows,
                                   const std::vector<json>& enemy_rows) {}
@@ -60,6 +62,9 @@ class BattleView {
   engine::Signal<bool> auto_battle_toggled;
 };
 
-class NullBattleView final : public BattleView {};
+class NullBattleView final : public BattleView {
+ public:
+  bool shows_results() const override { return false; }
+};
 
 }  // namespace torlune::battle

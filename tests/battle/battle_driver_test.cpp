@@ -51,6 +51,19 @@ class RecordingView : public BattleView {
     hero_rows = heroes;
     enemy_rows = enemies;
   }
+  void force_auto_off() override {
+    ++auto_forced_off;
+    auto_on = false;
+  }
+  void show_arena_hud(const ArenaSide& l, const ArenaSide& r) override {
+    left = l;
+    right = r;
+  }
+  void show_arena_result(bool won, const json&, const std::vector<json>& heroes, const std::vector<json>& foes) override {
+    results.push_back(won);
+    hero_rows = heroes;
+    enemy_rows = foes;
+  }
   void show_world_boss_result(const json&, long long total, const std::vector<json>&,
                               const std::vector<json>&) override {
     results.push_back(true);
@@ -59,6 +72,8 @@ class RecordingView : public BattleView {
 
   engine::SceneTree* tree = nullptr;
   bool auto_on = true;
+  int auto_forced_off = 0;
+  ArenaSide left, right;
   std::vector<std::pair<int, int>> banners;
   std::vector<Action> actions;
   std::vector<BattleUnit*> player_turns;
@@ -120,6 +135,7 @@ class BattleDriverTest : public ::testing::Test {
     StageDB::hard = false;
     data::PvpMatch::active = false;
     data::PvpMatch::arena = false;
+    data::PvpMatch::finished = false;
     data::RepeatRun::reset();
     data::ArenaRules::wb_round = 0;
     data::ChapterStandard::current = 1;
@@ -587,6 +603,58 @@ TEST_F(BattleDriverTest, TheWorldBossFightEndsAfterThirtyRounds) {
   for (const BattleUnit* u : d.player_squad) total += u->damage_dealt_total;
   EXPECT_EQ(view.wb_total, total);
   EXPECT_EQ(BattleReport::pending["wb_log"].size(), static_cast<size_t>(6 * 30 + 1));
+}
+
+TEST_F(BattleDriverTest, ArenaSidesComeFromLoadoutsAndTheRoundLimitDecidesByHealthShare) {
+  auto loadout = [](std::string hero, int slot, int level) {
+    data::HeroLoadout l;
+    l.hero_id = std::move(hero);
+    l.slot = slot;
+    l.level = level;
+    return l;
+  };
+  data::PvpMatch::active = true;
+  data::PvpMatch::arena = false;  // a friendly match: no arena report
+  data::PvpMatch::left = {loadout("lumi", 4, 12), loadout("aiden", 1, 15), loadout("nobody", 0, 10)};
+  data::PvpMatch::right = {loadout("vesper", 0, 9), loadout("raina", 4, 11)};
+  BattlePrototype& scene = open("1-1");
+  BattleDriver& d = scene.driver();
+  EXPECT_EQ(d.mode(), BattleMode::arena);
+  EXPECT_FALSE(d.stage_active());
+  // Loadout order (an unknown hero is skipped), pseudo copies, and the arena's lanes of 1-1.
+  ASSERT_EQ(d.player_squad.size(), 2u);
+  EXPECT_EQ(d.player_squad[0]->hero_data.hero_id, "lumi");
+  EXPECT_EQ(d.player_squad[0]->hero_data.copy_id, "pvp_lumi");
+  ASSERT_EQ(d.enemy_squad.size(), 2u);
+  EXPECT_FALSE(d.enemy_squad[1]->is_player_team);
+  EXPECT_EQ(d.enemy_squad[1]->position, data::Formation::slots("3/3", true)[4].pos);
+  EXPECT_DOUBLE_EQ(data::Formation::battle_top_y, StageDB::lane_top("1-1"));
+  EXPECT_GE(view.auto_forced_off, 1);  // automatic play starts off in the arena
+  EXPECT_EQ(view.left.avatar, "aiden");  // offline
+  EXPECT_EQ(view.right.avatar, "aiden");
+  EXPECT_EQ(view.right.name, "?");
+  EXPECT_TRUE(services.events.empty());
+  // Nobody can fall: the fight runs into the round limit.
+  for (BattleUnit* u : d.player_squad) u->lab_immortal = true;
+  for (BattleUnit* u : d.enemy_squad) u->lab_immortal = true;
+  view.auto_on = true;
+  view.auto_battle_toggled.emit(true);
+  ASSERT_TRUE(finish(scene));
+  EXPECT_EQ(d.hero_turns(), 26);
+  auto share = [](const std::vector<BattleUnit*>& squad) {
+    double now = 0, full = 0;
+    for (const BattleUnit* u : squad) {
+      now += u->current_hp;
+      full += u->max_hp;
+    }
+    return now / full;
+  };
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0], share(d.player_squad) > share(d.enemy_squad));
+  EXPECT_EQ(data::PvpMatch::left_won, ended[0]);
+  EXPECT_TRUE(data::PvpMatch::finished);
+  data::PvpMatch::left.clear();
+  data::PvpMatch::right.clear();
 }
 
 // --- field ------------------------------------------------------------------------------------
