@@ -47,8 +47,7 @@ void BM_StoryFight(benchmark::State& state) {
     tree.change_screen(battle::BattlePrototype::SCENE_NAME);
     tree.advance(0.0);  // the new scene replaces the last one
     tree.run_until([&tree] {
-      auto* scene = dynamic_cast<battle::BattlePrototype*>(tree.current_screen());
-      return scene != nullptr && scene->driver().outcome_done();
+      return static_cast<battle::BattlePrototype*>(tree.current_screen())->driver().outcome_done();
     });
     auto& driver = static_cast<battle::BattlePrototype*>(tree.current_screen())->driver();
     turns += driver.turns();

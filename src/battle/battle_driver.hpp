@@ -156,6 +156,8 @@ class BattleDriver : public engine::Node {
   void enemy_choose(BattleUnit* unit);
   // Seconds the driver waits after starting a unit's action.
   static double action_time(const BattleUnit& unit, int skill_slot);
+  // The same from the times noted for a registered unit.
+  double _noted_action_time(const BattleUnit& unit, int skill_slot) const;
   // World-boss think time: battle time with the skill panel up and automatic play off.
   void add_think_time(double seconds);
 
@@ -242,6 +244,8 @@ class BattleDriver : public engine::Node {
     int level = 1;
   };
   std::map<std::string, CopyInfo, std::less<>> _copies;
+  // Each unit's action times for slots 1 to 3, noted when it is registered.
+  std::vector<std::pair<const BattleUnit*, std::array<double, 3>>> _action_times;
   TeamBonusResult _team_bonus;
   double _guild_bonus = 0.0;
   data::GearList _gear;

@@ -98,6 +98,9 @@ engine::Task BattleDriver::_wave_change() {
 
   // 3. Gone for good.
   _tm->unregister_units(cleared);
+  std::erase_if(_action_times, [&cleared](const auto& noted) {
+    return std::find(cleared.begin(), cleared.end(), noted.first) != cleared.end();
+  });
   for (BattleUnit* monster : cleared) monster->queue_free();
   enemy_squad.clear();
 

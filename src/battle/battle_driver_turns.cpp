@@ -55,6 +55,16 @@ double BattleDriver::action_time(const BattleUnit& unit, int skill_slot) {
   return DEFAULT_ACTION_TIME;
 }
 
+double BattleDriver::_noted_action_time(const BattleUnit& unit, int skill_slot) const {
+  // Aiden's painted ultimate depends on the visual shown now, so it is asked each time.
+  if (skill_slot >= 1 && skill_slot <= 3 && !(skill_slot == 3 && unit.visual_sprite != nullptr)) {
+    for (const auto& [noted, times] : _action_times) {
+      if (noted == &unit) return times[static_cast<size_t>(skill_slot - 1)];
+    }
+  }
+  return action_time(unit, skill_slot);
+}
+
 int BattleDriver::round_number() const {
   const int heroes = std::max(1, _phase_heroes);
   return std::max(1, (_phase_hero_turns + heroes - 1) / heroes);
@@ -260,7 +270,7 @@ void BattleDriver::resolve_action(BattleUnit* unit, int skill_slot, BattleUnit* 
   }
 
   const UnitRef actor(unit);
-  tree().add_timer(this, action_time(*unit, skill_slot), engine::Repeat::No, [this, actor] {
+  tree().add_timer(this, _noted_action_time(*unit, skill_slot), engine::Repeat::No, [this, actor] {
     auto* acted = static_cast<BattleUnit*>(actor.get());
     if (acted == nullptr) return;
     acted->acting = false;

@@ -35,6 +35,18 @@ std::optional<data::ElementType> element_from_key(std::string_view key) {
   return std::nullopt;
 }
 
+// The seven secondary statistics, from the hero model's or the monster rules' block.
+template <class Stats>
+void take_secondary(data::HeroData& data, const Stats& s) {
+  data.base_crit = s.crit;
+  data.base_crit_resis = s.crit_resis;
+  data.base_crit_def = s.crit_def;
+  data.base_accuracy = s.hit;
+  data.base_evasion = s.free;
+  data.base_debuff_acc = s.debuff_hit;
+  data.base_debuff_resis = s.debuff_resis;
+}
+
 }  // namespace
 
 engine::Vec2 BattleDriver::get_slot_position(bool is_player, FormationRow row, FormationLane lane) {
@@ -47,14 +59,7 @@ engine::Vec2 BattleDriver::get_slot_position(bool is_player, FormationRow row, F
 void BattleDriver::apply_secondary_stats(data::HeroData& data, int level) {
   data.base_crit_def = 10.0;
   if (!TeamRoster::role_key(data.hero_id).empty()) {
-    const data::SecondaryStats s = TeamRoster::secondary(data.hero_id, level);
-    data.base_crit = s.crit;
-    data.base_crit_resis = s.crit_resis;
-    data.base_crit_def = s.crit_def;
-    data.base_accuracy = s.hit;
-    data.base_evasion = s.free;
-    data.base_debuff_acc = s.debuff_hit;
-    data.base_debuff_resis = s.debuff_resis;
+    take_secondary(data, TeamRoster::secondary(data.hero_id, level));
     return;
   }
   data.base_accuracy = MONSTER_HIT;
@@ -65,6 +70,7 @@ void BattleDriver::apply_secondary_stats(data::HeroData& data, int level) {
 
 void BattleDriver::_register(BattleUnit* unit) {
   unit->kit = KitRegistry::for_unit(*unit);
+  _action_times.push_back({unit, {action_time(*unit, 1), action_time(*unit, 2), action_time(*unit, 3)}});
   _tm->register_unit(unit);
 }
 
@@ -254,13 +260,7 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
       data.base_m_def = static_cast<int>(s.m_def);
       data.base_spd = static_cast<int>(s.spd);
       data.base_spd_frac = s.spd_frac;
-      data.base_crit = s.crit;
-      data.base_crit_resis = s.crit_resis;
-      data.base_crit_def = s.crit_def;
-      data.base_accuracy = s.hit;
-      data.base_evasion = s.free;
-      data.base_debuff_acc = s.debuff_hit;
-      data.base_debuff_resis = s.debuff_resis;
+      take_secondary(data, s);
       data.base_atk_pct = 0.0;
       data.base_penetration = 0.0;
     }

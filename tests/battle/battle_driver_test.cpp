@@ -64,6 +64,11 @@ class RecordingView : public BattleView {
     hero_rows = heroes;
     enemy_rows = foes;
   }
+  void apply_repeat_settings() override { ++repeat_settings; }
+  void show_prologue_result(bool won) override { prologue.push_back(won); }
+  void show_repeat_summary(const json& rewards, int done, int planned, std::string_view reason) override {
+    summaries.push_back({done, planned, std::string(reason)});
+  }
   void show_world_boss_result(const json&, long long total, const std::vector<json>&,
                               const std::vector<json>&) override {
     results.push_back(true);
@@ -73,6 +78,13 @@ class RecordingView : public BattleView {
   engine::SceneTree* tree = nullptr;
   bool auto_on = true;
   int auto_forced_off = 0;
+  int repeat_settings = 0;
+  std::vector<bool> prologue;
+  struct Summary {
+    int done, planned;
+    std::string reason;
+  };
+  std::vector<Summary> summaries;
   ArenaSide left, right;
   std::vector<std::pair<int, int>> banners;
   std::vector<Action> actions;
@@ -96,6 +108,18 @@ class TestServices : public BattleServices {
   void clear_canvas_offset() override { canvas_cleared = true; }
   void log_event(std::string_view name, const json& data) override { events.push_back({std::string(name), data}); }
   int stage_stars(std::string_view) override { return 0; }
+  bool has_tutorial() override { return tutorial; }
+  bool practice_fight(std::string_view stage) override { return tutorial && stage == "1-1"; }
+  void finish_prologue() override { ++prologues_finished; }
+  std::vector<std::string> scenes_before(std::string_view stage) override { return {"before_" + std::string(stage)}; }
+  engine::Task run_story(engine::Node*, std::vector<std::string> scenes) override {
+    for (const std::string& scene : scenes) stories.push_back(scene);
+    co_return;
+  }
+  engine::TaskOf<data::BeginResult> begin_stage(std::string stage) override {
+    ++begins;
+    co_return data::BeginResult{begin_error.empty(), begin_error};
+  }
   engine::TaskOf<json> record_stage(std::string stage, int stars) override {
     records.push_back({stage, stars});
     co_return json{{"gold", 10}};
@@ -109,6 +133,11 @@ class TestServices : public BattleServices {
   bool canvas_cleared = false;
   std::vector<std::pair<std::string, json>> events;
   std::vector<std::pair<std::string, int>> records;
+  bool tutorial = false;
+  int prologues_finished = 0;
+  std::vector<std::string> stories;
+  int begins = 0;
+  std::string begin_error;
 };
 
 class BattleDriverTest : public ::testing::Test {
@@ -468,6 +497,75 @@ TEST(BattleReportTest, TakingThePendingReportEmptiesIt) {
   EXPECT_EQ(BattleReport::take(), json({{"v", 1}}));
   EXPECT_TRUE(BattleReport::pending.empty());
   EXPECT_TRUE(BattleReport::take().is_null());
+}
+
+TEST_F(BattleDriverTest, ThePracticeFightIsPlayedByHandAndRecordsNothing) {
+  services.tutorial = true;
+  set_levels(20);
+  BattlePrototype& scene = open("1-1");
+  BattleDriver& d = scene.driver();
+  EXPECT_TRUE(d.practice());
+  EXPECT_EQ(d.mode(), BattleMode::practice);
+  EXPECT_EQ(scene.get_meta("tut_live"), true);
+  EXPECT_GE(view.auto_forced_off, 1);
+  for (const BattleUnit* hero : d.player_squad) {
+    EXPECT_EQ(hero->skill_2_current_cd, 0);
+    EXPECT_EQ(hero->skill_3_current_cd, 0);
+  }
+  EXPECT_TRUE(services.stories.empty());  // no story before the practice
+  view.auto_on = true;
+  view.auto_battle_toggled.emit(true);
+  ASSERT_TRUE(finish(scene));
+  EXPECT_EQ(scene.get_meta("tut_hero_turns"), d.hero_turns());
+  EXPECT_EQ(view.prologue, (std::vector<bool>{true}));
+  EXPECT_EQ(services.prologues_finished, 1);
+  EXPECT_TRUE(services.records.empty());
+  EXPECT_EQ(services.events.back().second["practice"], true);
+}
+
+TEST_F(BattleDriverTest, ARepeatRunReloadsTheSceneForEachRoundAndSumsUp) {
+  struct Case {
+    std::string name;
+    std::string begin_error;
+    int planned;
+    int done;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"every round played", "", 3, 3, ""},
+      {"the next round cannot be paid", "Not enough stamina (need 6)", 3, 1, "not enough stamina"},
+      {"the bag is full", "Gear bag full", 2, 1, "bag full"},
+  };
+  set_levels(20);
+  BattlePrototype::Config config;
+  config.services = &services;
+  config.make_ui = [this](BattleView*& v) {
+    v = &view;
+    return std::unique_ptr<engine::Node>();
+  };
+  config.args = BattleArgs({}, [](std::string_view) { return std::optional<std::string>("11"); });
+  BattlePrototype::register_screen(tree, config);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.begin_error = c.begin_error;
+    services.records.clear();
+    services.stories.clear();
+    services.begins = 0;
+    view.summaries.clear();
+    view.repeat_settings = 0;
+    StageDB::current_stage_id = "1-2";
+    data::RepeatRun::start("1-2", c.planned);
+    tree.change_screen(BattlePrototype::SCENE_NAME);
+    ASSERT_TRUE(tree.run_until([&] { return !view.summaries.empty(); }));
+    ASSERT_EQ(view.summaries.size(), 1u);
+    EXPECT_EQ(view.summaries[0].done, c.done);
+    EXPECT_EQ(view.summaries[0].planned, c.planned);
+    EXPECT_EQ(view.summaries[0].reason, c.reason);
+    EXPECT_EQ(static_cast<int>(services.records.size()), c.done);
+    EXPECT_EQ(view.repeat_settings, c.done);  // every round on fast automatic play
+    EXPECT_EQ(services.stories, (std::vector<std::string>{"before_1-2"}));  // the first round only
+    EXPECT_FALSE(data::RepeatRun::active);
+  }
 }
 
 // --- turn dispatch ----------------------------------------------------------------------------
