@@ -319,17 +319,22 @@ void BattleDriver::_build_sample_opponents() {
 }
 
 void BattleDriver::_place_heroes() {
+  // Every hero takes its copy's slot; one without (none in a player's line-up) the first slot
+  // nobody holds, in the fill order of its kind.
   data::TeamAssignment by_hero;
-  for (BattleUnit* hero : player_squad) {
+  std::vector<const BattleUnit*> without_slot;
+  for (const BattleUnit* hero : player_squad) {
     const std::string& id = hero->hero_data.hero_id;
     auto copy = _copy_for_hero.find(id);
-    if (copy != _copy_for_hero.end()) {
-      if (auto slot = _line_up.find(copy->second); slot != _line_up.end()) {
-        by_hero[id] = slot->second;
-        continue;
-      }
+    auto slot = copy != _copy_for_hero.end() ? _line_up.find(copy->second) : _line_up.end();
+    if (slot != _line_up.end()) {
+      by_hero[id] = slot->second;
+    } else {
+      without_slot.push_back(hero);
     }
-    by_hero[id] = data::TeamPlan::_free_slot(by_hero, id);
+  }
+  for (const BattleUnit* hero : without_slot) {
+    by_hero[hero->hero_data.hero_id] = data::TeamPlan::_free_slot(by_hero, hero->hero_data.hero_id);
   }
   std::vector<UnitPlacement> placed = UnitPlacement::wrap(player_squad);
   data::Formation::apply(UnitPlacement::pointers(placed), data::Formation::DEFAULT_KEY, by_hero);

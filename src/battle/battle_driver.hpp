@@ -251,7 +251,6 @@ class BattleDriver : public engine::Node {
   data::GearList _gear;
   std::vector<std::string> _wave_units;
   int _wave_total = 0;
-  const std::vector<data::HeroLoadout>* _loadouts = nullptr;  // the side being built (arena)
 
   double _start_real = 0.0;
   int _turns = 0;
@@ -267,7 +266,6 @@ class BattleDriver : public engine::Node {
 
   engine::Vec2 _home;
   engine::Vec2 _offset;
-  bool _offset_set = false;
   engine::TweenRef _shake_tween;
 };
 

@@ -161,7 +161,6 @@ void BattleDriver::_show_background() {
 
 void BattleDriver::_set_offset(engine::Vec2 offset) {
   _offset = offset;
-  _offset_set = true;
   _services->set_canvas_offset(offset);
 }
 
