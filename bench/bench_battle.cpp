@@ -28,11 +28,17 @@ class BenchServices : public battle::BattleServices {
 void BM_StoryFight(benchmark::State& state) {
   core::set_log_quiet(true);
   data::TeamRoster::register_backend_rules();
-  // The team at the stage's recommended level.
+  // A signed-in player's copies at the stage's recommended level (no request is sent: the
+  // line-up and the stage record are the bench's own).
   const int level = data::StageDB::recommended_level("1-12");
-  for (const char* copy : {"aiden#1", "raina#1", "lumi#1", "vesper#1", "sylvara#1", "orrin#1"}) {
-    backend::Backend::instance().set_offline_copy_level(copy, level);
+  json copies = json::array();
+  for (const char* hero : {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin"}) {
+    copies.push_back({{"id", std::string(hero) + "#1"}, {"hero_id", hero}, {"level", level},
+                      {"skill_ups", json::array({0, 1, 0})}});
   }
+  auto& be = backend::Backend::instance();
+  be.set_access_token("bench");
+  be.set_hero_copies(copies);
   BenchServices services;
   std::uint32_t seed = 1;
   battle::BattlePrototype::Config config;
@@ -42,6 +48,7 @@ void BM_StoryFight(benchmark::State& state) {
   battle::BattlePrototype::register_screen(tree, config);
   int turns = 0;
   int wins = 0;
+  const std::uint64_t first_frame = tree.frame();
   for (auto _ : state) {
     data::StageDB::current_stage_id = "1-12";
     tree.change_screen(battle::BattlePrototype::SCENE_NAME);
@@ -56,7 +63,10 @@ void BM_StoryFight(benchmark::State& state) {
   }
   state.counters["fights/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["turns/fight"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
+  state.counters["frames/fight"] =
+      static_cast<double>(tree.frame() - first_frame) / static_cast<double>(state.iterations());
   state.counters["won"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
+  be.reset();
   core::set_log_quiet(false);
 }
 BENCHMARK(BM_StoryFight);
