@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "backend/session_file.hpp"
 #include "core/log.hpp"
+#include "core/text_util.hpp"
+#include "platform/curl_http_client.hpp"
 
 namespace torlune::backend {
 namespace {
@@ -15,28 +18,6 @@ const json* find_entry(const json& list, std::string_view id) {
 }
 }  // namespace
 
-Backend& Backend::instance() {
-  static Backend backend;
-  return backend;
-}
-
-void Backend::sign_out() {
-  _access_token.clear();
-  _save = json::object();
-  _hero_copies = json::array();
-  _hero_awakens = json::object();
-}
-
-void Backend::reset() {
-  sign_out();
-  _offline_copy_levels = json::object();
-  _offline_copy_locked = json::object();
-  _offline_skill_ups = json::object();
-  _offline_awaken = json::object();
-  _offline_test_copies = json::array();
-  _offline_items = json::object();
-}
-
 std::map<std::string, int, std::less<>> Backend::owned_copies() const {
   std::map<std::string, int, std::less<>> out;
   for (const auto& e : core::array(_save, "heroes")) {
@@ -48,7 +29,7 @@ std::map<std::string, int, std::less<>> Backend::owned_copies() const {
 }
 
 json Backend::copies() const {
-  if (is_signed_in()) return _hero_copies;
+  if (is_signed_in()) return hero_copies;
   json out = json::array();
   for (const auto& hero : _rules.released_heroes) {
     std::string id = hero + "#1";
@@ -102,7 +83,7 @@ int Backend::copy_level(std::string_view copy_id) const {
 std::array<int, 3> Backend::copy_skill_ups(std::string_view copy_id) const {
   json raw;
   if (is_signed_in()) {
-    const json* e = find_entry(_hero_copies, copy_id);
+    const json* e = find_entry(hero_copies, copy_id);
     if (!e) return {0, 0, 0};
     raw = core::array(*e, "skill_ups");
   } else {
@@ -117,13 +98,13 @@ std::array<int, 3> Backend::copy_skill_ups(std::string_view copy_id) const {
 }
 
 int Backend::copy_awaken(std::string_view copy_id) const {
-  const json& table = is_signed_in() ? _hero_awakens : _offline_awaken;
+  const json& table = is_signed_in() ? hero_awakens : _offline_awaken;
   return static_cast<int>(core::integer(table, copy_id, 0));
 }
 
 bool Backend::copy_locked(std::string_view copy_id) const {
   if (!is_signed_in()) return core::flag(_offline_copy_locked, copy_id, false);
-  const json* e = find_entry(_hero_copies, copy_id);
+  const json* e = find_entry(hero_copies, copy_id);
   return e && core::flag(*e, "locked", false);
 }
 
@@ -144,19 +125,154 @@ void Backend::set_offline_copy_locked(std::string_view copy_id, bool locked) {
 }
 
 std::map<std::string, std::int64_t, std::less<>> Backend::items() const {
-  const json& src = is_signed_in() ? core::object(_save, "items") : _offline_items;
+  const json& src = is_signed_in() ? core::object(_save, "items") : offline_items;
   std::map<std::string, std::int64_t, std::less<>> out;
   for (auto it = src.begin(); it != src.end(); ++it) out[it.key()] = core::to_int(it.value(), 0);
   return out;
 }
 
 std::int64_t Backend::item_count(std::string_view item_id) const {
-  const json& src = is_signed_in() ? core::object(_save, "items") : _offline_items;
+  const json& src = is_signed_in() ? core::object(_save, "items") : offline_items;
   return core::integer(src, item_id, 0);
 }
 
 void Backend::set_offline_item(std::string_view item_id, std::int64_t count) {
-  _offline_items[std::string(item_id)] = count;
+  offline_items[std::string(item_id)] = count;
+}
+
+// ---- the service
+
+Backend::Backend() { configure(build_url(), build_key()); }
+
+Backend::~Backend() = default;
+
+Backend& Backend::instance() {
+  static Backend backend;
+  return backend;
+}
+
+std::string Backend::build_url() { return TORLUNE_SUPABASE_URL; }
+
+std::string Backend::build_key() { return TORLUNE_SUPABASE_KEY; }
+
+void Backend::configure(std::string url, std::string key) {
+  url = core::trim(url);
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  _url = std::move(url);
+  _key = core::trim(key);
+}
+
+void Backend::set_http_client(std::unique_ptr<platform::HttpClient> client) { _client = std::move(client); }
+
+platform::HttpClient& Backend::_http() {
+  if (!_client) _client = std::make_unique<platform::CurlHttpClient>();
+  return *_client;
+}
+
+void Backend::register_child_factory(Child child, ChildFactory factory) {
+  _factories[static_cast<int>(child)] = std::move(factory);
+}
+
+void Backend::start(engine::Node& host) {
+  if (_host) return;
+  _host = &host;
+  // Password-recovery answers and referral codes come in the page address (web builds only).
+  if (is_configured() && _page_address && _page_capture) {
+    const std::string address = _page_address();
+    if (!address.empty()) _page_capture(*this, address);
+  }
+  _watch_timer = engine::add_real_timer(&host, SESSION_WATCH_SECONDS, engine::Repeat::Yes, [this] { _on_session_watch(); });
+  _clock_timer = engine::add_real_timer(&host, ONLINE_CLOCK_SECONDS, engine::Repeat::Yes, [this] { _on_online_clock(); });
+  for (int i = 0; i < CHILD_COUNT; ++i) {
+    auto made = _factories[i] ? _factories[i]() : nullptr;
+    if (!made) {
+      core::log_debug("backend: a service child has no factory yet");
+      continue;
+    }
+    _children[i] = host.add_child(std::move(made));
+  }
+}
+
+void Backend::_host_gone(engine::Node* host) {
+  if (!host || host != _host) return;
+  // The timers and children are the host's and go with it.
+  _host = nullptr;
+  _children.fill(nullptr);
+  _watch_timer = {};
+  _clock_timer = {};
+}
+
+void Backend::_on_session_watch() {
+  if (is_signed_in() && !session_key.empty() && !_dead) {
+    call_rpc("check_session", {{"p_token", session_key}});  // the request layer acts on the errors
+  }
+}
+
+void Backend::_on_online_clock() {
+  checkin_ping();
+  if (is_signed_in() && in_party()) fetch_party();
+  if (is_signed_in() && in_guild()) fetch_guild();
+}
+
+// Everything that belongs to the signed-in account. A second account in the same run must never
+// see the first one's caches, so all of them go, not only the session and the save.
+void Backend::_reset_account_caches() {
+  session = AuthSession{};
+  session_key.clear();
+  name_prompted = false;
+  _save = json::object();
+  story_seen = json::array();
+  _story_user_id.clear();
+  stage_teams = json::object();
+  checkin = json::object();
+  friends = json::object();
+  party = {{"in_party", false}};
+  party_invites_in = json::array();
+  guild = {{"in_guild", false}};
+  gm_level = 0;
+  shop = json::object();
+  topup_info = json::object();
+  mail = json::object();
+  hero_copies = json::array();
+  hero_awakens = json::object();
+  capacity = json::object();
+  equipment = json::array();
+  equipment_loaded = false;
+  upgrade_pity = json::object();
+}
+
+void Backend::sign_out(bool keep_saved) {
+  _stop_realtime();
+  _reset_account_caches();
+  if (!keep_saved) SessionFile::remove();
+}
+
+void Backend::reset() {
+  _reset_account_caches();
+  _dead = false;
+  _refreshing = false;
+  _refresh_done = Reply<bool>();
+  last_notice.clear();
+  recovery = json::object();
+  system_log = json::array();
+  system_welcomed = false;
+  shout_cost = 100;
+  offline_items = json::object();
+  offline_gold = OFFLINE_GOLD;
+  _logged_once.clear();
+  _install_id.clear();
+  _offline_copy_levels = json::object();
+  _offline_copy_locked = json::object();
+  _offline_skill_ups = json::object();
+  _offline_awaken = json::object();
+  _offline_test_copies = json::array();
+  _host_gone(_host);
+  for (auto& f : _factories) f = nullptr;
+  _page_address = nullptr;
+  _page_capture = nullptr;
+  _patch_level = nullptr;
+  _headless = false;
+  _training_lab = false;
 }
 
 }  // namespace torlune::backend

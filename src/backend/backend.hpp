@@ -1,24 +1,40 @@
 #pragma once
-// The global backend client, as far as the rule classes need it today: the sign-in test, the
-// save cache, the hero copies with their levels, skill-ups and awakenings, and the items held.
+// The global backend client: the one service through which the game reaches its hosted backend.
 //
-// This is the state-holding core only. It sends no requests: the full service (session, request
-// layer, remote procedure wrappers, realtime socket, the other caches) extends this class, and
-// until then tests and offline runs set the state directly (an access token to act signed in,
-// a save, a copy list).
+// It holds the signed-in session, the save and the server-side caches, owns the request layer,
+// and runs two repeating timers (the 30 s session watch and the 60 s online clock). Every
+// remote call answers an `RpcResult` (or a small map) through a `Reply`, which a screen awaits
+// from its task or reads with `then`; calls never throw:
 //
-// The backend layer never includes the rule classes. Where an answer needs a rule, the rule is
-// handed in through `Rules` (the released heroes that get offline copies, the cleaning of
-// skill-up counts); the data layer registers them when its hero catalogue is first used.
+//   RpcResult r = co_await Backend::instance().start_stage("1-4");
+//   if (!r.ok) toast(Backend::friendly_error(r.error));
+//
+// The backend layer never includes the rule classes or a screen. Where an answer needs a rule,
+// the rule is handed in through `Rules`; the objects that must exist on every screen (overlay,
+// touch helper, shout banner, update watcher, tutorial manager) are made by factories that the
+// app registers before the service's node (`BackendHost`) joins the tree.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "backend/auth_session.hpp"
+#include "backend/reply.hpp"
+#include "backend/rpc_result.hpp"
 #include "core/json.hpp"
+#include "engine/node.hpp"
+#include "engine/scene_tree.hpp"
+#include "engine/signal.hpp"
+
+namespace torlune::platform {
+class HttpClient;
+struct HttpRequest;
+struct HttpResponse;
+}  // namespace torlune::platform
 
 namespace torlune::backend {
 
@@ -32,8 +48,34 @@ class Backend {
     std::function<std::array<int, 3>(const json&)> clean_skill_ups;
   };
 
-  Backend() = default;
-  virtual ~Backend() = default;
+  // The objects the backend keeps alive for the whole run, made in this order at start and
+  // attached to the service's node (the app registers their factories).
+  enum class Child { PingOverlay, TouchHelper, ShoutBanner, UpdateWatcher, Tutorial };
+  static constexpr int CHILD_COUNT = 5;
+  using ChildFactory = std::function<std::unique_ptr<engine::Node>()>;
+
+  // Why the player was signed out without asking (the notice shows it).
+  enum class ForcedCause { SessionReplaced, ConnectionLost, Banned, Maintenance };
+  struct ForcedSignOut {
+    ForcedCause cause = ForcedCause::ConnectionLost;
+    std::string reason;  // of a ban or maintenance; empty when the server gave none
+  };
+
+  // Map answers of the economy wrappers: {ok, error, ...}.
+  using Answer = json;
+
+  static constexpr double SESSION_WATCH_SECONDS = 30.0;
+  static constexpr double ONLINE_CLOCK_SECONDS = 60.0;
+  static constexpr double DEFAULT_WAIT_SECONDS = 20.0;
+  static constexpr std::int64_t EARLY_REFRESH_SECONDS = 60;
+  static constexpr std::int64_t OFFLINE_GOLD = 50000;
+  static constexpr bool USE_PIPE = true;
+  static constexpr const char* TEAM_KEY = "team";
+  static constexpr const char* FORMATIONS_FILE = "formations.cfg";
+  static constexpr const char* SOUL_POWER_ID = "exp_potion";
+
+  Backend();
+  virtual ~Backend();
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
 
@@ -43,72 +85,246 @@ class Backend {
   void set_rules(Rules rules) { _rules = std::move(rules); }
   const Rules& rules() const { return _rules; }
 
-  // Session: signed in while the stored session holds a non-empty access token.
-  bool is_signed_in() const { return !_access_token.empty(); }
-  void set_access_token(std::string token) { _access_token = std::move(token); }
-  const std::string& access_token() const { return _access_token; }
-  // Signing out clears the session, the save and the server-side copy caches.
-  void sign_out();
+  // ---- configuration
+  // The build settings; `configure` overrides them for this run (tests).
+  static std::string build_url();
+  static std::string build_key();
+  void configure(std::string url, std::string key);
+  const std::string& supabase_url() const { return _url; }
+  const std::string& supabase_key() const { return _key; }
+  // The transport; by default the native client, made on first use.
+  void set_http_client(std::unique_ptr<platform::HttpClient> client);
+  // Run-wide switches read by telemetry and the start-up road.
+  void set_headless(bool headless) { _headless = headless; }
+  void set_training_lab(bool active) { _training_lab = active; }
+  void set_patch_level_source(std::function<int()> fn) { _patch_level = std::move(fn); }
+  // Web builds hand in the page address; native builds have none.
+  void set_page_address_source(std::function<std::string()> fn) { _page_address = std::move(fn); }
+  // Readers of the page address (password recovery, referral); run at start when an address
+  // and a server exist.
+  void set_page_capture(std::function<void(Backend&, const std::string& address)> fn) {
+    _page_capture = std::move(fn);
+  }
+  void register_child_factory(Child child, ChildFactory factory);
 
-  // The save cache (`SaveData`: `player`, `heroes`, `items`, `stages`, `team`, ...).
+  // ---- state questions
+  bool is_configured() const { return !_url.empty() && !_key.empty(); }
+  bool is_signed_in() const { return !session.access_token.empty(); }
+  bool is_guest() const { return session.is_anonymous; }
+  // A forced sign-out happened and Reconnect has not been pressed yet.
+  bool is_dead() const { return _dead; }
+  void clear_dead() { _dead = false; }
+
+  // ---- start-up
+  // The start-up road, run once per run by the service's node (`BackendHost`) when it joins
+  // the tree: page-address capture, the two real-time timers, the children under `host`.
+  void start(engine::Node& host);
+  bool started() const { return _host != nullptr; }
+  engine::Node* host() const { return _host; }
+  engine::Node* child(Child which) const { return _children[static_cast<int>(which)]; }
+  // The tutorial manager, reachable from the first screen on.
+  engine::Node* tutorial() const { return child(Child::Tutorial); }
+  // The ticks of the 30 s session watch and the 60 s online clock.
+  void _on_session_watch();
+  void _on_online_clock();
+  // The host node is going: forget it, its timers and the children it owns.
+  void _host_gone(engine::Node* host);
+
+  // ---- request layer
+  Reply<RpcResult> call_rpc(std::string function_name, json args = json::object());
+  Reply<RpcResult> _request(std::string path, std::string method, json body, bool with_user_token,
+                            bool retried = false, double wait_seconds = DEFAULT_WAIT_SECONDS);
+  // True when a valid access token is held afterwards. One refresh runs at a time.
+  Reply<bool> _refresh_session();
+  // The keep-alive pool is not in this build yet: every request is one-shot.
+  bool _pipe_usable() const { return false; }
+  static std::string _readable_error(const json& parsed, int code);
+  // Game-rule and world-boss refusals put into words; other texts unchanged.
+  static std::string friendly_error(std::string_view raw);
+  // Requests started and not answered yet.
+  int requests_in_flight() const { return _in_flight; }
+
+  // ---- accounts and the session store
+  Reply<RpcResult> sign_up(std::string email, std::string password);
+  Reply<RpcResult> sign_in(std::string email, std::string password);
+  Reply<RpcResult> sign_in_guest();
+  Reply<RpcResult> link_email(std::string email, std::string password);
+  Reply<bool> refresh_user();
+  // Clears the session and every account-bound cache; deletes the stored session unless kept.
+  void sign_out(bool keep_saved = false);
+  // Signs the stored session in again (refreshing it when it is about to expire).
+  Reply<bool> restore_session();
+  Reply<RpcResult> _auth(std::string path, json body);
+  void _store_session();
+
+  // ---- forced sign-out (the notice listens to `forced_sign_out`)
+  void _handle_session_replaced();
+  void _handle_connection_lost();
+  void _handle_blocked(bool banned, const std::string& raw);
+  static std::string blocked_reason(const std::string& raw, bool banned);
+
+  // ---- one-session claim (the realtime socket joins later)
+  Reply<bool> _claim_session();
+
+  // ---- save cache, teams and check-in
+  Reply<RpcResult> load_save();
+  // The save (`SaveData`: `player`, `heroes`, `items`, `stages`, `team`, ...).
   json& save() { return _save; }
   const json& save() const { return _save; }
   void set_save(json save) { _save = std::move(save); }
+  // Writes the save's main team to the formations file, or removes its section.
+  void _copy_team_to_local();
+  Reply<RpcResult> set_profile(std::string player_name, std::string avatar);
+  Reply<RpcResult> save_team(std::string template_id, json assignment);
+  void save_stage_team(std::string stage_id, json assignment);
+  Reply<Done> fetch_stage_teams();
+  Reply<RpcResult> start_stage(std::string stage_id);
+  bool is_premium() const;
+  double premium_until_unix() const;
+  Reply<bool> fetch_checkin();
+  void checkin_ping();
+  Reply<Answer> claim_online(int tier);
+  Reply<Answer> claim_checkin(int day);
+  bool in_party() const { return core::flag(party, "in_party", false); }
+  bool in_guild() const { return core::flag(guild, "in_guild", false); }
+  // Filled by the party and guild families; nothing to fetch until they exist.
+  Reply<Done> fetch_party() { return Reply<Done>::ready({}); }
+  Reply<Done> fetch_guild() { return Reply<Done>::ready({}); }
 
-  // Hero copies. A copy id is the hero id, "#" and a number.
+  // ---- hero copies. A copy id is the hero id, "#" and a number.
+  Reply<Done> fetch_hero_copies();
   // Map hero id -> number of copies, from the save's `heroes` list (1 when an entry gives none).
   std::map<std::string, int, std::less<>> owned_copies() const;
   // Signed in the server's copy list; signed out one copy per released hero ("<hero>#1") at
   // its offline level, then the developer test copies.
   json copies() const;
-  // The entries of one hero, highest level first.
   std::vector<json> copies_of(std::string_view hero_id) const;
-  // Id of the hero's highest-level copy; empty when it has none.
   std::string best_copy(std::string_view hero_id) const;
   bool is_copy(std::string_view id) const;
-  // Hero of a copy; for an unknown id the text before the first "#" (a hero id answers itself).
   std::string copy_hero(std::string_view copy_id) const;
-  // Level of a copy; 1 for an unknown id.
   int copy_level(std::string_view copy_id) const;
-  // The three skill-up counts of a copy, cleaned; [0, 0, 0] for an unknown id.
   std::array<int, 3> copy_skill_ups(std::string_view copy_id) const;
-  // Awakening steps: the server's table signed in, the device's table signed out; 0 when absent.
   int copy_awaken(std::string_view copy_id) const;
   bool copy_locked(std::string_view copy_id) const;
-
-  // Signed-in copy caches (filled by the copy fetch of the full service).
-  void set_hero_copies(json list) { _hero_copies = list.is_array() ? std::move(list) : json::array(); }
-  void set_hero_awakens(json map) { _hero_awakens = map.is_object() ? std::move(map) : json::object(); }
-  // Device-side copy state used signed out.
+  void set_hero_copies(json list) { hero_copies = list.is_array() ? std::move(list) : json::array(); }
+  void set_hero_awakens(json map) { hero_awakens = map.is_object() ? std::move(map) : json::object(); }
   void set_offline_copy_level(std::string_view copy_id, int level);
   void set_offline_skill_ups(std::string_view copy_id, json ups);
   void set_offline_awaken(std::string_view copy_id, int steps);
   void set_offline_copy_locked(std::string_view copy_id, bool locked);
-  // Developer test copies added to the offline list: entries {id, hero_id, level}.
   void set_offline_test_copies(json list) {
     _offline_test_copies = list.is_array() ? std::move(list) : json::array();
   }
 
-  // Items held: the save's `items` signed in, the device store's signed out.
+  // ---- stamina, items, gold, story keys, codes, telemetry
+  std::int64_t stamina() const;
+  std::int64_t stamina_max() const;
+  Reply<json> stamina_quote();
+  Reply<Answer> buy_stamina();
+  Reply<Answer> buy_stamina_gems();
+  // Items held: the save's `items` signed in, the run's offline counts signed out.
   std::map<std::string, std::int64_t, std::less<>> items() const;
   std::int64_t item_count(std::string_view item_id) const;
   void set_offline_item(std::string_view item_id, std::int64_t count);
+  std::int64_t soul_power() const { return item_count(SOUL_POWER_ID); }
+  std::int64_t gold() const;
+  void _set_gold(std::int64_t value);
+  Reply<json> fetch_story_seen();
+  Reply<RpcResult> mark_story_seen(json keys);
+  Reply<Answer> redeem_code(std::string code);
+  // Fire and forget; `once` keys go out once per run.
+  void log_event(const std::string& event, json data = json::object(), const std::string& once = {});
+  // The installation id (read from or written to `install.cfg` on first use).
+  const std::string& install_id();
 
-  // Forgets every cache, the session and the device state; the rules stay (tests start here).
+  // Test and sign-in helper: act signed in with this access token.
+  void set_access_token(std::string token) { session.access_token = std::move(token); }
+  const std::string& access_token() const { return session.access_token; }
+
+  // Forgets every cache, the session, the run's offline state, the host with the children and
+  // their factories and the run-wide hooks; the address, the rules and the transport stay
+  // (tests start here).
   void reset();
 
+  // ---- fields (see the field table of the service)
+  AuthSession session;
+  std::string session_key;
+  json recovery = json::object();
+  bool name_prompted = false;
+  std::string last_notice;
+  json story_seen = json::array();
+  json stage_teams = json::object();
+  json checkin = json::object();
+  json friends = json::object();
+  json party = {{"in_party", false}};
+  json party_invites_in = json::array();
+  json guild = {{"in_guild", false}};
+  std::int64_t shout_cost = 100;
+  int gm_level = 0;
+  bool is_gm() const { return gm_level > 0; }
+  json system_log = json::array();
+  bool system_welcomed = false;
+  json shop = json::object();
+  json topup_info = json::object();
+  json mail = json::object();
+  json offline_items = json::object();
+  std::int64_t offline_gold = OFFLINE_GOLD;
+  json hero_copies = json::array();
+  json hero_awakens = json::object();
+  json capacity = json::object();
+  json equipment = json::array();
+  bool equipment_loaded = false;
+  json upgrade_pity = json::object();
+
+  // ---- events (main thread)
+  engine::Signal<> save_updated;
+  engine::Signal<> checkin_changed;
+  engine::Signal<json> chat_received;
+  engine::Signal<json> system_message;
+  // A forced sign-out happened (the notice shows it).
+  engine::Signal<ForcedSignOut> forced_sign_out;
+
  private:
+  Reply<platform::HttpResponse> _send(platform::HttpRequest request);
+  platform::HttpClient& _http();
+  Reply<Answer> _checkin_claim(RpcResult r);
+  void _take_checkin(const json& state);
+  void _forced(ForcedCause cause, bool keep_saved, std::string reason);
+  void _reset_account_caches();
+  void _start_realtime() {}
+  void _stop_realtime() {}
+
   Rules _rules;
-  std::string _access_token;
+  std::string _url;
+  std::string _key;
+  std::unique_ptr<platform::HttpClient> _client;
+  bool _headless = false;
+  bool _training_lab = false;
+  std::function<int()> _patch_level;
+  std::function<std::string()> _page_address;
+  std::function<void(Backend&, const std::string&)> _page_capture;
+  std::array<ChildFactory, CHILD_COUNT> _factories;
+  std::array<engine::Node*, CHILD_COUNT> _children{};
+  engine::Node* _host = nullptr;
+  engine::TimerHandle _watch_timer;
+  engine::TimerHandle _clock_timer;
+  bool _dead = false;
+  int _in_flight = 0;
+  enum class RefreshOutcome { Refreshed, Rejected, Transient };
+  bool _refreshing = false;
+  RefreshOutcome _last_refresh = RefreshOutcome::Refreshed;
+  std::string _last_refresh_error;
+  Reply<bool> _refresh_done;
+  std::string _story_user_id;
+  std::vector<std::string> _logged_once;
+  std::string _install_id;
+
   json _save = json::object();
-  json _hero_copies = json::array();
-  json _hero_awakens = json::object();
   json _offline_copy_levels = json::object();
   json _offline_copy_locked = json::object();
   json _offline_skill_ups = json::object();
   json _offline_awaken = json::object();
   json _offline_test_copies = json::array();
-  json _offline_items = json::object();
 };
 
 }  // namespace torlune::backend

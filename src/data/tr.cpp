@@ -1,18 +1,15 @@
 #include "data/tr.hpp"
 
-#include <atomic>
+#include "services/lang.hpp"
 
 namespace torlune::data {
-namespace {
-std::atomic<bool> g_english{false};
+
+bool is_thai() { return services::Lang::is_thai(); }
+
+void set_language(std::string_view code) {
+  services::Lang::set_source([c = std::string(code)] { return c; });
 }
 
-bool is_thai() { return !g_english.load(); }
-
-void set_language(std::string_view code) { g_english.store(code == "en"); }
-
-std::string tr(std::string_view en, std::string_view th) {
-  return std::string(is_thai() ? th : en);
-}
+std::string tr(std::string_view en, std::string_view th) { return services::Lang::t(en, th); }
 
 }  // namespace torlune::data

@@ -1,7 +1,6 @@
 #pragma once
 // Two-language player texts. Every text the player sees is a pair {en, th}; `tr` picks the one
-// of the player's language. This is the one place the rule classes ask for the language, so it
-// can be pointed at the settings-backed language service once that exists.
+// of the player's language (the `language` setting, through services::Lang).
 #include <string>
 #include <string_view>
 
@@ -12,9 +11,9 @@ struct TextPair {
   std::string_view th;
 };
 
-// True unless the language was set to "en" (Thai is the default).
+// True when the language code is "th" (the default).
 bool is_thai();
-// Sets the language code ("th" or "en"; anything but "en" counts as Thai).
+// Pins the language code for tools and tests ("th" or "en").
 void set_language(std::string_view code);
 
 std::string tr(std::string_view en, std::string_view th);

@@ -89,7 +89,8 @@ void Node::_unindex_name(const Node* child) {
 std::string Node::_unique_child_name(std::string base) const {
   if (base.empty()) base = std::string(type_name());
   for (char& ch : base)
-    if (ch == '/' || ch == ':' || ch == '.' || ch == '@') ch = '_';  // reserved by paths
+    if (ch == '/') ch = '_';  // the path separator
+  if (base == "." || base == "..") base = "_";
   if (!_child_by_name(base)) return base;
   // Strip a trailing number so "Label2" clashing gives "Label3", not "Label22".
   std::size_t end = base.size();
@@ -402,7 +403,8 @@ bool Node::can_process() const {
 // --- deletion and tasks ----------------------------------------------------------------------
 
 void Node::_predelete() {
-  for (std::size_t i = _children.size(); i-- > 0;) _children[i]->_predelete();
+  for (std::size_t i = _children.size(); i-- > 0;)
+    if (i < _children.size()) _children[i]->_predelete();
   _kill_tasks();
   _notification(Notification::Predelete);
 }

@@ -121,6 +121,15 @@ void SceneTree::_process_nodes(double delta) {
 // --- the frame --------------------------------------------------------------------------------
 
 void SceneTree::step(double real_delta) {
+  if (_in_step) {
+    core::log_error("scene tree: step() called from inside a frame; ignored");
+    return;
+  }
+  struct InStep {
+    bool& flag;
+    explicit InStep(bool& f) : flag(f) { flag = true; }
+    ~InStep() { flag = false; }
+  } in_step(_in_step);
   real_delta = sane(real_delta);
   _stats = FrameStats{};
   _stats.frame = ++_frame;

@@ -260,6 +260,7 @@ class SceneTree {
   bool _quit = false;
   int _exit_code = 0;
   bool _destroying = false;
+  bool _in_step = false;
 
   bool _fast_forward(const std::function<bool()>* done, double max_seconds);
 };

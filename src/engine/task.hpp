@@ -19,6 +19,8 @@
 // wait_real(node, s), next_frame(node), any Signal (gives its arguments), a Reply<T> (gives T)
 // and another task (`co_await load_team()`; a TaskOf<T> gives T). An awaited task runs as part of
 // the awaiting one and dies with it.
+// A node taken out of the tree (remove_child, kept by its holder) keeps its tasks: their waits
+// still fall due, so such a task must not count on `tree()`. Tasks must not outlive their tree.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -35,9 +35,7 @@ void Tween::_place(std::unique_ptr<Tweener> step) {
   bool join = !_groups.empty() && (_parallel_all || _parallel_next) && !_groups.back().started;
   _parallel_next = false;
   if (!join) _groups.emplace_back();
-  Group& g = _groups.back();
-  g.duration = std::max(g.duration, step->_end());
-  g.steps.push_back(std::move(step));
+  _groups.back().steps.push_back(std::move(step));  // the group's length is taken when it starts
 }
 
 IntervalTweener& Tween::tween_interval(double seconds) {
@@ -122,7 +120,8 @@ void Tween::_step(double dt) {
   }
   if (_loops == 0) {
     double total = 0;
-    for (const auto& g : _groups) total += g.duration;
+    for (const auto& g : _groups)
+      for (const auto& st : g.steps) total = std::max(total, st->_end());
     if (total <= EPS) {
       core::log_warn("tween: an endless loop of zero length runs once");
       _loops = 1;
@@ -130,23 +129,29 @@ void Tween::_step(double dt) {
   }
   _elapsed += dt;
   for (;;) {
-    Group& g = _groups[_current];
-    if (!g.started) {
+    // Looked up again after every call out: a callback may append steps (and so move _groups).
+    auto group = [this]() -> Group& { return _groups[_current]; };
+    if (!group().started) {
+      Group& g = group();
       g.started = true;
       g.elapsed = 0;
-      for (auto& s : g.steps) s->_reset();
+      g.duration = 0;  // delays and lengths may have been set after the step was added
+      for (auto& st : g.steps) {
+        st->_reset();
+        g.duration = std::max(g.duration, st->_end());
+      }
     }
-    double use = std::min(dt, std::max(0.0, g.duration - g.elapsed));
-    g.elapsed += use;
+    double use = std::min(dt, std::max(0.0, group().duration - group().elapsed));
+    group().elapsed += use;
     dt -= use;
-    // Index loop: a callback may add steps to a later group (never to a started one).
-    for (std::size_t i = 0; i < g.steps.size(); ++i) {
-      g.steps[i]->_update(g.elapsed);
+    // A started group never gains steps, so its step list keeps its size.
+    for (std::size_t i = 0; i < group().steps.size(); ++i) {
+      group().steps[i]->_update(group().elapsed);
       if (!_running) return;  // killed by a callback
     }
-    if (g.elapsed + EPS < g.duration) return;
-    for (auto& s : g.steps) {
-      if (!s->_finished) s->_update(g.duration + 2 * EPS);
+    if (group().elapsed + EPS < group().duration) return;
+    for (std::size_t i = 0; i < group().steps.size(); ++i) {
+      if (!group().steps[i]->_finished) group().steps[i]->_update(group().duration + 2 * EPS);
       if (!_running) return;
     }
     ++_current;

@@ -31,22 +31,33 @@ void Canvas::draw_set_transform_matrix(const Transform2D& t) {
 
 void Canvas::_apply_transform() { _state.transform = _item_transform * _draw_transform; }
 
+void narrow_clip(std::optional<Rect2>& clip, std::vector<ClipQuad>& quads, const Transform2D& xf, const Rect2& local) {
+  Rect2 r = xf.xform_rect(local);
+  clip = clip ? clip->intersection(r) : r;
+  if (!xf.is_axis_aligned())
+    quads.push_back({xf.xform(local.position), xf.xform(local.position + Vec2{local.size.x, 0}), xf.xform(local.end()),
+                     xf.xform(local.position + Vec2{0, local.size.y})});
+}
+
 void Canvas::push_clip(const Rect2& local_rect) {
-  _clip_stack.push_back(_state.clip);
-  Rect2 r = _state.transform.xform_rect(local_rect);
-  _state.clip = _state.clip ? _state.clip->intersection(r) : r;
+  _clip_stack.push_back({_state.clip, _state.clip_quads});
+  narrow_clip(_state.clip, _state.clip_quads, _state.transform, local_rect);
 }
 
 void Canvas::pop_clip() {
   if (_clip_stack.empty()) return;
-  _state.clip = _clip_stack.back();
+  _state.clip = _clip_stack.back().rect;
+  _state.clip_quads = std::move(_clip_stack.back().quads);
   _clip_stack.pop_back();
 }
 
-void Canvas::clear_clip() {
-  _clip_stack.push_back(_state.clip);
-  _state.clip.reset();
+void Canvas::set_clip(std::optional<Rect2> target_rect) {
+  _clip_stack.push_back({_state.clip, _state.clip_quads});
+  _state.clip = target_rect;
+  _state.clip_quads.clear();
 }
+
+void Canvas::clear_clip() { set_clip(std::nullopt); }
 
 void Canvas::save() { _saved.push_back({_state, _item_transform, _draw_transform, _clip_stack.size()}); }
 
@@ -136,7 +147,7 @@ void Canvas::draw_circle(Vec2 center, float radius, Color color, bool filled, fl
   c.filled = filled;
   c.width = width;
   c.antialiased = antialiased;
-  c.point_count = point_count > 2 ? point_count : circle_point_count(radius * _state.transform.scale().abs().x);
+  c.point_count = point_count > 2 ? point_count : 0;  // 0: chosen from the size on the target
   submit(std::move(c));
 }
 
@@ -148,8 +159,7 @@ void Canvas::draw_ellipse(Vec2 center, Vec2 radii, Color color, bool filled, flo
   c.filled = filled;
   c.width = width;
   c.antialiased = antialiased;
-  float r = std::max(std::fabs(radii.x), std::fabs(radii.y)) * _state.transform.scale().abs().x;
-  c.point_count = point_count > 2 ? point_count : circle_point_count(r);
+  c.point_count = point_count > 2 ? point_count : 0;
   submit(std::move(c));
 }
 

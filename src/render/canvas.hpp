@@ -30,13 +30,15 @@ class Canvas {
   BlendMode blend_mode() const { return _state.blend; }
   void set_texture_filter(TextureFilter f) { _state.filter = f; }
   void set_material(MaterialPtr m) { _state.material = std::move(m); }
-  // Narrows the clip to `local_rect` (in local units; rotated transforms clip to the covering
-  // axis-aligned rectangle). pop_clip() restores the previous clip.
+  // Narrows the clip to `local_rect` (in local units; under a rotation the clip is the turned
+  // rectangle). pop_clip() restores the previous clip.
   void push_clip(const Rect2& local_rect);
   void pop_clip();
   // Drops every clip (pop_clip() still restores the earlier ones).
   void clear_clip();
   std::optional<Rect2> clip() const { return _state.clip; }
+  // Replaces the clip with a rectangle in target pixels (nullopt: none); pop_clip() undoes it.
+  void set_clip(std::optional<Rect2> target_rect);
   // Saves and restores the whole state.
   void save();
   void restore();
@@ -56,6 +58,7 @@ class Canvas {
                 float width = -1, bool antialiased = false);
 
   // ---- shapes ----
+  // point_count 0 lets the tessellator choose from the size the shape reaches on the target.
   void draw_circle(Vec2 center, float radius, Color color, bool filled = true, float width = -1,
                    bool antialiased = false, int point_count = 0);
   void draw_ellipse(Vec2 center, Vec2 radii, Color color, bool filled = true, float width = -1,
@@ -82,6 +85,9 @@ class Canvas {
   void draw_nine_slice(const TexturePtr& texture, const Rect2& rect, const Rect2& src, const NineSlice& margins,
                        Color modulate = Color::white());
 
+  // Sends a ready-made command with the state it carries (replaying cached drawing).
+  void replay(DrawCommand command) { submit(std::move(command)); }
+
  protected:
   // Receives every command with its state filled in.
   virtual void submit(DrawCommand&& command) = 0;
@@ -93,7 +99,11 @@ class Canvas {
   DrawState _state;
   Transform2D _item_transform;
   Transform2D _draw_transform;
-  std::vector<std::optional<Rect2>> _clip_stack;
+  struct SavedClip {
+    std::optional<Rect2> rect;
+    std::vector<ClipQuad> quads;
+  };
+  std::vector<SavedClip> _clip_stack;
   struct Saved {
     DrawState state;
     Transform2D item, draw;

@@ -17,11 +17,15 @@ struct NineSlice {
   constexpr bool operator==(const NineSlice&) const = default;
 };
 
+// Corners of a clip rectangle that a rotation or skew turned off the axes (target pixels).
+using ClipQuad = std::array<Vec2, 4>;
+
 // The state every command carries.
 struct DrawState {
   Transform2D transform;           // local units -> target pixels
   Color modulate{1, 1, 1, 1};      // product of the item's modulates; multiplies every colour
-  std::optional<Rect2> clip;       // in target pixels
+  std::optional<Rect2> clip;       // in target pixels (for turned clips: the rectangle covering them)
+  std::vector<ClipQuad> clip_quads;  // turned clips; drawing stays inside every one (stencil)
   BlendMode blend = BlendMode::Mix;
   TextureFilter filter = TextureFilter::Linear;
   MaterialPtr material;
@@ -33,8 +37,8 @@ enum class DrawKind : std::uint8_t {
   Polyline,     // points (closed when `closed`), colors (1 or per point), width, antialiased
   DashedLine,   // points[0..1], width, dash
   Arc,          // center, radii.x, start_angle, end_angle, point_count, width
-  Circle,       // center, radii.x, filled (else width), point_count
-  Ellipse,      // center, radii, filled (else width), point_count
+  Circle,       // center, radii.x, filled (else width), point_count (0: automatic)
+  Ellipse,      // center, radii, filled (else width), point_count (0: automatic)
   Rect,         // rect, filled (else width)
   Polygon,      // points, colors (1 or per point), uvs (0..1, optional), texture (optional)
   TextureRect,  // texture, rect (target), src (texels), tile, transpose
@@ -72,6 +76,10 @@ struct DrawCommand {
   // The colour that reaches the target: color * modulate.
   Color final_color() const { return color * state.modulate; }
 };
+
+// Narrows a clip by `local` seen through `xf`: the covering rectangle always, plus the exact
+// quad when `xf` turns it off the axes.
+void narrow_clip(std::optional<Rect2>& clip, std::vector<ClipQuad>& quads, const Transform2D& xf, const Rect2& local);
 
 // The nine (target, source) rectangle pairs of a nine-slice box. Margins larger than the target
 // shrink in proportion so the corners never overlap; a zero-width middle cell is still listed.

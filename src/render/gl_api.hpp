@@ -67,7 +67,17 @@ namespace torlune::render {
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                        \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                              \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                    \
-  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                            \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                      \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                            \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                      \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                              \
+  X(PFNGLSTENCILFUNCPROC, StencilFunc)                                                      \
+  X(PFNGLSTENCILOPPROC, StencilOp)                                                          \
+  X(PFNGLSTENCILMASKPROC, StencilMask)                                                      \
+  X(PFNGLCLEARSTENCILPROC, ClearStencil)                                                    \
+  X(PFNGLCOLORMASKPROC, ColorMask)
 
 struct GlApi {
 #define TORLUNE_GL_MEMBER(type, name) type name = nullptr;

@@ -13,10 +13,13 @@ namespace torlune::render {
 
 namespace {
 
-const GlApi* g_live_gl = nullptr;  // the GL of the live canvas, for freeing texture names
+// The live canvas: GL names are freed only through the canvas (and context) that made them.
+const GlApi* g_live_gl = nullptr;
+std::uint64_t g_live_id = 0;
+std::uint64_t g_next_canvas_id = 1;
 
-void release_texture_name(std::uint32_t name) {
-  if (g_live_gl && name != 0) g_live_gl->DeleteTextures(1, &name);
+void release_texture_name(std::uint32_t name, std::uint64_t owner) {
+  if (g_live_gl && name != 0 && owner == g_live_id) g_live_gl->DeleteTextures(1, &name);
 }
 
 constexpr const char* VERTEX_PRELUDE = R"(
@@ -71,7 +74,10 @@ void main() {
   VERTEX_COLOR = v_color;
   COLOR = texture(TEXTURE, UV) * v_color;
   fragment();
-  frag_color = u_premultiply > 0.5 ? vec4(COLOR.rgb * COLOR.a, COLOR.a) : COLOR;
+  // 1: multiply blending wants colour times alpha; 2: premultiplied pictures fade with the tint's alpha.
+  if (u_premultiply > 1.5) frag_color = vec4(COLOR.rgb * VERTEX_COLOR.a, COLOR.a);
+  else if (u_premultiply > 0.5) frag_color = vec4(COLOR.rgb * COLOR.a, COLOR.a);
+  else frag_color = COLOR;
 }
 )";
 
@@ -135,7 +141,9 @@ bool GlCanvas::_init(std::string* error) {
   _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   _gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  _id = g_next_canvas_id++;
   g_live_gl = &_gl;
+  g_live_id = _id;
   Texture::set_gl_release_hook(&release_texture_name);
   return true;
 }
@@ -143,6 +151,7 @@ bool GlCanvas::_init(std::string* error) {
 GlCanvas::~GlCanvas() {
   if (g_live_gl == &_gl) {
     g_live_gl = nullptr;
+    g_live_id = 0;
     Texture::set_gl_release_hook(nullptr);
   }
   if (!_gl.DeleteBuffers || !SDL_GL_GetCurrentContext()) return;
@@ -224,9 +233,11 @@ std::string GlCanvas::shader_error(const Shader& shader) {
 }
 
 std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
-  if (!t.has_image()) return t.gl_name();
-  std::uint32_t name = t.gl_name();
-  bool have_mips = t.gl_has_mipmaps();
+  if (!t.has_image()) return t.gl_owner() == _id ? t.gl_name() : 0;  // a target of a closed context
+  if (t.image().empty()) return 0;  // nothing to upload: draws as plain colour
+  bool mine = t.gl_owner() == _id;
+  std::uint32_t name = mine ? t.gl_name() : 0;
+  bool have_mips = mine && t.gl_has_mipmaps();
   if (name == 0 || t.gl_revision() != t.revision()) {
     if (name == 0) _gl.GenTextures(1, &name);
     _gl.BindTexture(GL_TEXTURE_2D, name);
@@ -241,11 +252,12 @@ std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
     _gl.GenerateMipmap(GL_TEXTURE_2D);
     have_mips = true;
   }
-  t.set_gl_state(name, t.revision(), have_mips);
+  t.set_gl_state(name, _id, t.revision(), have_mips);
   return name;
 }
 
-void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear) {
+void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear,
+                           Color bars) {
   _passes.clear();
   _stats = {};
   _mesh.clear();
@@ -258,10 +270,14 @@ void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canv
   _apply_pass(p);
   if (clear) {
     _gl.Disable(GL_SCISSOR_TEST);
-    _gl.Viewport(0, 0, framebuffer.w, framebuffer.h);
+    _gl.ClearColor(bars.r, bars.g, bars.b, bars.a);
+    _gl.Clear(GL_COLOR_BUFFER_BIT);
+    int vw = int(std::lround(viewport.size.x)), vh = int(std::lround(viewport.size.y));
+    _gl.Enable(GL_SCISSOR_TEST);
+    _gl.Scissor(int(std::lround(viewport.position.x)), framebuffer.h - int(std::lround(viewport.position.y)) - vh, vw, vh);
     _gl.ClearColor(clear->r, clear->g, clear->b, clear->a);
     _gl.Clear(GL_COLOR_BUFFER_BIT);
-    _apply_pass(p);
+    _gl.Disable(GL_SCISSOR_TEST);
   }
 }
 
@@ -271,7 +287,7 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   std::shared_ptr<RenderTarget> t(new RenderTarget());
-  t->_gl = &_gl;
+  t->_owner = _id;
   t->_size = {width, height};
   GLuint tex = 0;
   _gl.GenTextures(1, &tex);
@@ -281,9 +297,13 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
   _gl.GenFramebuffers(1, &t->_fbo);
   _gl.BindFramebuffer(GL_FRAMEBUFFER, t->_fbo);
   _gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  _gl.GenRenderbuffers(1, &t->_stencil);
+  _gl.BindRenderbuffer(GL_RENDERBUFFER, t->_stencil);
+  _gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  _gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->_stencil);
   if (_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     core::log_error("render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
-  t->_texture = Texture::gpu_only(width, height, tex, "render target");
+  t->_texture = Texture::gpu_only(width, height, tex, _id, "render target");
   if (!_passes.empty())
     _apply_pass(_passes.back());
   else
@@ -292,11 +312,17 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
 }
 
 RenderTarget::~RenderTarget() {
-  if (_gl && _fbo && SDL_GL_GetCurrentContext()) _gl->DeleteFramebuffers(1, &_fbo);
+  if (!g_live_gl || _owner != g_live_id) return;
+  if (_fbo) g_live_gl->DeleteFramebuffers(1, &_fbo);
+  if (_stencil) g_live_gl->DeleteRenderbuffers(1, &_stencil);
 }
 
 void GlCanvas::begin_target(const RenderTargetPtr& target, std::optional<Color> clear) {
   if (!target) return;
+  if (target->_owner != _id) {
+    core::log_error("render target belongs to another GL context; drawing stays on the current target");
+    return;
+  }
   flush();
   save();
   set_transform(Transform2D{});
@@ -345,8 +371,11 @@ void GlCanvas::submit(DrawCommand&& c) {
   key.filter = c.state.filter;
   key.material = c.state.material.get();
   key.clip = c.state.clip;
+  key.clip_quads = c.state.clip_quads;
   if (c.texture) {
-    key.texture = _texture_name(*c.texture, c.state.filter == TextureFilter::LinearMipmaps);
+    // Render targets change every frame and carry no mipmaps: they sample linearly.
+    if (key.filter == TextureFilter::LinearMipmaps && !c.texture->has_image()) key.filter = TextureFilter::Linear;
+    key.texture = _texture_name(*c.texture, key.filter == TextureFilter::LinearMipmaps);
     key.tex_w = std::uint32_t(std::max(c.texture->width(), 1));
     key.tex_h = std::uint32_t(std::max(c.texture->height(), 1));
   }
@@ -371,6 +400,7 @@ void GlCanvas::flush() {
 
 void GlCanvas::_draw_batch() {
   const Pass& pass = _passes.back();
+  if (!_key.clip_quads.empty()) _stencil_clip(_key.clip_quads);
   Program& prog = _program_for(_key.material ? _key.material->shader().get() : nullptr);
   _gl.UseProgram(prog.id);
   _gl.BindVertexArray(_vao);
@@ -387,7 +417,8 @@ void GlCanvas::_draw_batch() {
   _gl.Uniform1i(prog.uniform(_gl, "TEXTURE"), 0);
   _gl.Uniform2f(prog.uniform(_gl, "TEXTURE_PIXEL_SIZE"), 1.0f / float(_key.tex_w), 1.0f / float(_key.tex_h));
   _gl.Uniform2f(prog.uniform(_gl, "SCREEN_PIXEL_SIZE"), 1.0f / pass.canvas_size.x, 1.0f / pass.canvas_size.y);
-  _gl.Uniform1f(prog.uniform(_gl, "u_premultiply"), _key.blend == BlendMode::Multiply ? 1.0f : 0.0f);
+  _gl.Uniform1f(prog.uniform(_gl, "u_premultiply"),
+                _key.blend == BlendMode::Multiply ? 1.0f : (_key.blend == BlendMode::PremultipliedAlpha ? 2.0f : 0.0f));
 
   _gl.ActiveTexture(GL_TEXTURE0);
   _gl.BindTexture(GL_TEXTURE_2D, _key.texture ? _key.texture : _white);
@@ -395,7 +426,13 @@ void GlCanvas::_draw_batch() {
 
   if (_key.material) {
     int unit = 1;
-    for (const auto& [name, value] : _key.material->params()) {
+    // Shader defaults first, then what the material sets.
+    std::map<std::string, const ShaderParam*> values;
+    if (_key.material->shader())
+      for (const auto& [name, value] : _key.material->shader()->defaults()) values[name] = &value;
+    for (const auto& [name, value] : _key.material->params()) values[name] = &value;
+    for (const auto& [name, value_ptr] : values) {
+      const ShaderParam& value = *value_ptr;
       int loc = prog.uniform(_gl, name);
       if (loc < 0) continue;
       std::visit(
@@ -426,6 +463,9 @@ void GlCanvas::_draw_batch() {
     case BlendMode::Mix: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     case BlendMode::Add: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE); break;
     case BlendMode::Multiply: _gl.BlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); break;
+    case BlendMode::PremultipliedAlpha:
+      _gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
   }
 
   if (_key.clip) {
@@ -444,8 +484,41 @@ void GlCanvas::_draw_batch() {
   }
 
   _gl.DrawElements(GL_TRIANGLES, GLsizei(_mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+  if (!_key.clip_quads.empty()) _gl.Disable(GL_STENCIL_TEST);
   ++_stats.draw_calls;
   _stats.vertices += int(_mesh.vertices.size());
+}
+
+void GlCanvas::_stencil_clip(const std::vector<ClipQuad>& quads) {
+  const Pass& pass = _passes.back();
+  std::vector<Vertex> verts;
+  std::vector<std::uint32_t> idx;
+  for (const ClipQuad& q : quads) {
+    std::uint32_t b = std::uint32_t(verts.size());
+    for (const Vec2& p : q) verts.push_back({p, {}, Color::white()});
+    idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  _gl.UseProgram(_default.id);
+  _gl.Uniform2f(_default.uniform(_gl, "u_canvas_size"), pass.canvas_size.x, pass.canvas_size.y);
+  _gl.Uniform1f(_default.uniform(_gl, "u_flip"), pass.flipped ? -1.0f : 1.0f);
+  _gl.BindVertexArray(_vao);
+  _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
+  _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+  _gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
+  _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STREAM_DRAW);
+  _gl.Disable(GL_SCISSOR_TEST);
+  _gl.Enable(GL_STENCIL_TEST);
+  _gl.StencilMask(0xff);
+  _gl.ClearStencil(0);
+  _gl.Clear(GL_STENCIL_BUFFER_BIT);
+  // Each quad adds one where it covers; inside all of them the count equals the number of quads.
+  _gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  _gl.StencilFunc(GL_ALWAYS, 0, 0xff);
+  _gl.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  _gl.DrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
+  _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  _gl.StencilFunc(GL_EQUAL, GLint(quads.size()), 0xff);
+  _gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 Image GlCanvas::read_pixels() const {

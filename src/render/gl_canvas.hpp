@@ -40,8 +40,9 @@ class RenderTarget {
  private:
   friend class GlCanvas;
   RenderTarget() = default;
-  const GlApi* _gl = nullptr;
+  std::uint64_t _owner = 0;  // the GL canvas that made it
   std::uint32_t _fbo = 0;
+  std::uint32_t _stencil = 0;  // renderbuffer for turned clips
   IntSize _size;
   TexturePtr _texture;
 };
@@ -64,9 +65,10 @@ class GlCanvas : public Canvas {
   std::string version_string() const;
 
   // Starts drawing into the window: canvas units 0..canvas_size cover `viewport` (framebuffer
-  // pixels, y down) of a framebuffer of `framebuffer` pixels. Clears the whole framebuffer with
-  // `clear` first when given (letterbox bars take that colour).
-  void begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear);
+  // pixels, y down) of a framebuffer of `framebuffer` pixels. When `clear` is given the viewport
+  // is cleared with it and the rest (letterbox bars) with `bars`.
+  void begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear,
+                   Color bars = Color::black());
   void end_frame();
 
   RenderTargetPtr create_target(int width, int height);
@@ -114,9 +116,10 @@ class GlCanvas : public Canvas {
     Material* material = nullptr;
     MaterialPtr material_ref;
     std::optional<Rect2> clip;
+    std::vector<ClipQuad> clip_quads;
     bool same(const BatchKey& o) const {
       return texture == o.texture && blend == o.blend && filter == o.filter && material == o.material &&
-             clip == o.clip;
+             clip == o.clip && clip_quads == o.clip_quads;
     }
   };
 
@@ -127,8 +130,11 @@ class GlCanvas : public Canvas {
   std::uint32_t _texture_name(Texture& t, bool mipmaps);
   void _apply_pass(const Pass& p);
   void _draw_batch();
+  // Marks the inside of every turned clip in the stencil buffer; drawing then tests against it.
+  void _stencil_clip(const std::vector<ClipQuad>& quads);
 
   GlApi _gl;
+  std::uint64_t _id = 0;
   std::uint32_t _vao = 0, _vbo = 0, _ibo = 0;
   std::uint32_t _samplers[3] = {0, 0, 0};
   std::uint32_t _white = 0;

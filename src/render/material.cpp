@@ -26,6 +26,10 @@ void fragment() {
   COLOR = vec4(mix(line.rgb, body.rgb, base.a), max(body.a, line.a * VERTEX_COLOR.a));
 }
 )";
+std::map<std::string, std::shared_ptr<Shader>>& registry() {
+  static std::map<std::string, std::shared_ptr<Shader>> shaders;
+  return shaders;
+}
 }  // namespace
 
 Shader::Shader(std::string fragment, std::string vertex, std::string name)
@@ -36,8 +40,26 @@ std::shared_ptr<Shader> Shader::create(std::string fragment, std::string vertex,
 }
 
 std::shared_ptr<Shader> Shader::outline() {
-  static std::shared_ptr<Shader> shared = create(OUTLINE_FRAGMENT, {}, "outline");
+  static std::shared_ptr<Shader> shared = [] {
+    auto s = create(OUTLINE_FRAGMENT, {}, "effect/outline_2d");
+    s->set_default("width", 1.0f);
+    s->set_default("outline_color", Color(0.05f, 0.04f, 0.06f, 1));
+    return s;
+  }();
   return shared;
+}
+
+void Shader::register_named(const std::string& name, std::shared_ptr<Shader> shader) {
+  if (shader)
+    registry()[name] = std::move(shader);
+  else
+    registry().erase(name);
+}
+
+std::shared_ptr<Shader> Shader::named(const std::string& name) {
+  if (name == "effect/outline_2d") return outline();
+  auto it = registry().find(name);
+  return it == registry().end() ? nullptr : it->second;
 }
 
 MaterialPtr Material::outline(float width_texels, Color color) {
@@ -49,7 +71,10 @@ MaterialPtr Material::outline(float width_texels, Color color) {
 
 const ShaderParam* Material::param(const std::string& name) const {
   auto it = _params.find(name);
-  return it == _params.end() ? nullptr : &it->second;
+  if (it != _params.end()) return &it->second;
+  if (!_shader) return nullptr;
+  auto d = _shader->defaults().find(name);
+  return d == _shader->defaults().end() ? nullptr : &d->second;
 }
 
 }  // namespace torlune::render

@@ -16,6 +16,8 @@
 
 namespace torlune::render {
 
+using ShaderParam = std::variant<float, Vec2, Vec3, Vec4, Color, TexturePtr>;
+
 class Shader {
  public:
   explicit Shader(std::string fragment, std::string vertex = {}, std::string name = {});
@@ -27,18 +29,27 @@ class Shader {
   // Unique per shader; the GL back end keys its compiled programs by it.
   std::uint64_t id() const { return _id; }
 
-  // The shared outline shader: `width` (float, texels) and `outline_color` (colour).
+  // Values a material gets for parameters it does not set (GLSL ES uniforms have no initialisers).
+  void set_default(const std::string& param, ShaderParam value) { _defaults[param] = std::move(value); }
+  const std::map<std::string, ShaderParam>& defaults() const { return _defaults; }
+
+  // The shared outline shader, also known as "effect/outline_2d": `width` (float, texels) and
+  // `outline_color` (colour, default near-black).
   static std::shared_ptr<Shader> outline();
+
+  // Shader resources by name ("effect/outline_2d", ...). Screens register theirs once.
+  static void register_named(const std::string& name, std::shared_ptr<Shader> shader);
+  // Null when no shader has that name.
+  static std::shared_ptr<Shader> named(const std::string& name);
 
  private:
   std::string _fragment;
   std::string _vertex;
   std::string _name;
   std::uint64_t _id;
+  std::map<std::string, ShaderParam> _defaults;
 };
 using ShaderPtr = std::shared_ptr<Shader>;
-
-using ShaderParam = std::variant<float, Vec2, Vec3, Vec4, Color, TexturePtr>;
 
 class Material {
  public:
@@ -49,6 +60,7 @@ class Material {
 
   const ShaderPtr& shader() const { return _shader; }
   void set_param(const std::string& name, ShaderParam value) { _params[name] = std::move(value); }
+  // The material's value, else the shader's default, else null.
   const ShaderParam* param(const std::string& name) const;
   const std::map<std::string, ShaderParam>& params() const { return _params; }
 

@@ -22,6 +22,9 @@ enum class BlendMode : std::uint8_t {
   Mix,       // ordinary alpha blending
   Add,       // source * alpha added to the target (glows, flashes)
   Multiply,  // target * source (shadows, tints)
+  // For pictures whose colour is already multiplied by alpha, such as render-target textures
+  // drawn into with Mix over a transparent clear: composes them without dark fringes.
+  PremultipliedAlpha,
 };
 
 // Texture sampling filter for a draw.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/canvas.hpp"
 #include "render/texture.hpp"
 
 namespace torlune::render {
@@ -228,7 +229,12 @@ void tessellate(const DrawCommand& c, Mesh& out) {
     }
     case DrawKind::Circle:
     case DrawKind::Ellipse: {
-      std::vector<Vec2> pts = ellipse_points(c.center, c.radii, std::max(c.point_count, 3));
+      int count = c.point_count;
+      if (count <= 2) {
+        float r = std::max(std::fabs(c.radii.x), std::fabs(c.radii.y)) * std::max(t.x.length(), t.y.length());
+        count = circle_point_count(r);
+      }
+      std::vector<Vec2> pts = ellipse_points(c.center, c.radii, count);
       transform_points(pts, t);
       if (c.filled)
         fill_polygon(pts, std::span<const Color>(&col, 1), {}, c.antialiased, out);

@@ -18,18 +18,19 @@ TexturePtr Texture::from_image(Image image, std::string name) {
   return t;
 }
 
-TexturePtr Texture::gpu_only(int width, int height, std::uint32_t gl_name, std::string name) {
+TexturePtr Texture::gpu_only(int width, int height, std::uint32_t gl_name, std::uint64_t gl_owner, std::string name) {
   TexturePtr t(new Texture());
   t->_width = width;
   t->_height = height;
   t->_name = std::move(name);
   t->_gl_name = gl_name;
+  t->_gl_owner = gl_owner;
   t->_gl_revision = t->_revision;
   return t;
 }
 
 Texture::~Texture() {
-  if (_gl_name != 0 && g_release_hook) g_release_hook(_gl_name);
+  if (_gl_name != 0 && g_release_hook) g_release_hook(_gl_name, _gl_owner);
 }
 
 void Texture::set_image(Image image) {

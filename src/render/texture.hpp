@@ -15,7 +15,8 @@ class Texture {
   // A texture over the pixels of `image` (uploaded to the GPU when first drawn).
   static TexturePtr from_image(Image image, std::string name = {});
   // A GPU-only texture (render targets); `gl_name` is owned by the texture.
-  static TexturePtr gpu_only(int width, int height, std::uint32_t gl_name, std::string name = {});
+  static TexturePtr gpu_only(int width, int height, std::uint32_t gl_name, std::uint64_t gl_owner,
+                             std::string name = {});
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -36,17 +37,21 @@ class Texture {
   std::uint64_t revision() const { return _revision; }
 
   // --- GL side, managed by the GL back end ---
+  // GL names only mean something in the context that made them: `gl_owner` identifies the GL
+  // canvas (and context) the name belongs to; another canvas uploads again.
   std::uint32_t gl_name() const { return _gl_name; }
+  std::uint64_t gl_owner() const { return _gl_owner; }
   std::uint64_t gl_revision() const { return _gl_revision; }
   bool gl_has_mipmaps() const { return _gl_mipmaps; }
-  void set_gl_state(std::uint32_t name, std::uint64_t revision, bool mipmaps) {
+  void set_gl_state(std::uint32_t name, std::uint64_t owner, std::uint64_t revision, bool mipmaps) {
     _gl_name = name;
+    _gl_owner = owner;
     _gl_revision = revision;
     _gl_mipmaps = mipmaps;
   }
 
   // The GL back end installs this so destroyed textures free their GL names.
-  using GlReleaseHook = void (*)(std::uint32_t gl_name);
+  using GlReleaseHook = void (*)(std::uint32_t gl_name, std::uint64_t gl_owner);
   static void set_gl_release_hook(GlReleaseHook hook);
 
  private:
@@ -59,6 +64,7 @@ class Texture {
   std::string _name;
   std::uint64_t _revision = 1;
   std::uint32_t _gl_name = 0;
+  std::uint64_t _gl_owner = 0;
   std::uint64_t _gl_revision = 0;
   bool _gl_mipmaps = false;
 };

@@ -136,6 +136,16 @@ void Window::set_vsync(bool on) {
   }
 }
 
+std::string Window::clipboard_text() {
+  if (!SDL_HasClipboardText()) return {};
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+bool Window::set_clipboard_text(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 void Window::handle_event(const SDL_Event& e) {
   if (e.type != SDL_WINDOWEVENT) return;
   if (e.window.windowID != SDL_GetWindowID(_window)) return;
@@ -144,11 +154,11 @@ void Window::handle_event(const SDL_Event& e) {
   }
 }
 
-void Window::begin_frame(Color clear) {
+void Window::begin_frame(Color clear, Color bars) {
   _frame_start_ticks = SDL_GetPerformanceCounter();
   IntSize d = drawable_size();
   ContentScale cs = content_scale();
-  _canvas->begin_frame(d, cs.viewport, cs.canvas_size, clear);
+  _canvas->begin_frame(d, cs.viewport, cs.canvas_size, clear, bars);
 }
 
 void Window::end_frame() {

@@ -61,12 +61,16 @@ class Window {
   StretchAspect stretch_aspect() const { return _options.aspect; }
   void set_reference(Vec2 reference) { _options.reference = reference; }
 
+  // The system clipboard (UTF-8); empty when there is none or no video driver.
+  static std::string clipboard_text();
+  static bool set_clipboard_text(const std::string& text);
+
   // Looks at one SDL event; resize events call `on_resized` with the new canvas size.
   void handle_event(const SDL_Event& event);
   std::function<void(Vec2 canvas_size)> on_resized;
 
-  // Starts a frame on the whole window (clears with `clear`, bars included).
-  void begin_frame(Color clear = Color::black());
+  // Starts a frame: the canvas is cleared with `clear`, letterbox bars with `bars`.
+  void begin_frame(Color clear = Color::black(), Color bars = Color::black());
   // Draws, presents, then waits out the rest of the frame when a cap is set.
   void end_frame();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,8 @@ struct Tracked : Node {
 }  // namespace
 
 TEST(NodeLifecycle, EnterParentFirstReadyChildrenFirstExitChildrenFirst) {
+  std::vector<std::string> log;  // outlives the tree: nodes write to it while leaving
   HeadlessTree h;
-  std::vector<std::string> log;
   auto a = std::make_unique<Probe>("A", &log);
   a->make_child<Probe>("B", &log)->make_child<Probe>("C", &log);
   a->make_child<Probe>("D", &log);
@@ -81,8 +83,12 @@ TEST(NodeNames, ClashesGetNumbersAndRenamesStayUnique) {
   EXPECT_EQ(box->name(), "Label5");
   EXPECT_EQ(parent.get_node("Label5"), box);
   EXPECT_EQ(parent.get_node("Box"), nullptr);
-  // Path characters cannot enter a name.
+  // Names never break paths.
   EXPECT_EQ(parent.make_child<Node>("a/b")->name(), "a_b");
+  EXPECT_EQ(parent.make_child<Node>("..")->name(), "_");
+  EXPECT_EQ(parent.get_node("Speed1.5"), nullptr);
+  Node* speed = parent.make_child<Node>("Speed1.5");
+  EXPECT_EQ(parent.get_node("Speed1.5"), speed);
 }
 
 TEST(NodeNames, ManySiblingsStayUniqueAndFindable) {
@@ -201,8 +207,8 @@ TEST(NodeGroupsAndMetas, GroupsInTreeOrderMetasAsJson) {
 }
 
 TEST(QueueFree, FreedAtFrameEndWithItsSubtree) {
+  std::vector<std::string> log;  // outlives the tree: nodes write to it while leaving
   HeadlessTree h;
-  std::vector<std::string> log;
   bool destroyed = false;
   auto* p = h.add<Probe>("P", &log);
   p->add_child(std::make_unique<Tracked>(&destroyed));
@@ -223,43 +229,41 @@ TEST(QueueFree, FreedAtFrameEndWithItsSubtree) {
 TEST(QueueFree, DuringProcessingOfSiblingsAndSelf) {
   // Each node frees or removes others while the tree walks the nodes.
   struct Killer : Node {
+    std::map<std::string, int>* runs;
     std::function<void(Killer&)> act;
-    int runs = 0;
-    explicit Killer(std::string n) : Node(std::move(n)) {}
+    Killer(std::string n, std::map<std::string, int>* r) : Node(std::move(n)), runs(r) {}
     void _process(double) override {
-      ++runs;
+      ++(*runs)[name()];
       if (act) act(*this);
     }
   };
+  std::map<std::string, int> runs;
   HeadlessTree h;
-  auto* a = h.add<Killer>("A");
-  auto* b = h.add<Killer>("B");
-  auto* c = h.add<Killer>("C");
-  auto* d = h.add<Killer>("D");
-  auto* e = d->make_child<Killer>("E");
-  NodeRef rb(b), rc(c), rd(d), re(e);
+  auto* a = h.add<Killer>("A", &runs);
+  auto* b = h.add<Killer>("B", &runs);
+  auto* c = h.add<Killer>("C", &runs);
+  auto* d = h.add<Killer>("D", &runs);
+  auto* e = d->make_child<Killer>("E", &runs);
+  NodeRef ra(a), rb(b), rc(c), rd(d), re(e);
   std::unique_ptr<Node> kept;
   a->act = [&](Killer& self) {
-    b->queue_free();       // later sibling: skipped this frame, freed at its end
-    self.queue_free();     // itself
+    b->queue_free();                  // later sibling: skipped this frame, freed at its end
+    self.queue_free();                // itself
     kept = h.root().remove_child(d);  // removed outright with its child: not processed any more
   };
-  c->act = [&](Killer&) { h.add<Killer>("Late"); };  // joins the walk from the next frame
+  c->act = [&](Killer&) {
+    if (!h.root().has_node("Late")) h.add<Killer>("Late", &runs);  // joins the walk next frame
+  };
   h.frame();
-  EXPECT_EQ(b->runs, 0);
-  EXPECT_EQ(c->runs, 1);
-  EXPECT_EQ(static_cast<Killer*>(kept.get())->runs, 0);
-  EXPECT_EQ(e->runs, 0);
+  EXPECT_EQ(runs, (std::map<std::string, int>{{"A", 1}, {"C", 1}}));
+  EXPECT_EQ(ra.get(), nullptr);
   EXPECT_EQ(rb.get(), nullptr);
   EXPECT_NE(rc.get(), nullptr);
   EXPECT_NE(rd.get(), nullptr);  // held by the test, not freed
   kept.reset();
   EXPECT_EQ(re.get(), nullptr);
-  auto* late = h.root().get_node<Killer>("Late");
-  ASSERT_NE(late, nullptr);
-  EXPECT_EQ(late->runs, 0);
   h.frame();
-  EXPECT_EQ(late->runs, 1);
+  EXPECT_EQ(runs, (std::map<std::string, int>{{"A", 1}, {"C", 2}, {"Late", 1}}));
 }
 
 TEST(QueueFree, ParentAndChildBothQueued) {

@@ -36,7 +36,35 @@ struct Popup : Node {
   }
 };
 
+// A free coroutine whose first parameter is its node.
+Task blink(Node* self, int* count) {
+  for (int i = 0; i < 3; ++i) {
+    co_await wait_real(self, 0.5);
+    ++*count;
+  }
+}
+
 }  // namespace
+
+TEST(TaskFlow, AFirstNodeParameterIsTheOwner) {
+  HeadlessTree h;
+  Node* n = h.add<Node>();
+  int count = 0;
+  TaskRef t = start(blink(n, &count));
+  EXPECT_TRUE(t.running());
+  h.advance(1.0);
+  EXPECT_EQ(count, 2);
+  n->queue_free();
+  h.advance(1.0);
+  EXPECT_EQ(count, 2);
+  // Without any owner a task is refused (and destroyed unrun).
+  auto orphan = [&]() -> Task {
+    ++count;
+    co_return;
+  };
+  EXPECT_FALSE(start(orphan()).running());
+  EXPECT_EQ(count, 2);
+}
 
 TEST(TaskFlow, RunsToFirstSuspensionAtOnceThenResumesInTheLoop) {
   HeadlessTree h;

@@ -89,6 +89,25 @@ TEST(TimerOrder, RepeatsDoNotDriftAndCanBeCancelledFromInside) {
   EXPECT_FALSE(t.active());
 }
 
+TEST(TimerOrder, SpeedAndPauseChangedByACallbackTakeEffectMidSpan) {
+  HeadlessTree h;
+  Node* n = h.add<Node>();
+  std::vector<Event> got;
+  add_timer(n, 1.0, Repeat::No, [&] {
+    got.push_back({"speed x2", h.tree.real_time()});
+    h.tree.set_time_scale(2);
+  });
+  add_timer(n, 2.0, Repeat::No, [&] { got.push_back({"game2", h.tree.real_time()}); });  // 1 + 1/2
+  add_real_timer(n, 1.75, Repeat::No, [&] {
+    got.push_back({"pause", h.tree.real_time()});
+    h.tree.set_paused(true);
+  });
+  add_timer(n, 3.0, Repeat::No, [&] { got.push_back({"game3", h.tree.real_time()}); });
+  h.advance(10.0);
+  EXPECT_EQ(got, (std::vector<Event>{{"speed x2", 1.0}, {"game2", 1.5}, {"pause", 1.75}}));
+  EXPECT_DOUBLE_EQ(h.tree.game_time(), 2.5);
+}
+
 TEST(TimerPause, GameTimersStopRealTimersAndPauseProofNodesGoOn) {
   HeadlessTree h;
   Node* plain = h.add<Node>("Plain");

@@ -24,8 +24,8 @@ struct Screen : Node {
 }  // namespace
 
 TEST(Screens, OldScreenFreedAtFrameEndBeforeTheNewOneIsMade) {
+  std::vector<std::string> log;  // outlives the tree: nodes write to it while leaving
   HeadlessTree h;
-  std::vector<std::string> log;
   h.tree.register_screen("start/StartScreen", [&] {
     log.push_back("make start");
     return std::make_unique<Screen>("", &log);
@@ -67,8 +67,8 @@ TEST(Screens, OldScreenFreedAtFrameEndBeforeTheNewOneIsMade) {
 }
 
 TEST(Screens, TasksAndTimersOfTheOldScreenDieWithIt) {
+  std::vector<std::string> log;  // outlives the tree: nodes write to it while leaving
   HeadlessTree h;
-  std::vector<std::string> log;
   int late = 0;
   h.tree.register_screen("A", [&] {
     auto s = std::make_unique<Screen>("A", &log);
@@ -101,8 +101,8 @@ TEST(Deferred, RunsAfterProcessAndTimersInTheSameFrame) {
       });
     }
   };
+  std::vector<std::string> log;  // outlives the tree: nodes write to it while leaving
   HeadlessTree h;
-  std::vector<std::string> log;
   auto* w = h.add<Worker>(&log);
   add_timer(w, 0.01, Repeat::No, [&] { log.push_back("timer"); });
   h.frame();
@@ -169,8 +169,8 @@ TEST(InputRouting, StagesInOrderAndHandledStops) {
       {"", all},
   };
   for (const auto& c : cases) {
-    HeadlessTree h;
     std::vector<std::string> log;
+    HeadlessTree h;
     auto* a = h.add<Listener>("A", &log);
     auto* b = h.add<Listener>("B", &log);  // later in tree order: hears first
     b->eat_input = c.stopper == "input B";
@@ -197,8 +197,8 @@ TEST(InputRouting, StagesInOrderAndHandledStops) {
 }
 
 TEST(InputRouting, HandlersGoWithTheirOwnerAndPausedNodesHearNothing) {
+  std::vector<std::string> log;  // outlives the tree: nodes write to it while leaving
   HeadlessTree h;
-  std::vector<std::string> log;
   auto* tutorial = h.add<Listener>("Tutorial", &log);
   int filtered = 0;
   h.tree.input().add_handler(InputRouter::Stage::PreFilter, tutorial, [&](InputEvent& e) {

@@ -158,6 +158,20 @@ TEST(TweenSteps, LoopsKillAndSetParallel) {
   EXPECT_EQ(forever, 4);
 }
 
+TEST(TweenSteps, ACallbackMayAppendStepsToItsOwnTween) {
+  HeadlessTree h;
+  auto* p = h.add<Panel>();
+  std::vector<double> at;
+  auto& tw = create_tween(p);
+  tw.tween_callback([&] {
+    for (int i = 0; i < 20; ++i) tw.tween_callback([&] { at.push_back(h.tree.game_time()); }).delay(0.1);
+  });
+  h.advance(3.0);
+  ASSERT_EQ(at.size(), 20u);
+  EXPECT_NEAR(at.front(), 0.1, 1e-9);
+  EXPECT_NEAR(at.back(), 2.0, 1e-9);  // each appended step waits its 0.1 s delay in turn
+}
+
 TEST(TweenOwner, StopsWhenTheOwnerOrTargetGoes) {
   HeadlessTree h;
   auto* owner = h.add<Panel>("Owner");

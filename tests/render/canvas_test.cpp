@@ -38,7 +38,19 @@ TEST(RecordingCanvas, RecordsCircleWithStateAndFinalColour) {
   EXPECT_TRUE(cmd.final_color().is_equal_approx(Color(2, 128 / 255.0f, 0, 0.5f)));
   EXPECT_EQ(cmd.state.blend, BlendMode::Add);
   EXPECT_TRUE(test::target_center(cmd).is_equal_approx({136, 86}));
-  EXPECT_GE(cmd.point_count, 12);
+  EXPECT_EQ(cmd.point_count, 0);  // automatic
+}
+
+TEST(Tessellation, AutomaticCirclePointsFollowTheSizeOnTarget) {
+  // The same circle recorded in local units gets finer when the item is scaled up.
+  RecordingCanvas small, big;
+  small.draw_circle({0, 0}, 10, Color::white());
+  big.set_transform(Transform2D::scaling({8, 8}));
+  big.draw_circle({0, 0}, 10, Color::white());
+  size_t n_small = small.mesh().vertices.size(), n_big = big.mesh().vertices.size();
+  EXPECT_EQ(n_small, size_t(circle_point_count(10)));
+  EXPECT_EQ(n_big, size_t(circle_point_count(80)));
+  EXPECT_GT(n_big, n_small);
 }
 
 TEST(RecordingCanvas, DrawTransformComposesInsideItemTransformAndResets) {

@@ -7,6 +7,8 @@
 #include "render/base64.hpp"
 #include "render/image.hpp"
 
+#include <webp/encode.h>
+
 namespace torlune::render {
 namespace {
 
@@ -154,6 +156,19 @@ TEST(Image, JpegEncodesWithQualityAndFlattensAlphaOnWhite) {
   EXPECT_NEAR(p.b, q.b, 8);
   EXPECT_EQ(Image(4, 4).encode_jpeg(0).size() > 0, true);  // quality is clamped, not refused
   EXPECT_TRUE(Image().encode_jpeg().empty());
+}
+
+TEST(Image, DecodesLosslessWebp) {
+  Image src = coordinate_image(9, 5);
+  src.set_pixel(2, 2, {200, 100, 50, 128});
+  std::uint8_t* out = nullptr;
+  size_t size = WebPEncodeLosslessRGBA(src.data().data(), 9, 5, 9 * 4, &out);
+  ASSERT_GT(size, 0u);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  WebPFree(out);
+  auto back = Image::decode(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, src);
 }
 
 TEST(Image, GarbageBytesGiveAnErrorNotACrash) {

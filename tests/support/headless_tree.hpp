@@ -60,9 +60,9 @@ class HeadlessTree {
   std::uint32_t buttons() const { return _buttons; }
 
  private:
+  bool _button(engine::Vec2 at, engine::MouseButton button, bool pressed);
   engine::Vec2 _pointer;
   std::uint32_t _buttons = 0;
-  std::uint16_t _mods = 0;
 };
 
 }  // namespace torlune::test

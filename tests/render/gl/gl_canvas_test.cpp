@@ -134,6 +134,13 @@ TEST_F(GlTest, OutlineShaderMatchesGolden) {
   gl().draw_texture_rect(disc, Rect2{16, 100, 64, 64});
   Image img = finish();
   EXPECT_EQ(match_golden(img, "gl_outline"), "");
+  // A material that only sets `width` gets the default dark outline.
+  auto only_width = Material::create(Shader::named("effect/outline_2d"));
+  only_width->set_param("width", 2.0f);
+  begin(Color::rgba8(60, 90, 140));
+  gl().set_material(only_width);
+  gl().draw_texture_rect(disc, Rect2{16, 16, 64, 64});
+  EXPECT_LT(finish().pixel(48, 48 - 23).b, 40);
   // Just outside the disc: outline colour with the shader, backdrop without.
   EXPECT_LT(img.pixel(48, 48 - 23).r, 30);
   EXPECT_GT(img.pixel(144, 48 - 25).r, 220);
@@ -237,6 +244,117 @@ TEST_F(GlTest, ScreenshotWritesAPng) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width(), WIDTH);
   EXPECT_EQ(back->pixel(3, 3), (Rgba8{255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace torlune::render
+
+namespace torlune::render {
+namespace {
+
+TEST_F(GlTest, TextureFiltersSampleAsAsked) {
+  // A 2x1 black|white texture stretched to 40 px, and a 64x64 checkerboard shrunk to 6x6.
+  Image pair(2, 1);
+  pair.set_pixel(0, 0, {0, 0, 0, 255});
+  pair.set_pixel(1, 0, {255, 255, 255, 255});
+  auto stretch = Texture::from_image(pair);
+  Image checker(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) checker.set_pixel(x, y, (x + y) % 2 ? Rgba8{255, 255, 255, 255} : Rgba8{0, 0, 0, 255});
+  auto fine = Texture::from_image(checker);
+  auto target = gl().create_target(8, 8);
+  struct Case {
+    TextureFilter filter;
+    int edge_left, edge_right;  // pixels 15 and 24 of the stretched pair
+    enum { SingleTexel, Blend, Grey } shrunk;
+  };
+  const Case cases[] = {{TextureFilter::Nearest, 0, 255, Case::SingleTexel},
+                        {TextureFilter::Linear, 64, 191, Case::Blend},
+                        {TextureFilter::LinearMipmaps, 64, 191, Case::Grey}};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(int(tc.filter));
+    begin(Color::black());
+    gl().set_texture_filter(tc.filter);
+    gl().draw_texture_rect(stretch, Rect2{0, 0, 40, 4});
+    gl().draw_texture_rect(fine, Rect2{50, 0, 6, 6});
+    // The target texture (no mipmaps) must still draw under a mipmap filter.
+    gl().draw_texture_rect(target->texture(), Rect2{60, 0, 4, 4});
+    Image img = finish();
+    EXPECT_NEAR(img.pixel(15, 1).r, tc.edge_left, 12);
+    EXPECT_NEAR(img.pixel(24, 1).r, tc.edge_right, 12);
+    int shrunk = img.pixel(50, 0).r;  // texel coordinate 5.33: mostly texel 5
+    switch (tc.shrunk) {
+      case Case::SingleTexel: EXPECT_TRUE(shrunk == 0 || shrunk == 255) << shrunk; break;
+      case Case::Blend: EXPECT_TRUE(shrunk > 10 && shrunk < 245 && std::abs(shrunk - 128) > 30) << shrunk; break;
+      case Case::Grey: EXPECT_NEAR(shrunk, 128, 20); break;  // averaged by the mipmaps
+    }
+  }
+}
+
+}  // namespace
+}  // namespace torlune::render
+
+namespace torlune::render {
+namespace {
+
+TEST_F(GlTest, RenderTargetComposesLikeDirectDrawingWithPremultipliedBlend) {
+  // Half-transparent red drawn straight onto white, and through a transparent target.
+  begin(Color::white());
+  auto target = gl().create_target(20, 20);
+  gl().begin_target(target, Color::transparent());
+  gl().draw_rect(Rect2{0, 0, 20, 20}, Color(1, 0, 0, 0.5f));
+  gl().end_target();
+  gl().draw_rect(Rect2{0, 0, 20, 20}, Color(1, 0, 0, 0.5f));
+  gl().set_blend_mode(BlendMode::PremultipliedAlpha);
+  gl().draw_texture(target->texture(), {30, 0});
+  gl().draw_texture(target->texture(), {60, 0}, Color(1, 1, 1, 0.5f));  // fades, no colour shift
+  gl().set_blend_mode(BlendMode::Mix);
+  gl().draw_texture(target->texture(), {90, 0});  // straight blending darkens: the reason for the mode
+  Image img = finish();
+  Rgba8 direct = img.pixel(10, 10), composed = img.pixel(40, 10), faded = img.pixel(70, 10), mixed = img.pixel(100, 10);
+  EXPECT_NEAR(composed.r, direct.r, 2);
+  EXPECT_NEAR(composed.g, direct.g, 2);
+  EXPECT_NEAR(faded.r, 255, 2);
+  EXPECT_NEAR(faded.g, 191, 2);
+  EXPECT_LT(mixed.r, 200);
+}
+
+}  // namespace
+}  // namespace torlune::render
+
+namespace torlune::render {
+namespace {
+
+TEST_F(GlTest, TurnedClipCutsAlongItsEdges) {
+  // A 40x40 clip turned 45 degrees about (60, 60) is a diamond; its covering box holds corners
+  // that must stay empty. The same inside a render target.
+  auto draw_diamond = [&](Canvas& c) {
+    c.set_transform(Transform2D::make({60, 60}, engine::PI / 4));
+    c.push_clip(Rect2{-20, -20, 40, 40});
+    c.set_transform(Transform2D{});
+    c.draw_rect(Rect2{0, 0, 120, 120}, Color(0, 1, 0));
+    c.pop_clip();
+  };
+  begin(Color::black());
+  draw_diamond(gl());
+  auto target = gl().create_target(120, 120);
+  gl().begin_target(target, Color::black());
+  draw_diamond(gl());
+  gl().end_target();
+  gl().draw_texture(target->texture(), {130, 0});
+  Image img = finish();
+  for (int x0 : {0, 130}) {
+    SCOPED_TRACE(x0);
+    EXPECT_EQ(img.pixel(x0 + 60, 60), (Rgba8{0, 255, 0, 255}));   // centre
+    EXPECT_EQ(img.pixel(x0 + 60, 35), (Rgba8{0, 255, 0, 255}));   // near the top tip
+    EXPECT_EQ(img.pixel(x0 + 36, 36), (Rgba8{0, 0, 0, 255}));     // corner of the covering box
+    EXPECT_EQ(img.pixel(x0 + 84, 84), (Rgba8{0, 0, 0, 255}));
+  }
+  // Plain drawing after the clip is not stencilled.
+  begin(Color::black());
+  draw_diamond(gl());
+  gl().draw_rect(Rect2{30, 30, 10, 10}, Color(1, 0, 0));
+  EXPECT_EQ(finish().pixel(32, 32), (Rgba8{255, 0, 0, 255}));
 }
 
 }  // namespace

@@ -17,33 +17,25 @@ void HeadlessTree::advance_frames(double seconds, double dt) {
 }
 
 bool HeadlessTree::inject(InputEvent& event) {
-  if (event.modifiers == mods::NONE) event.modifiers = _mods;
   bool handled = tree.dispatch_input(event);
   tree.step(0);
   return handled;
 }
 
-bool HeadlessTree::press(Vec2 at, MouseButton button) {
+bool HeadlessTree::_button(Vec2 at, MouseButton button, bool pressed) {
   _pointer = at;
-  _buttons |= button_bit(button);
+  if (pressed) _buttons |= button_bit(button);
+  else _buttons &= ~button_bit(button);
   PointerButtonEvent e;
   e.pos = at;
   e.button = button;
-  e.pressed = true;
+  e.pressed = pressed;
   e.button_mask = _buttons;
   return inject(e);
 }
 
-bool HeadlessTree::release(Vec2 at, MouseButton button) {
-  _pointer = at;
-  _buttons &= ~button_bit(button);
-  PointerButtonEvent e;
-  e.pos = at;
-  e.button = button;
-  e.pressed = false;
-  e.button_mask = _buttons;
-  return inject(e);
-}
+bool HeadlessTree::press(Vec2 at, MouseButton button) { return _button(at, button, true); }
+bool HeadlessTree::release(Vec2 at, MouseButton button) { return _button(at, button, false); }
 
 bool HeadlessTree::click(Vec2 at, MouseButton button) {
   bool a = press(at, button);

@@ -24,7 +24,14 @@ void GlTest::SetUp() {
     GTEST_SKIP() << "no GL context (" << error << "); GL tests need SDL_VIDEODRIVER=offscreen with EGL or an X server";
 }
 
-void GlTest::TearDown() { _window.reset(); }
+void GlTest::TearDown() {
+  // Every GL test also checks that nothing it drew raised a GL error.
+  if (_window) {
+    _window->canvas().flush();
+    EXPECT_EQ(_window->canvas().gl().GetError(), GLenum(GL_NO_ERROR));
+  }
+  _window.reset();
+}
 
 void GlTest::begin(render::Color clear) { _window->begin_frame(clear); }
 

@@ -1,0 +1,152 @@
+// Accounts, the stored session and forced sign-outs.
+#include "backend/backend.hpp"
+#include "backend/error_texts.hpp"
+#include "backend/session_file.hpp"
+#include "services/lang.hpp"
+#include "core/clock.hpp"
+#include "core/log.hpp"
+#include "core/text_util.hpp"
+
+namespace torlune::backend {
+
+Reply<RpcResult> Backend::_auth(std::string path, json body) {
+  RpcResult r = co_await _request(std::move(path), "POST", std::move(body), false);
+  if (r.ok) {
+    if (auto s = AuthSession::from_grant(r.data, core::unix_seconds())) {
+      session = std::move(*s);
+      _store_session();
+    }
+  }
+  co_return r;
+}
+
+Reply<RpcResult> Backend::sign_up(std::string email, std::string password) {
+  json args = {{"email", core::trim(email)}, {"password", password}};
+  RpcResult r = co_await _auth("/auth/v1/signup", std::move(args));
+  if (r.ok && !AuthSession::from_grant(r.data, 0)) {
+    // The server wants the address confirmed first; nothing was stored.
+    co_return RpcResult::failure(
+        services::Lang::t("A confirmation e-mail was sent. Please confirm your e-mail before logging in.",
+                  "ส่งอีเมลยืนยันแล้ว กรุณายืนยันอีเมลก่อนเข้าสู่ระบบ"),
+        std::move(r.data));
+  }
+  co_return r;
+}
+
+// A sign-in that answers success without a login would leave the player signed out while the
+// screen goes on as if signed in: it is a failure.
+static RpcResult needs_login(RpcResult r) {
+  if (r.ok && !AuthSession::from_grant(r.data, 0)) return RpcResult::failure(ErrorTexts::bad_answer(), std::move(r.data));
+  return r;
+}
+
+Reply<RpcResult> Backend::sign_in(std::string email, std::string password) {
+  json args = {{"email", core::trim(email)}, {"password", password}};
+  co_return needs_login(co_await _auth("/auth/v1/token?grant_type=password", std::move(args)));
+}
+
+Reply<RpcResult> Backend::sign_in_guest() { co_return needs_login(co_await _auth("/auth/v1/signup", json::object())); }
+
+Reply<RpcResult> Backend::link_email(std::string email, std::string password) {
+  if (!is_guest()) {
+    co_return RpcResult::failure(services::Lang::t("This account already has an e-mail.", "บัญชีนี้มีอีเมลอยู่แล้ว"));
+  }
+  const std::string trimmed = core::trim(email);
+  json args = {{"email", trimmed}, {"password", password}};
+  RpcResult r = co_await _request("/auth/v1/user", "PUT", std::move(args), true);
+  if (r.ok && is_signed_in()) {
+    session.pending_email = trimmed;
+    _store_session();
+  }
+  co_return r;
+}
+
+Reply<bool> Backend::refresh_user() {
+  if (!is_signed_in()) co_return false;
+  const std::string user = session.user_id;
+  const RpcResult r = co_await _request("/auth/v1/user", "GET", nullptr, true);
+  if (!r.ok_map() || !is_signed_in() || session.user_id != user) co_return false;
+  session.is_anonymous = core::flag(r.data, "is_anonymous", false);
+  session.email = r.data.contains("email") && r.data["email"].is_string() ? r.data["email"].get<std::string>() : "";
+  const std::string new_email = core::text(r.data, "new_email");
+  if (!new_email.empty()) {
+    session.pending_email = new_email;
+  } else if (!session.is_anonymous) {
+    session.pending_email.clear();
+  }
+  _store_session();
+  co_return true;
+}
+
+Reply<bool> Backend::restore_session() {
+  if (!is_configured()) co_return false;
+  const auto stored = SessionFile::read();
+  if (!stored) co_return false;  // none, or unreadable: left for the next write
+  if (!stored->contains("server") || core::text(*stored, "server") != _url) {
+    SessionFile::remove();
+    co_return false;
+  }
+  session = AuthSession::from_stored(*stored);
+  if (session.empty()) {
+    session = AuthSession{};
+    co_return false;
+  }
+  if (session.expires_at - EARLY_REFRESH_SECONDS > core::unix_seconds()) co_return true;
+  const std::string refresh = session.refresh_token;
+  json args = {{"refresh_token", refresh}};
+  const RpcResult r = co_await _auth("/auth/v1/token?grant_type=refresh_token", std::move(args));
+  if (r.ok && AuthSession::from_grant(r.data, 0)) co_return true;
+  // The stored session stays for the next try.
+  session = AuthSession{};
+  co_return false;
+}
+
+void Backend::_store_session() {
+  if (session.empty()) return;
+  SessionFile::write(session, _url);
+}
+
+// ---- forced sign-out
+
+std::string Backend::blocked_reason(const std::string& raw, bool banned) {
+  const std::string marker = banned ? "banned:" : "maintenance:";
+  const std::string lower = core::to_lower_ascii(raw);
+  const auto at = lower.find(marker);
+  if (at == std::string::npos) return {};
+  std::string rest = core::trim(std::string_view(raw).substr(at + marker.size()));
+  if (auto quote = rest.find('"'); quote != std::string::npos) rest.resize(quote);
+  // A quote inside the server's JSON string is escaped: drop the escape's backslash too.
+  while (!rest.empty() && rest.back() == '\\') rest.pop_back();
+  return core::trim(rest);
+}
+
+void Backend::_forced(ForcedCause cause, bool keep_saved, std::string reason) {
+  if (_dead) return;  // one notice per episode
+  _dead = true;
+  sign_out(keep_saved);
+  forced_sign_out.emit(ForcedSignOut{cause, std::move(reason)});
+}
+
+void Backend::_handle_session_replaced() { _forced(ForcedCause::SessionReplaced, true, {}); }
+
+void Backend::_handle_connection_lost() { _forced(ForcedCause::ConnectionLost, true, {}); }
+
+void Backend::_handle_blocked(bool banned, const std::string& raw) {
+  _forced(banned ? ForcedCause::Banned : ForcedCause::Maintenance, false, blocked_reason(raw, banned));
+}
+
+// ---- one-session claim
+
+Reply<bool> Backend::_claim_session() {
+  _dead = false;
+  const std::string user = session.user_id;
+  const RpcResult r = co_await _request("/rest/v1/rpc/claim_session", "POST", json::object(), true);
+  if (!r.ok || !r.data.is_string() || r.data.get<std::string>().empty() || !is_signed_in() || session.user_id != user) {
+    co_return false;
+  }
+  session_key = r.data.get<std::string>();
+  _start_realtime();
+  co_return true;
+}
+
+}  // namespace torlune::backend

@@ -1,0 +1,181 @@
+// The request layer: every exchange with the hosted backend goes through `_request`.
+#include <string>
+
+#include "backend/backend.hpp"
+#include "backend/error_texts.hpp"
+#include "services/lang.hpp"
+#include "core/clock.hpp"
+#include "core/log.hpp"
+#include "core/text_util.hpp"
+#include "platform/http_client.hpp"
+
+namespace torlune::backend {
+namespace {
+
+bool in_lower(const std::string& lower_body, std::string_view needle) { return core::contains(lower_body, needle); }
+
+// "JWT expired" of the data API (PGRST301 / PGRST303) or of the auth service.
+bool is_jwt_expired(const std::string& lower_body, const json& parsed) {
+  if (in_lower(lower_body, "jwt expired")) return true;
+  const std::string code = core::text(parsed, "code");
+  return code == "PGRST301" || code == "PGRST303";
+}
+
+}  // namespace
+
+std::string Backend::_readable_error(const json& parsed, int code) { return ErrorTexts::readable_error(parsed, code); }
+
+std::string Backend::friendly_error(std::string_view raw) { return ErrorTexts::friendly_error(raw); }
+
+Reply<RpcResult> Backend::call_rpc(std::string function_name, json args) {
+  if (!args.is_object() && !args.is_array()) args = json::object();
+  return _request("/rest/v1/rpc/" + function_name, "POST", std::move(args), true);
+}
+
+Reply<platform::HttpResponse> Backend::_send(platform::HttpRequest request) {
+  Reply<platform::HttpResponse> reply;
+  ++_in_flight;
+  _http().send(std::move(request), [this, reply](platform::HttpResponse response) {
+    --_in_flight;
+    reply.complete(std::move(response));
+  });
+  return reply;
+}
+
+Reply<RpcResult> Backend::_request(std::string path, std::string method, json body, bool with_user_token,
+                                   bool retried, double wait_seconds) {
+  if (!is_configured()) co_return RpcResult::failure(ErrorTexts::not_set_up());
+
+  // Refresh a login that is about to run out before using it. `expires_at` 0 is a temporary
+  // session that is never refreshed early.
+  if (with_user_token && !retried && is_signed_in() && session.expires_at > 0 &&
+      session.expires_at - EARLY_REFRESH_SECONDS <= core::unix_seconds()) {
+    co_await _refresh_session();
+  }
+
+  platform::HttpRequest req;
+  req.method = method;
+  req.url = _url + path;
+  req.headers.emplace_back("apikey", _key);
+  req.headers.emplace_back("Content-Type", "application/json");
+  // Without a login the API key is the bearer, and the answer is read as one made without the
+  // user: it never refreshes, repeats or signs out.
+  const bool as_user = with_user_token && is_signed_in();
+  const std::string sent_token = as_user ? session.access_token : std::string();
+  const std::string sent_user = session.user_id;
+  req.headers.emplace_back("Authorization", "Bearer " + (as_user ? session.access_token : _key));
+  if (with_user_token && !session_key.empty()) req.headers.emplace_back("x-tl-session", session_key);
+  if (method != "GET") req.body = body.is_null() ? std::string("{}") : core::dump_json(body);
+  req.timeout_ms = static_cast<int>(wait_seconds * 1000.0);
+
+  const platform::HttpResponse resp = co_await _send(std::move(req));
+
+  if (resp.result == platform::TransportResult::RequestFailed && !resp.sent) {
+    co_return RpcResult::failure(ErrorTexts::request_failed(resp.result_code()));
+  }
+  if (!resp.ok()) {
+    core::log_warn("backend: request " + path + " failed: transport " + std::to_string(resp.result_code()) +
+                   ", status " + std::to_string(resp.status));
+    co_return RpcResult::failure(ErrorTexts::cannot_connect(resp.result_code()));
+  }
+
+  const int status = resp.status;
+  json parsed = resp.body.empty() ? json() : core::parse_json(resp.body);
+  const bool unreadable = parsed.is_discarded();
+  if (unreadable) parsed = nullptr;
+
+  if (status >= 200 && status <= 299) {
+    // A success whose body is not JSON (a proxy page, a cut answer) is not a success.
+    if (unreadable) {
+      core::log_warn("backend: request " + path + " answered " + std::to_string(status) + " with a body that is not JSON");
+      RpcResult bad = RpcResult::failure(ErrorTexts::bad_answer());
+      bad.status = status;
+      co_return bad;
+    }
+    RpcResult ok = RpcResult::success(std::move(parsed));
+    ok.status = status;
+    co_return ok;
+  }
+
+  const std::string lower = core::to_lower_ascii(resp.body);
+  // An answer that comes back after the player signed out, or after another account signed in,
+  // says nothing about the login now held. After a forced sign-out the other calls of the same
+  // login still answer with the short keys (the notice is already up).
+  const bool same_login = as_user && (is_signed_in() ? session.user_id == sent_user : _dead);
+  if (same_login) {
+    if (status == 401 && is_jwt_expired(lower, parsed)) {
+      if (!retried) {
+        // Another call may have refreshed the login while this one was on its way.
+        bool refreshed = session.access_token != sent_token;
+        if (!refreshed) refreshed = co_await _refresh_session();
+        if (refreshed) {
+          co_return co_await _request(path, method, body, with_user_token, true, wait_seconds);
+        }
+        // A refresh that could not reach the server (or met a server error) keeps the session:
+        // the player is not signed out for a bad connection.
+        if (_last_refresh == RefreshOutcome::Transient) {
+          co_return RpcResult::failure(_last_refresh_error, std::move(parsed));
+        }
+      }
+      _handle_connection_lost();
+      co_return RpcResult::failure("connection lost", std::move(parsed));
+    }
+    if (status >= 400) {
+      if (in_lower(lower, "session replaced")) {
+        _handle_session_replaced();
+        co_return RpcResult::failure("session replaced", std::move(parsed));
+      }
+      if (in_lower(lower, "banned:")) {
+        _handle_blocked(true, resp.body);
+        co_return RpcResult::failure("banned", std::move(parsed));
+      }
+      if (in_lower(lower, "maintenance:")) {
+        _handle_blocked(false, resp.body);
+        co_return RpcResult::failure("maintenance", std::move(parsed));
+      }
+    }
+  }
+  std::string error = _readable_error(parsed, status);
+  RpcResult failed = RpcResult::failure(std::move(error), std::move(parsed));
+  failed.status = status;
+  co_return failed;
+}
+
+Reply<bool> Backend::_refresh_session() {
+  if (_refreshing) {
+    // One refresh at a time: later callers wait for the one in flight.
+    Reply<bool> in_flight = _refresh_done;
+    co_await in_flight;
+    co_return session.expires_at > core::unix_seconds() + 30;
+  }
+  if (session.refresh_token.empty()) {
+    _last_refresh = RefreshOutcome::Rejected;
+    co_return false;
+  }
+  _refreshing = true;
+  Reply<bool> done;
+  _refresh_done = done;
+  const std::string user = session.user_id;
+  json args = {{"refresh_token", session.refresh_token}};
+  const RpcResult r = co_await _request("/auth/v1/token?grant_type=refresh_token", "POST", std::move(args), false);
+  bool ok = false;
+  if (session.user_id != user || !is_signed_in()) {
+    // Signed out (or another account signed in) while the refresh was on its way.
+    _last_refresh = RefreshOutcome::Rejected;
+  } else if (r.ok && r.data.is_object() && session.apply_refresh(r.data, core::unix_seconds())) {
+    _store_session();
+    _last_refresh = RefreshOutcome::Refreshed;
+    ok = true;
+  } else if (!r.ok && r.status >= 400 && r.status <= 499 && r.status != 429) {
+    // The auth service turned the refresh token down: this login is over.
+    _last_refresh = RefreshOutcome::Rejected;
+  } else {
+    _last_refresh = RefreshOutcome::Transient;
+    _last_refresh_error = r.error;
+  }
+  _refreshing = false;
+  done.complete(ok);
+  co_return ok;
+}
+
+}  // namespace torlune::backend

@@ -1,0 +1,175 @@
+// The save cache, teams, profile, stage start, check-in and the hero-copy reload.
+#include "backend/backend.hpp"
+#include "backend/error_texts.hpp"
+#include "backend/save_rules.hpp"
+#include "services/lang.hpp"
+#include "core/clock.hpp"
+#include "core/config_file.hpp"
+#include "core/log.hpp"
+#include "core/text_util.hpp"
+#include "core/user_dir.hpp"
+
+namespace torlune::backend {
+
+Reply<RpcResult> Backend::load_save() {
+  const std::string user = session.user_id;
+  RpcResult r = co_await call_rpc("ensure_player");
+  if (is_signed_in() && session_key.empty()) co_await _claim_session();
+  if (session.user_id != user) {
+    // Signed out, or another account signed in, while the save was on its way: it is not theirs.
+    co_return RpcResult::failure(ErrorTexts::bad_answer());
+  }
+  if (r.ok && !r.data.is_object()) {
+    // Without a save map there is nothing to play on: a failure, the old save kept.
+    core::log_warn("backend: ensure_player answered something that is not a save");
+    co_return RpcResult::failure(ErrorTexts::bad_answer(), std::move(r.data));
+  }
+  if (!r.ok) co_return r;
+
+  _save = r.data;
+  _copy_team_to_local();
+  save_updated.emit();
+
+  if (is_signed_in() && session.user_id != _story_user_id) {
+    _story_user_id = session.user_id;
+    story_seen = co_await fetch_story_seen();
+  }
+  co_await fetch_hero_copies();
+  co_await fetch_stage_teams();
+  log_event("save_loaded",
+            {{"game_id", core::object(_save, "player").value("game_id", json())}, {"guest", session.is_anonymous}},
+            "save_loaded");
+  co_return r;
+}
+
+void Backend::_copy_team_to_local() {
+  core::ConfigFile cfg;
+  const auto path = core::user_path(FORMATIONS_FILE);
+  const auto loaded = cfg.load(path);
+  if (loaded == core::ConfigFile::LoadResult::Corrupt) {
+    // Only our own section is ours to rewrite; a broken file is replaced by one that holds it.
+    core::log_warn("backend: the formations file could not be read; writing the main team afresh");
+  }
+  if (SaveRules::copy_team(_save, cfg, TEAM_KEY)) {
+    if (!cfg.save(path)) core::log_warn("backend: could not write the formations file");
+  }
+}
+
+Reply<RpcResult> Backend::set_profile(std::string player_name, std::string avatar) {
+  json args = {{"p_name", player_name}, {"p_avatar", avatar}};
+  co_return co_await call_rpc("set_profile", std::move(args));
+}
+
+Reply<RpcResult> Backend::save_team(std::string template_id, json assignment) {
+  json args = {{"p_template", template_id}, {"p_assignment", assignment}};
+  co_return co_await call_rpc("save_team", std::move(args));
+}
+
+void Backend::save_stage_team(std::string stage_id, json assignment) {
+  if (!is_signed_in()) return;
+  stage_teams[stage_id] = assignment;
+  call_rpc("save_stage_team", {{"p_stage", stage_id}, {"p_assignment", assignment}});
+}
+
+Reply<Done> Backend::fetch_stage_teams() {
+  if (!is_signed_in()) co_return Done{};
+  const RpcResult r = co_await call_rpc("get_stage_teams");
+  if (r.ok_map()) stage_teams = r.data;
+  co_return Done{};
+}
+
+Reply<RpcResult> Backend::start_stage(std::string stage_id) {
+  json args = {{"p_stage", stage_id}};
+  RpcResult r = co_await call_rpc("start_stage", std::move(args));
+  if (r.ok_map() && _save.is_object() && _save.contains("player") && _save["player"].is_object()) {
+    json& player = _save["player"];
+    if (auto it = r.data.find("stamina"); it != r.data.end() && it->is_number()) player["stamina"] = *it;
+    save_updated.emit();
+  }
+  co_return r;
+}
+
+bool Backend::is_premium() const {
+  if (!is_signed_in()) return false;
+  const json& player = core::object(_save, "player");
+  if (auto it = player.find("premium"); it != player.end() && it->is_boolean() && it->get<bool>()) return true;
+  return premium_until_unix() > core::unix_time();
+}
+
+double Backend::premium_until_unix() const { return SaveRules::premium_until_unix(_save); }
+
+void Backend::_take_checkin(const json& state) {
+  if (!SaveRules::is_checkin_state(state)) return;
+  checkin = state;
+  checkin_changed.emit();
+}
+
+Reply<bool> Backend::fetch_checkin() {
+  if (!is_signed_in()) {
+    checkin = json::object();
+    co_return false;
+  }
+  const RpcResult r = co_await call_rpc("get_checkin");
+  if (r.ok) _take_checkin(r.data);
+  co_return r.ok;
+}
+
+void Backend::checkin_ping() {
+  if (!is_signed_in() || _dead) return;
+  call_rpc("checkin_ping").then([this](const RpcResult& r) {
+    if (r.ok) _take_checkin(r.data);
+  });
+}
+
+namespace {
+struct ClaimRow {
+  const char* key;
+  const char* en;
+  const char* th;
+};
+const ClaimRow CLAIM_ERRORS[] = {
+    {"not enough gold", "Not enough gold.", "ทองไม่พอ"},
+    {"not enough gems", "Not enough diamonds.", "เพชรไม่พอ"},
+    {"already claimed", "Already claimed.", "รับไปแล้ว"},
+    {"not enough time", "Not enough online time yet.", "เวลาออนไลน์ยังไม่พอ"},
+    {"not open yet", "This day is not open yet.", "วันนี้ยังไม่เปิดให้รับ"},
+};
+}  // namespace
+
+Reply<Backend::Answer> Backend::claim_online(int tier) {
+  json args = {{"p_tier", tier}};
+  co_return co_await _checkin_claim(co_await call_rpc("claim_online", std::move(args)));
+}
+
+Reply<Backend::Answer> Backend::claim_checkin(int day) {
+  json args = {{"p_day", day}};
+  co_return co_await _checkin_claim(co_await call_rpc("claim_checkin", std::move(args)));
+}
+
+Reply<Backend::Answer> Backend::_checkin_claim(RpcResult r) {
+  if (!r.ok_map()) {
+    std::string error = r.ok ? std::string() : r.error;
+    const std::string lower = core::to_lower_ascii(error);
+    for (const auto& row : CLAIM_ERRORS) {
+      if (core::contains(lower, row.key)) {
+        error = services::Lang::t(row.en, row.th);
+        break;
+      }
+    }
+    co_return json{{"ok", false}, {"error", error}, {"rewards", json::object()}};
+  }
+  _take_checkin(core::object(r.data, "state"));
+  co_await load_save();
+  co_return json{{"ok", true}, {"error", ""}, {"rewards", core::object(r.data, "rewards")}};
+}
+
+Reply<Done> Backend::fetch_hero_copies() {
+  if (!is_signed_in()) co_return Done{};
+  const RpcResult copies = co_await call_rpc("get_hero_copies");
+  if (copies.ok && copies.data.is_array()) hero_copies = copies.data;
+  const RpcResult awakens = co_await call_rpc("get_hero_awakens");
+  hero_awakens = awakens.ok_map() ? awakens.data : json::object();
+  co_return Done{};
+}
+
+}  // namespace torlune::backend

@@ -1,0 +1,23 @@
+#include "backend/install_id.hpp"
+
+#include "core/config_file.hpp"
+#include "core/json.hpp"
+#include "core/rng.hpp"
+#include "core/user_dir.hpp"
+
+namespace torlune::backend {
+
+std::string InstallId::read_or_make() {
+  core::ConfigFile cfg;
+  const auto path = core::user_path(FILE_NAME);
+  cfg.load(path);
+  std::string id = core::to_text(cfg.get_value("install", "id"));
+  if (id.size() >= 8) return id;
+  core::Rng rng(core::Rng::fresh_seed());
+  id = rng.random_hex(10);
+  cfg.set_value("install", "id", id);
+  cfg.save(path);
+  return id;
+}
+
+}  // namespace torlune::backend

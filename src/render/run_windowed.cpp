@@ -1,0 +1,73 @@
+#include "render/run_windowed.hpp"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "core/log.hpp"
+#include "render/canvas_layer.hpp"
+#include "render/sdl_input.hpp"
+
+namespace torlune::render {
+
+void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear, Color bars) {
+  auto drawer = std::make_shared<CanvasDrawer>();
+  tree.set_draw_hook([&window, drawer, clear, bars](engine::SceneTree& t) {
+    set_canvas_size(t, window.canvas_size());
+    window.canvas().set_time(float(t.real_time()));
+    window.begin_frame(clear, bars);
+    drawer->draw(t.root(), window.canvas(), Transform2D::translation(canvas_offset(t)));
+    window.end_frame();
+  });
+}
+
+int run_windowed(engine::SceneTree& tree, const RunOptions& options, std::string* error) {
+  std::unique_ptr<Window> window = Window::create(options.window, error);
+  if (!window) return 1;
+  return run_windowed(tree, *window, options);
+}
+
+int run_windowed(engine::SceneTree& tree, Window& win, const RunOptions& options) {
+  Window* window = &win;
+  set_canvas_size(tree, window->canvas_size());
+  install_draw_hook(tree, *window, options.clear, options.bars);
+  SDL_StartTextInput();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  std::uint64_t last = SDL_GetPerformanceCounter(), start = last;
+  int frames = 0;
+  bool running = true;
+  while (running && !tree.quit_requested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) {
+        running = false;
+        break;
+      }
+      window->handle_event(e);
+      if (e.type == SDL_WINDOWEVENT) set_canvas_size(tree, window->canvas_size());
+      if (auto ev = translate_sdl_event(e, *window)) tree.push_input(std::move(ev));
+    }
+    if (!running) break;
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    double dt = double(now - last) / freq;
+    last = now;
+    // A stall (dragging the window, a debugger) must not fast-forward the game in one step.
+    tree.step(dt > 0.25 ? 0.25 : dt);
+    ++frames;
+    if (options.max_frames > 0 && frames >= options.max_frames) break;
+    if (options.quit_after > 0 && double(now - start) / freq >= options.quit_after) break;
+  }
+  if (!options.screenshot_at_exit.empty()) {
+    // Drawn once more without presenting: after a swap the back buffer's content is undefined.
+    window->begin_frame(options.clear, options.bars);
+    CanvasDrawer drawer;
+    drawer.draw(tree.root(), window->canvas(), Transform2D::translation(canvas_offset(tree)));
+    if (!window->canvas().screenshot_png(options.screenshot_at_exit))
+      core::log_warn("cannot write screenshot " + options.screenshot_at_exit);
+  }
+  SDL_StopTextInput();
+  tree.set_draw_hook(nullptr);
+  return tree.quit_requested() ? tree.exit_code() : 0;
+}
+
+}  // namespace torlune::render

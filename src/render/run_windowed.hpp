@@ -1,0 +1,39 @@
+#pragma once
+// The real main loop: a window, SDL events into the tree, one tree step per frame on the wall
+// clock, and the tree drawn through CanvasDrawer at the end of every step.
+//
+//   engine::SceneTree tree;
+//   tree.change_screen("start/Start");
+//   render::RunOptions opt;                 // 1152x648, keep aspect, vsync
+//   return render::run_windowed(tree, opt);
+#include <memory>
+#include <string>
+
+#include "engine/scene_tree.hpp"
+#include "render/canvas_drawer.hpp"
+#include "render/window.hpp"
+
+namespace torlune::render {
+
+struct RunOptions {
+  WindowOptions window;
+  Color clear = Color::black();  // the canvas background
+  Color bars = Color::black();   // letterbox bars (keep aspect)
+  int max_frames = 0;            // 0: until quit
+  double quit_after = 0;         // seconds of real time; 0: until quit
+  std::string screenshot_at_exit;  // PNG written after the last frame when set
+};
+
+// Draws `tree` into `window` whenever the tree finishes a step (the tree's draw hook). Keeps the
+// tree's canvas size current. The window must outlive the tree's use of the hook.
+void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear = Color::black(),
+                       Color bars = Color::black());
+
+// Runs until the tree quits, the window closes or a limit is reached; answers the exit code
+// (1 and `error` when no window could be made).
+int run_windowed(engine::SceneTree& tree, const RunOptions& options, std::string* error = nullptr);
+// The same loop in a window made by the caller (the settings service drives it meanwhile);
+// `options.window` is not used.
+int run_windowed(engine::SceneTree& tree, Window& window, const RunOptions& options);
+
+}  // namespace torlune::render

@@ -1,0 +1,77 @@
+#pragma once
+// Finds out whether the game's web host offers a newer patch for this build, downloads the patch
+// pack (and the layer pack it stands on) into the per-user `patches` folder, checks each file's
+// SHA-256, records the result in the patch state file and removes packs that are no longer needed.
+// Packs hold data only: nothing in a pack is ever run.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/json.hpp"
+#include "engine/node.hpp"
+#include "engine/reply.hpp"
+#include "engine/signal.hpp"
+#include "engine/task.hpp"
+#include "services/patch_host.hpp"
+
+namespace torlune::services {
+
+struct PatchCheck {
+  std::string state;  // "none", "patch", "full" or "error"
+  json manifest = json::object();
+};
+
+struct PatchDownload {
+  bool ok = false;
+  std::string error;  // "", "request", "download", "checksum" or "copy"
+};
+
+class PatchUpdater : public engine::Node {
+ public:
+  static constexpr int MANIFEST_TIMEOUT_MS = 12000;
+  static constexpr double PROGRESS_INTERVAL = 0.15;
+
+  // Build settings, overridable for the run (tests, --patchurl).
+  static inline std::string base_url;        // the host's /patches/ folder, ending with "/"
+  static inline std::string DOWNLOAD_PAGE;
+  static inline bool supported_build = false;  // Windows and Android builds only
+  static inline bool android = false;
+  static inline std::string app_version = "1.0.0";
+
+  static bool supported() { return supported_build; }
+  static std::string platform_name() { return android ? "android" : "windows"; }
+  static std::string manifest_name();
+  static std::string version_text();
+  static int local_layer();
+  // The folder address: the last --patchurl=<url> of the arguments, else base_url.
+  static std::string folder_url(const std::vector<std::string>& args);
+  // A pack file name from a manifest must be one of these plain forms.
+  static bool is_pack_name(std::string_view name);
+
+  explicit PatchUpdater(PatchHost& host, std::vector<std::string> args = {});
+  std::string_view type_name() const override { return "PatchUpdater"; }
+
+  engine::Signal<std::uint64_t, std::uint64_t> progress;  // (done, total) in bytes
+
+  engine::Reply<PatchCheck> check();
+  engine::Reply<PatchDownload> download(json manifest);
+  // Windows: starts the game again with the same arguments and ends this one. Elsewhere false.
+  bool restart();
+
+  // Removes packs no longer needed, keeping `level` and `layer` and the running ones.
+  static void prune(int keep_level, int keep_layer);
+
+ private:
+  engine::Task _check(engine::Reply<PatchCheck> out);
+  engine::Task _download(json manifest, engine::Reply<PatchDownload> out);
+  engine::TaskOf<std::string> _fetch_file(std::string url, std::filesystem::path final_path, std::string digest,
+                                          std::uint64_t done_before, std::uint64_t total);
+  // An existing file holding the layer: its own file, else the running patch's; empty when none.
+  static std::filesystem::path _local_layer_copy(const json& layer);
+
+  PatchHost& _host;
+  std::vector<std::string> _args;
+};
+
+}  // namespace torlune::services

@@ -1,0 +1,65 @@
+#include "services/sfx.hpp"
+
+#include <set>
+
+#include "engine/scene_tree.hpp"
+
+namespace torlune::services {
+namespace {
+AudioOut* g_audio = nullptr;
+std::string g_root;
+std::set<std::string, std::less<>> g_loaded;
+
+bool ensure_loaded(std::string_view name) {
+  if (g_loaded.count(name)) return true;
+  const std::string base = g_root + SFX::FOLDER + std::string(name);
+  for (const char* ext : {".wav", ".mp3"}) {
+    const std::string path = base + ext;
+    if (g_audio->file_exists(path) && g_audio->load_sound(std::string(name), path)) {
+      g_loaded.insert(std::string(name));
+      return true;
+    }
+  }
+  return false;  // nothing cached: the next call looks again
+}
+
+// Holds a delayed sound's timer; lives under the root, so freeing the asking node keeps it.
+class DelayedSound final : public engine::Node {
+ public:
+  DelayedSound() {
+    set_name("DelayedSound");
+    set_process_mode(engine::ProcessMode::Always);
+  }
+};
+}  // namespace
+
+void SFX::configure(AudioOut* audio, std::string asset_root) {
+  g_audio = audio;
+  g_root = std::move(asset_root);
+  if (!g_root.empty() && g_root.back() != '/') g_root += '/';
+  g_loaded.clear();
+}
+
+void SFX::reset() { g_loaded.clear(); }
+
+void SFX::play(engine::Node* node, std::string_view name, double delay, double volume_db, core::Rng* rng) {
+  if (!g_audio || !node || !node->is_inside_tree()) return;
+  if (!ensure_loaded(name)) return;
+  core::Rng& r = rng ? *rng : core::Rng::process();
+  const double pitch = r.randf_range(PITCH_MIN, PITCH_MAX);
+  const std::string bus = g_audio->has_bus("SFX") ? "SFX" : "Master";
+  if (delay <= 0) {
+    g_audio->play_sound(std::string(name), volume_db, pitch, bus);
+    return;
+  }
+  engine::SceneTree* tree = &node->tree();
+  auto holder = std::make_unique<DelayedSound>();
+  DelayedSound* h = holder.get();
+  tree->root().add_child(std::move(holder));
+  tree->add_timer(h, delay, engine::Repeat::No, [h, n = std::string(name), volume_db, pitch, bus] {
+    if (g_audio) g_audio->play_sound(n, volume_db, pitch, bus);
+    h->queue_free();
+  });
+}
+
+}  // namespace torlune::services

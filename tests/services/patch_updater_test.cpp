@@ -1,0 +1,206 @@
+#include "services/patch_updater.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/config_file.hpp"
+#include "fake_server.hpp"
+#include "headless_tree.hpp"
+#include "main_queue_wait.hpp"
+#include "platform/crypto.hpp"
+#include "platform/curl_http_client.hpp"
+#include "services/patch_loader.hpp"
+#include "services/player_profile.hpp"
+#include "test_dir.hpp"
+
+using namespace torlune;
+using services::PatchLoader;
+using services::PatchUpdater;
+using services::PlayerProfile;
+using test::FakeReply;
+namespace fs = std::filesystem;
+
+namespace {
+struct UpdaterFixture : ::testing::Test {
+  test::TempUserDir dir;
+  test::FakeServer server;
+  platform::CurlHttpClient client;
+  std::unique_ptr<services::PatchHost> host = services::make_http_patch_host(client);
+  test::HeadlessTree h;
+  PatchUpdater* up = nullptr;
+
+  void SetUp() override {
+    PatchLoader::level = 0;
+    PlayerProfile::layer_loaded = 0;
+    PlayerProfile::layer_broken = false;
+    PatchUpdater::base_url = server.http_url() + "/patches/";
+    up = h.add<PatchUpdater>(*host);
+  }
+  void TearDown() override {
+    PatchLoader::level = 0;
+    PlayerProfile::layer_loaded = 0;
+    PlayerProfile::layer_broken = false;
+  }
+  template <class T>
+  T wait(engine::Reply<T> r) {
+    EXPECT_TRUE(test::drain_until([&] {
+      h.frame();
+      return r.ready();
+    }));
+    return r.ready() ? r.value() : T{};
+  }
+  void serve_manifest(const json& m) { server.on("GET", "/patches/manifest_b2_windows.json", FakeReply::json(200, m)); }
+  std::string serve_pack(const std::string& name, const std::string& bytes) {
+    server.on("GET", "/files/" + name, FakeReply::text(200, bytes, "application/octet-stream"));
+    return server.http_url() + "/files/" + name;
+  }
+  void local_pack(const std::string& name, const std::string& bytes) {
+    fs::create_directories(PatchLoader::patch_dir());
+    std::ofstream(PatchLoader::patch_dir() / name, std::ios::binary) << bytes;
+  }
+  json patch_manifest(int level, const std::string& bytes, const std::string& url) {
+    return {{"base", 2}, {"patch", level}, {"size", bytes.size()}, {"url", url},
+            {"sha256", platform::Crypto::sha256_hex(bytes)}, {"note", ""}, {"required", false}};
+  }
+};
+}  // namespace
+
+TEST_F(UpdaterFixture, CheckStates) {
+  serve_manifest({{"base", 3}, {"patch", 9}});
+  EXPECT_EQ(wait(up->check()).state, "full");
+
+  PatchLoader::level = 4;
+  serve_manifest({{"patch", 4}, {"size", 10}});  // base missing means 2
+  EXPECT_EQ(wait(up->check()).state, "none");
+
+  serve_manifest({{"base", 2}, {"patch", 5}, {"size", 1234}});
+  auto c = wait(up->check());
+  EXPECT_EQ(c.state, "patch");
+  EXPECT_EQ(c.manifest["size"], 1234);
+  EXPECT_EQ(c.manifest["patch_size"], 1234);
+
+  PlayerProfile::layer_broken = true;  // unchanged level, broken layer: required
+  serve_manifest({{"patch", 4}, {"size", 50}});
+  c = wait(up->check());
+  EXPECT_EQ(c.state, "patch");
+  EXPECT_EQ(c.manifest["required"], true);
+
+  server.on("GET", "/patches/manifest_b2_windows.json", FakeReply::json(404, {{"message", "nope"}}));
+  EXPECT_EQ(wait(up->check()).state, "error");
+  server.on("GET", "/patches/manifest_b2_windows.json", FakeReply::json(200, json::array({1, 2})));
+  auto e = wait(up->check());
+  EXPECT_EQ(e.state, "error");
+  EXPECT_TRUE(e.manifest.empty());
+  EXPECT_FALSE(server.last().query.empty());  // "?t=..." so no cache answers
+}
+
+TEST_F(UpdaterFixture, NewLayerSizeAndReuseOfTheRunningPatch) {
+  PatchLoader::level = 3;
+  const std::string layer_bytes = "layer-content";
+  json m = {{"patch", 4}, {"size", 100},
+            {"layer", {{"id", 7}, {"size", layer_bytes.size()}, {"url", "x"}, {"sha256", platform::Crypto::sha256_hex(layer_bytes)}}}};
+  serve_manifest(m);
+  EXPECT_EQ(wait(up->check()).manifest["size"], 100 + layer_bytes.size());
+  local_pack("patch_3.pck", layer_bytes);  // the running patch is the new layer
+  EXPECT_EQ(wait(up->check()).manifest["size"], 100);
+}
+
+TEST_F(UpdaterFixture, DownloadVerifiesWritesStateAndPrunes) {
+  PatchLoader::level = 3;
+  local_pack("patch_3.pck", "three");
+  const std::string four = std::string(5000, 'x') + "four";
+  serve_manifest(patch_manifest(4, four, serve_pack("p4", four)));
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ticks;
+  up->progress.connect(up, [&](std::uint64_t d, std::uint64_t t) { ticks.emplace_back(d, t); });
+  auto c = wait(up->check());
+  ASSERT_EQ(c.state, "patch");
+  auto d = wait(up->download(c.manifest));
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(4)));
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(3)));  // running level kept
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks.back(), (std::pair<std::uint64_t, std::uint64_t>{four.size(), four.size()}));
+  core::ConfigFile st;
+  ASSERT_EQ(st.load(PatchLoader::state_path()), core::ConfigFile::LoadResult::Ok);
+  EXPECT_EQ(st.get_value("patch", "level"), 4);
+  EXPECT_EQ(st.get_value("patch", "base"), 2);
+  EXPECT_EQ(st.get_value("patch", "layer"), 0);
+
+  // Level 5 while 3 still runs: keeps 3 and 5, removes 4; leaves foreign files alone.
+  local_pack("notes.txt", "mine");
+  local_pack("patch_2.pck.part", "stale");
+  const std::string five = "five";
+  serve_manifest(patch_manifest(5, five, serve_pack("p5", five)));
+  ASSERT_TRUE(wait(up->download(wait(up->check()).manifest)).ok);
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(3)));
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(5)));
+  EXPECT_FALSE(fs::exists(PatchLoader::patch_pack(4)));
+  EXPECT_FALSE(fs::exists(PatchLoader::patch_dir() / "patch_2.pck.part"));
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_dir() / "notes.txt"));
+}
+
+TEST_F(UpdaterFixture, BadDigestLeavesNothingAndKeepsState) {
+  core::ConfigFile st;
+  st.set_value("patch", "base", 2);
+  st.set_value("patch", "level", 1);
+  st.save(PatchLoader::state_path());
+  const std::string bytes = "real bytes";
+  json m = patch_manifest(2, bytes, serve_pack("p2", bytes));
+  m["sha256"] = platform::Crypto::sha256_hex("other bytes");
+  serve_manifest(m);
+  auto d = wait(up->download(wait(up->check()).manifest));
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(d.error, "checksum");
+  EXPECT_FALSE(fs::exists(PatchLoader::patch_dir() / "patch_2.pck.part"));
+  EXPECT_FALSE(fs::exists(PatchLoader::patch_pack(2)));
+  core::ConfigFile again;
+  again.load(PatchLoader::state_path());
+  EXPECT_EQ(again.get_value("patch", "level"), 1);
+
+  m["sha256"] = "";  // no digest: never stored
+  serve_manifest(m);
+  EXPECT_EQ(wait(up->download(wait(up->check()).manifest)).error, "checksum");
+  server.on("GET", "/files/p2", FakeReply::text(500, "<html>oops</html>", "text/html"));
+  m["sha256"] = platform::Crypto::sha256_hex(bytes);
+  serve_manifest(m);
+  EXPECT_EQ(wait(up->download(wait(up->check()).manifest)).error, "download");
+}
+
+TEST_F(UpdaterFixture, ManifestCannotNameAPathOrAbsurdPack) {
+  for (json bad : {json("../x"), json(-3), json(1e12)}) {
+    serve_manifest({{"patch", bad}, {"size", 3}, {"url", "x"}, {"sha256", "ab"}});
+    auto c = wait(up->check());
+    EXPECT_NE(c.state, "patch") << bad.dump();
+    auto d = wait(up->download({{"patch", bad}, {"size", 3}, {"url", "x"}, {"sha256", "ab"}}));
+    EXPECT_FALSE(d.ok);
+  }
+  EXPECT_TRUE(PatchUpdater::is_pack_name("patch_12.pck"));
+  EXPECT_TRUE(PatchUpdater::is_pack_name("layer_3.pck.part"));
+  for (const char* n : {"patch_.pck", "patch_1.pck.exe", "../patch_1.pck", "patch_1a.pck", "layer_1"})
+    EXPECT_FALSE(PatchUpdater::is_pack_name(n)) << n;
+}
+
+TEST_F(UpdaterFixture, TwoUpdatersDownloadOneAfterTheOther) {
+  const std::string bytes = "pack";
+  json m = patch_manifest(2, bytes, serve_pack("p2", bytes));
+  m["size"] = bytes.size();
+  auto* second = h.add<PatchUpdater>(*host);
+  auto a = up->download(m);
+  auto b = second->download(m);
+  EXPECT_TRUE(wait(a).ok);
+  EXPECT_TRUE(wait(b).ok);
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(2)));
+}
+
+TEST(PatchUpdaterNames, VersionManifestAndFolder) {
+  PatchLoader::level = 0;
+  EXPECT_EQ(PatchUpdater::manifest_name(), "manifest_b2_windows.json");
+  EXPECT_EQ(PatchUpdater::version_text(), "1.0.0");
+  PatchLoader::level = 6;
+  EXPECT_EQ(PatchUpdater::version_text(), "1.0.0 (patch 6)");
+  PatchLoader::level = 0;
+  PatchUpdater::base_url = "https://host/patches/";
+  EXPECT_EQ(PatchUpdater::folder_url({"--patchurl=http://a/", "--x", "--patchurl=http://b/p/"}), "http://b/p/");
+  EXPECT_EQ(PatchUpdater::folder_url({}), "https://host/patches/");
+}
