@@ -86,7 +86,7 @@ void BattleDriver::start() { engine::start(this, _start_road()); }
 void BattleDriver::_exit_tree() {
   data::ArenaRules::wb_round = 0;
   data::ChapterStandard::current = 1;
-  _services->clear_canvas_offset();
+  if (engine::SceneTree* tree = tree_or_null()) _services->clear_canvas_offset(*tree);
   data::Formation::reset_lanes();
 }
 

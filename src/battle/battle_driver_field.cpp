@@ -161,11 +161,12 @@ void BattleDriver::_show_background() {
 
 void BattleDriver::_set_offset(engine::Vec2 offset) {
   _offset = offset;
-  _services->set_canvas_offset(offset);
+  if (engine::SceneTree* tree = tree_or_null()) _services->set_canvas_offset(*tree, offset);
 }
 
 void BattleDriver::place_field() {
-  const engine::Vec2 visible = _services->visible_size();
+  engine::SceneTree* tree = tree_or_null();
+  const engine::Vec2 visible = tree != nullptr ? _services->visible_size(*tree) : FIELD_SIZE;
   _home = {std::max(0.0f, (visible.x - FIELD_SIZE.x) / 2.0f), std::max(0.0f, (visible.y - FIELD_SIZE.y) / 2.0f)};
   if (!shaking()) _set_offset(_home);
 }

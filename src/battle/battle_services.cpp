@@ -1,12 +1,38 @@
 #include "battle/battle_services.hpp"
 
+#include "backend/backend.hpp"
 #include "data/team_plan.hpp"
+#include "render/canvas_layer.hpp"
+#include "services/game_settings.hpp"
+#include "services/player_profile.hpp"
 
 namespace torlune::battle {
 
 data::TeamAssignment BattleServices::battle_assignment(std::string_view stage_id,
                                                         const std::vector<std::string>& guests) {
   return data::TeamPlan::battle_assignment(stage_id, guests);
+}
+
+int BattleServices::screen_shake() {
+  const services::GameSettings* settings = services::GameSettings::instance();
+  return settings != nullptr ? settings->get_int("screen_shake") : 2;
+}
+
+engine::Vec2 BattleServices::visible_size(engine::SceneTree& tree) { return render::canvas_size(tree); }
+
+void BattleServices::set_canvas_offset(engine::SceneTree& tree, engine::Vec2 offset) {
+  render::set_canvas_offset(tree, offset);
+}
+
+void BattleServices::clear_canvas_offset(engine::SceneTree& tree) { render::set_canvas_offset(tree, {}); }
+
+void BattleServices::log_event(std::string_view name, const json& data) {
+  backend::Backend::instance().log_event(std::string(name), data);
+}
+
+std::string BattleServices::player_name() {
+  const services::PlayerProfile* profile = services::PlayerProfile::instance();
+  return profile != nullptr ? profile->player_name() : std::string();
 }
 
 engine::TaskOf<data::GearList> BattleServices::fetch_equipment() { co_return data::GearList{}; }

@@ -2,9 +2,11 @@
 // Everything the battle driver asks of the rest of the game, behind one seam: the line-up and
 // the gear list, the team, guild and tutorial state, story scenes, music, settings, the canvas
 // offset, telemetry, the players' names and avatars, the unit visuals, and the calls that start
-// and finish each mode. The defaults answer as an offline run without presentation does: the
-// line-up and stage progress come from the team rules, everything else is a null answer.
-// The screens, the backend client and the mode rules install a fuller one.
+// and finish each mode. The defaults answer as a run without presentation does: the line-up and
+// stage progress come from the team rules, telemetry goes to the backend client, the shake
+// level and the player name come from the global settings and profile, the canvas offset and
+// size from the tree; everything else (story, tutorial, visuals, mode finishing calls) is a
+// null answer until the screens and mode rules install a fuller one.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 
 namespace torlune::engine {
 class Node;
+class SceneTree;
 }
 
 namespace torlune::battle {
@@ -42,11 +45,12 @@ class BattleServices {
   // False for headless runs: no story, no damage meter, no entrance wait.
   virtual bool has_display() { return false; }
   // `screen_shake`: 0 off, 1 light, 2 strong.
-  virtual int screen_shake() { return 2; }
-  virtual engine::Vec2 visible_size() { return {1152.0f, 648.0f}; }
+  virtual int screen_shake();
+  // The visible canvas (the reference 1152 x 648 in headless runs).
+  virtual engine::Vec2 visible_size(engine::SceneTree& tree);
   // The whole 2D world is drawn shifted by this offset (none after the battle).
-  virtual void set_canvas_offset(engine::Vec2 offset) {}
-  virtual void clear_canvas_offset() {}
+  virtual void set_canvas_offset(engine::SceneTree& tree, engine::Vec2 offset);
+  virtual void clear_canvas_offset(engine::SceneTree& tree);
   // Whether the background folder holds this picture.
   virtual bool background_exists(std::string_view file) { return false; }
   // Shows a picture of the background folder on the scene's background; false when missing.
@@ -71,11 +75,11 @@ class BattleServices {
   virtual engine::Task run_story(engine::Node* host, std::vector<std::string> scenes);
 
   // --- backend --------------------------------------------------------------------------------
-  virtual void log_event(std::string_view name, const json& data) {}
+  virtual void log_event(std::string_view name, const json& data);
   virtual void system_say(std::string_view text) {}
   virtual void system_stage_rewards(std::string_view stage_id, const json& rewards) {}
   virtual void system_dungeon_rewards(const json& rewards) {}
-  virtual std::string player_name() { return {}; }
+  virtual std::string player_name();
   virtual std::string player_avatar() { return {}; }
 
   // --- modes ----------------------------------------------------------------------------------

@@ -103,9 +103,9 @@ class TestServices : public BattleServices {
   }
   int screen_shake() override { return shake_level; }
   bool has_display() override { return display; }
-  engine::Vec2 visible_size() override { return visible; }
-  void set_canvas_offset(engine::Vec2 offset) override { canvas = offset; }
-  void clear_canvas_offset() override { canvas_cleared = true; }
+  engine::Vec2 visible_size(engine::SceneTree&) override { return visible; }
+  void set_canvas_offset(engine::SceneTree&, engine::Vec2 offset) override { canvas = offset; }
+  void clear_canvas_offset(engine::SceneTree&) override { canvas_cleared = true; }
   void log_event(std::string_view name, const json& data) override { events.push_back({std::string(name), data}); }
   int stage_stars(std::string_view) override { return 0; }
   bool has_tutorial() override { return tutorial; }
