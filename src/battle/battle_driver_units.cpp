@@ -69,6 +69,7 @@ void BattleDriver::apply_secondary_stats(data::HeroData& data, int level) {
 }
 
 void BattleDriver::_register(BattleUnit* unit) {
+  unit->set_process(false);  // a unit does nothing per frame: the frame loop skips it
   unit->kit = KitRegistry::for_unit(*unit);
   _action_times.push_back({unit, {action_time(*unit, 1), action_time(*unit, 2), action_time(*unit, 3)}});
   _tm->register_unit(unit);

@@ -14,12 +14,18 @@ BattlePrototype::BattlePrototype(const Config& config) : engine::Node(std::strin
   auto* background = make_child<engine::Node>("BackgroundLayer");
   engine::Node* picture = background->make_child<engine::Node>("TextureRect");
   _turn_manager = make_child<TurnManager>();
+  // Nothing of these runs per frame (the picture nodes are replaced by drawn ones with the screens).
+  set_process(false);
+  background->set_process(false);
+  picture->set_process(false);
+  _turn_manager->set_process(false);
 
   BattleView* view = nullptr;
   std::unique_ptr<engine::Node> ui = config.make_ui ? config.make_ui(view) : nullptr;
   if (!ui) {
     ui = std::make_unique<engine::Node>("BattleUI");
-    ui->make_child<engine::Node>("MainControl");
+    ui->set_process(false);
+    ui->make_child<engine::Node>("MainControl")->set_process(false);
   }
   if (view == nullptr) {
     _own_view = std::make_unique<NullBattleView>();
