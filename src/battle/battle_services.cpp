@@ -35,7 +35,11 @@ std::string BattleServices::player_name() {
   return profile != nullptr ? profile->player_name() : std::string();
 }
 
-engine::TaskOf<data::GearList> BattleServices::fetch_equipment() { co_return data::GearList{}; }
+// The backend client's cached gear list (its fetch from the server comes with the gear calls).
+engine::TaskOf<data::GearList> BattleServices::fetch_equipment() {
+  const json& cached = backend::Backend::instance().equipment;
+  co_return cached.empty() ? data::GearList{} : data::EquipmentDB::normalize(cached);
+}
 
 engine::Task BattleServices::run_story(engine::Node*, std::vector<std::string>) { co_return; }
 

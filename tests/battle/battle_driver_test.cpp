@@ -332,6 +332,28 @@ TEST_F(BattleDriverTest, AGuestHeroFightsAtTheRecommendedLevelWithoutACopy) {
   EXPECT_EQ(aiden.hero_data.skill_2_max_cd, 3);
 }
 
+TEST_F(BattleDriverTest, AHeroFightsWithTheGearItsCopyWears) {
+  auto stats_of = [this] {
+    BattlePrototype& scene = open("1-4");
+    std::vector<std::array<int, 3>> out;
+    for (const BattleUnit* u : scene.driver().player_squad) out.push_back({u->max_hp, u->p_atk, u->p_def});
+    scene.queue_free();
+    tree.advance(0.0);
+    return out;
+  };
+  const auto bare = stats_of();
+  backend::Backend::instance().equipment = json::array(
+      {{{"id", "g1"}, {"slot", "armor"}, {"tier", 1}, {"rarity", 2}, {"upgrade", 5}, {"equipped_hero", "aiden#1"}},
+       {{"id", "g2"}, {"slot", "weapon"}, {"weapon_type", "sword"}, {"tier", 1}, {"rarity", 2}, {"upgrade", 5},
+        {"equipped_hero", "vesper#2"}}});  // another copy's: not worn by this line-up
+  const auto geared = stats_of();
+  backend::Backend::instance().equipment = json::array();
+  ASSERT_EQ(bare.size(), 3u);
+  EXPECT_NE(geared[0], bare[0]);  // aiden
+  EXPECT_EQ(geared[1], bare[1]);  // lumi
+  EXPECT_EQ(geared[2], bare[2]);  // vesper
+}
+
 TEST_F(BattleDriverTest, TheWorldBossCannotBeKilledAndBleedsFromItsOwnHealth) {
   StageDB::dungeon.world_boss = true;
   StageDB::dungeon.element = "water";
