@@ -1,7 +1,7 @@
 #pragma once
 // What the formation rules need of a battle unit: its record, whether it fights from range, its
-// grid position, its drawing depth and its place on the field. The battle unit implements it;
-// the rules never see the battle layer.
+// grid position, its drawing depth and its place on the field. The battle layer wraps its units
+// in it; the rules never see that layer.
 #include "data/formation_grid.hpp"
 #include "data/hero_data.hpp"
 #include "engine/math.hpp"
@@ -11,7 +11,6 @@ class Node;
 }
 
 namespace torlune::data {
-
 
 class FormationUnit {
  public:

@@ -84,7 +84,7 @@ int StageProgress::stars(std::string_view stage_id) {
 
 engine::TaskOf<BeginResult> StageProgress::begin(std::string stage_id) {
   if (!backend::Backend::instance().is_signed_in()) co_return BeginResult{true, {}};
-  ServerAnswer answer = co_await StageServer::instance().start_stage(stage_id);
+  StageServer::RpcResult answer = co_await StageServer::instance().start_stage(stage_id);
   co_return BeginResult{answer.ok, answer.error};
 }
 
@@ -102,7 +102,7 @@ engine::TaskOf<BattleRewards> StageProgress::record(std::string stage_id, int ne
     if (pending_report_present(report)) (void)co_await server.submit_battle_report(stage_id, report);
   }
 
-  ServerAnswer answer = co_await server.record_stage_clear(stage_id, stars);
+  StageServer::RpcResult answer = co_await server.record_stage_clear(stage_id, stars);
   for (int retries = 0; !answer.ok && answer.error.find(TOO_FAST) != std::string::npos && retries < MAX_RETRIES;
        ++retries) {
     co_await engine::wait_real(nullptr, RETRY_SECONDS);

@@ -1,25 +1,22 @@
 #pragma once
 // The backend calls the team and stage rules make while the player is signed in: the saved
 // teams, paying for a stage, recording a clear and what follows it. The rules reach them only
-// through this interface; the installed default forwards to the backend client, tests install
-// their own.
+// through this interface; the default forwards to the backend client, tests install their own.
 #include <string>
 #include <string_view>
 
+#include "backend/reply.hpp"
+#include "backend/rpc_result.hpp"
 #include "core/json.hpp"
-#include "engine/reply.hpp"
 
 namespace torlune::data {
 
-// The answer of one remote call: `ok`, the parsed `data` (or null) and the `error` text.
-struct ServerAnswer {
-  bool ok = false;
-  json data;
-  std::string error;
-};
-
 class StageServer {
  public:
+  using RpcResult = backend::RpcResult;
+  template <typename T>
+  using Reply = backend::Reply<T>;
+
   virtual ~StageServer() = default;
 
   // The stage-team cache: the stored assignment of a team key, or null.
@@ -30,13 +27,13 @@ class StageServer {
   virtual void save_stage_team(std::string_view stage_id, const json& assignment) = 0;
 
   // Pays for a stage; the returned stamina goes into the save.
-  virtual engine::Reply<ServerAnswer> start_stage(std::string_view stage_id) = 0;
+  virtual Reply<RpcResult> start_stage(std::string_view stage_id) = 0;
   // True when the report was accepted.
-  virtual engine::Reply<bool> submit_battle_report(std::string_view stage_id, const json& report) = 0;
+  virtual Reply<bool> submit_battle_report(std::string_view stage_id, const json& report) = 0;
   // Records a clear; on success the gold, rubies, level and experience go into the save.
-  virtual engine::Reply<ServerAnswer> record_stage_clear(std::string_view stage_id, int stars) = 0;
+  virtual Reply<RpcResult> record_stage_clear(std::string_view stage_id, int stars) = 0;
   // Reloads the whole save.
-  virtual engine::Reply<ServerAnswer> load_save() = 0;
+  virtual Reply<RpcResult> load_save() = 0;
   // The next equipment fetch reloads the list from the server.
   virtual void mark_equipment_stale() = 0;
   // The player text for a raw server error.

@@ -27,14 +27,14 @@ class FakeStageServer final : public data::StageServer {
   FakeStageServer& operator=(const FakeStageServer&) = delete;
 
   // --- script ---
-  data::ServerAnswer start_answer{true, json::object(), ""};
-  std::deque<data::ServerAnswer> clear_answers;  // front first; the last one repeats
+  backend::RpcResult start_answer = backend::RpcResult::success(json::object());
+  std::deque<backend::RpcResult> clear_answers;  // front first; the last one repeats
   json stage_teams = json::object();
   bool hold_load_save = false;
   std::string friendly_prefix = "friendly: ";
 
-  static data::ServerAnswer ok(json data) { return {true, std::move(data), ""}; }
-  static data::ServerAnswer fail(std::string error) { return {false, nullptr, std::move(error)}; }
+  static backend::RpcResult ok(json data) { return backend::RpcResult::success(std::move(data)); }
+  static backend::RpcResult fail(std::string error) { return backend::RpcResult::failure(std::move(error)); }
 
   // --- what happened ---
   std::vector<Call> calls;
@@ -49,7 +49,7 @@ class FakeStageServer final : public data::StageServer {
     for (const auto& c : calls) out.push_back(c.name);
     return out;
   }
-  engine::Reply<data::ServerAnswer> pending_load;
+  backend::Reply<backend::RpcResult> pending_load;
 
   // --- StageServer ---
   json stage_team(std::string_view key) override {
@@ -63,24 +63,24 @@ class FakeStageServer final : public data::StageServer {
     stage_teams[std::string(stage_id)] = assignment;
     _log("save_stage_team", stage_id, assignment);
   }
-  engine::Reply<data::ServerAnswer> start_stage(std::string_view stage_id) override {
+  backend::Reply<backend::RpcResult> start_stage(std::string_view stage_id) override {
     _log("start_stage", stage_id, nullptr);
-    return engine::Reply<data::ServerAnswer>::resolved(start_answer);
+    return backend::Reply<backend::RpcResult>::ready(start_answer);
   }
-  engine::Reply<bool> submit_battle_report(std::string_view stage_id, const json& report) override {
+  backend::Reply<bool> submit_battle_report(std::string_view stage_id, const json& report) override {
     _log("submit_battle_report", stage_id, report);
-    return engine::Reply<bool>::resolved(true);
+    return backend::Reply<bool>::ready(true);
   }
-  engine::Reply<data::ServerAnswer> record_stage_clear(std::string_view stage_id, int stars) override {
+  backend::Reply<backend::RpcResult> record_stage_clear(std::string_view stage_id, int stars) override {
     _log("record_stage_clear", stage_id, stars);
-    data::ServerAnswer answer = clear_answers.empty() ? ok(json::object()) : clear_answers.front();
+    backend::RpcResult answer = clear_answers.empty() ? ok(json::object()) : clear_answers.front();
     if (clear_answers.size() > 1) clear_answers.pop_front();
-    return engine::Reply<data::ServerAnswer>::resolved(std::move(answer));
+    return backend::Reply<backend::RpcResult>::ready(std::move(answer));
   }
-  engine::Reply<data::ServerAnswer> load_save() override {
+  backend::Reply<backend::RpcResult> load_save() override {
     _log("load_save", "", nullptr);
     if (hold_load_save) return pending_load;
-    return engine::Reply<data::ServerAnswer>::resolved(ok(json::object()));
+    return backend::Reply<backend::RpcResult>::ready(ok(json::object()));
   }
   void mark_equipment_stale() override { _log("mark_equipment_stale", "", nullptr); }
   std::string friendly_error(std::string_view raw) override { return friendly_prefix + std::string(raw); }
