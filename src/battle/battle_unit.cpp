@@ -1,5 +1,7 @@
 #include "battle/battle_unit.hpp"
 
+#include "data/skill_up.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -297,15 +299,8 @@ void BattleUnit::perform_skill(int skill_slot, BattleUnit* target, std::function
 }
 
 int BattleUnit::execute_skill(int skill_slot, BattleUnit* target) {
+  skill_up_scale = data::SkillUp::scale(skill_up_levels, skill_slot);
   return kit ? kit->execute_skill(*this, skill_slot, target) : 0;
-}
-
-void BattleUnit::perform_attack(BattleUnit& target, std::function<void()> on_hit) {
-  if (kit) {
-    kit->perform_attack(*this, target, std::move(on_hit));
-  } else if (on_hit) {
-    on_hit();
-  }
 }
 
 void BattleUnit::_play_visual_animation(std::string_view animation_name) {
@@ -614,12 +609,28 @@ void BattleUnit::_word(std::string_view text, Rgb color, bool jitter) {
   if (_ctx->fx->shows_words()) _ctx->fx->popup_text(*this, text, color, jitter);
 }
 
+void BattleUnit::popup_resist() { _word("RESIST", RESIST_COLOR); }
+
 void BattleUnit::_sound(std::string_view name, double volume_db) { _ctx->sound->play(name, volume_db); }
+
+void BattleUnit::_sound_after(std::string_view name, double delay, double volume_db) {
+  if (delay <= 0.0) {
+    _sound(name, volume_db);
+    return;
+  }
+  // Headless runs play nothing, so they schedule nothing either.
+  if (_ctx->sound == &NullSoundSink::instance()) return;
+  _after(delay, [this, name, volume_db] { _sound(name, volume_db); });
+}
 
 void BattleUnit::_fx(std::string_view recipe, BattleUnit* other) {
   FxArgs args;
-  args.unit = this;
   args.other = other;
+  _fx_args(recipe, args);
+}
+
+void BattleUnit::_fx_args(std::string_view recipe, FxArgs args) {
+  args.unit = this;
   _ctx->fx->skill_fx(recipe, args);
 }
 

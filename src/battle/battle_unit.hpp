@@ -15,6 +15,7 @@
 #include "battle/combat_stats.hpp"
 #include "battle/damage_math.hpp"
 #include "battle/elemental_system.hpp"
+#include "battle/kit_constants.hpp"
 #include "battle/rgb.hpp"
 #include "battle/status_set.hpp"
 #include "battle/unit_kit.hpp"
@@ -34,7 +35,7 @@ using data::FormationRow;
 class BattleUnit;
 using UnitList = boost::container::small_vector<BattleUnit*, 12>;
 
-class BattleUnit : public engine::Node, public CombatStats, private StatusSet::Listener {
+class BattleUnit : public engine::Node, public CombatStats, public KitConstants, private StatusSet::Listener {
  public:
   using FormationRow = battle::FormationRow;
   using FormationLane = battle::FormationLane;
@@ -94,6 +95,12 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
   bool last_hit_was_crit = false;
   bool acting = false;  // set by the driver while an action resolves
   bool aiden_ultimate_motion = false;  // cleared at set-up; the attack motions use it
+  // Set by Aiden's motions so that the resolution does not restart their animation.
+  bool _aiden_ultimate_animation_started = false;
+  bool _melee_animation_started = false;
+  // The lunge under way: where it returns to.
+  engine::Vec2 _lunge_home;
+  bool _lunge_active = false;
 
   // --- events -------------------------------------------------------------------------------
   engine::Signal<int, int> hp_changed;           // current_hp, max_hp
@@ -155,9 +162,66 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
 
   // --- skills (the kit seam) ----------------------------------------------------------------
   void perform_skill(int skill_slot, BattleUnit* target, std::function<void()> on_release);
+  // Sets the skill-up scale of the slot, then resolves through the unit's kit.
   int execute_skill(int skill_slot, BattleUnit* target);
+  // The generic attack: a projectile at once for a ranged unit, else the melee dash.
   void perform_attack(BattleUnit& target, std::function<void()> on_hit);
   void _play_visual_animation(std::string_view animation_name);
+
+  // --- what the kits share --------------------------------------------------------------------
+  // On the battlefield still (not freed, not taken out of the scene).
+  static bool exists(const BattleUnit* unit) { return unit != nullptr && unit->get_parent() != nullptr; }
+  static BattleUnit* of(const UnitRef& ref) { return dynamic_cast<BattleUnit*>(ref.get()); }
+  static bool exists_alive(const BattleUnit* unit) { return exists(unit) && unit->is_alive; }
+  // Living opposing units in battlefield order; the front row of them, or all when none is in front.
+  UnitList _living_enemies() const { return _get_opponent_units(); }
+  UnitList _front_or_all() const;
+  UnitList _living_allies() const;
+  // The living unit of this side, itself included, with the lowest health ratio; first on ties.
+  BattleUnit* _get_lowest_hp_ally() const;
+  // Shuffles with the fight's random source.
+  void shuffle(UnitList& units) const;
+  // The kit's physical or magic attack by the unit's damage type.
+  int power() const { return hero_data.damage_type == data::DamageType::MAGICAL ? m_atk : p_atk; }
+  // +1 on the player side, -1 on the enemy side (offsets are written for the player side).
+  float facing() const { return is_player_team ? 1.0f : -1.0f; }
+  engine::Vec2 mirrored(engine::Vec2 offset) const { return {offset.x * facing(), offset.y}; }
+  bool painted() const { return visual_sprite != nullptr && visual_sprite->uses_2d(); }
+
+  // --- motions --------------------------------------------------------------------------------
+  engine::Vec2 get_position() const { return position; }
+  void set_position(engine::Vec2 p) { position = p; }
+  // The dash to the target (Aiden's painted melee when his visual is painted); release at contact.
+  void play_attack_animation_and_execute(BattleUnit& target, std::function<void()> on_complete);
+  // Aiden's charge at the front row (or all); release at impact, at once without targets.
+  void perform_aiden_ultimate(std::function<void()> on_impact);
+  // After `wait_before`, moves to `reach` short of the target in `travel`, hits, and comes home.
+  void _monster_lunge(BattleUnit* target, double wait_before, double travel, std::function<void()> on_hit,
+                      double reach = 40.0);
+  // A lunge, or the release at once when the target is gone.
+  void _lunge_or_release(BattleUnit* target, double wait_before, double travel, std::function<void()> on_hit,
+                         double reach);
+  // Calls `fn` after `seconds` of battle time (at once for 0); skipped when the unit is freed.
+  void _after(double seconds, std::function<void()> fn);
+  void _draw_in_front_of(const BattleUnit* target);
+  void _restore_depth(engine::Vec2 home);
+  // Ghosts of the current sprite frame, `count` over `seconds`, drawn additively.
+  void _spawn_afterimages(double seconds, int count, Rgb tint, double opacity = 0.55);
+  // A projectile from this unit at the target; nothing at all when the target is gone.
+  void play_ranged_attack(BattleUnit* target, std::function<void()> on_complete);
+  // The colour of a table-driven monster's effects and orb by element.
+  static Rgb dungeon_color(data::ElementType element);
+  // The element-tinted icon of a unit without a visual scene.
+  void create_placeholder_visual();
+  UnitVisual* placeholder_visual() const { return _placeholder.get(); }
+
+  // --- presentation helpers of the kits -------------------------------------------------------
+  // "RESIST" in the colour of a resisted debuff.
+  void popup_resist();
+  void _sound(std::string_view name, double volume_db);
+  void _sound_after(std::string_view name, double delay, double volume_db);
+  void _fx(std::string_view recipe, BattleUnit* other = nullptr);
+  void _fx_args(std::string_view recipe, FxArgs args);
 
   // --- damage, healing and statuses ---------------------------------------------------------
   int take_damage(int raw_damage, BattleUnit& attacker);
@@ -190,8 +254,6 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
   void _wake_check();
   void _death_motion();
   void _word(std::string_view text, Rgb color, bool jitter = false);
-  void _sound(std::string_view name, double volume_db);
-  void _fx(std::string_view recipe, BattleUnit* other = nullptr);
   template <class F>
   void _for_each_unit(F&& fn) const;
 
@@ -202,6 +264,7 @@ class BattleUnit : public engine::Node, public CombatStats, private StatusSet::L
   std::optional<data::HeroData> _pending_record;
   std::optional<Rgb> _base_tint;
   engine::TweenRef _flash_tween;
+  std::unique_ptr<UnitVisual> _placeholder;
 };
 
 }  // namespace torlune::battle

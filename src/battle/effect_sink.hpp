@@ -2,6 +2,7 @@
 // What the battle asks of its on-field presentation: floating numbers and words above units,
 // status overlays, unit bars, speech bubbles, screen shake and the skill-effect recipes. It only
 // draws: nothing here changes the fight. Headless runs use NullEffectSink.
+#include <memory>
 #include <string_view>
 
 #include "battle/rgb.hpp"
@@ -10,6 +11,7 @@
 namespace torlune::battle {
 
 class BattleUnit;
+class Projectile;
 
 // Arguments of a skill-effect recipe; each recipe reads the ones it takes.
 struct FxArgs {
@@ -24,6 +26,8 @@ struct FxArgs {
   int slot = 0;
   std::string_view element;     // table-driven monster effects
   std::string_view monster_id;
+  Rgb color;                    // tints (afterimages)
+  double opacity = 1.0;
 };
 
 class EffectSink {
@@ -48,11 +52,20 @@ class EffectSink {
 
   // A skill-effect recipe by name (aegis_cast, regen_tick, starfall_field, ...).
   virtual void skill_fx(std::string_view recipe, const FxArgs& args) {}
+
+  // The skill-effect quality setting (`skill_fx`): 0 skips afterimages and most drawing.
+  virtual int skill_fx_quality() const { return 1; }
+  // A still ghost of the unit's current sprite frame, tinted, drawn additively at its depth; it
+  // fades out in 0.3 s. Only called when the sprite has frames and the quality is at least 1.
+  virtual void afterimage(BattleUnit& unit, Rgb tint, double opacity) {}
+  // A projectile entered the battlefield; draw it (its `draw_*` answers) until it has arrived.
+  virtual void projectile_launched(const std::shared_ptr<const Projectile>& projectile) {}
 };
 
 class NullEffectSink final : public EffectSink {
  public:
   bool shows_words() const override { return false; }
+  int skill_fx_quality() const override { return 0; }
   static NullEffectSink& instance() {
     static NullEffectSink sink;
     return sink;

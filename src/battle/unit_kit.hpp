@@ -13,12 +13,11 @@ class UnitKit {
   virtual ~UnitKit() = default;
   // Plays the skill's animation, effects and motion and calls `on_release` at the release.
   virtual void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, std::function<void()> on_release) {
-    on_release();
+    if (on_release) on_release();
   }
-  // Spends the cooldown and applies the damage and effects; the damage dealt.
+  // Spends the cooldown and applies the damage and effects; the damage dealt. The unit has set
+  // its skill-up scale for the slot before it calls this.
   virtual int execute_skill(BattleUnit& self, int skill_slot, BattleUnit* target) = 0;
-  // The standard attack motion (projectile or dash); `on_hit` at impact.
-  virtual void perform_attack(BattleUnit& self, BattleUnit& target, std::function<void()> on_hit) { on_hit(); }
 };
 
 }  // namespace torlune::battle

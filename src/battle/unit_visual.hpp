@@ -39,6 +39,10 @@ class UnitVisual {
   // The painted overlay: whether one is laid over the sprite, and its `play` (false without one).
   virtual bool has_painted_overlay() const { return false; }
   virtual bool play_painted(std::string_view name) { return false; }
+  // The shown sprite has an animation with frames (afterimages copy its current frame).
+  virtual bool has_sprite_frames() const { return false; }
+  // The painted figure's height above the feet (`painted_top`), when one is laid over the sprite.
+  virtual std::optional<double> painted_top() const { return std::nullopt; }
   // World boss: true while its entrance plays; `entered` when it is over.
   virtual bool entering() const { return false; }
   engine::Signal<> entered;

@@ -1,0 +1,358 @@
+// The unit's motions between the start of an action and its release: the generic attack, the
+// melee dash, Aiden's painted melee and ultimate charge, the lunge, timed releases, the ranged
+// launch, afterimages, draw depth and the placeholder visual. Everything runs on battle time.
+#include <algorithm>
+
+#include "battle/battle_unit.hpp"
+#include "battle/projectile.hpp"
+#include "core/rng.hpp"
+#include "data/dungeon_kits.hpp"
+#include "engine/scene_tree.hpp"
+#include "engine/tween.hpp"
+
+namespace torlune::battle {
+namespace {
+
+using engine::Ease;
+using engine::Trans;
+using engine::Vec2;
+
+constexpr double MELEE_DASH_OFFSET = 40.0;
+constexpr double PAINTED_MELEE_OFFSET = 46.0;
+constexpr double CHARGE_OFFSET = 42.0;
+constexpr double PAINTED_CHARGE_OFFSET = 48.0;
+constexpr Rgb AIDEN_GHOST_TINT{1.0, 0.86, 0.45};
+constexpr double GHOST_OPACITY = 0.55;
+
+// Moves the unit (from wherever it stands when the step starts) to `to`, easing out.
+void move_to(engine::Tween& tw, BattleUnit* unit, Vec2 to, double seconds) {
+  tw.tween_property(unit, engine::prop(&BattleUnit::get_position, &BattleUnit::set_position), to, seconds)
+      .trans(Trans::Quad)
+      .ease(Ease::Out);
+}
+
+Rgb element_tint(data::ElementType element, bool placeholder) {
+  switch (element) {
+    case data::ElementType::FIRE: return placeholder ? Rgb{1.0, 0.4, 0.4} : Rgb{1.0, 0.4, 0.3};
+    case data::ElementType::EARTH: return {0.8, 0.55, 0.3};
+    case data::ElementType::WATER: return placeholder ? Rgb{0.4, 0.7, 1.0} : Rgb{0.3, 0.7, 1.0};
+    case data::ElementType::WIND: return {0.4, 1.0, 0.5};
+    case data::ElementType::LIGHT: return {1.0, 0.95, 0.5};
+    case data::ElementType::DARK: return {0.7, 0.4, 1.0};
+    default: return {};
+  }
+}
+
+// The icon of a unit without a visual scene: no animations, tinted by the unit's element.
+class PlaceholderVisual final : public UnitVisual {
+ public:
+  static constexpr Vec2 SHADOW_SCALE{0.5f, 0.15f};
+  static constexpr double SHADOW_OPACITY = 0.4;
+  static constexpr double SHADOW_BELOW = 38.0;
+  static constexpr double ICON_SCALE = 0.6;
+
+  PlaceholderVisual(Rgb tint, bool mirrored) : _tint(tint), _mirrored(mirrored) {}
+  bool offers_play_animation() const override { return false; }
+  Rgb tint() const override { return _tint; }
+  void set_tint(Rgb tint) override { _tint = tint; }
+  void set_mirrored(bool mirrored) override { _mirrored = mirrored; }
+  bool mirrored() const { return _mirrored; }
+
+ private:
+  Rgb _tint;
+  bool _mirrored;
+};
+
+}  // namespace
+
+// --- lookups the kits share -------------------------------------------------------------------
+
+UnitList BattleUnit::_front_or_all() const {
+  UnitList all = _get_opponent_units();
+  UnitList front;
+  for (BattleUnit* u : all) {
+    if (u->formation_row == FormationRow::FRONT) front.push_back(u);
+  }
+  return front.empty() ? all : front;
+}
+
+UnitList BattleUnit::_living_allies() const {
+  UnitList out;
+  for (BattleUnit* u : _get_team_units()) {
+    if (u->is_alive) out.push_back(u);
+  }
+  return out;
+}
+
+BattleUnit* BattleUnit::_get_lowest_hp_ally() const {
+  BattleUnit* best = nullptr;
+  double lowest = 0.0;
+  for (BattleUnit* u : _get_team_units()) {
+    if (!u->is_alive) continue;
+    const double ratio = u->max_hp > 0 ? static_cast<double>(u->current_hp) / u->max_hp : 0.0;
+    if (best == nullptr || ratio < lowest) {
+      best = u;
+      lowest = ratio;
+    }
+  }
+  return best;
+}
+
+void BattleUnit::shuffle(UnitList& units) const {
+  for (std::size_t i = units.size(); i > 1; --i) {
+    const auto j = static_cast<std::size_t>(_ctx->rng.randi_range(0, static_cast<std::int64_t>(i) - 1));
+    std::swap(units[i - 1], units[j]);
+  }
+}
+
+// --- depth ------------------------------------------------------------------------------------
+
+void BattleUnit::_draw_in_front_of(const BattleUnit* target) {
+  if (!exists(target)) return;
+  draw_depth = std::max(draw_depth, target->draw_depth + 3);
+}
+
+void BattleUnit::_restore_depth(Vec2 home) { draw_depth = static_cast<int>(home.y / 4.0f); }
+
+// --- timed steps ------------------------------------------------------------------------------
+
+void BattleUnit::_after(double seconds, std::function<void()> fn) {
+  if (seconds <= 0.0 || !is_inside_tree()) {
+    fn();
+    return;
+  }
+  tree().add_timer(this, seconds, engine::Repeat::No, std::move(fn));
+}
+
+// --- the generic attack and the melee dash ------------------------------------------------------
+
+void BattleUnit::perform_attack(BattleUnit& target, std::function<void()> on_hit) {
+  if (is_ranged) {
+    play_ranged_attack(&target, std::move(on_hit));
+  } else {
+    play_attack_animation_and_execute(target, std::move(on_hit));
+  }
+}
+
+void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, std::function<void()> on_complete) {
+  if (!is_inside_tree()) {
+    if (on_complete) on_complete();
+    return;
+  }
+  const Vec2 home = position;
+  auto& tw = engine::create_tween(this);
+  const bool painted_melee = _is_aiden() && painted();
+  const double offset = painted_melee ? PAINTED_MELEE_OFFSET : MELEE_DASH_OFFSET;
+  const Vec2 stop = target.position + mirrored({static_cast<float>(-offset), 0.0f});
+  if (painted_melee) {
+    // The swing starts at once; the blow lands after a short hold at the target.
+    _melee_animation_started = true;
+    _play_visual_animation("attack");
+  } else {
+    _play_visual_animation("run");
+  }
+  _draw_in_front_of(&target);
+  move_to(tw, this, stop, painted_melee ? 0.22 : 0.2);
+  if (painted_melee) tw.tween_interval(0.18);
+  tw.tween_callback([this, on_complete, painted_melee] {
+    if (on_complete) on_complete();
+    if (painted_melee) _melee_animation_started = false;
+  });
+  tw.tween_interval(painted_melee ? 0.25 : 0.15);
+  move_to(tw, this, home, 0.25);
+  tw.tween_callback([this, home] { _restore_depth(home); });
+}
+
+// --- Aiden's charge ---------------------------------------------------------------------------
+
+void BattleUnit::perform_aiden_ultimate(std::function<void()> on_impact) {
+  const UnitList targets = _front_or_all();
+  if (targets.empty() || !is_inside_tree()) {
+    if (on_impact) on_impact();
+    return;
+  }
+  _aiden_ultimate_animation_started = true;
+  _play_visual_animation("ultimate");
+  BattleUnit* first = targets.front();
+  const Vec2 home = position;
+  const UnitRef first_ref(first);
+  auto& tw = engine::create_tween(this);
+  if (painted()) {
+    const Vec2 stop = first->position + mirrored({static_cast<float>(-PAINTED_CHARGE_OFFSET), 0.0f});
+    _fx("vow_charge");
+    tw.tween_interval(0.5);
+    tw.tween_callback([this, first_ref] {
+      _sound_after("vow_dash", 0.08, 0.0);
+      _draw_in_front_of(of(first_ref));
+      _spawn_afterimages(0.18, 5, AIDEN_GHOST_TINT, GHOST_OPACITY);
+    });
+    move_to(tw, this, stop, 0.18);
+    tw.tween_interval(AIDEN_PAINTED_ULT_HIT - 0.68);
+    tw.tween_callback([on_impact] {
+      if (on_impact) on_impact();
+    });
+    tw.tween_interval(0.24);
+    move_to(tw, this, home, 0.22);
+    tw.tween_callback([this, home] { _restore_depth(home); });
+    return;
+  }
+  const Vec2 stop = first->position + mirrored({static_cast<float>(-CHARGE_OFFSET), 0.0f});
+  _fx("vow_charge");
+  FxArgs dash;
+  dash.from = home;
+  dash.to = stop;
+  _fx_args("vow_dash", dash);
+  tw.tween_interval(0.08);
+  move_to(tw, this, stop, 0.18);
+  tw.tween_interval(0.18);
+  tw.tween_callback([on_impact] {
+    if (on_impact) on_impact();
+  });
+  tw.tween_interval(0.08);
+  move_to(tw, this, home, 0.2);
+}
+
+// --- the lunge --------------------------------------------------------------------------------
+
+void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double travel, std::function<void()> on_hit,
+                                double reach) {
+  if (!_lunge_active) {
+    _lunge_home = position;
+    _lunge_active = true;
+  }
+  const Vec2 home = _lunge_home;
+  if (!is_inside_tree() || !exists(target)) {
+    if (on_hit) on_hit();
+    _lunge_active = false;
+    return;
+  }
+  const Vec2 stop = target->position + mirrored({static_cast<float>(-reach), 0.0f});
+  const UnitRef aimed(target);
+  auto& tw = engine::create_tween(this);
+  if (wait_before > 0.0) tw.tween_interval(wait_before);
+  tw.tween_callback([this, aimed] { _draw_in_front_of(of(aimed)); });
+  move_to(tw, this, stop, travel);
+  tw.tween_callback([on_hit] {
+    if (on_hit) on_hit();
+  });
+  tw.tween_interval(0.12);
+  move_to(tw, this, home, 0.22);
+  tw.tween_callback([this, home] {
+    _lunge_active = false;
+    _restore_depth(home);
+  });
+}
+
+void BattleUnit::_lunge_or_release(BattleUnit* target, double wait_before, double travel,
+                                   std::function<void()> on_hit, double reach) {
+  if (!exists(target)) {
+    if (on_hit) on_hit();
+    return;
+  }
+  _monster_lunge(target, wait_before, travel, std::move(on_hit), reach);
+}
+
+// --- afterimages ------------------------------------------------------------------------------
+
+void BattleUnit::_spawn_afterimages(double seconds, int count, Rgb tint, double opacity) {
+  if (visual_sprite == nullptr || !visual_sprite->has_sprite_frames()) return;
+  if (_ctx->fx->skill_fx_quality() < 1) return;
+  const int n = std::max(1, count);
+  for (int i = 0; i < n; ++i) {
+    _after(seconds * i / n, [this, tint, opacity] {
+      if (visual_sprite != nullptr && exists(this)) _ctx->fx->afterimage(*this, tint, opacity);
+    });
+  }
+}
+
+// --- the ranged launch ------------------------------------------------------------------------
+
+void BattleUnit::play_ranged_attack(BattleUnit* target, std::function<void()> on_complete) {
+  if (!exists(target) || get_parent() == nullptr) return;
+  auto shot = std::make_shared<Projectile>();
+  shot->position = position;
+  shot->target_pos = target->position;
+  const Vec2 aim = target->get_body_center_global();
+  auto tip = [this](Vec2 fallback) {
+    const auto own = visual_sprite != nullptr ? visual_sprite->staff_tip_2d() : std::nullopt;
+    return position + mirrored(own.value_or(fallback));
+  };
+  if (_is_lumi()) {
+    shot->style = "wind";
+    shot->position = painted() ? tip(LUMI_STAFF_TIP) : position + mirrored(LUMI_STAFF_TIP);
+    shot->target_pos = aim;
+  } else if (_is_stella()) {
+    shot->style = "star";
+    shot->speed = 950;
+    shot->position = tip(STELLA_STAFF_TIP);
+    shot->target_pos = aim;
+  } else if (_is_nerissa()) {
+    shot->style = "ice";
+    shot->speed = 950;
+    shot->position = tip(NERISSA_STAFF_TIP);
+    shot->target_pos = aim;
+  } else if (_is_mira()) {
+    shot->style = "orb";
+    shot->orb_color = {0.6, 0.95, 0.35};
+    shot->speed = 800;
+    shot->position = tip(MIRA_STAFF_TIP);
+    shot->target_pos = aim;
+  } else if (_is_sylvara()) {
+    shot->style = "crystal_arrow";
+    shot->speed = 1000;
+    const double scale = visual_sprite != nullptr ? visual_sprite->display_scale().value_or(1.14) : 1.14;
+    const double height = visual_sprite != nullptr ? visual_sprite->height_factor().value_or(1.0) : 1.0;
+    const Vec2 bow{static_cast<float>((SYLVARA_BOW_GRIP_FRAME.x - 64.0) * scale),
+                   static_cast<float>((SYLVARA_BOW_GRIP_FRAME.y - 122.0) * scale * height)};
+    shot->position = position + mirrored(bow);
+    shot->target_pos = aim;
+  } else if (_is_raina()) {
+    shot->style = "bubble";
+    shot->position = position + mirrored(RAINA_JAR_TIP);
+    shot->target_pos = aim;
+  } else if (_is_cursed_gale_hawk()) {
+    shot->style = "feather";
+    shot->position = position + mirrored(GALE_HAWK_WING_TIP);
+    shot->target_pos = aim;
+  } else if (_is_rift_phantom()) {
+    shot->style = "wisp";
+    shot->speed = 700;
+    shot->position = position + mirrored(PHANTOM_HAND_TIP);
+    shot->target_pos = aim;
+  } else if (_is_cursed_spore()) {
+    shot->style = "spore";
+    shot->speed = 650;
+    shot->position = position + mirrored(CURSED_SPORE_CAP_TIP);
+    shot->target_pos = aim;
+  } else if (data::DungeonKits::has_kit(hero_data.hero_id)) {
+    shot->style = "orb";
+    shot->orb_color = dungeon_color(hero_data.element);
+    shot->speed = 750;
+    shot->position = get_body_center_global() + Vec2{30.0f, 0.0f};
+    shot->target_pos = aim;
+  }
+  shot->modulate = element_tint(hero_data.element, false);
+  shot->on_hit_callback = std::move(on_complete);
+  Projectile::launch(*get_parent(), shot);
+  _ctx->fx->projectile_launched(shot);
+}
+
+Rgb BattleUnit::dungeon_color(data::ElementType element) {
+  switch (element) {
+    case data::ElementType::FIRE: return {1.0, 0.5, 0.2};
+    case data::ElementType::WATER: return {0.45, 0.8, 1.0};
+    case data::ElementType::LIGHT: return {1.0, 0.92, 0.5};
+    case data::ElementType::EARTH: return {0.78, 0.6, 0.35};
+    case data::ElementType::WIND: return {0.55, 1.0, 0.75};
+    default: return {0.78, 0.35, 1.0};
+  }
+}
+
+// --- placeholder visual -----------------------------------------------------------------------
+
+void BattleUnit::create_placeholder_visual() {
+  _placeholder = std::make_unique<PlaceholderVisual>(element_tint(hero_data.element, true), !is_player_team);
+  visual_sprite = _placeholder.get();
+}
+
+}  // namespace torlune::battle

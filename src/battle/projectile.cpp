@@ -1,0 +1,116 @@
+#include "battle/projectile.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/node.hpp"
+#include "engine/tween.hpp"
+
+namespace torlune::battle {
+namespace {
+
+Projectile::StripLoader& loader() {
+  static Projectile::StripLoader fn;
+  return fn;
+}
+
+std::map<std::string, std::optional<Projectile::Strip>, std::less<>>& strip_cache() {
+  static std::map<std::string, std::optional<Projectile::Strip>, std::less<>> cache;
+  return cache;
+}
+
+}  // namespace
+
+const Projectile::StripRow* Projectile::strip_row(std::string_view style) {
+  for (const StripRow& row : STRIPS) {
+    if (row.style == style) return &row;
+  }
+  return nullptr;
+}
+
+void Projectile::set_strip_loader(StripLoader fn) {
+  loader() = std::move(fn);
+  strip_cache().clear();
+}
+
+std::optional<Projectile::Strip> Projectile::strip_for(std::string_view style) {
+  const StripRow* row = strip_row(style);
+  if (row == nullptr) return std::nullopt;
+  const std::string path = "assets/effects/" + std::string(row->picture) + ".png";
+  auto& cache = strip_cache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::optional<Strip> strip = loader() ? loader()(path) : std::nullopt;
+  cache.emplace(path, strip);
+  return strip;
+}
+
+void Projectile::enter() {
+  if (!style.empty()) {
+    modulate = {};
+    additive = false;
+    _strip = strip_for(style);
+    if (_strip) additive = true;
+  }
+  if (target_pos.x != 0.0f || target_pos.y != 0.0f) {
+    rotation = std::atan2(static_cast<double>(target_pos.y - position.y),
+                          static_cast<double>(target_pos.x - position.x));
+  }
+}
+
+bool Projectile::advance(double delta) {
+  if (arrived) return true;
+  _time += delta;
+  const double dx = target_pos.x - position.x;
+  const double dy = target_pos.y - position.y;
+  const double dist = std::sqrt(dx * dx + dy * dy);
+  const double step = std::min(dist, speed * delta);
+  if (dist > 0.0) {
+    position.x += static_cast<float>(dx / dist * step);
+    position.y += static_cast<float>(dy / dist * step);
+  }
+  const double left = dist - step;
+  if (left >= ARRIVE_DISTANCE) return false;
+  arrived = true;
+  if (on_hit_callback) {
+    auto callback = std::move(on_hit_callback);
+    on_hit_callback = nullptr;
+    callback();
+  }
+  return true;
+}
+
+int Projectile::strip_frame() const {
+  if (!_strip) return 0;
+  const StripRow* row = strip_row(style);
+  const double fps = row != nullptr ? row->fps : 12.0;
+  return static_cast<int>(std::floor(_time * fps)) % _strip->frames();
+}
+
+double Projectile::flight_time() const {
+  const double dx = target_pos.x - position.x;
+  const double dy = target_pos.y - position.y;
+  const double dist = std::sqrt(dx * dx + dy * dy);
+  return speed > 0.0 ? std::max(0.0, dist - ARRIVE_DISTANCE) / speed : 0.0;
+}
+
+void Projectile::launch(engine::Node& field, const std::shared_ptr<Projectile>& projectile) {
+  projectile->enter();
+  // One timeline for the whole flight: each step moves by the time since the last one, so a
+  // fast-forwarded fight lands the projectile in a single jump at its arrival time.
+  const double flight = projectile->flight_time();
+  auto last = std::make_shared<double>(0.0);
+  std::function<void(double)> step = [projectile, last](double t) {
+    const double delta = t - *last;
+    *last = t;
+    projectile->advance(delta);
+  };
+  auto& tween = engine::create_tween(&field);
+  tween.tween_method<double>(step, 0.0, flight, flight);
+  // Rounding can leave it a hair short: the last step lands it.
+  tween.tween_callback([projectile] {
+    if (!projectile->arrived) projectile->advance(1.0e9 / std::max(1.0, projectile->speed));
+  });
+}
+
+}  // namespace torlune::battle
