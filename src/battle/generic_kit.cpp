@@ -2,7 +2,6 @@
 
 #include "battle/battle_unit.hpp"
 #include "core/log.hpp"
-#include "data/skill_up.hpp"
 
 namespace torlune::battle {
 namespace {
@@ -16,7 +15,6 @@ int raw(const BattleUnit& self, double ratio) { return static_cast<int>(attack_s
 }  // namespace
 
 int GenericKit::execute_skill(BattleUnit& self, int skill_slot, BattleUnit* target) {
-  self.skill_up_scale = data::SkillUp::scale(self.skill_up_levels, skill_slot);
   switch (skill_slot) {
     case 1:
       if (target == nullptr || !target->is_alive) return 0;
@@ -40,6 +38,14 @@ int GenericKit::execute_skill(BattleUnit& self, int skill_slot, BattleUnit* targ
       return 0;
     }
     default: return 0;
+  }
+}
+
+void GenericKit::perform_skill(BattleUnit& self, int, BattleUnit* target, std::function<void()> on_release) {
+  if (BattleUnit::exists(target)) {
+    self.perform_attack(*target, std::move(on_release));
+  } else if (on_release) {
+    on_release();
   }
 }
 

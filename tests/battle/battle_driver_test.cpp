@@ -678,11 +678,12 @@ TEST_F(BattleDriverTest, ATauntedHerosChoiceGoesToTheTaunter) {
   ASSERT_TRUE(hero->apply_status(Kind::TAUNT, 2, StatusData{}, taunter));
   const int chosen_hp = chosen->current_hp;
   view.skill_action_selected.emit(1, chosen);
-  EXPECT_EQ(chosen->current_hp, chosen_hp);
-  EXPECT_GT(taunter->damage_taken_total, 0);
   // A second press in the same action is ignored.
   view.skill_action_selected.emit(1, chosen);
   EXPECT_EQ(view.actions.size(), 1u);
+  // The blow lands when the motion reaches its target.
+  ASSERT_TRUE(tree.run_until([&] { return taunter->damage_taken_total > 0; }, 3.0));
+  EXPECT_EQ(chosen->current_hp, chosen_hp);
 }
 
 TEST_F(BattleDriverTest, SwitchingAutomaticPlayOnActsAtOnce) {
