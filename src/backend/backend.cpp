@@ -28,9 +28,12 @@ std::map<std::string, int, std::less<>> Backend::owned_copies() const {
   return out;
 }
 
-json Backend::copies() const {
+json Backend::copies() const { return _copy_list(); }
+
+const json& Backend::_copy_list() const {
   if (is_signed_in()) return hero_copies;
-  json out = json::array();
+  json& out = _offline_copy_list;
+  out = json::array();
   for (const auto& hero : _rules.released_heroes) {
     std::string id = hero + "#1";
     out.push_back({{"id", id},
@@ -48,7 +51,7 @@ json Backend::copies() const {
 
 std::vector<json> Backend::copies_of(std::string_view hero_id) const {
   std::vector<json> out;
-  for (const auto& e : copies()) {
+  for (const auto& e : _copy_list()) {
     if (e.is_object() && core::text(e, "hero_id") == hero_id) out.push_back(e);
   }
   std::stable_sort(out.begin(), out.end(), [](const json& a, const json& b) {
@@ -64,18 +67,18 @@ std::string Backend::best_copy(std::string_view hero_id) const {
 
 bool Backend::is_copy(std::string_view id) const {
   if (id.empty()) return false;
-  json list = copies();
+  const json& list = _copy_list();
   return find_entry(list, id) != nullptr;
 }
 
 std::string Backend::copy_hero(std::string_view copy_id) const {
-  json list = copies();
+  const json& list = _copy_list();
   if (const json* e = find_entry(list, copy_id)) return core::text(*e, "hero_id");
   return std::string(copy_id.substr(0, copy_id.find('#')));
 }
 
 int Backend::copy_level(std::string_view copy_id) const {
-  json list = copies();
+  const json& list = _copy_list();
   if (const json* e = find_entry(list, copy_id)) return static_cast<int>(core::integer(*e, "level", 1));
   return 1;
 }

@@ -498,6 +498,10 @@ class Backend {
   json _offline_skill_ups = json::object();
   json _offline_awaken = json::object();
   json _offline_test_copies = json::array();
+  // The copy list the lookups read: the server's list itself when signed in (no copy per
+  // lookup), else the offline list rebuilt into `_offline_copy_list` on each call.
+  const json& _copy_list() const;
+  mutable json _offline_copy_list = json::array();
 
   // ---- economy
   // Stores a gear list that came from outside, cleaned by the gear rules.

@@ -2,6 +2,8 @@
 // melee dash, Aiden's painted melee and ultimate charge, the lunge, timed releases, the ranged
 // launch, afterimages, draw depth and the placeholder visual. Everything runs on battle time.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "battle/battle_unit.hpp"
 #include "battle/projectile.hpp"
@@ -24,12 +26,68 @@ constexpr double PAINTED_CHARGE_OFFSET = 48.0;
 constexpr Rgb AIDEN_GHOST_TINT{1.0, 0.86, 0.45};
 constexpr double GHOST_OPACITY = 0.55;
 
-// Moves the unit (from wherever it stands when the step starts) to `to`, easing out.
-void move_to(engine::Tween& tw, BattleUnit* unit, Vec2 to, double seconds) {
-  tw.tween_property(unit, engine::prop(&BattleUnit::get_position, &BattleUnit::set_position), to, seconds)
-      .trans(Trans::Quad)
-      .ease(Ease::Out);
-}
+// One motion's steps, one after the other. With a presentation they run as an engine tween (the
+// unit glides); headless, nobody sees the glide, so each move jumps to its end point at the moment
+// the tween would reach it and every step of one instant shares one timer. Release and home times
+// are the same either way.
+class Timeline {
+ public:
+  explicit Timeline(BattleUnit* unit) : _unit(unit) {
+    if (unit->context().fx != &NullEffectSink::instance()) _tween = &engine::create_tween(unit);
+  }
+  Timeline(const Timeline&) = delete;
+  Timeline& operator=(const Timeline&) = delete;
+  ~Timeline() {
+    for (auto& [at, steps] : _steps) {
+      auto run = [steps = std::move(steps)] {
+        for (const auto& fn : steps) fn();
+      };
+      if (at <= 0.0) {
+        run();
+      } else {
+        _unit->tree().add_timer(_unit, at, engine::Repeat::No, std::move(run));
+      }
+    }
+  }
+  void tween_interval(double seconds) {
+    if (_tween != nullptr) {
+      _tween->tween_interval(seconds);
+    } else {
+      _time += seconds;
+    }
+  }
+  void tween_callback(std::function<void()> fn) {
+    if (_tween != nullptr) {
+      _tween->tween_callback(std::move(fn));
+    } else {
+      _at(std::move(fn));
+    }
+  }
+  // Moves the unit (from wherever it stands when the step starts) to `to`, easing out.
+  void move(Vec2 to, double seconds) {
+    if (_tween != nullptr) {
+      _tween->tween_property(_unit, engine::prop(&BattleUnit::get_position, &BattleUnit::set_position), to, seconds)
+          .trans(Trans::Quad)
+          .ease(Ease::Out);
+      return;
+    }
+    _time += seconds;
+    BattleUnit* unit = _unit;
+    _at([unit, to] { unit->position = to; });
+  }
+
+ private:
+  void _at(std::function<void()> fn) {
+    if (_steps.empty() || _steps.back().first != _time) _steps.emplace_back(_time, std::vector<std::function<void()>>{});
+    _steps.back().second.push_back(std::move(fn));
+  }
+  BattleUnit* _unit;
+  engine::Tween* _tween = nullptr;
+  double _time = 0.0;
+  std::vector<std::pair<double, std::vector<std::function<void()>>>> _steps;
+};
+
+void move_to(Timeline& tw, BattleUnit*, Vec2 to, double seconds) { tw.move(to, seconds); }
 
 Rgb element_tint(data::ElementType element, bool placeholder) {
   switch (element) {
@@ -140,7 +198,7 @@ void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, std::func
     return;
   }
   const Vec2 home = position;
-  auto& tw = engine::create_tween(this);
+  Timeline tw(this);
   const bool painted_melee = _is_aiden() && painted();
   const double offset = painted_melee ? PAINTED_MELEE_OFFSET : MELEE_DASH_OFFSET;
   const Vec2 stop = target.position + mirrored({static_cast<float>(-offset), 0.0f});
@@ -176,7 +234,7 @@ void BattleUnit::perform_aiden_ultimate(std::function<void()> on_impact) {
   BattleUnit* first = targets.front();
   const Vec2 home = position;
   const UnitRef first_ref(first);
-  auto& tw = engine::create_tween(this);
+  Timeline tw(this);
   if (painted()) {
     const Vec2 stop = first->position + mirrored({static_cast<float>(-PAINTED_CHARGE_OFFSET), 0.0f});
     _fx("vow_charge");
@@ -228,7 +286,7 @@ void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double t
   }
   const Vec2 stop = target->position + mirrored({static_cast<float>(-reach), 0.0f});
   const UnitRef aimed(target);
-  auto& tw = engine::create_tween(this);
+  Timeline tw(this);
   if (wait_before > 0.0) tw.tween_interval(wait_before);
   tw.tween_callback([this, aimed] { _draw_in_front_of(of(aimed)); });
   move_to(tw, this, stop, travel);
@@ -333,7 +391,7 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, std::function<void()> on
   }
   shot->modulate = element_tint(hero_data.element, false);
   shot->on_hit_callback = std::move(on_complete);
-  Projectile::launch(*get_parent(), shot);
+  Projectile::launch(*get_parent(), shot, _ctx->fx != &NullEffectSink::instance());
   _ctx->fx->projectile_launched(shot);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/node.hpp"
+#include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
 
 namespace torlune::battle {
@@ -94,8 +95,15 @@ double Projectile::flight_time() const {
   return speed > 0.0 ? std::max(0.0, dist - ARRIVE_DISTANCE) / speed : 0.0;
 }
 
-void Projectile::launch(engine::Node& field, const std::shared_ptr<Projectile>& projectile) {
+void Projectile::launch(engine::Node& field, const std::shared_ptr<Projectile>& projectile, bool animate) {
   projectile->enter();
+  const auto land = [projectile] {
+    if (!projectile->arrived) projectile->advance(1.0e9 / std::max(1.0, projectile->speed));
+  };
+  if (!animate && field.is_inside_tree()) {
+    field.tree().add_timer(&field, projectile->flight_time(), engine::Repeat::No, land);
+    return;
+  }
   // One timeline for the whole flight: each step moves by the time since the last one, so a
   // fast-forwarded fight lands the projectile in a single jump at its arrival time.
   const double flight = projectile->flight_time();
@@ -108,9 +116,7 @@ void Projectile::launch(engine::Node& field, const std::shared_ptr<Projectile>& 
   auto& tween = engine::create_tween(&field);
   tween.tween_method<double>(step, 0.0, flight, flight);
   // Rounding can leave it a hair short: the last step lands it.
-  tween.tween_callback([projectile] {
-    if (!projectile->arrived) projectile->advance(1.0e9 / std::max(1.0, projectile->speed));
-  });
+  tween.tween_callback(land);
 }
 
 }  // namespace torlune::battle

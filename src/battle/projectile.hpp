@@ -92,8 +92,9 @@ class Projectile : public std::enable_shared_from_this<Projectile> {
   int strip_frame() const;
   // Seconds of flight from the current position.
   double flight_time() const;
-  // Enters and flies on a timeline owned by `field` (battle game time); the sink draws it.
-  static void launch(engine::Node& field, const std::shared_ptr<Projectile>& projectile);
+  // Enters and flies on a timeline owned by `field` (battle game time). `animate` false (nothing
+  // draws it) lands it in one step at its arrival time instead of moving it frame by frame.
+  static void launch(engine::Node& field, const std::shared_ptr<Projectile>& projectile, bool animate = true);
 };
 
 }  // namespace torlune::battle

@@ -88,6 +88,28 @@ TEST_F(BackendCopies, SignedInReadsTheServerCaches) {
   EXPECT_EQ(be.item_count("awaken_shard"), 99);
 }
 
+TEST_F(BackendCopies, LookupsSeeEveryChangeOfTheCopyList) {
+  // Offline: a level set, a test copy added, then signed in the server list replaced and edited
+  // in place; each lookup answers from the list as it is now.
+  be.set_offline_copy_level("lumi#1", 4);
+  EXPECT_EQ(be.copy_level("lumi#1"), 4);
+  be.set_offline_test_copies(json::parse(R"([{"id":"mira#9","hero_id":"mira","level":3}])"));
+  EXPECT_EQ(be.copy_hero("mira#9"), "mira");
+  EXPECT_EQ(be.copy_level("mira#9"), 3);
+  EXPECT_EQ(be.copy_level("lumi#1"), 4);
+  scope.sign_in(json::object(), json::parse(R"([{"id":"lumi#2","hero_id":"lumi","level":15}])"), json::object());
+  EXPECT_EQ(be.copy_level("lumi#2"), 15);
+  EXPECT_FALSE(be.is_copy("mira#9"));
+  be.set_hero_copies(json::parse(R"([{"id":"lumi#2","hero_id":"lumi","level":16},{"id":"vesper#3","hero_id":"vesper"}])"));
+  EXPECT_EQ(be.copy_level("lumi#2"), 16);
+  EXPECT_TRUE(be.is_copy("vesper#3"));
+  be.hero_copies[0]["level"] = 30;
+  EXPECT_EQ(be.copy_level("lumi#2"), 30);
+  EXPECT_EQ(be.copies_of("lumi").size(), 1u);
+  be.sign_out();
+  EXPECT_EQ(be.copy_level("lumi#1"), 4);
+}
+
 TEST_F(BackendCopies, CopyHeroOfUnknownIds) {
   struct Case {
     const char* id;

@@ -534,11 +534,18 @@ TEST_F(KitsTest, ReleaseTimesInBattleTime) {
       {"cursed_gale_hawk", 2, 0.38}, {"cursed_stone_golem", 1, 0.55}, {"rift_warden", 3, 0.5},
       {"cinder_lizard", 2, 0.46},
   };
-  for (const Timing& t : table) {
+  // Shown (tweens) and headless (timers): the same release; the unit is home again after.
+  struct Run {
+    double launch = -1;
+    double release = -1;
+    float home_x = 0;
+  };
+  const auto run = [](const Timing& t, bool shown) {
     BattleField field;
     KitEffects effects;
     effects.tree = &field.tree;
-    field.ctx.fx = &effects;
+    if (shown) field.ctx.fx = &effects;
+    if (!shown) field.ctx.fx = &NullEffectSink::instance();
     const bool hero_side = t.id.find('_') == std::string::npos;
     BattleUnit* u = field.add(plain_record(t.id), hero_side);
     u->position = {hero_side ? 200.0f : 900.0f, 400};
@@ -547,14 +554,23 @@ TEST_F(KitsTest, ReleaseTimesInBattleTime) {
     target->position = {hero_side ? 800.0f : 300.0f, 400};
     FakeVisual visual(t.painted);
     u->visual_sprite = &visual;
-    double released = -1;
-    u->perform_skill(t.slot, target, [&] { released = field.tree.game_time(); });
+    Run r;
+    u->perform_skill(t.slot, target, [&] { r.release = field.tree.game_time(); });
     field.tree.run_until_idle(5.0);
-    const double at = effects.shot_times.empty() ? released : effects.shot_times.front();
-    EXPECT_NEAR(at, t.release, 1e-6) << t.id << " skill " << t.slot << (t.painted ? " painted" : "");
-    // Everyone is home again, drawn at its own depth.
-    EXPECT_NEAR(u->position.x, hero_side ? 200.0f : 900.0f, 1e-3) << t.id;
+    r.launch = effects.shot_times.empty() ? r.release : effects.shot_times.front();
+    r.home_x = u->position.x;
     u->visual_sprite = nullptr;
+    return r;
+  };
+  for (const Timing& t : table) {
+    const std::string what = t.id + " skill " + std::to_string(t.slot) + (t.painted ? " painted" : "");
+    const Run shown = run(t, true);
+    const Run headless = run(t, false);
+    EXPECT_NEAR(shown.launch, t.release, 1e-6) << what;
+    EXPECT_NEAR(headless.release, shown.release, 1e-6) << what;
+    const float home = t.id.find('_') == std::string::npos ? 200.0f : 900.0f;
+    EXPECT_NEAR(shown.home_x, home, 1e-3) << what;
+    EXPECT_NEAR(headless.home_x, home, 1e-3) << what;
   }
 }
 
