@@ -193,6 +193,8 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& spec) {
   // 10-11. Visual and bars (nothing in headless runs).
   if (identity != nullptr) {
     unit->visual_sprite = _services->attach_visual(*unit, identity->scene, 1.0);
+  } else {
+    unit->create_placeholder_visual();  // a sample opponent has no visual scene
   }
   if (unit->visual_sprite != nullptr && !spec.player_side) unit->visual_sprite->set_mirrored(true);
   _ctx.fx->bind_overhead(*unit, level);

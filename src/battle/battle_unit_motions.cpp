@@ -52,10 +52,13 @@ class Timeline {
   void tween_interval(double seconds) {
     if (_tween != nullptr) {
       _tween->tween_interval(seconds);
-    } else {
+    } else if (!_home_at_release) {
       _time += seconds;
     }
   }
+  // Headless, the way home after the release is not waited for: the unit is back at the release
+  // (its turn lasts longer than the way back, so nothing can tell the difference).
+  void home_at_release() { _home_at_release = true; }
   void tween_callback(std::function<void()> fn) {
     if (_tween != nullptr) {
       _tween->tween_callback(std::move(fn));
@@ -71,7 +74,7 @@ class Timeline {
           .ease(Ease::Out);
       return;
     }
-    _time += seconds;
+    if (!_home_at_release) _time += seconds;
     BattleUnit* unit = _unit;
     _at([unit, to] { unit->position = to; });
   }
@@ -84,6 +87,7 @@ class Timeline {
   BattleUnit* _unit;
   engine::Tween* _tween = nullptr;
   double _time = 0.0;
+  bool _home_at_release = false;
   std::vector<std::pair<double, std::vector<std::function<void()>>>> _steps;
 };
 
@@ -216,6 +220,7 @@ void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, std::func
     if (on_complete) on_complete();
     if (painted_melee) _melee_animation_started = false;
   });
+  tw.home_at_release();
   tw.tween_interval(painted_melee ? 0.25 : 0.15);
   move_to(tw, this, home, 0.25);
   tw.tween_callback([this, home] { _restore_depth(home); });
@@ -249,6 +254,7 @@ void BattleUnit::perform_aiden_ultimate(std::function<void()> on_impact) {
     tw.tween_callback([on_impact] {
       if (on_impact) on_impact();
     });
+    tw.home_at_release();
     tw.tween_interval(0.24);
     move_to(tw, this, home, 0.22);
     tw.tween_callback([this, home] { _restore_depth(home); });
@@ -266,6 +272,7 @@ void BattleUnit::perform_aiden_ultimate(std::function<void()> on_impact) {
   tw.tween_callback([on_impact] {
     if (on_impact) on_impact();
   });
+  tw.home_at_release();
   tw.tween_interval(0.08);
   move_to(tw, this, home, 0.2);
 }
@@ -293,6 +300,7 @@ void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double t
   tw.tween_callback([on_hit] {
     if (on_hit) on_hit();
   });
+  tw.home_at_release();
   tw.tween_interval(0.12);
   move_to(tw, this, home, 0.22);
   tw.tween_callback([this, home] {

@@ -620,6 +620,26 @@ TEST_F(KitsTest, LungeActionsWithAGoneTargetReleaseAtOnce) {
   }
 }
 
+TEST_F(KitsTest, PlaceholderVisualIsTintedByElementAndOffersNoAnimations) {
+  const struct {
+    data::ElementType element;
+    Rgb tint;
+  } cases[] = {{data::ElementType::FIRE, {1.0, 0.4, 0.4}}, {data::ElementType::WATER, {0.4, 0.7, 1.0}},
+               {data::ElementType::DARK, {0.7, 0.4, 1.0}}, {data::ElementType::NONE, {}}};
+  for (const auto& c : cases) {
+    data::HeroData d = plain_record("sample");
+    d.element = c.element;
+    BattleUnit* u = f.add(d, false);
+    u->position = {700, 400};
+    u->create_placeholder_visual();
+    ASSERT_NE(u->visual_sprite, nullptr);
+    EXPECT_EQ(u->visual_sprite->tint(), c.tint);
+    EXPECT_FALSE(u->visual_sprite->offers_play_animation());
+    EXPECT_EQ(u->get_body_center_global(), u->position);  // no animations: the origin
+    u->_play_visual_animation("attack");                  // does nothing
+  }
+}
+
 // --- projectiles ------------------------------------------------------------------------------------
 
 TEST_F(KitsTest, ProjectilesLaunchFromTheTableAndFlyToAFixedPoint) {
