@@ -2,13 +2,14 @@
 // melee dash, Aiden's painted melee and ultimate charge, the lunge, timed releases, the ranged
 // launch, afterimages, draw depth and the placeholder visual. Everything runs on battle time.
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "battle/battle_unit.hpp"
 #include "battle/projectile.hpp"
 #include "core/rng.hpp"
-#include "data/dungeon_kits.hpp"
+#include "battle/dungeon_kit.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
 
@@ -390,7 +391,7 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, std::function<void()> on
     shot->speed = 650;
     shot->position = position + mirrored(CURSED_SPORE_CAP_TIP);
     shot->target_pos = aim;
-  } else if (data::DungeonKits::has_kit(hero_data.hero_id)) {
+  } else if (kit != nullptr && typeid(*kit) == typeid(DungeonKit)) {
     shot->style = "orb";
     shot->orb_color = dungeon_color(hero_data.element);
     shot->speed = 750;

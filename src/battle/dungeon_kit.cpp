@@ -1,5 +1,6 @@
 #include "battle/dungeon_kit.hpp"
 
+#include <map>
 #include <string>
 
 #include "battle/battle_unit.hpp"
@@ -47,9 +48,25 @@ std::string_view DungeonKit::element_word(data::ElementType element) {
   }
 }
 
+DungeonKit::DungeonKit(std::string_view monster_id) {
+  for (int slot = 1; slot <= 3; ++slot) _rows[static_cast<size_t>(slot - 1)] = data::DungeonKits::skill(monster_id, slot);
+}
+
+const data::MonsterKit& DungeonKit::row(int slot) const {
+  return slot >= 1 && slot <= 3 ? _rows[static_cast<size_t>(slot - 1)] : _rows[3];
+}
+
 void DungeonKit::perform_dungeon_action(BattleUnit& self, int slot, BattleUnit* target,
                                         std::function<void()> on_release) {
-  const data::MonsterKit row = data::DungeonKits::skill(self.hero_data.hero_id, slot);
+  _perform(self, data::DungeonKits::skill(self.hero_data.hero_id, slot), slot, target, std::move(on_release));
+}
+
+int DungeonKit::_execute_dungeon_skill(BattleUnit& self, int slot, BattleUnit* target) {
+  return _execute(self, data::DungeonKits::skill(self.hero_data.hero_id, slot), slot, target);
+}
+
+void DungeonKit::_perform(BattleUnit& self, const data::MonsterKit& row, int slot, BattleUnit* target,
+                          std::function<void()> on_release) {
   self._play_visual_animation(slot == 1 ? "attack" : slot == 2 ? "special" : "ultimate");
   if (slot >= 2) {
     monster_fx(self, "dungeon_cast", self, slot);
@@ -69,8 +86,7 @@ void DungeonKit::perform_dungeon_action(BattleUnit& self, int slot, BattleUnit* 
   }
 }
 
-int DungeonKit::_execute_dungeon_skill(BattleUnit& self, int slot, BattleUnit* target) {
-  const data::MonsterKit row = data::DungeonKits::skill(self.hero_data.hero_id, slot);
+int DungeonKit::_execute(BattleUnit& self, const data::MonsterKit& row, int slot, BattleUnit* target) {
   if (row.empty()) return 0;
   if ((slot == 2 || slot == 3) && !K::use(self, slot)) return 0;
   const double power = self.power();
@@ -125,9 +141,11 @@ bool DungeonKit::_dungeon_apply_mod(BattleUnit& self, BattleUnit& unit, const da
   return false;
 }
 
-std::shared_ptr<UnitKit> DungeonKit::shared() {
-  static const std::shared_ptr<UnitKit> kit = std::make_shared<DungeonKit>();
-  return kit;
+std::shared_ptr<UnitKit> DungeonKit::shared(std::string_view monster_id) {
+  static std::map<std::string, std::shared_ptr<UnitKit>, std::less<>> kits;
+  auto it = kits.find(monster_id);
+  if (it == kits.end()) it = kits.emplace(std::string(monster_id), std::make_shared<DungeonKit>(monster_id)).first;
+  return it->second;
 }
 
 }  // namespace torlune::battle

@@ -35,7 +35,7 @@ std::shared_ptr<UnitKit> KitRegistry::for_unit(const BattleUnit& unit) {
   for (std::size_t i = 0; i < std::size(MonsterKit::IDS); ++i) {
     if (MonsterKit::IDS[i] == id) return MonsterKit::shared(static_cast<MonsterKit::Monster>(i));
   }
-  if (data::DungeonKits::has_kit(id)) return DungeonKit::shared();
+  if (data::DungeonKits::has_kit(id)) return DungeonKit::shared(id);
   return GenericKit::shared();
 }
 
