@@ -3,7 +3,10 @@
 // an aim point fixed at launch, and calls its release once on arrival. It lives on the battlefield
 // (its flight is a timeline owned by the battlefield node, not by the attacker) and draws in one of
 // nine styles: from the style's animation strip when that picture exists, else a drawn form.
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +84,21 @@ class Projectile : public std::enable_shared_from_this<Projectile> {
   bool additive = false;  // a strip draws additively with smooth filtering
   bool arrived = false;
   std::optional<Strip> _strip;
+
+  // One primitive of a drawn form, in the projectile's own frame (forward is +x, y down).
+  struct Shape {
+    enum class Kind : std::uint8_t { CIRCLE, RING, POLYGON, POLYLINE, ARC };
+    Kind kind = Kind::CIRCLE;
+    std::vector<engine::Vec2> points;  // polygon corners, line points; the centre of a circle
+    double radius = 0.0;
+    double width = 1.0;                // lines, rings and arcs
+    double from_angle = 0.0, to_angle = 0.0;  // arcs
+    Rgb color;
+    double alpha = 1.0;
+  };
+  // What a styled projectile without a strip draws now (back to front); empty for the plain
+  // picture and for a projectile that draws its strip.
+  std::vector<Shape> drawn_form() const;
 
   // Enters the battlefield: styles drop the tint and take their strip; it turns to face the aim
   // point once (not when the aim point is the origin).

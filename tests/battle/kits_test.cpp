@@ -730,5 +730,50 @@ TEST(ProjectileTest, FlightArrivalRotationAndStrips) {
   Projectile::set_strip_loader(nullptr);
 }
 
+TEST(ProjectileTest, EveryStyleDrawsAFallbackWithoutItsStripAndNothingWithIt) {
+  Projectile::set_strip_loader(nullptr);  // every strip missing
+  for (const auto& row : Projectile::STRIPS) {
+    Projectile p;
+    p.style = std::string(row.style);
+    p.enter();
+    EXPECT_FALSE(p.drawn_form().empty()) << row.style;
+    // The form moves with time (trails drift, pulses breathe, the star spins) except the still shard.
+    p._time = 0.0;
+    const auto first = p.drawn_form();
+    p._time = 0.1;
+    const auto later = p.drawn_form();
+    bool moved = false;
+    for (std::size_t i = 0; i < std::min(first.size(), later.size()); ++i) {
+      moved = moved || first[i].radius != later[i].radius || first[i].points != later[i].points ||
+              first[i].from_angle != later[i].from_angle;
+    }
+    EXPECT_EQ(moved, row.style != "ice") << row.style;
+  }
+  Projectile plain;
+  plain.enter();
+  EXPECT_TRUE(plain.drawn_form().empty());
+  Projectile::set_strip_loader([](std::string_view) { return Projectile::Strip{120, 120}; });
+  Projectile strip;
+  strip.style = "star";
+  strip.enter();
+  EXPECT_TRUE(strip.drawn_form().empty());
+  EXPECT_EQ(strip.strip_frame(), 0);  // one frame
+  Projectile::set_strip_loader(nullptr);
+}
+
+TEST(ProjectileTest, OrbHaloPulsesAroundItsColour) {
+  Projectile orb;
+  orb.style = "orb";
+  orb.orb_color = {0.6, 0.95, 0.35};
+  orb.enter();
+  orb._time = 3.14159265358979 / 40.0;  // sin(20 t) = 1: the halo at its widest
+  const auto shapes = orb.drawn_form();
+  ASSERT_GE(shapes.size(), 6u);
+  const Projectile::Shape& halo = shapes[5];
+  EXPECT_NEAR(halo.radius, 13.2, 1e-6);
+  EXPECT_NEAR(halo.alpha, 0.3, 1e-9);
+  EXPECT_EQ(halo.color, orb.orb_color);
+}
+
 }  // namespace
 }  // namespace torlune::battle
