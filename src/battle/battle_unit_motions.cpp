@@ -2,6 +2,8 @@
 // melee dash, Aiden's painted melee and ultimate charge, the lunge, timed releases, the ranged
 // launch, afterimages, draw depth and the placeholder visual. Everything runs on battle time.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -340,62 +342,56 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, std::function<void()> on
   shot->position = position;
   shot->target_pos = target->position;
   const Vec2 aim = target->get_body_center_global();
-  auto tip = [this](Vec2 fallback) {
-    const auto own = visual_sprite != nullptr ? visual_sprite->staff_tip_2d() : std::nullopt;
-    return position + mirrored(own.value_or(fallback));
+  // The launch table: the first row naming this unit gives style, speed and start point; every
+  // styled shot aims at the target's body centre.
+  enum class From : std::uint8_t { OFFSET, VISUAL_TIP, PAINTED_TIP, BOW };
+  struct Launch {
+    std::string_view unit;
+    std::string_view style;
+    double speed;
+    From from;
+    Vec2 offset;
+    std::optional<Rgb> orb;
   };
-  if (_is_lumi()) {
-    shot->style = "wind";
-    shot->position = painted() ? tip(LUMI_STAFF_TIP) : position + mirrored(LUMI_STAFF_TIP);
+  static constexpr Launch LAUNCHES[] = {
+      {"lumi", "wind", 900, From::PAINTED_TIP, LUMI_STAFF_TIP, std::nullopt},
+      {"stella", "star", 950, From::VISUAL_TIP, STELLA_STAFF_TIP, std::nullopt},
+      {"nerissa", "ice", 950, From::VISUAL_TIP, NERISSA_STAFF_TIP, std::nullopt},
+      {"mira", "orb", 800, From::VISUAL_TIP, MIRA_STAFF_TIP, Rgb{0.6, 0.95, 0.35}},
+      {"sylvara", "crystal_arrow", 1000, From::BOW, {}, std::nullopt},
+      {"raina", "bubble", 900, From::OFFSET, RAINA_JAR_TIP, std::nullopt},
+      {"cursed_gale_hawk", "feather", 900, From::OFFSET, GALE_HAWK_WING_TIP, std::nullopt},
+      {"rift_phantom", "wisp", 700, From::OFFSET, PHANTOM_HAND_TIP, std::nullopt},
+      {"cursed_spore", "spore", 650, From::OFFSET, CURSED_SPORE_CAP_TIP, std::nullopt},
+  };
+  const Launch* launch = nullptr;
+  for (const Launch& row : LAUNCHES) {
+    if (is_hero(row.unit)) {
+      launch = &row;
+      break;
+    }
+  }
+  if (launch != nullptr) {
+    shot->style = launch->style;
+    shot->speed = launch->speed;
+    if (launch->orb) shot->orb_color = *launch->orb;
     shot->target_pos = aim;
-  } else if (_is_stella()) {
-    shot->style = "star";
-    shot->speed = 950;
-    shot->position = tip(STELLA_STAFF_TIP);
-    shot->target_pos = aim;
-  } else if (_is_nerissa()) {
-    shot->style = "ice";
-    shot->speed = 950;
-    shot->position = tip(NERISSA_STAFF_TIP);
-    shot->target_pos = aim;
-  } else if (_is_mira()) {
-    shot->style = "orb";
-    shot->orb_color = {0.6, 0.95, 0.35};
-    shot->speed = 800;
-    shot->position = tip(MIRA_STAFF_TIP);
-    shot->target_pos = aim;
-  } else if (_is_sylvara()) {
-    shot->style = "crystal_arrow";
-    shot->speed = 1000;
-    const double scale = visual_sprite != nullptr ? visual_sprite->display_scale().value_or(1.14) : 1.14;
-    const double height = visual_sprite != nullptr ? visual_sprite->height_factor().value_or(1.0) : 1.0;
-    const Vec2 bow{static_cast<float>((SYLVARA_BOW_GRIP_FRAME.x - 64.0) * scale),
-                   static_cast<float>((SYLVARA_BOW_GRIP_FRAME.y - 122.0) * scale * height)};
-    shot->position = position + mirrored(bow);
-    shot->target_pos = aim;
-  } else if (_is_raina()) {
-    shot->style = "bubble";
-    shot->position = position + mirrored(RAINA_JAR_TIP);
-    shot->target_pos = aim;
-  } else if (_is_cursed_gale_hawk()) {
-    shot->style = "feather";
-    shot->position = position + mirrored(GALE_HAWK_WING_TIP);
-    shot->target_pos = aim;
-  } else if (_is_rift_phantom()) {
-    shot->style = "wisp";
-    shot->speed = 700;
-    shot->position = position + mirrored(PHANTOM_HAND_TIP);
-    shot->target_pos = aim;
-  } else if (_is_cursed_spore()) {
-    shot->style = "spore";
-    shot->speed = 650;
-    shot->position = position + mirrored(CURSED_SPORE_CAP_TIP);
-    shot->target_pos = aim;
+    const auto visual_tip = visual_sprite != nullptr ? visual_sprite->staff_tip_2d() : std::nullopt;
+    Vec2 offset = launch->offset;
+    if (launch->from == From::VISUAL_TIP || (launch->from == From::PAINTED_TIP && painted())) {
+      offset = visual_tip.value_or(launch->offset);
+    } else if (launch->from == From::BOW) {
+      const double scale = visual_sprite != nullptr ? visual_sprite->display_scale().value_or(1.14) : 1.14;
+      const double height = visual_sprite != nullptr ? visual_sprite->height_factor().value_or(1.0) : 1.0;
+      offset = {static_cast<float>((SYLVARA_BOW_GRIP_FRAME.x - 64.0) * scale),
+                static_cast<float>((SYLVARA_BOW_GRIP_FRAME.y - 122.0) * scale * height)};
+    }
+    shot->position = position + mirrored(offset);
   } else if (kit != nullptr && typeid(*kit) == typeid(DungeonKit)) {
     shot->style = "orb";
     shot->orb_color = dungeon_color(hero_data.element);
     shot->speed = 750;
-    shot->position = get_body_center_global() + Vec2{30.0f, 0.0f};
+    shot->position = get_body_center_global() + mirrored({30.0f, 0.0f});  // in front of it
     shot->target_pos = aim;
   }
   shot->modulate = element_tint(hero_data.element, false);

@@ -122,13 +122,6 @@ void HeroKit::perform_skill(BattleUnit& self, int slot, BattleUnit* target, Rele
   }
 }
 
-std::shared_ptr<UnitKit> HeroKit::shared(Hero hero) {
-  static const std::array<std::shared_ptr<UnitKit>, 11> kits = [] {
-    std::array<std::shared_ptr<UnitKit>, 11> out;
-    for (int i = 0; i < 11; ++i) out[static_cast<size_t>(i)] = std::make_shared<HeroKit>(static_cast<Hero>(i));
-    return out;
-  }();
-  return kits[static_cast<size_t>(hero)];
-}
+std::shared_ptr<UnitKit> HeroKit::shared(Hero hero) { return KitSteps::shared_of<HeroKit, 11>(hero); }
 
 }  // namespace torlune::battle

@@ -1,7 +1,9 @@
 #pragma once
 // Small steps every hand-written kit repeats: the usable check that spends the cooldown, a rounded
 // hit, the slot's animation, an effect on a unit, timed and projectile releases.
+#include <array>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "battle/battle_unit.hpp"
@@ -11,6 +13,17 @@ namespace torlune::battle {
 
 class KitSteps {
  public:
+  // One shared kit per value of the kit's enum (kits keep no fight state).
+  template <class Kit, std::size_t N, class E>
+  static std::shared_ptr<UnitKit> shared_of(E which) {
+    static const std::array<std::shared_ptr<UnitKit>, N> kits = [] {
+      std::array<std::shared_ptr<UnitKit>, N> out;
+      for (std::size_t i = 0; i < N; ++i) out[i] = std::make_shared<Kit>(static_cast<E>(i));
+      return out;
+    }();
+    return kits[static_cast<std::size_t>(which)];
+  }
+
   // Skills 2 and 3 ask `can_use_skill` again; when allowed the cooldown restarts at once.
   static bool use(BattleUnit& self, int slot) {
     if (slot != 2 && slot != 3) return slot == 1;

@@ -191,13 +191,6 @@ int MonsterKit::execute_skill(BattleUnit& self, int slot, BattleUnit* target) {
   return 0;
 }
 
-std::shared_ptr<UnitKit> MonsterKit::shared(Monster monster) {
-  static const std::array<std::shared_ptr<UnitKit>, 8> kits = [] {
-    std::array<std::shared_ptr<UnitKit>, 8> out;
-    for (int i = 0; i < 8; ++i) out[static_cast<size_t>(i)] = std::make_shared<MonsterKit>(static_cast<Monster>(i));
-    return out;
-  }();
-  return kits[static_cast<size_t>(monster)];
-}
+std::shared_ptr<UnitKit> MonsterKit::shared(Monster monster) { return KitSteps::shared_of<MonsterKit, 8>(monster); }
 
 }  // namespace torlune::battle

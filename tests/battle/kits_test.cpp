@@ -683,6 +683,38 @@ TEST_F(KitsTest, ProjectilesLaunchFromTheTableAndFlyToAFixedPoint) {
   settle();
 }
 
+// Sylvara's visual scales her bow grip; a table-driven monster shoots an orb of its element.
+class ScaledVisual : public FakeVisual {
+ public:
+  std::optional<double> display_scale() const override { return 1.026; }
+  std::optional<double> height_factor() const override { return 1.0; }
+};
+
+TEST_F(KitsTest, BowOffsetAndTableOrbsLaunchFromTheirPoints) {
+  BattleUnit* sylvara = hero("sylvara", {200, 400});
+  BattleUnit* target = foe();
+  ScaledVisual bow;
+  sylvara->visual_sprite = &bow;
+  sylvara->play_ranged_attack(target, [] {});
+  sylvara->visual_sprite = nullptr;
+  const auto* row = first_row([](const data::MonsterKit& k) { return k.mode == "projectile"; });
+  ASSERT_NE(row, nullptr);
+  data::HeroData d = plain_record(std::string(row->monster_id));
+  d.element = data::ElementType::FIRE;
+  BattleUnit* monster = ready(f.add(d, false));
+  monster->position = {900, 400};
+  monster->play_ranged_attack(hero("aiden", {300, 400}), [] {});
+  ASSERT_EQ(fx.shots.size(), 2u);
+  EXPECT_EQ(fx.shots[0]->style, "crystal_arrow");
+  EXPECT_NEAR(fx.shots[0]->position.x, 200 + 33.858f, 1e-3);
+  EXPECT_NEAR(fx.shots[0]->position.y, 400 - 81.054f, 1e-3);
+  EXPECT_EQ(fx.shots[1]->style, "orb");
+  EXPECT_EQ(fx.shots[1]->speed, 750);
+  EXPECT_EQ(fx.shots[1]->orb_color, (Rgb{1.0, 0.5, 0.2}));
+  EXPECT_NEAR(fx.shots[1]->position.x, 870.0f, 1e-3);  // in front: toward the heroes
+  settle();
+}
+
 TEST(ProjectileTest, FlightArrivalRotationAndStrips) {
   Projectile p;
   p.position = {0, 0};
