@@ -49,9 +49,8 @@ std::optional<Projectile::Strip> Projectile::strip_for(std::string_view style) {
 void Projectile::enter() {
   if (!style.empty()) {
     modulate = {};
-    additive = false;
     _strip = strip_for(style);
-    if (_strip) additive = true;
+    additive = smooth = _strip.has_value();
   }
   if (target_pos.x != 0.0f || target_pos.y != 0.0f) {
     rotation = std::atan2(static_cast<double>(target_pos.y - position.y),

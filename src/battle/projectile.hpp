@@ -81,7 +81,8 @@ class Projectile : public std::enable_shared_from_this<Projectile> {
   // --- state ----------------------------------------------------------------------------------
   double _time = 0.0;
   double rotation = 0.0;
-  bool additive = false;  // a strip draws additively with smooth filtering
+  bool additive = false;  // a strip draws additively...
+  bool smooth = false;    // ...with smooth filtering; drawn forms use nearest-neighbour
   bool arrived = false;
   std::optional<Strip> _strip;
 

@@ -747,6 +747,7 @@ TEST(ProjectileTest, FlightArrivalRotationAndStrips) {
   orb.modulate = {1.0, 0.4, 0.3};
   orb.enter();
   EXPECT_TRUE(orb.additive);
+  EXPECT_TRUE(orb.smooth);
   EXPECT_EQ(orb.modulate, Rgb{});
   orb._time = 0.42;  // frame 5 of 4 -> 1
   EXPECT_EQ(orb.strip_frame(), 1);
