@@ -18,8 +18,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backend/auth_session.hpp"
@@ -185,11 +187,6 @@ class Backend {
   void checkin_ping();
   Reply<Answer> claim_online(int tier);
   Reply<Answer> claim_checkin(int day);
-  bool in_party() const { return core::flag(party, "in_party", false); }
-  bool in_guild() const { return core::flag(guild, "in_guild", false); }
-  // Filled by the party and guild families; nothing to fetch until they exist.
-  Reply<Done> fetch_party() { return Reply<Done>::ready({}); }
-  Reply<Done> fetch_guild() { return Reply<Done>::ready({}); }
 
   // ---- hero copies. A copy id is the hero id, "#" and a number.
   Reply<Done> fetch_hero_copies();
@@ -236,6 +233,137 @@ class Backend {
   void log_event(const std::string& event, json data = json::object(), const std::string& once = {});
   // The installation id (read from or written to `install.cfg` on first use).
   const std::string& install_id();
+
+  // ==== social: rankings, friends and profiles (backend_social.cpp) ====
+  // Board keys: "power", "gems", "rubies", "gold".
+  Reply<Done> report_power(std::int64_t power);
+  // {top, me, updated}; an empty record signed out or on any failure.
+  Reply<json> fetch_ranking(std::string board);
+  // The found ranking row, or {error: "not found" | the error text}.
+  Reply<json> ranking_find(std::string board, std::string query);
+  Reply<Done> fetch_friends();
+  Reply<Answer> friend_find(std::string query);                   // {ok, error, data}
+  Reply<Answer> friend_request(std::int64_t game_id);             // {ok, error}
+  Reply<Answer> friend_respond(std::int64_t game_id, bool accept);
+  Reply<Answer> friend_remove(std::int64_t game_id);
+  Reply<Answer> get_profile(std::int64_t game_id);                // {ok, data, error}
+  Reply<Answer> set_birthday(int month, int day);                 // 0, 0 clears it
+  Reply<Answer> set_bio(std::string text);
+  // The friend error key of an error text (first contained key, else the lowered text).
+  static std::string _friend_error(std::string_view raw);
+  Reply<Answer> _friend_call(std::string function_name, json args);
+
+  // ==== social: party (backend_party.cpp) ====
+  bool in_party() const { return core::flag(party, "in_party", false); }
+  Reply<Done> fetch_party();
+  Reply<Done> fetch_party_invites();
+  Reply<Answer> party_create();                                   // {ok, error}
+  Reply<Answer> party_invite(std::int64_t game_id);
+  Reply<Answer> party_respond(std::int64_t invite_id, bool accept);
+  Reply<Answer> party_join_code(std::string code);
+  Reply<Answer> party_leave();
+  Reply<Answer> party_join_post(std::string party_id);
+  Reply<Answer> party_kick(std::int64_t game_id);
+  Reply<Answer> party_board();                                    // {ok, data, error}
+  Reply<Answer> party_post(std::string message);
+  Reply<Answer> party_unpost();
+  Reply<RpcResult> party_chat_send(std::string text);
+  Reply<json> party_chat_history(int limit = 50);
+  // The player text of a party (or bio) error; an unknown error comes back unchanged.
+  static std::string party_error(std::string_view raw);
+  Reply<Answer> _party_call(std::string function_name, json args);
+
+  // ==== social: guild (backend_guild.cpp) ====
+  bool in_guild() const { return core::flag(guild, "in_guild", false); }
+  // Added to hero health and attack; 0 outside a guild.
+  double guild_power_bonus() const;
+  Reply<Done> fetch_guild();
+  Reply<Answer> guild_list(std::string query = "");               // {ok, data, error}
+  Reply<Answer> guild_log();
+  Reply<Answer> guild_applications();
+  Reply<Answer> guild_create(std::string guild_name, int emblem); // {ok, data} or {ok, error}
+  Reply<Answer> guild_apply(std::string guild_id, std::string note = "");
+  Reply<Answer> guild_cancel_apply(std::string guild_id);
+  Reply<Answer> guild_respond(std::int64_t application_id, bool accept);
+  Reply<Answer> guild_leave();
+  Reply<Answer> guild_kick(std::int64_t game_id);
+  Reply<Answer> guild_set_role(std::int64_t game_id, int role);
+  Reply<Answer> guild_transfer(std::int64_t game_id);
+  // Each argument left out is sent as null (unchanged).
+  Reply<Answer> guild_settings(std::optional<std::string> notice = std::nullopt,
+                               std::optional<int> join_mode = std::nullopt,
+                               std::optional<int> min_level = std::nullopt,
+                               std::optional<int> emblem = std::nullopt);
+  Reply<Answer> guild_rename(std::string guild_name);
+  Reply<Answer> guild_checkin();
+  Reply<Answer> guild_donate(std::string kind);                   // "gold" or "gems"
+  Reply<Answer> guild_shop_get();                                 // {ok, data} or {ok, error}
+  Reply<Answer> guild_shop_buy(std::string product, std::string hero_id = "");
+  Reply<RpcResult> guild_chat_send(std::string text);
+  Reply<json> guild_chat_history(int limit = 50);
+  // The player text of a guild error; an unknown error comes back unchanged.
+  static std::string guild_error(std::string_view raw);
+  Reply<Answer> _guild_call(std::string function_name, json args);
+  Reply<Answer> _guild_read(std::string function_name, json args);
+
+  // ==== social: Clover's shop (backend_clover.cpp) ====
+  // Diamonds of the save's player record; 0 signed out.
+  std::int64_t gems() const;
+  // action: "get", "refresh" (pay_hero holds the shelf key), "buy", "exchange" (pay_hero pays).
+  Reply<Answer> clover(std::string action, int slot = 0, std::string pay_hero = "");
+  static std::string clover_error(std::string_view raw);
+
+  // ==== social: chat, block, report and the shout price (backend_chat.cpp) ====
+  Reply<RpcResult> chat_send(std::string channel, std::string text);
+  Reply<json> chat_history(std::string channel, int limit = 50);
+  Reply<RpcResult> chat_whisper(std::string to, std::string text);
+  Reply<json> chat_whisper_history(int limit = 50);
+  Reply<json> chat_blocks();
+  Reply<RpcResult> chat_block(std::int64_t game_id);
+  Reply<RpcResult> chat_report(std::string kind, std::int64_t message_id, std::string reason = "");
+  // Reads `shout_cost` from the server's configuration table.
+  Reply<Done> fetch_shout_price();
+
+  // ==== social: game-master calls (backend_gm.cpp) ====
+  // One console procedure: its name and its arguments in the order sent, with the value sent
+  // when the console leaves one out (null: the console must give it).
+  struct GmArg {
+    const char* name;
+    json fallback;       // null: the console must give it
+    bool fixed = false;  // always sent as `fallback`; for a procedure listed twice it picks the row
+  };
+  struct GmProcedure {
+    const char* name;
+    std::vector<GmArg> args;
+  };
+  static const std::vector<GmProcedure>& gm_procedures();
+  // The console's arguments for a procedure of the table: its own arguments (others dropped),
+  // the left-out ones filled from the table. Null for a procedure not in the table or when an
+  // argument that has no fallback is missing.
+  static json gm_args(std::string_view function_name, const json& given);
+  Reply<int> fetch_gm();
+  Reply<RpcResult> gm_call(std::string function_name, json args);
+  Reply<RpcResult> gm_announce(std::string text);
+
+  // ==== social: system chat log and reward summaries (system_chat.cpp) ====
+  static constexpr int SYSTEM_LOG_MAX = 60;
+  // What the data layer hands in for the summaries.
+  struct Catalogue {
+    // Hero id -> display name, in catalogue order (the first entry of an id wins).
+    std::vector<std::pair<std::string, std::string>> hero_names;
+    // A hard stage's id as the id of its normal twin.
+    std::function<std::string(std::string_view)> stage_base_id;
+  };
+  void set_catalogue(Catalogue catalogue) { _catalogue = std::move(catalogue); }
+  void system_say(std::string text);
+  void system_stage_rewards(std::string_view stage_id, const json& rewards);
+  void system_dungeon_rewards(const json& rewards);
+  void system_sweep(std::string_view stage_id, const json& data);
+  void system_summon(const json& results);
+  void system_mail_check(std::int64_t waiting);
+  std::string hero_label(std::string_view hero_id) const;
+  std::vector<std::string> _reward_parts(const json& rewards) const;
+  void _system_extras(const json& rewards);
 
   // Test and sign-in helper: act signed in with this access token.
   void set_access_token(std::string token) { session.access_token = std::move(token); }
@@ -285,6 +413,13 @@ class Backend {
   engine::Signal<ForcedSignOut> forced_sign_out;
 
  private:
+  // ==== social state
+  Catalogue _catalogue;
+  std::int64_t _system_counter = 0;
+  std::int64_t _last_mail_count = -1;
+  void _reset_social_run();
+  void _post_reward_line(std::string head, const json& rewards);
+
   Reply<platform::HttpResponse> _send(platform::HttpRequest request);
   platform::HttpClient& _http();
   Reply<Answer> _checkin_claim(RpcResult r);
