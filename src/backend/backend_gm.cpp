@@ -71,8 +71,15 @@ const std::vector<Backend::GmProcedure>& Backend::gm_procedures() {
 
 json Backend::gm_args(std::string_view function_name, const json& given) {
   const json& in = given.is_object() ? given : json::object();
+  // A procedure listed twice takes the first row whose fixed values agree with the console's.
+  const GmProcedure* pick = nullptr;
   for (const GmProcedure& row : gm_procedures()) {
-    if (function_name != row.name || !row_fits(row, in)) continue;
+    if (function_name != row.name) continue;
+    pick = &row;
+    if (row_fits(row, in)) break;
+  }
+  if (pick) {
+    const GmProcedure& row = *pick;
     json out = json::object();
     for (const GmArg& a : row.args) {
       auto it = in.find(a.name);
