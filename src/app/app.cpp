@@ -51,7 +51,7 @@ int run(int argc, char** argv) {
     return 1;
   }
   platform::SdlAudioDevice device;
-  if (!device.open()) core::log_warn("no sound: " + device.open_error());
+  device.open();  // without a device the game runs silently (the device says why)
   PlatformAudio audio(device);
   GameServices services(tree, cl, window.get(), &audio, &audio);
   render::RunOptions ro;

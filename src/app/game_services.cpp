@@ -9,6 +9,11 @@
 #include "services/music_manager.hpp"
 #include "services/patch_loader.hpp"
 #include "services/sfx.hpp"
+#include "screens/overlays/fps_overlay.hpp"
+#include "services/ui_fonts.hpp"
+#include "ui_kit/screen_fit.hpp"
+#include "ui/control.hpp"
+#include "ui/theme.hpp"
 
 namespace torlune::app {
 namespace {
@@ -40,12 +45,20 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
           e.accept();
       }));
 
+  // Controls find the interface's font roles; the body role is the theme's default font.
+  ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+  ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
+
   services::AudioOut& out = audio ? *audio : static_cast<services::AudioOut&>(_silent);
   const std::string root = core::asset_dir().string();
   services::SFX::configure(&out, root);
   _music = tree.root().make_child<services::MusicManager>(out, root);
 
+  if (window) ui_kit::ScreenFit::set_aspect_hook([window](render::StretchAspect a) { window->set_stretch_aspect(a); });
+
   auto& be = backend::Backend::instance();
+  be.register_child_factory(backend::Backend::Child::PingOverlay,
+                            [] { return std::make_unique<screens::FpsOverlay>(); });
   be.set_headless(cl.headless);
   be.set_patch_level_source([] { return services::PatchLoader::level; });
   tree.root().make_child<backend::BackendHost>();
@@ -54,6 +67,8 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
 }
 
 GameServices::~GameServices() {
+  ui::set_font_role_resolver(nullptr);
+  ui_kit::ScreenFit::set_aspect_hook(nullptr);
   // The music manager uses the audio device of this object: it goes first.
   if (_music) _tree.root().remove_child(_music);
   services::SFX::configure(nullptr, "");
