@@ -10,6 +10,7 @@
 #include "services/patch_loader.hpp"
 #include "services/sfx.hpp"
 #include "screens/overlays/fps_overlay.hpp"
+#include "screens/overlays/shout_strip.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui_kit/screen_fit.hpp"
 #include "ui/control.hpp"
@@ -59,6 +60,8 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
   auto& be = backend::Backend::instance();
   be.register_child_factory(backend::Backend::Child::PingOverlay,
                             [] { return std::make_unique<screens::FpsOverlay>(); });
+  be.register_child_factory(backend::Backend::Child::ShoutBanner,
+                            [] { return std::make_unique<screens::ShoutStrip>(); });
   be.set_headless(cl.headless);
   be.set_patch_level_source([] { return services::PatchLoader::level; });
   tree.root().make_child<backend::BackendHost>();

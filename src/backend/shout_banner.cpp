@@ -94,6 +94,7 @@ void ShoutBanner::_place() {
   _strip.label = {{run, (STRIP_HEIGHT - label_h) / 2.0f - 1.0f}, {_strip.text_width + LABEL_PAD, label_h}};
   _strip.alpha = 0.0f;
   _strip.visible = true;
+  strip_changed.emit();
 }
 
 engine::Task ShoutBanner::_run() {
@@ -125,6 +126,7 @@ engine::Task ShoutBanner::_run() {
     auto& finished = tw.finished;
     co_await finished;
     _strip.visible = false;
+    strip_changed.emit();
   }
 }
 

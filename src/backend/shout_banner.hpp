@@ -17,6 +17,7 @@
 #include "backend/backend.hpp"
 #include "engine/math.hpp"
 #include "engine/node.hpp"
+#include "engine/signal.hpp"
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
 
@@ -76,6 +77,8 @@ class ShoutBanner : public engine::Node {
   const std::deque<json>& queue() const { return _queue; }
   bool busy() const { return _busy; }
   const Strip& strip() const { return _strip; }
+  // After every change of the strip (shown, placed, faded, scrolled, hidden).
+  engine::Signal<> strip_changed;
 
   // The markup of a line: the notice word or the sender's name, then the body, with every "["
   // and "]" of the players' texts turned into full-width brackets.
@@ -88,8 +91,14 @@ class ShoutBanner : public engine::Node {
 
  private:
   engine::Task _run();
-  void _set_alpha(float a) { _strip.alpha = a; }
-  void _set_label_x(float x) { _strip.label.position.x = x; }
+  void _set_alpha(float a) {
+    _strip.alpha = a;
+    strip_changed.emit();
+  }
+  void _set_label_x(float x) {
+    _strip.label.position.x = x;
+    strip_changed.emit();
+  }
   bool _battle_on_screen();
   void _style(const json& line);
   void _place();
