@@ -9,6 +9,7 @@
 #include "data/hero_tables.hpp"
 #include "data/level_caps.hpp"
 #include "data/skill_up.hpp"
+#include "data/stage_db.hpp"
 #include "data/table_lookup.hpp"
 
 namespace torlune::data {
@@ -255,6 +256,12 @@ void TeamRoster::register_backend_rules() {
   }
   rules.clean_skill_ups = [](const json& ups) { return SkillUp::clean(ups); };
   backend::Backend::instance().set_rules(std::move(rules));
+
+  // Hero names and the normal twin of a hard stage, for the system chat's summaries.
+  backend::Backend::Catalogue names;
+  for (const auto& h : HEROES) names.hero_names.emplace_back(std::string(h.id), std::string(h.name));
+  names.stage_base_id = [](std::string_view id) { return StageDB::base_id(id); };
+  backend::Backend::instance().set_catalogue(std::move(names));
 }
 
 }  // namespace torlune::data
