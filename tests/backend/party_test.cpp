@@ -13,12 +13,7 @@ using test::SignedInNet;
 namespace sb = test::supabase;
 
 TEST(PartyTexts, EveryRowInOrderInBothLanguages) {
-  struct Case {
-    const char* raw;
-    const char* en;
-    const char* th;
-  };
-  const Case cases[] = {
+  const test::TextCase cases[] = {
       {"ALREADY IN PARTY", "You are already in a party.", "คุณอยู่ในปาร์ตี้อยู่แล้ว"},
       {"not in party", "You are not in a party.", "คุณไม่ได้อยู่ในปาร์ตี้"},
       {"not leader", "Only the party leader can do that.", "เฉพาะหัวหน้าปาร์ตี้เท่านั้นที่ทำได้"},
@@ -42,12 +37,7 @@ TEST(PartyTexts, EveryRowInOrderInBothLanguages) {
       {"Cannot connect to the server (code 7)", "Cannot connect to the server (code 7)",
        "Cannot connect to the server (code 7)"},
   };
-  for (const char* lang : {"en", "th"}) {
-    test::LangScope scope(lang);
-    for (const auto& c : cases) {
-      EXPECT_EQ(Backend::party_error(c.raw), std::string(lang) == "en" ? c.en : c.th) << lang << ": " << c.raw;
-    }
-  }
+  test::expect_texts(&Backend::party_error, cases);
 }
 
 TEST(Party, StartsOutsideAndSignedOutResets) {

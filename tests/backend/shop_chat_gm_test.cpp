@@ -13,12 +13,7 @@ using test::SignedInNet;
 namespace sb = test::supabase;
 
 TEST(CloverTexts, RowsInOrderThenTheSharedTexts) {
-  struct Case {
-    const char* raw;
-    const char* en;
-    const char* th;
-  };
-  const Case cases[] = {
+  const test::TextCase cases[] = {
       {"Not Enough Rubies", "Not enough rubies.", "ทับทิมไม่พอ"},
       {"not enough shards", "Not enough shards of that hero.", "ชาร์ดของฮีโร่ตัวนั้นไม่พอ"},
       {"refresh limit", "No refreshes left this hour.", "ชั่วโมงนี้ไม่เหลือสิทธิ์รีเฟรชแล้ว"},
@@ -33,12 +28,7 @@ TEST(CloverTexts, RowsInOrderThenTheSharedTexts) {
       {"Something Else", "Something Else", "Something Else"},
       {"", "", ""},
   };
-  for (const char* lang : {"en", "th"}) {
-    test::LangScope scope(lang);
-    for (const auto& c : cases) {
-      EXPECT_EQ(Backend::clover_error(c.raw), std::string(lang) == "en" ? c.en : c.th) << lang << ": " << c.raw;
-    }
-  }
+  test::expect_texts(&Backend::clover_error, cases);
 }
 
 TEST(Clover, ActionsProceduresAndSaveReloads) {

@@ -1,10 +1,15 @@
 #pragma once
 // A signed-in player (session key held) against the fake server, with the save reload answered,
 // and readers for what the social calls sent and posted.
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "backend_net.hpp"
+#include "lang_scope.hpp"
 #include "supabase_shapes.hpp"
 
 namespace torlune::test {
@@ -36,5 +41,22 @@ class SignedInNet : public BackendNet {
     return out;
   }
 };
+
+// One row of an error table as the player sees it in each language.
+struct TextCase {
+  const char* raw;
+  const char* en;
+  const char* th;
+};
+
+// Checks a table-text function against the cases in English and in Thai.
+inline void expect_texts(std::string (*text_of)(std::string_view), std::span<const TextCase> cases) {
+  for (const char* lang : {"en", "th"}) {
+    LangScope scope(lang);
+    for (const auto& c : cases) {
+      EXPECT_EQ(text_of(c.raw), std::string(lang) == "en" ? c.en : c.th) << lang << ": " << c.raw;
+    }
+  }
+}
 
 }  // namespace torlune::test
