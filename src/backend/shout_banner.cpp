@@ -123,8 +123,10 @@ engine::Task ShoutBanner::_run() {
     tw.tween_property(this, &ShoutBanner::_set_label_x, run, -_strip.text_width, scroll);
     tw.tween_property(this, &ShoutBanner::_set_alpha, 1.0f, 0.0f, FADE_SECONDS);
     _tween = tw;
-    auto& finished = tw.finished;
-    co_await finished;
+    // The line's own clock, not the tween's end: a tween killed from outside never stalls the queue.
+    co_await engine::wait_real(this, 2.0 * FADE_SECONDS + scroll);
+    if (auto* left = _tween.get()) left->kill();
+    _strip.alpha = 0.0f;
     _strip.visible = false;
     strip_changed.emit();
   }

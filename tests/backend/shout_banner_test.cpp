@@ -183,6 +183,19 @@ TEST_F(ShoutBannerTiming, RunsWhilePausedNoticesStyledAndRepeatsShowTwice) {
   EXPECT_EQ(bodies(*banner), std::vector<std::string>{"same"}) << "ids are not compared";
 }
 
+TEST_F(ShoutBannerTiming, ATweenKilledFromOutsideNeverStallsTheQueue) {
+  shout("one");
+  shout("two");
+  h.frame();
+  h.advance(2.0);
+  h.tree.kill_tweens(nullptr);  // e.g. a screen that stops every tween it can find
+  h.advance(11.1 + 0.01);
+  EXPECT_EQ(bodies(*banner), std::vector<std::string>{}) << "the next line was taken on time";
+  h.frame();
+  EXPECT_TRUE(banner->strip().visible);
+  EXPECT_FLOAT_EQ(banner->strip().label.position.x, 656.0f);
+}
+
 TEST_F(ShoutBannerTiming, NarrowAreasAndShortTexts) {
   struct Case {
     float area_w;
