@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "backend/backend.hpp"
+#include "backend/error_keys.hpp"
 #include "backend/line_text.hpp"
 #include "core/text_util.hpp"
 
@@ -18,7 +19,7 @@ json answer(bool ok, std::string error) { return json{{"ok", ok}, {"error", std:
 
 }  // namespace
 
-std::string Backend::_friend_error(std::string_view raw) { return line_text::first_key(raw, FRIEND_KEYS); }
+std::string Backend::_friend_error(std::string_view raw) { return ErrorKeys::pick(raw, FRIEND_KEYS); }
 
 Reply<Done> Backend::report_power(std::int64_t power) {
   if (!is_signed_in()) co_return Done{};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "backend/backend.hpp"
 #include "core/text_util.hpp"
 #include "services/lang.hpp"
 
@@ -33,14 +34,6 @@ std::string table_text(std::string_view raw, std::span<const KeyText> table, std
   return fallback;
 }
 
-std::string first_key(std::string_view raw, std::initializer_list<const char*> keys) {
-  const std::string lower = core::to_lower_ascii(raw);
-  for (const char* k : keys) {
-    if (core::contains(lower, k)) return k;
-  }
-  return lower;
-}
-
 std::string fill(std::string_view pattern, std::initializer_list<std::string> values) {
   std::string out;
   out.reserve(pattern.size() + 16);
@@ -62,28 +55,17 @@ std::string say(std::string_view en, std::string_view th, std::initializer_list<
 }
 
 std::optional<std::int64_t> parse_whole(const json& value) {
-  if (value.is_number_integer()) {
-    if (value.is_number_unsigned()) {
-      const auto u = value.get<std::uint64_t>();
-      return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-                 ? std::numeric_limits<std::int64_t>::max()
-                 : static_cast<std::int64_t>(u);
-    }
-    return value.get<std::int64_t>();
-  }
-  if (value.is_number_float()) return cut(value.get<double>());
-  if (value.is_string()) {
-    const std::string s = core::trim(value.get<std::string>());
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;  // words, "12abc", "inf"
-    return cut(v);
-  }
-  return std::nullopt;
+  if (value.is_number()) return Backend::_num(value);
+  if (!value.is_string()) return std::nullopt;
+  // Only a text that is a number all through counts ("12", " 7.5 "); words and "12abc" do not.
+  const std::string s = core::trim(value.get<std::string>());
+  char* end = nullptr;
+  const double v = s.empty() ? 0.0 : std::strtod(s.c_str(), &end);
+  if (s.empty() || end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+  return cut(v);
 }
 
-std::int64_t whole_number(const json& value) { return parse_whole(value).value_or(0); }
+std::int64_t whole_number(const json& value) { return Backend::_num(value); }
 
 std::int64_t whole_field(const json& record, std::string_view key) {
   if (!record.is_object()) return 0;

@@ -23,18 +23,16 @@ struct KeyText {
 const KeyText* first_match(std::string_view raw, std::span<const KeyText> table);
 // The row's text in the player's language, or `fallback` when no row matches.
 std::string table_text(std::string_view raw, std::span<const KeyText> table, std::string fallback);
-// The first key of `keys` that the lower-cased error contains, else the whole lower-cased error.
-std::string first_key(std::string_view raw, std::initializer_list<const char*> keys);
 
 // Replaces each "%d" or "%s" of `pattern`, left to right, with the next value.
 std::string fill(std::string_view pattern, std::initializer_list<std::string> values);
 // Picks the English or Thai pattern by the player's language, then fills it.
 std::string say(std::string_view en, std::string_view th, std::initializer_list<std::string> values);
 
-// A whole number out of an answer value: a number cut toward zero, a numeric text read the same
-// way, anything else (null, bool, list, map, words) 0. Values beyond the 64-bit range are clamped.
+// A whole number out of an answer value, as `Backend::_num` reads it.
 std::int64_t whole_number(const json& value);
-// The same, but nothing for a value that is neither a number nor a numeric text.
+// A number cut toward zero, or a text that is a number all through read the same way; nothing for
+// anything else (null, bool, list, map, words, "12abc").
 std::optional<std::int64_t> parse_whole(const json& value);
 // The same for a field of a record; a missing field is 0.
 std::int64_t whole_field(const json& record, std::string_view key);
