@@ -409,6 +409,9 @@ class Backend {
     std::function<std::string(std::string_view)> stage_base_id;
   };
   void set_catalogue(Catalogue catalogue) { _catalogue = std::move(catalogue); }
+  // A line of the local `system` channel: id -1, -2, ... , sender 0, empty name, `at` in Unix
+  // seconds; the log keeps the last 60 for the run. Bodies are plain text (a guild name or a
+  // hero name may hold brackets): escape them where they enter rich text.
   void system_say(std::string text);
   void system_stage_rewards(std::string_view stage_id, const json& rewards);
   void system_dungeon_rewards(const json& rewards);
