@@ -4,6 +4,7 @@
 #include "backend/backend_host.hpp"
 #include "core/asset_dir.hpp"
 #include "core/log.hpp"
+#include "data/backend_rules.hpp"
 #include "engine/input_event.hpp"
 #include "render/vfs.hpp"
 #include "services/music_manager.hpp"
@@ -58,6 +59,7 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
   if (window) ui_kit::ScreenFit::set_aspect_hook([window](render::StretchAspect a) { window->set_stretch_aspect(a); });
 
   auto& be = backend::Backend::instance();
+  data::BackendRules::install();  // the offline forge, bag and copies follow the game's rules
   be.register_child_factory(backend::Backend::Child::PingOverlay,
                             [] { return std::make_unique<screens::FpsOverlay>(); });
   be.register_child_factory(backend::Backend::Child::ShoutBanner,

@@ -60,10 +60,10 @@ class BattleServices {
   virtual UnitVisual* attach_visual(BattleUnit& unit, std::string_view scene, double size_boost) { return nullptr; }
   // The damage meter, placed under the interface's overlay layer.
   virtual void create_damage_meter(engine::Node& host, engine::Node* main_control, double top) {}
-  virtual void play_music(std::string_view track, double fade) {}
-  virtual void play_battle_music(const std::vector<std::string>& monster_ids) {}
-  virtual void play_stinger(std::string_view key) {}
-  virtual bool has_stinger(std::string_view key) { return key == "win" || key == "lose"; }
+  virtual void play_music(std::string_view track, double fade);
+  virtual void play_battle_music(const std::vector<std::string>& monster_ids);
+  virtual void play_stinger(std::string_view key);
+  virtual bool has_stinger(std::string_view key);
 
   // --- tutorial and story ---------------------------------------------------------------------
   virtual bool has_tutorial() { return false; }
@@ -91,10 +91,10 @@ class BattleServices {
   virtual engine::TaskOf<json> finish_dungeon(bool won);
   virtual engine::TaskOf<json> finish_world_boss();
   virtual engine::TaskOf<json> arena_report(bool won);
-  virtual void arena_end_fight() {}
+  virtual void arena_end_fight();
   // The arena opponent ({name, power, avatar}) and a team's arena power.
-  virtual json arena_opponent() { return json::object(); }
-  virtual int arena_power(const std::vector<data::HeroLoadout>& loadouts) { return 0; }
+  virtual json arena_opponent();
+  virtual int arena_power(const std::vector<data::HeroLoadout>& loadouts);
 
   // The installed services; the defaults unless someone installed others.
   static BattleServices& defaults();
