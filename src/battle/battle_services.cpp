@@ -36,6 +36,18 @@ void BattleServices::log_event(std::string_view name, const json& data) {
   backend::Backend::instance().log_event(std::string(name), data);
 }
 
+double BattleServices::guild_power_bonus() { return backend::Backend::instance().guild_power_bonus(); }
+
+void BattleServices::system_say(std::string_view text) { backend::Backend::instance().system_say(std::string(text)); }
+
+void BattleServices::system_stage_rewards(std::string_view stage_id, const json& rewards) {
+  backend::Backend::instance().system_stage_rewards(stage_id, rewards);
+}
+
+void BattleServices::system_dungeon_rewards(const json& rewards) {
+  backend::Backend::instance().system_dungeon_rewards(rewards);
+}
+
 std::string BattleServices::player_name() {
   const services::PlayerProfile* profile = services::PlayerProfile::instance();
   return profile != nullptr ? profile->player_name() : std::string();

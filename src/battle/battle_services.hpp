@@ -39,7 +39,7 @@ class BattleServices {
   virtual data::TeamAssignment battle_assignment(std::string_view stage_id, const std::vector<std::string>& guests);
   // The player's gear list (loaded from the server once per sign-in).
   virtual engine::TaskOf<data::GearList> fetch_equipment();
-  virtual double guild_power_bonus() { return 0.0; }
+  virtual double guild_power_bonus();
 
   // --- presentation ---------------------------------------------------------------------------
   // False for headless runs: no story, no damage meter, no entrance wait.
@@ -76,9 +76,9 @@ class BattleServices {
 
   // --- backend --------------------------------------------------------------------------------
   virtual void log_event(std::string_view name, const json& data);
-  virtual void system_say(std::string_view text) {}
-  virtual void system_stage_rewards(std::string_view stage_id, const json& rewards) {}
-  virtual void system_dungeon_rewards(const json& rewards) {}
+  virtual void system_say(std::string_view text);
+  virtual void system_stage_rewards(std::string_view stage_id, const json& rewards);
+  virtual void system_dungeon_rewards(const json& rewards);
   virtual std::string player_name();
   virtual std::string player_avatar() { return {}; }
 
