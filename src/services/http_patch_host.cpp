@@ -21,6 +21,16 @@ class HttpPatchHost final : public PatchHost {
     return reply;
   }
 
+  engine::Reply<platform::HttpResponse> head(const std::string& url, int timeout_ms) override {
+    engine::Reply<platform::HttpResponse> reply;
+    platform::HttpRequest req;
+    req.method = "HEAD";
+    req.url = url;
+    req.timeout_ms = timeout_ms;
+    _client.send(std::move(req), [reply](platform::HttpResponse r) mutable { reply.resolve(std::move(r)); });
+    return reply;
+  }
+
   engine::Reply<platform::HttpResponse> download(const std::string& url, const std::filesystem::path& path,
                                                  std::function<void(std::uint64_t)> received) override {
     engine::Reply<platform::HttpResponse> reply;

@@ -16,8 +16,10 @@
 namespace torlune::services {
 namespace fs = std::filesystem;
 namespace {
-// One download into the patches folder at a time, whichever updater asks.
-bool g_folder_busy = false;
+// One download into the patches folder at a time, whichever updater asks. The lease lives as
+// long as the download that took it and every transfer it started: an updater freed in the middle
+// of a download keeps the folder owned until its transfer has finished writing.
+std::weak_ptr<void> g_folder_owner;
 
 constexpr std::int64_t MAX_PACK_NUMBER = 1000000;
 
@@ -73,6 +75,10 @@ bool PatchUpdater::is_pack_name(std::string_view name) {
 PatchUpdater::PatchUpdater(PatchHost& host, std::vector<std::string> args) : _host(host), _args(std::move(args)) {
   set_name("PatchUpdater");
 }
+
+struct PatchUpdater::FolderLease {};
+
+bool PatchUpdater::folder_busy() { return !g_folder_owner.expired(); }
 
 engine::Reply<PatchCheck> PatchUpdater::check() {
   engine::Reply<PatchCheck> out;
@@ -152,7 +158,8 @@ engine::TaskOf<std::string> PatchUpdater::_fetch_file(std::string url, fs::path 
   engine::TimerHandle timer = tree().add_real_timer(this, PROGRESS_INTERVAL, engine::Repeat::Yes, [this, received, done_before, total] {
     progress.emit(done_before + *received, total);
   });
-  std::function<void(std::uint64_t)> on_received = [received](std::uint64_t n) { *received = n; };
+  // The transfer holds the folder until it ends, whatever becomes of this updater.
+  std::function<void(std::uint64_t)> on_received = [received, lease = _lease](std::uint64_t n) { *received = n; };
   engine::Reply<platform::HttpResponse> answer = _host.download(url, part, on_received);
   platform::HttpResponse r = co_await answer;
   timer.cancel();
@@ -180,11 +187,13 @@ engine::TaskOf<std::string> PatchUpdater::_fetch_file(std::string url, fs::path 
 }
 
 engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
-  while (g_folder_busy) co_await engine::next_frame(this);
-  g_folder_busy = true;
+  while (folder_busy()) co_await engine::next_frame(this);
+  _lease = std::make_shared<FolderLease>();
+  g_folder_owner = _lease;
   struct Release {
-    ~Release() { g_folder_busy = false; }
-  } release;
+    std::shared_ptr<FolderLease>& lease;
+    ~Release() { lease.reset(); }
+  } release{_lease};
 
   const std::int64_t level = pack_field(m, "patch");
   const json layer = core::object(m, "layer");
@@ -234,12 +243,18 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
   state.set_value("patch", "level", level);
   state.set_value("patch", "layer", layer_id);
   state.save(PatchLoader::state_path());
-  prune(static_cast<int>(level), static_cast<int>(layer_id));
+  _prune_owned(static_cast<int>(level), static_cast<int>(layer_id));
   progress.emit(total, total);
   out.resolve({true, ""});
 }
 
-void PatchUpdater::prune(int keep_level, int keep_layer) {
+bool PatchUpdater::prune(int keep_level, int keep_layer) {
+  if (folder_busy()) return false;
+  _prune_owned(keep_level, keep_layer);
+  return true;
+}
+
+void PatchUpdater::_prune_owned(int keep_level, int keep_layer) {
   std::error_code ec;
   const fs::path dir = PatchLoader::patch_dir();
   if (!fs::is_directory(dir, ec)) return;
@@ -259,6 +274,63 @@ void PatchUpdater::prune(int keep_level, int keep_layer) {
   for (const auto& p : remove) fs::remove(p, ec);
 }
 
-bool PatchUpdater::restart() { return false; }
+bool PatchUpdater::restart() {
+  if (android) return false;
+  const Relauncher start_again = relaunch ? relaunch : native_relauncher();
+  if (!start_again || !start_again(_args)) return false;
+  if (is_inside_tree()) tree().quit(0);
+  return true;
+}
+
+#if defined(_WIN32)
+}  // namespace torlune::services
+#include <process.h>
+#include <windows.h>
+namespace torlune::services {
+namespace {
+// One argument as the C runtime splits a command line again: quoted when it holds spaces, tabs
+// or quotes, with backslashes before a quote doubled.
+std::wstring quoted_argument(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+  std::wstring out = L"\"";
+  std::size_t slashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++slashes;
+      continue;
+    }
+    out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+    slashes = 0;
+    out += c;
+  }
+  out.append(slashes * 2, L'\\');
+  return out + L"\"";
+}
+
+std::wstring widen(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+}  // namespace
+
+PatchUpdater::Relauncher PatchUpdater::native_relauncher() {
+  return [](const std::vector<std::string>& args) {
+    wchar_t exe[MAX_PATH * 4];
+    const DWORD len = GetModuleFileNameW(nullptr, exe, static_cast<DWORD>(std::size(exe)));
+    if (len == 0 || len >= std::size(exe)) return false;
+    std::vector<std::wstring> wide = {quoted_argument(exe)};
+    for (const auto& a : args) wide.push_back(quoted_argument(widen(a)));
+    std::vector<const wchar_t*> argv;
+    for (const auto& w : wide) argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+    return _wspawnv(_P_NOWAIT, exe, argv.data()) != -1;
+  };
+}
+#else
+PatchUpdater::Relauncher PatchUpdater::native_relauncher() { return {}; }
+#endif
 
 }  // namespace torlune::services

@@ -5,6 +5,8 @@
 // Packs hold data only: nothing in a pack is ever run.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,9 +60,19 @@ class PatchUpdater : public engine::Node {
   engine::Reply<PatchDownload> download(json manifest);
   // Windows: starts the game again with the same arguments and ends this one. Elsewhere false.
   bool restart();
+  // Starts a new process of the game's own executable with these arguments; true when it
+  // started. Windows builds have one; tests put in their own.
+  using Relauncher = std::function<bool(const std::vector<std::string>& args)>;
+  static inline Relauncher relaunch;
+  static Relauncher native_relauncher();
 
-  // Removes packs no longer needed, keeping `level` and `layer` and the running ones.
-  static void prune(int keep_level, int keep_layer);
+  // Whether a download owns the `patches` folder right now (a transfer still writing counts,
+  // even when the updater that started it is gone).
+  static bool folder_busy();
+  // Removes packs no longer needed, keeping `level` and `layer` and the running ones. Does
+  // nothing and answers false while a download owns the folder, so a file being written is
+  // never removed.
+  static bool prune(int keep_level, int keep_layer);
 
  private:
   engine::Task _check(engine::Reply<PatchCheck> out);
@@ -69,6 +81,9 @@ class PatchUpdater : public engine::Node {
                                           std::uint64_t done_before, std::uint64_t total);
   // An existing file holding the layer: its own file, else the running patch's; empty when none.
   static std::filesystem::path _local_layer_copy(const json& layer);
+  static void _prune_owned(int keep_level, int keep_layer);
+  struct FolderLease;
+  std::shared_ptr<FolderLease> _lease;  // held by the running download and its transfers
 
   PatchHost& _host;
   std::vector<std::string> _args;
