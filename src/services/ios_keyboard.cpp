@@ -1,6 +1,7 @@
 #include "services/ios_keyboard.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/canvas_layer.hpp"
 #include "services/web_bridge.hpp"
@@ -77,7 +78,9 @@ json IosKeyboard::field_rects() {
       lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    list.push_back({lo.x / area.x, lo.y / area.y, (hi.x - lo.x) / area.x, (hi.y - lo.y) / area.y});
+    // Five decimals are finer than any screen; shorter scripts for the page.
+    const auto frac = [](float part, float whole) { return std::round(double(part) / whole * 1e5) / 1e5; };
+    list.push_back({frac(lo.x, area.x), frac(lo.y, area.y), frac(hi.x - lo.x, area.x), frac(hi.y - lo.y, area.y)});
   }
   return list;
 }
