@@ -151,7 +151,8 @@ engine::Task PatchUpdater::_check(engine::Reply<PatchCheck> out) {
 }
 
 engine::TaskOf<std::string> PatchUpdater::_fetch_file(std::string url, fs::path final_path, std::string digest,
-                                                      std::uint64_t done_before, std::uint64_t total) {
+                                                      std::uint64_t done_before, std::uint64_t total,
+                                                      std::shared_ptr<FolderLease> lease) {
   fs::path part = final_path;
   part += ".part";
   auto received = std::make_shared<std::uint64_t>(0);
@@ -159,7 +160,7 @@ engine::TaskOf<std::string> PatchUpdater::_fetch_file(std::string url, fs::path 
     progress.emit(done_before + *received, total);
   });
   // The transfer holds the folder until it ends, whatever becomes of this updater.
-  std::function<void(std::uint64_t)> on_received = [received, lease = _lease](std::uint64_t n) { *received = n; };
+  std::function<void(std::uint64_t)> on_received = [received, lease](std::uint64_t n) { *received = n; };
   engine::Reply<platform::HttpResponse> answer = _host.download(url, part, on_received);
   platform::HttpResponse r = co_await answer;
   timer.cancel();
@@ -188,12 +189,9 @@ engine::TaskOf<std::string> PatchUpdater::_fetch_file(std::string url, fs::path 
 
 engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
   while (folder_busy()) co_await engine::next_frame(this);
-  _lease = std::make_shared<FolderLease>();
-  g_folder_owner = _lease;
-  struct Release {
-    std::shared_ptr<FolderLease>& lease;
-    ~Release() { lease.reset(); }
-  } release{_lease};
+  // A local of this task, so it goes with the task, before or after this node's members.
+  auto lease = std::make_shared<FolderLease>();
+  g_folder_owner = lease;
 
   const std::int64_t level = pack_field(m, "patch");
   const json layer = core::object(m, "layer");
@@ -214,7 +212,7 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
     if (copy.empty()) {
       const std::string layer_url = core::text(layer, "url");
       const std::string layer_digest = core::text(layer, "sha256");
-      auto fetch_layer = _fetch_file(layer_url, target, layer_digest, 0, total);
+      auto fetch_layer = _fetch_file(layer_url, target, layer_digest, 0, total, lease);
       const std::string err = co_await std::move(fetch_layer);
       if (!err.empty()) {
         out.resolve({false, err});
@@ -232,7 +230,7 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
   const std::string patch_url = core::text(m, "url");
   const std::string patch_digest = core::text(m, "sha256");
   const fs::path patch_path = PatchLoader::patch_pack(static_cast<int>(level));
-  auto fetch_patch = _fetch_file(patch_url, patch_path, patch_digest, done, std::max(total, done + patch_size));
+  auto fetch_patch = _fetch_file(patch_url, patch_path, patch_digest, done, std::max(total, done + patch_size), lease);
   const std::string err = co_await std::move(fetch_patch);
   if (!err.empty()) {
     out.resolve({false, err});

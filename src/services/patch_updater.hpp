@@ -77,13 +77,13 @@ class PatchUpdater : public engine::Node {
  private:
   engine::Task _check(engine::Reply<PatchCheck> out);
   engine::Task _download(json manifest, engine::Reply<PatchDownload> out);
+  struct FolderLease;
   engine::TaskOf<std::string> _fetch_file(std::string url, std::filesystem::path final_path, std::string digest,
-                                          std::uint64_t done_before, std::uint64_t total);
+                                          std::uint64_t done_before, std::uint64_t total,
+                                          std::shared_ptr<FolderLease> lease);
   // An existing file holding the layer: its own file, else the running patch's; empty when none.
   static std::filesystem::path _local_layer_copy(const json& layer);
   static void _prune_owned(int keep_level, int keep_layer);
-  struct FolderLease;
-  std::shared_ptr<FolderLease> _lease;  // held by the running download and its transfers
 
   PatchHost& _host;
   std::vector<std::string> _args;

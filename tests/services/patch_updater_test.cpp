@@ -204,3 +204,68 @@ TEST(PatchUpdaterNames, VersionManifestAndFolder) {
   EXPECT_EQ(PatchUpdater::folder_url({"--patchurl=http://a/", "--x", "--patchurl=http://b/p/"}), "http://b/p/");
   EXPECT_EQ(PatchUpdater::folder_url({}), "https://host/patches/");
 }
+
+TEST_F(UpdaterFixture, PruneNeverRunsWhileADownloadOwnsTheFolder) {
+  auto gate = std::make_shared<test::Gate>();
+  const std::string bytes = "pack";
+  server.on("GET", "/files/p2", FakeReply::text(200, bytes, "application/octet-stream").held_by(gate));
+  json m = patch_manifest(2, bytes, server.http_url() + "/files/p2");
+  local_pack("patch_7.pck.part", "being written");
+  auto d = up->download(m);
+  ASSERT_TRUE(gate->wait_held());
+  EXPECT_TRUE(PatchUpdater::folder_busy());
+  EXPECT_FALSE(PatchUpdater::prune(0, 0));  // the other updater's pruning waits its turn
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_dir() / "patch_7.pck.part"));
+  gate->open();
+  EXPECT_TRUE(wait(d).ok);
+  EXPECT_FALSE(PatchUpdater::folder_busy());
+  EXPECT_TRUE(PatchUpdater::prune(2, 0));
+  EXPECT_FALSE(fs::exists(PatchLoader::patch_dir() / "patch_7.pck.part"));
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(2)));
+}
+
+TEST_F(UpdaterFixture, AFreedUpdaterHoldsTheFolderUntilItsTransferEnds) {
+  // The start screen goes while its download runs; the watcher's download must not write the
+  // same file while the first transfer is still writing.
+  auto gate = std::make_shared<test::Gate>();
+  const std::string bytes = "pack";
+  server.on("GET", "/files/p2", FakeReply::text(200, bytes, "application/octet-stream").held_by(gate));
+  json m = patch_manifest(2, bytes, server.http_url() + "/files/p2");
+  up->download(m);
+  ASSERT_TRUE(gate->wait_held());
+  h.root().remove_child(up);  // freed with its task
+  up = nullptr;
+  h.frame();
+  EXPECT_TRUE(PatchUpdater::folder_busy());
+  auto* watcher_updater = h.add<PatchUpdater>(*host);
+  auto second = watcher_updater->download(m);
+  h.frames(3);
+  EXPECT_FALSE(second.ready());  // waiting for the folder
+  gate->open();
+  EXPECT_TRUE(wait(second).ok);
+  EXPECT_FALSE(PatchUpdater::folder_busy());
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(2)));
+}
+
+TEST_F(UpdaterFixture, RestartStartsTheGameAgainWithTheSameArguments) {
+  const std::vector<std::string> args = {"--patchurl=https://h/p/", "--windowed"};
+  auto* mine = h.add<PatchUpdater>(*host, args);
+  PatchUpdater::relaunch = nullptr;
+  EXPECT_FALSE(mine->restart());  // no way to start itself on this build
+  std::vector<std::string> started;
+  PatchUpdater::relaunch = [&](const std::vector<std::string>& a) {
+    started = a;
+    return true;
+  };
+  PatchUpdater::android = true;
+  EXPECT_FALSE(mine->restart());  // Android never restarts itself
+  EXPECT_TRUE(started.empty());
+  EXPECT_FALSE(h.tree.quit_requested());
+  PatchUpdater::android = false;
+  EXPECT_TRUE(mine->restart());
+  EXPECT_EQ(started, args);
+  EXPECT_TRUE(h.tree.quit_requested());  // this run ends
+  PatchUpdater::relaunch = [](const std::vector<std::string>&) { return false; };
+  EXPECT_FALSE(h.add<PatchUpdater>(*host)->restart());  // a failed start keeps the game running
+  PatchUpdater::relaunch = nullptr;
+}
