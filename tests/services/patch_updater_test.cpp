@@ -269,3 +269,18 @@ TEST_F(UpdaterFixture, RestartStartsTheGameAgainWithTheSameArguments) {
   EXPECT_FALSE(h.add<PatchUpdater>(*host)->restart());  // a failed start keeps the game running
   PatchUpdater::relaunch = nullptr;
 }
+
+TEST_F(UpdaterFixture, PackIsWrittenAsItArrivesWithProgressOnTheMainThread) {
+  const std::string bytes(300 * 1024, 'p');
+  const std::string url = serve_pack("big", bytes);
+  const fs::path path = dir.path() / "big.part";
+  std::vector<std::uint64_t> told;
+  auto answer = host->download(url, path, [&](std::uint64_t n) { told.push_back(n); });
+  platform::HttpResponse r = wait(answer);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.body.empty());
+  ASSERT_GE(told.size(), 4u);  // every 64 KiB, then the end
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(told.back(), bytes.size());
+  EXPECT_EQ(fs::file_size(path), bytes.size());
+}
