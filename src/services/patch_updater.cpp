@@ -220,8 +220,13 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
       }
       done = byte_count(layer, "size");
     } else if (copy != target) {
-      fs::copy_file(copy, target, fs::copy_options::overwrite_existing, ec);
+      // Through a ".part" file too, so a copy cut short never stands under the layer's name.
+      fs::path part = target;
+      part += ".part";
+      fs::copy_file(copy, part, fs::copy_options::overwrite_existing, ec);
+      if (!ec) fs::rename(part, target, ec);
       if (ec) {
+        fs::remove(part, ec);
         out.resolve({false, "copy"});
         co_return;
       }

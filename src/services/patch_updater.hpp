@@ -37,8 +37,16 @@ class PatchUpdater : public engine::Node {
   // Build settings, overridable for the run (tests, --patchurl).
   static inline std::string base_url;        // the host's /patches/ folder, ending with "/"
   static inline std::string DOWNLOAD_PAGE;
-  static inline bool supported_build = false;  // Windows and Android builds only
+#if (defined(_WIN32) || defined(__ANDROID__)) && !defined(__EMSCRIPTEN__)
+  static inline bool supported_build = true;  // Windows and Android builds only
+#else
+  static inline bool supported_build = false;
+#endif
+#if defined(__ANDROID__)
+  static inline bool android = true;
+#else
   static inline bool android = false;
+#endif
   static inline std::string app_version = "1.0.0";
 
   static bool supported() { return supported_build; }

@@ -284,3 +284,27 @@ TEST_F(UpdaterFixture, PackIsWrittenAsItArrivesWithProgressOnTheMainThread) {
   EXPECT_EQ(told.back(), bytes.size());
   EXPECT_EQ(fs::file_size(path), bytes.size());
 }
+
+TEST_F(UpdaterFixture, RunningPatchNamedAsTheNewLayerIsCopiedNotDownloaded) {
+  PatchLoader::level = 3;
+  const std::string layer_bytes = "the old patch, now a layer";
+  local_pack("patch_3.pck", layer_bytes);
+  const std::string four = "patch four";
+  json m = patch_manifest(4, four, serve_pack("p4", four));
+  m["layer"] = {{"id", 7}, {"size", layer_bytes.size()}, {"url", server.http_url() + "/files/never"},
+                {"sha256", platform::Crypto::sha256_hex(layer_bytes)}};
+  serve_manifest(m);
+  auto c = wait(up->check());
+  ASSERT_EQ(c.state, "patch");
+  EXPECT_EQ(c.manifest["size"], four.size());  // the layer counts nothing
+  ASSERT_TRUE(wait(up->download(c.manifest)).ok);
+  for (const auto& r : server.requests()) EXPECT_NE(r.path, "/files/never");
+  std::ifstream in(PatchLoader::layer_pack(7), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), layer_bytes);
+  EXPECT_FALSE(fs::exists(PatchLoader::patch_dir() / "layer_7.pck.part"));
+  core::ConfigFile st;
+  ASSERT_EQ(st.load(PatchLoader::state_path()), core::ConfigFile::LoadResult::Ok);
+  EXPECT_EQ(st.get_value("patch", "layer"), 7);
+  EXPECT_EQ(st.get_value("patch", "level"), 4);
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(3)));  // the running pack stays
+}
