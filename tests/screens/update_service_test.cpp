@@ -481,3 +481,23 @@ TEST_F(WebWatcherTest, FirstCheckAfterFifteenSeconds) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(WatcherTest, NoticeAndWindowPlacement) {
+  host.offer(4);
+  start();
+  go("lobby/MainLobby");
+  h.frame();
+  EXPECT_EQ(w->notice_layer()->layer(), UpdateService::LAYER);
+  const auto r = w->notice()->global_rect();
+  EXPECT_EQ(r.position, (engine::Vec2{(1152 - 430) / 2.0f, 74}));
+  EXPECT_EQ(r.size, (engine::Vec2{430, 42}));
+  EXPECT_EQ(w->notice_close()->tooltip_text(), "Close");
+  w->press_notice_button();
+  h.frame();
+  const auto p = w->window()->panel()->global_rect();
+  EXPECT_EQ(p.size, (engine::Vec2{500, 344}));
+  EXPECT_EQ(p.position, (engine::Vec2{(1152 - 500) / 2.0f, (648 - 344) / 2.0f}));
+  EXPECT_FLOAT_EQ(w->window()->shade()->color().a, UpdateService::WINDOW_SHADE);
+}
+}  // namespace
