@@ -4,12 +4,14 @@
 #include "backend/backend_host.hpp"
 #include "core/asset_dir.hpp"
 #include "core/log.hpp"
+#include "data/backend_rules.hpp"
 #include "engine/input_event.hpp"
 #include "render/vfs.hpp"
 #include "services/music_manager.hpp"
 #include "services/patch_loader.hpp"
 #include "services/sfx.hpp"
 #include "screens/overlays/fps_overlay.hpp"
+#include "screens/overlays/shout_strip.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui_kit/screen_fit.hpp"
 #include "ui/control.hpp"
@@ -57,8 +59,11 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
   if (window) ui_kit::ScreenFit::set_aspect_hook([window](render::StretchAspect a) { window->set_stretch_aspect(a); });
 
   auto& be = backend::Backend::instance();
+  data::BackendRules::install();  // the offline forge, bag and copies follow the game's rules
   be.register_child_factory(backend::Backend::Child::PingOverlay,
                             [] { return std::make_unique<screens::FpsOverlay>(); });
+  be.register_child_factory(backend::Backend::Child::ShoutBanner,
+                            [] { return std::make_unique<screens::ShoutStrip>(); });
   be.set_headless(cl.headless);
   be.set_patch_level_source([] { return services::PatchLoader::level; });
   tree.root().make_child<backend::BackendHost>();

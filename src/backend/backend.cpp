@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backend/mail_box.hpp"
 #include "backend/session_file.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
@@ -239,6 +240,7 @@ void Backend::_reset_account_caches() {
   equipment = json::array();
   equipment_loaded = false;
   upgrade_pity = json::object();
+  MailBox::mails() = json::array();
 }
 
 void Backend::sign_out(bool keep_saved) {
@@ -254,9 +256,7 @@ void Backend::reset() {
   _refresh_done = Reply<bool>();
   last_notice.clear();
   recovery = json::object();
-  system_log = json::array();
-  system_welcomed = false;
-  shout_cost = 100;
+  _reset_social_run();
   offline_items = json::object();
   offline_gold = OFFLINE_GOLD;
   _logged_once.clear();

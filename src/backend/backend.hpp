@@ -18,14 +18,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backend/auth_session.hpp"
 #include "backend/reply.hpp"
 #include "backend/rpc_result.hpp"
 #include "core/json.hpp"
+#include "core/rng.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/signal.hpp"
@@ -38,14 +41,67 @@ struct HttpResponse;
 
 namespace torlune::backend {
 
+// ==== economy: what a device-side forge action answers (filled by the data layer's rules)
+enum class GearFault {
+  None,
+  BadStones,             // no stones, or a negative count
+  Maxed,                 // fully enchanted and nothing wiped
+  NotEnoughStones,
+  NotEnoughRadiantDivezi,
+  NotEnoughGold,
+  RowNotOpen,
+  NoCrystal,
+  MaxUpgrade,
+  NotEnoughTorlite,
+  NotEnoughRadiantTorlite,
+  NotFourPieces,
+  NotSameRarity,         // a piece that may not be fused, or mixed rarities or tiers
+  UnknownSlot,
+};
+struct GearOutcome {
+  GearFault fault = GearFault::None;
+  json piece;                   // the changed piece, or the new one of a fuse
+  json spent = json::object();  // item id -> count taken; "gold" -> gold taken
+  // success, dropped, from, to, chance (upgrade); gained, improved, refilled (enchant);
+  // upgraded, rarity (fuse)
+  json info = json::object();
+  bool ok() const { return fault == GearFault::None; }
+};
+
 class Backend {
  public:
-  // Rules handed in by the data layer.
+  // Rules handed in by the data layer (`data::BackendRules::install`). A hook that is missing
+  // makes its call refuse with "rules missing" (and a warning), never crash.
   struct Rules {
     // Hero ids that get one offline copy each ("<hero>#1"), in catalogue order.
     std::vector<std::string> released_heroes;
     // Exactly three whole numbers out of a stored skill-up list.
     std::function<std::array<int, 3>(const json&)> clean_skill_ups;
+
+    // ---- economy rules: gear, forge and copy growth
+    // A gear list from outside cleaned: values inside their tables, null texts empty, rows as sent
+    // but stamped with the piece's tier (anything but a list: empty list).
+    std::function<json(const json& list)> normalize_gear;
+    // Whether a piece may be worn by a hero (a weapon must match the hero's weapon kind).
+    std::function<bool(const json& piece, std::string_view hero_id)> gear_fits;
+    // The forge played on the device. `held` maps item ids to counts and "gold" to the gold held.
+    std::function<GearOutcome(const json& piece, int stones, int radiant, const json& held, core::Rng& rng)> enchant;
+    std::function<GearOutcome(const json& piece, int row, const json& held, core::Rng& rng)> wipe;
+    std::function<GearOutcome(const json& piece, int fails, bool radiant, const json& held, core::Rng& rng)> upgrade;
+    std::function<GearOutcome(const json& four, std::string_view slot, std::string_view weapon_type,
+                              const json& held, core::Rng& rng)>
+        fuse;
+    // Price of one piece sold to the shop and whether it may be sold.
+    std::function<std::int64_t(const json& piece)> sell_price;
+    std::function<bool(const json& piece)> can_sell;
+    // Skill-ups: empty when allowed, else "bad skill", "no slot" or "balance"; copies a skill costs.
+    std::function<std::string(int level, const std::array<int, 3>& ups, int skill)> skill_up_check;
+    std::function<int(int skill)> skill_up_cost;
+    // The awakening check of a copy: {steps_ok, level_ok, account_ok, shards_ok, steps, cost, shards}.
+    std::function<json(std::string_view copy_id)> awaken_check;
+    // The highest level a copy may reach now, and the Soul Power (and gold) of one level from `level`.
+    std::function<int(std::string_view copy_id)> level_cap;
+    std::function<std::int64_t(int level)> exp_to_next;
   };
 
   // The objects the backend keeps alive for the whole run, made in this order at start and
@@ -185,11 +241,6 @@ class Backend {
   void checkin_ping();
   Reply<Answer> claim_online(int tier);
   Reply<Answer> claim_checkin(int day);
-  bool in_party() const { return core::flag(party, "in_party", false); }
-  bool in_guild() const { return core::flag(guild, "in_guild", false); }
-  // Filled by the party and guild families; nothing to fetch until they exist.
-  Reply<Done> fetch_party() { return Reply<Done>::ready({}); }
-  Reply<Done> fetch_guild() { return Reply<Done>::ready({}); }
 
   // ---- hero copies. A copy id is the hero id, "#" and a number.
   Reply<Done> fetch_hero_copies();
@@ -236,6 +287,259 @@ class Backend {
   void log_event(const std::string& event, json data = json::object(), const std::string& once = {});
   // The installation id (read from or written to `install.cfg` on first use).
   const std::string& install_id();
+
+  // ==== social: rankings, friends and profiles (backend_social.cpp) ====
+  // Board keys: "power", "gems", "rubies", "gold".
+  Reply<Done> report_power(std::int64_t power);
+  // {top, me, updated}; an empty record signed out or on any failure.
+  Reply<json> fetch_ranking(std::string board);
+  // The found ranking row, or {error: "not found" | the error text}.
+  Reply<json> ranking_find(std::string board, std::string query);
+  Reply<Done> fetch_friends();
+  Reply<Answer> friend_find(std::string query);                   // {ok, error, data}
+  Reply<Answer> friend_request(std::int64_t game_id);             // {ok, error}
+  Reply<Answer> friend_respond(std::int64_t game_id, bool accept);
+  Reply<Answer> friend_remove(std::int64_t game_id);
+  Reply<Answer> get_profile(std::int64_t game_id);                // {ok, data, error}
+  Reply<Answer> set_birthday(int month, int day);                 // 0, 0 clears it
+  Reply<Answer> set_bio(std::string text);
+  // The friend error key of an error text (first contained key, else the lowered text).
+  static std::string _friend_error(std::string_view raw);
+  Reply<Answer> _friend_call(std::string function_name, json args);
+
+  // ==== social: party (backend_party.cpp) ====
+  bool in_party() const { return core::flag(party, "in_party", false); }
+  Reply<Done> fetch_party();
+  Reply<Done> fetch_party_invites();
+  Reply<Answer> party_create();                                   // {ok, error}
+  Reply<Answer> party_invite(std::int64_t game_id);
+  Reply<Answer> party_respond(std::int64_t invite_id, bool accept);
+  Reply<Answer> party_join_code(std::string code);
+  Reply<Answer> party_leave();
+  Reply<Answer> party_join_post(std::string party_id);
+  Reply<Answer> party_kick(std::int64_t game_id);
+  Reply<Answer> party_board();                                    // {ok, data, error}
+  Reply<Answer> party_post(std::string message);
+  Reply<Answer> party_unpost();
+  Reply<RpcResult> party_chat_send(std::string text);
+  Reply<json> party_chat_history(int limit = 50);
+  // The player text of a party (or bio) error; an unknown error comes back unchanged.
+  static std::string party_error(std::string_view raw);
+  Reply<Answer> _party_call(std::string function_name, json args);
+
+  // ==== social: guild (backend_guild.cpp) ====
+  bool in_guild() const { return core::flag(guild, "in_guild", false); }
+  // Added to hero health and attack; 0 outside a guild.
+  double guild_power_bonus() const;
+  Reply<Done> fetch_guild();
+  Reply<Answer> guild_list(std::string query = "");               // {ok, data, error}
+  Reply<Answer> guild_log();
+  Reply<Answer> guild_applications();
+  Reply<Answer> guild_create(std::string guild_name, int emblem); // {ok, data} or {ok, error}
+  Reply<Answer> guild_apply(std::string guild_id, std::string note = "");
+  Reply<Answer> guild_cancel_apply(std::string guild_id);
+  Reply<Answer> guild_respond(std::int64_t application_id, bool accept);
+  Reply<Answer> guild_leave();
+  Reply<Answer> guild_kick(std::int64_t game_id);
+  Reply<Answer> guild_set_role(std::int64_t game_id, int role);
+  Reply<Answer> guild_transfer(std::int64_t game_id);
+  // Each argument left out is sent as null (unchanged).
+  Reply<Answer> guild_settings(std::optional<std::string> notice = std::nullopt,
+                               std::optional<int> join_mode = std::nullopt,
+                               std::optional<int> min_level = std::nullopt,
+                               std::optional<int> emblem = std::nullopt);
+  Reply<Answer> guild_rename(std::string guild_name);
+  Reply<Answer> guild_checkin();
+  Reply<Answer> guild_donate(std::string kind);                   // "gold" or "gems"
+  Reply<Answer> guild_shop_get();                                 // {ok, data} or {ok, error}
+  Reply<Answer> guild_shop_buy(std::string product, std::string hero_id = "");
+  Reply<RpcResult> guild_chat_send(std::string text);
+  Reply<json> guild_chat_history(int limit = 50);
+  // The player text of a guild error; an unknown error comes back unchanged.
+  static std::string guild_error(std::string_view raw);
+  Reply<Answer> _guild_call(std::string function_name, json args);
+  Reply<Answer> _guild_read(std::string function_name, json args);
+
+  // ==== social: Clover's shop (backend_clover.cpp) ====
+  // Diamonds of the save's player record; 0 signed out.
+  std::int64_t gems() const;
+  // action: "get", "refresh" (pay_hero holds the shelf key), "buy", "exchange" (pay_hero pays).
+  Reply<Answer> clover(std::string action, int slot = 0, std::string pay_hero = "");
+  static std::string clover_error(std::string_view raw);
+
+  // ==== social: chat, block, report and the shout price (backend_chat.cpp) ====
+  Reply<RpcResult> chat_send(std::string channel, std::string text);
+  Reply<json> chat_history(std::string channel, int limit = 50);
+  Reply<RpcResult> chat_whisper(std::string to, std::string text);
+  Reply<json> chat_whisper_history(int limit = 50);
+  Reply<json> chat_blocks();
+  Reply<RpcResult> chat_block(std::int64_t game_id);
+  Reply<RpcResult> chat_report(std::string kind, std::int64_t message_id, std::string reason = "");
+  // Reads `shout_cost` from the server's configuration table.
+  Reply<Done> fetch_shout_price();
+
+  // ==== social: game-master calls (backend_gm.cpp) ====
+  // One console procedure: its name and its arguments in the order sent, with the value sent
+  // when the console leaves one out (null: the console must give it).
+  struct GmArg {
+    const char* name;
+    json fallback;       // null: the console must give it
+    bool fixed = false;  // always sent as `fallback`; for a procedure listed twice it picks the row
+  };
+  struct GmProcedure {
+    const char* name;
+    std::vector<GmArg> args;
+  };
+  static const std::vector<GmProcedure>& gm_procedures();
+  // The console's arguments for a procedure of the table: its own arguments (others dropped),
+  // the left-out ones filled from the table. Null for a procedure not in the table or when an
+  // argument that has no fallback is missing.
+  static json gm_args(std::string_view function_name, const json& given);
+  Reply<int> fetch_gm();
+  Reply<RpcResult> gm_call(std::string function_name, json args);
+  Reply<RpcResult> gm_announce(std::string text);
+
+  // ==== social: system chat log and reward summaries (system_chat.cpp) ====
+  static constexpr int SYSTEM_LOG_MAX = 60;
+  // What the data layer hands in for the summaries.
+  struct Catalogue {
+    // Hero id -> display name, in catalogue order (the first entry of an id wins).
+    std::vector<std::pair<std::string, std::string>> hero_names;
+    // A hard stage's id as the id of its normal twin.
+    std::function<std::string(std::string_view)> stage_base_id;
+  };
+  void set_catalogue(Catalogue catalogue) { _catalogue = std::move(catalogue); }
+  // A line of the local `system` channel: id -1, -2, ... , sender 0, empty name, `at` in Unix
+  // seconds; the log keeps the last 60 for the run. Bodies are plain text (a guild name or a
+  // hero name may hold brackets): escape them where they enter rich text.
+  void system_say(std::string text);
+  void system_stage_rewards(std::string_view stage_id, const json& rewards);
+  void system_dungeon_rewards(const json& rewards);
+  void system_sweep(std::string_view stage_id, const json& data);
+  void system_summon(const json& results);
+  void system_mail_check(std::int64_t waiting);
+  std::string hero_label(std::string_view hero_id) const;
+  std::vector<std::string> _reward_parts(const json& rewards) const;
+  void _system_extras(const json& rewards);
+
+  // ==== economy: stages, summoning, hero copies, gear, forge, mall, market ===================
+  // Map answers are {ok, error, ...}; `error` is empty on success, else the first key of the
+  // wrapper's table that the lower-cased error holds, else the whole lower-cased error.
+
+  // ---- stage calls
+  Reply<bool> submit_battle_report(std::string stage_id, json report);
+  // On an ok map answer the player record gains the answer's gold and rubies and takes its
+  // level and exp_total; save_updated fires once.
+  Reply<RpcResult> record_stage_clear(std::string stage_id, int stars);
+  // {ok, error, data}: a success reloads the save, and marks the gear stale when gear was won.
+  Reply<Answer> sweep_stage(std::string stage_id, int count);
+
+  // ---- summoning
+  static constexpr const char* BANNERS_PATH = "/rest/v1/gacha_banners?select=*&active=eq.true&order=sort";
+  Reply<RpcResult> fetch_banners_sorted();
+  Reply<RpcResult> fetch_banners() { return fetch_banners_sorted(); }
+  // An ok map answer sets gems, rubies and gold that it carries (absolute) and fires save_updated.
+  Reply<RpcResult> gacha_pull(std::string banner, int count, std::string currency);
+
+  // ---- hero copies: storage caps and the calls that change copies
+  static constexpr int HERO_CAP_DEFAULT = 200;
+  static constexpr int BAG_CAP_DEFAULT = 500;
+  static constexpr const char* AWAKEN_SHARD_ID = "awaken_shard";
+  // Level of the hero's highest copy (1 when none) and how many copies it has.
+  int hero_level(std::string_view hero_id) const;
+  int copy_count(std::string_view hero_id) const { return static_cast<int>(copies_of(hero_id).size()); }
+  // Copies of the same hero that may be spent on a skill-up of this one, lowest level first.
+  std::vector<json> skill_up_fodder(std::string_view copy_id) const;
+  int hero_cap() const;
+  int bag_cap() const;
+  int bag_count() const { return static_cast<int>(equipment.size()); }
+  Reply<Answer> lock_hero_copy(std::string copy_id, bool locked);
+  Reply<Answer> dissolve_hero_copy(std::string copy_id);
+  Reply<Answer> skill_up_copy(std::string copy_id, int skill, std::vector<std::string> fodder);
+  Reply<Answer> awaken_copy(std::string copy_id);
+  Reply<Answer> level_up_copy(std::string copy_id);
+  Reply<RpcResult> combine_hero_shards(std::string hero_id);
+  Reply<Done> fetch_capacity();
+
+  // ---- equipment cache and gear calls
+  Reply<json> fetch_equipment(bool force = false);
+  void mark_equipment_stale() { equipment_loaded = false; }
+  bool is_item_locked(std::string_view item_id) const;
+  Reply<json> equip_item(std::string item_id, std::string copy_id);
+  Reply<json> unequip_item(std::string item_id);
+  Reply<json> set_equipment_lock(std::string item_id, bool locked);
+  Reply<Answer> sell_equipment(std::vector<std::string> ids);
+  Reply<Answer> fuse_equipment(std::vector<std::string> ids, std::string slot, std::string weapon_type,
+                               bool refresh = true);
+  // A whole number out of an answer value: numbers cut toward zero, texts read, else 0.
+  static std::int64_t _num(const json& value);
+
+  // ---- forge
+  static constexpr const char* STONE_ID = "enchant_stone";
+  static constexpr const char* RADIANT_DIVEZI_ID = "divezi_radiant";
+  static constexpr const char* REFORGE_ID = "reforge_crystal";
+  static constexpr const char* TORLITE_ID = "torlite";
+  static constexpr const char* RADIANT_ID = "torlite_radiant";
+  std::int64_t enchant_stones() const { return item_count(STONE_ID); }
+  std::int64_t radiant_divezi() const { return item_count(RADIANT_DIVEZI_ID); }
+  std::int64_t reforge_crystals() const { return item_count(REFORGE_ID); }
+  std::int64_t torlite() const { return item_count(TORLITE_ID); }
+  std::int64_t radiant_torlite() const { return item_count(RADIANT_ID); }
+  Reply<Answer> enchant_item(std::string item_id, int stones, int radiant = 0);
+  Reply<Answer> wipe_row(std::string item_id, int row);
+  Reply<Answer> upgrade_item(std::string item_id, bool radiant);
+  int pity_of(std::string_view item_id) const;
+  Reply<Done> fetch_upgrade_pity();
+  // The random source of the device-side forge (tests seed it).
+  core::Rng& forge_rng() { return _forge_rng; }
+
+  // ---- item mall, Dovivu Ruvu and top-up
+  static constexpr const char* TOPUP_SLIP_PATH = "/functions/v1/topup-slip";
+  static constexpr double TOPUP_SLIP_WAIT_SECONDS = 60.0;
+  // How the mall's packages work: Unavailable until the settings were read (and after a failed
+  // read), Test when the server says real top-up is off, Slip when it is on.
+  enum class TopupMode { Unavailable, Test, Slip };
+  Reply<Done> fetch_shop();
+  Reply<Answer> shop_buy(std::string product_id, int qty);
+  Reply<Answer> buy_pass();
+  Reply<Answer> claim_pass_daily();
+  Reply<Answer> topup_test(int baht);
+  Reply<Done> fetch_topup_info();
+  bool topup_enabled() const { return core::flag(topup_info, "enabled", false); }
+  TopupMode topup_mode() const;
+  // {ok, error, minutes, data}
+  Reply<Answer> topup_slip(int baht, std::string image_base64);
+  static std::string _mall_error(std::string_view raw_error);
+
+  // ---- player market and private offers (answers are RpcResults; errors are player texts)
+  static std::string market_idem_key();
+  static std::string market_error(std::string_view raw);
+  Reply<RpcResult> market_browse(std::string kind = {}, std::string slot = {}, int rarity = 0,
+                                 std::string sort_by = "new", int page = 0, int min_upgrade = 0,
+                                 int min_enchant = 0, std::string stat = {}, std::int64_t max_price = 0);
+  Reply<RpcResult> market_stats(std::string class_key);
+  Reply<RpcResult> market_list_gear(std::string equipment_id, std::int64_t price, std::string idem);
+  Reply<RpcResult> market_list_material(std::string item_id, int qty, std::int64_t price, std::string idem);
+  Reply<RpcResult> market_buy(std::string listing_id, std::string idem);
+  Reply<RpcResult> market_cancel(std::string listing_id);
+  Reply<RpcResult> market_my_listings();
+  Reply<RpcResult> market_history();
+  Reply<RpcResult> market_order_items();
+  Reply<RpcResult> market_order_book(std::string item_id);
+  Reply<RpcResult> market_order_place(std::string item_id, int qty, std::int64_t price, std::string idem);
+  Reply<RpcResult> market_order_sell(std::string order_id, int qty);
+  Reply<RpcResult> market_order_claim(std::string order_id = {});
+  Reply<RpcResult> market_order_cancel(std::string order_id);
+  Reply<RpcResult> market_my_orders();
+  Reply<RpcResult> private_offer(std::int64_t friend_game_id, std::string equipment_id, std::int64_t gold,
+                                 std::string idem);
+  Reply<RpcResult> private_offer_item(std::int64_t friend_game_id, std::string item_id, int qty, std::int64_t gold,
+                                      std::string idem);
+  Reply<RpcResult> private_accept(std::string offer_id);
+  Reply<RpcResult> private_decline(std::string offer_id);
+  Reply<RpcResult> private_my_offers();
+  Reply<RpcResult> _market_call(std::string function_name, json args, bool refresh = false);
+  // ==== end of economy ========================================================================
 
   // Test and sign-in helper: act signed in with this access token.
   void set_access_token(std::string token) { session.access_token = std::move(token); }
@@ -285,6 +589,13 @@ class Backend {
   engine::Signal<ForcedSignOut> forced_sign_out;
 
  private:
+  // ==== social state
+  Catalogue _catalogue;
+  std::int64_t _system_counter = 0;
+  std::int64_t _last_mail_count = -1;
+  void _reset_social_run();
+  void _post_reward_line(std::string head, const json& rewards);
+
   Reply<platform::HttpResponse> _send(platform::HttpRequest request);
   platform::HttpClient& _http();
   Reply<Answer> _checkin_claim(RpcResult r);
@@ -325,6 +636,21 @@ class Backend {
   json _offline_skill_ups = json::object();
   json _offline_awaken = json::object();
   json _offline_test_copies = json::array();
+
+  // ---- economy
+  // Stores a gear list that came from outside, cleaned by the gear rules.
+  void _store_equipment(const json& list);
+  // The gear list of a sell, fuse or forge answer; an answer without one marks the cache stale.
+  void _take_equipment_answer(const json& data);
+  json _held_materials() const;
+  // One mall purchase: on success the save and the shop are read again before the answer.
+  Reply<Answer> _mall_call(std::string function_name, json args, bool stale_gear, bool need_map);
+  void _spend_offline(const json& spent);
+  json* _gear_piece(std::string_view item_id);
+  json* _copy_entry(std::string_view copy_id);
+  void _patch_items(const std::string& item_id, std::int64_t count);
+  core::Rng _forge_rng{core::Rng::fresh_seed()};
+  bool _topup_read = false;
 };
 
 }  // namespace torlune::backend
