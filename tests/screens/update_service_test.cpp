@@ -501,3 +501,19 @@ TEST_F(WatcherTest, NoticeAndWindowPlacement) {
   EXPECT_FLOAT_EQ(w->window()->shade()->color().a, UpdateService::WINDOW_SHADE);
 }
 }  // namespace
+
+namespace {
+TEST_F(WatcherTest, ANewStateShowsADismissedNoticeAgain) {
+  host.offer(4);
+  start();
+  go("lobby/MainLobby");
+  w->notice_close()->pressed.emit();
+  h.frame();
+  ASSERT_FALSE(notice_showing());
+  host.manifest = {{"base", 3}};
+  h.advance(25);
+  EXPECT_EQ(w->state(), State::Full);
+  h.frame();
+  EXPECT_TRUE(notice_showing());
+}
+}  // namespace

@@ -109,6 +109,7 @@ engine::Task UpdateService::_check_native() {
   if (c.state == "full") {
     _manifest = c.manifest;
     _state = State::Full;
+    _dismissed = false;  // a new state shows the notice again
   } else if (c.state == "patch") {
     const int level = static_cast<int>(core::integer(c.manifest, "patch", 0));
     if (level > _downloaded_level) {
