@@ -7,6 +7,8 @@
 #include "app/game_services.hpp"
 #include "app/platform_audio.hpp"
 #include "platform/sdl_audio_device.hpp"
+#include "services/app_events.hpp"
+#include <SDL.h>
 #include "app/headless_loop.hpp"
 #include "battle/battle_prototype.hpp"
 #include "core/log.hpp"
@@ -69,6 +71,14 @@ int run(int argc, char** argv) {
   PlatformAudio audio(device);
   GameServices services(tree, cl, window.get(), &audio, &audio);
   render::RunOptions ro;
+  ro.on_event = [](const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) services::AppEvents::focus_gained.emit();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) services::AppEvents::window_resized.emit();
+    } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+      services::AppEvents::resumed.emit();
+    }
+  };
   if (cl.quit_after) ro.quit_after = *cl.quit_after;
   if (cl.frames) ro.max_frames = static_cast<int>(*cl.frames);
   return render::run_windowed(tree, *window, ro);

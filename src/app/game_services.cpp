@@ -5,6 +5,12 @@
 #include "core/asset_dir.hpp"
 #include "core/log.hpp"
 #include "data/backend_rules.hpp"
+#include "data/stage_progress.hpp"
+#include "screens/overlays/device_services.hpp"
+#include "screens/overlays/orientation_guard.hpp"
+#include "services/device_info.hpp"
+#include "services/patch_updater.hpp"
+#include <SDL.h>
 #include "engine/input_event.hpp"
 #include "render/vfs.hpp"
 #include "services/music_manager.hpp"
@@ -60,6 +66,21 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
 
   auto& be = backend::Backend::instance();
   data::BackendRules::install();  // the offline forge, bag and copies follow the game's rules
+  data::StageProgress::install_hooks();
+  data::StageProgress::apply_user_args(cl.args);
+
+  services::DeviceInfo::current().display = window != nullptr;
+  services::DeviceInfo::current().touch_screen = window != nullptr && SDL_GetNumTouchDevices() > 0;
+  services::PatchUpdater::base_url = TORLUNE_PATCH_URL;
+  services::PatchUpdater::DOWNLOAD_PAGE = TORLUNE_DOWNLOAD_PAGE;
+  services::PatchUpdater::app_version = TORLUNE_VERSION;
+  if (window) {
+    screens::OrientationGuard::restore_fullscreen = [window] {
+      if (window->mode() != render::WindowMode::Fullscreen) window->set_mode(render::WindowMode::Fullscreen);
+    };
+  }
+  _patch_host = services::make_http_patch_host(_http);
+  screens::install_device_services(tree, be, *_patch_host, cl.args, &_browser);
   be.register_child_factory(backend::Backend::Child::PingOverlay,
                             [] { return std::make_unique<screens::FpsOverlay>(); });
   be.register_child_factory(backend::Backend::Child::ShoutBanner,
@@ -73,9 +94,11 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
 
 GameServices::~GameServices() {
   ui::set_font_role_resolver(nullptr);
+  screens::OrientationGuard::restore_fullscreen = nullptr;
   ui_kit::ScreenFit::set_aspect_hook(nullptr);
-  // The music manager uses the audio device of this object: it goes first.
-  if (_music) _tree.root().remove_child(_music);
+  // Everything under the root may use what this object owns (the audio adapter, the patch
+  // host, the browser): the nodes go first, newest first.
+  while (!_tree.root().get_children().empty()) _tree.root().remove_child(_tree.root().get_children().back());
   services::SFX::configure(nullptr, "");
   services::GameSettings::set_instance(nullptr);
   services::PlayerProfile::set_instance(nullptr);

@@ -58,23 +58,29 @@ class HttpPatchHost final : public PatchHost {
     req.timeout_ms = DOWNLOAD_TIMEOUT_MS;
     req.max_body_bytes = MAX_PACK_BYTES;
     req.headers.emplace_back("Accept-Encoding", "identity");
-    req.body_sink = [file, received](std::string_view chunk) {
+    // The caller's callback (and what it keeps alive) is dropped on the main thread as soon as
+    // the transfer ends, whenever the transfer's own objects go.
+    auto progress = std::make_shared<std::function<void(std::uint64_t)>>(std::move(received));
+    req.body_sink = [file, progress](std::string_view chunk) {
       file->out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
       if (!file->out) return false;
       file->bytes += chunk.size();
-      if (received && file->bytes - file->told >= PROGRESS_STEP) {
+      if (file->bytes - file->told >= PROGRESS_STEP) {
         file->told = file->bytes;
-        platform::MainQueue::instance().post([received, n = file->bytes] { received(n); });
+        platform::MainQueue::instance().post([progress, n = file->bytes] {
+          if (*progress) (*progress)(n);
+        });
       }
       return true;
     };
-    _client.send(std::move(req), [reply, file, received](platform::HttpResponse r) mutable {
+    _client.send(std::move(req), [reply, file, progress](platform::HttpResponse r) mutable {
       file->out.close();
       if (r.ok() && file->out.fail()) {
         r.result = platform::TransportResult::ConnectionError;
         r.error = "cannot finish writing the pack";
       }
-      if (r.ok() && r.status == 200 && received) received(file->bytes);
+      if (r.ok() && r.status == 200 && *progress) (*progress)(file->bytes);
+      *progress = nullptr;
       r.body.clear();
       reply.resolve(std::move(r));
     });
