@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "backend/net_pipe.hpp"
 #include "backend/session_file.hpp"
+#include "core/clock.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
 #include "platform/curl_http_client.hpp"
@@ -162,7 +164,20 @@ void Backend::configure(std::string url, std::string key) {
   _key = core::trim(key);
 }
 
-void Backend::set_http_client(std::unique_ptr<platform::HttpClient> client) { _client = std::move(client); }
+void Backend::set_http_client(std::unique_ptr<platform::HttpClient> client) {
+  _drop_pipe();
+  _client = std::move(client);
+}
+
+std::int64_t Backend::_mono_ms() const { return _mono_clock ? _mono_clock() : core::monotonic_ms(); }
+
+void Backend::_drop_pipe() {
+  if (!_pipe) return;
+  NetPipe* pipe = _pipe;
+  _pipe = nullptr;
+  // Freed at once: its lanes are joined, and the jobs still queued answer as not sent.
+  if (engine::Node* parent = pipe->get_parent()) parent->remove_child(pipe);
+}
 
 platform::HttpClient& Backend::_http() {
   if (!_client) _client = std::make_unique<platform::CurlHttpClient>();
@@ -197,6 +212,7 @@ void Backend::_host_gone(engine::Node* host) {
   if (!host || host != _host) return;
   // The timers and children are the host's and go with it.
   _host = nullptr;
+  _pipe = nullptr;
   _children.fill(nullptr);
   _watch_timer = {};
   _clock_timer = {};
@@ -266,6 +282,10 @@ void Backend::reset() {
   _offline_skill_ups = json::object();
   _offline_awaken = json::object();
   _offline_test_copies = json::array();
+  _drop_pipe();
+  _pipe_fails = 0;
+  _pipe_paused_until = 0;
+  _mono_clock = nullptr;
   _host_gone(_host);
   for (auto& f : _factories) f = nullptr;
   _page_address = nullptr;

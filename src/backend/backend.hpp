@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,14 +30,16 @@
 #include "engine/node.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/signal.hpp"
+#include "platform/http_request.hpp"
+#include "platform/http_response.hpp"
 
 namespace torlune::platform {
 class HttpClient;
-struct HttpRequest;
-struct HttpResponse;
 }  // namespace torlune::platform
 
 namespace torlune::backend {
+
+class NetPipe;
 
 class Backend {
  public:
@@ -70,6 +73,13 @@ class Backend {
   static constexpr std::int64_t EARLY_REFRESH_SECONDS = 60;
   static constexpr std::int64_t OFFLINE_GOLD = 50000;
   static constexpr bool USE_PIPE = true;
+  static constexpr int PIPE_FAILS_BEFORE_PAUSE = 3;
+  static constexpr double PIPE_PAUSE_SECONDS = 60.0;
+#if defined(__EMSCRIPTEN__)
+  static constexpr bool WEB_BUILD = true;
+#else
+  static constexpr bool WEB_BUILD = false;
+#endif
   static constexpr const char* TEAM_KEY = "team";
   static constexpr const char* FORMATIONS_FILE = "formations.cfg";
   static constexpr const char* SOUL_POWER_ID = "exp_potion";
@@ -92,8 +102,11 @@ class Backend {
   void configure(std::string url, std::string key);
   const std::string& supabase_url() const { return _url; }
   const std::string& supabase_key() const { return _key; }
-  // The transport; by default the native client, made on first use.
+  // The transport; by default the native client, made on first use. Replacing it frees the
+  // keep-alive pool (its lanes hold connections of the old client).
   void set_http_client(std::unique_ptr<platform::HttpClient> client);
+  // Monotonic milliseconds for the pool's pause (tests give a manual clock).
+  void set_monotonic_clock(std::function<std::int64_t()> fn) { _mono_clock = std::move(fn); }
   // Run-wide switches read by telemetry and the start-up road.
   void set_headless(bool headless) { _headless = headless; }
   void set_training_lab(bool active) { _training_lab = active; }
@@ -136,8 +149,18 @@ class Backend {
                             bool retried = false, double wait_seconds = DEFAULT_WAIT_SECONDS);
   // True when a valid access token is held afterwards. One refresh runs at a time.
   Reply<bool> _refresh_session();
-  // The keep-alive pool is not in this build yet: every request is one-shot.
-  bool _pipe_usable() const { return false; }
+  // The keep-alive pool (native builds): usable unless paused after repeated unsent jobs. It
+  // lives in the tree as the child "NetPipe" of the service's node, so it needs a started
+  // service; before that every request is one-shot.
+  bool _pipe_usable() const;
+  // The pool's answer, or none when the pool did not send the request (the caller may then send
+  // it one-shot). A sent request comes back with its transport result, status and body (no
+  // header lines) and is never sent again.
+  using PipeAnswer = std::optional<platform::HttpResponse>;
+  Reply<PipeAnswer> _pipe_request(std::string path, std::string method, platform::HttpHeaders headers,
+                                  std::string payload, double wait_seconds);
+  NetPipe* pipe() const { return _pipe; }
+  int pipe_fails() const { return _pipe_fails; }
   static std::string _readable_error(const json& parsed, int code);
   // Game-rule and world-boss refusals put into words; other texts unchanged.
   static std::string friendly_error(std::string_view raw);
@@ -287,6 +310,8 @@ class Backend {
  private:
   Reply<platform::HttpResponse> _send(platform::HttpRequest request);
   platform::HttpClient& _http();
+  std::int64_t _mono_ms() const;
+  void _drop_pipe();
   Reply<Answer> _checkin_claim(RpcResult r);
   void _take_checkin(const json& state);
   void _forced(ForcedCause cause, bool keep_saved, std::string reason);
@@ -298,6 +323,10 @@ class Backend {
   std::string _url;
   std::string _key;
   std::unique_ptr<platform::HttpClient> _client;
+  std::function<std::int64_t()> _mono_clock;
+  NetPipe* _pipe = nullptr;  // a child of the host
+  int _pipe_fails = 0;
+  std::int64_t _pipe_paused_until = 0;
   bool _headless = false;
   bool _training_lab = false;
   std::function<int()> _patch_level;

@@ -145,7 +145,9 @@ TEST(NetPipe, ShutdownCutsARunningExchangeAndJoins) {
   pipe.reset();
   gate->open();
   platform::MainQueue::instance().drain();
-  SUCCEED();
+  ASSERT_TRUE(queued.ready()) << "a queued job is answered, never left waiting";
+  EXPECT_FALSE(queued.value()->sent);
+  EXPECT_EQ(queued.value()->result, NetPipe::R_CANT_CONNECT);
 }
 
 TEST(NetPipe, TargetParsing) {
