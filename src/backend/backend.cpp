@@ -144,7 +144,10 @@ void Backend::set_offline_item(std::string_view item_id, std::int64_t count) {
 
 // ---- the service
 
-Backend::Backend() { configure(build_url(), build_key()); }
+Backend::Backend() {
+  configure(build_url(), build_key());
+  _install_realtime_handlers();
+}
 
 Backend::~Backend() = default;
 
@@ -282,6 +285,8 @@ void Backend::reset() {
   _offline_skill_ups = json::object();
   _offline_awaken = json::object();
   _offline_test_copies = json::array();
+  _realtime.reset();
+  set_web_socket_factory(nullptr);
   _drop_pipe();
   _pipe_fails = 0;
   _pipe_paused_until = 0;

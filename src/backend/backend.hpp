@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "backend/auth_session.hpp"
+#include "backend/forced_notice.hpp"
+#include "backend/realtime_socket.hpp"
 #include "backend/reply.hpp"
 #include "backend/rpc_result.hpp"
 #include "core/json.hpp"
@@ -57,12 +59,9 @@ class Backend {
   static constexpr int CHILD_COUNT = 5;
   using ChildFactory = std::function<std::unique_ptr<engine::Node>()>;
 
-  // Why the player was signed out without asking (the notice shows it).
-  enum class ForcedCause { SessionReplaced, ConnectionLost, Banned, Maintenance };
-  struct ForcedSignOut {
-    ForcedCause cause = ForcedCause::ConnectionLost;
-    std::string reason;  // of a ban or maintenance; empty when the server gave none
-  };
+  // Why the player was signed out without asking (the notice shows it: `ForcedNotice`).
+  using ForcedCause = backend::ForcedCause;
+  using ForcedSignOut = backend::ForcedSignOut;
 
   // Map answers of the economy wrappers: {ok, error, ...}.
   using Answer = json;
@@ -184,10 +183,24 @@ class Backend {
   void _handle_session_replaced();
   void _handle_connection_lost();
   void _handle_blocked(bool banned, const std::string& raw);
+  // A game master's kick (realtime); `banned` when its reason is "ban".
+  void _handle_kicked(bool banned);
   static std::string blocked_reason(const std::string& raw, bool banned);
+  // The notice's Reconnect: restores the stored session and reloads the save. True when both
+  // worked (the lobby follows), false otherwise (the sign-in screen). Clears the dead flag.
+  Reply<bool> reconnect();
 
-  // ---- one-session claim (the realtime socket joins later)
+  // ---- one-session claim and the realtime socket
+  // Claims this device's session key; the realtime socket starts when one is given.
   Reply<bool> _claim_session();
+  // (Re)starts the socket for the signed-in user; stays stopped without a user or a server.
+  void _start_realtime();
+  void _stop_realtime();
+  // The socket's per-frame work, run by the service's node with the frame's real seconds.
+  void _realtime_frame(double dt) { _realtime.frame(dt); }
+  RealtimeSocket& realtime() { return _realtime; }
+  // How sockets are made (tests may wrap them); null gives the native client again.
+  void set_web_socket_factory(RealtimeSocket::SocketFactory factory);
 
   // ---- save cache, teams and check-in
   Reply<RpcResult> load_save();
@@ -316,8 +329,7 @@ class Backend {
   void _take_checkin(const json& state);
   void _forced(ForcedCause cause, bool keep_saved, std::string reason);
   void _reset_account_caches();
-  void _start_realtime() {}
-  void _stop_realtime() {}
+  void _install_realtime_handlers();
 
   Rules _rules;
   std::string _url;
@@ -338,6 +350,7 @@ class Backend {
   engine::TimerHandle _watch_timer;
   engine::TimerHandle _clock_timer;
   bool _dead = false;
+  RealtimeSocket _realtime;
   int _in_flight = 0;
   enum class RefreshOutcome { Refreshed, Rejected, Transient };
   bool _refreshing = false;
