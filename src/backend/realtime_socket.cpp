@@ -10,6 +10,9 @@ const char* const TOPIC_PREFIX = "realtime:";
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
+// Frame times add up with rounding errors; a deadline this close counts as reached.
+constexpr double DUE_EPSILON = 1e-9;
+
 }  // namespace
 
 RealtimeSocket::RealtimeSocket() {
@@ -102,7 +105,7 @@ void RealtimeSocket::frame(double dt) {
   if (!running()) return;
   if (!_socket) {
     _retry -= dt;
-    if (_retry <= 0 && (!_handlers.may_reconnect || _handlers.may_reconnect())) {
+    if (_retry <= DUE_EPSILON && (!_handlers.may_reconnect || _handlers.may_reconnect())) {
       if (!_connect()) _drop(START_RETRY_SECONDS);
     }
     return;
@@ -119,7 +122,7 @@ void RealtimeSocket::frame(double dt) {
       }
     }
     _beat_clock += dt;
-    if (_beat_clock >= HEARTBEAT_SECONDS) {
+    if (_beat_clock >= HEARTBEAT_SECONDS - DUE_EPSILON) {
       _beat_clock = 0;
       if (!_beat_ref.empty()) {
         // The last heartbeat was never answered: the link is dead even if the socket has not

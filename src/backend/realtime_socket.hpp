@@ -63,6 +63,8 @@ class RealtimeSocket {
   const std::string& user_id() const { return _user_id; }
   double heartbeat_clock() const { return _beat_clock; }
   double retry_countdown() const { return _retry; }
+  // A heartbeat was sent and its reply has not come yet.
+  bool awaiting_heartbeat() const { return !_beat_ref.empty(); }
   // Connections opened since the start of the run, and links found dead.
   int connections() const { return _connections; }
   int dead_links() const { return _dead_links; }
