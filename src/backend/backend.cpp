@@ -7,7 +7,9 @@
 #include "core/clock.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
+#include "platform/browser.hpp"
 #include "platform/curl_http_client.hpp"
+#include "platform/loopback_listener.hpp"
 
 namespace torlune::backend {
 namespace {
@@ -195,9 +197,15 @@ void Backend::start(engine::Node& host) {
   if (_host) return;
   _host = &host;
   // Password-recovery answers and referral codes come in the page address (web builds only).
-  if (is_configured() && _page_address && _page_capture) {
+  if (is_configured() && _page_address) {
     const std::string address = _page_address();
-    if (!address.empty()) _page_capture(*this, address);
+    if (!address.empty()) {
+      if (_page_capture) {
+        _page_capture(*this, address);
+      } else {
+        capture_page_address(address);
+      }
+    }
   }
   _watch_timer = engine::add_real_timer(&host, SESSION_WATCH_SECONDS, engine::Repeat::Yes, [this] { _on_session_watch(); });
   _clock_timer = engine::add_real_timer(&host, ONLINE_CLOCK_SECONDS, engine::Repeat::Yes, [this] { _on_online_clock(); });
@@ -295,6 +303,13 @@ void Backend::reset() {
   for (auto& f : _factories) f = nullptr;
   _page_address = nullptr;
   _page_capture = nullptr;
+  _page_history_replace = nullptr;
+  _browser.reset();
+  _loopback_factory = nullptr;
+  _oauth_port = OAUTH_PORT;
+  _oauth_listener_port = 0;
+  _web_host = WEB_GAME_HOST;
+  _google_cancel = false;
   _patch_level = nullptr;
   _headless = false;
   _training_lab = false;

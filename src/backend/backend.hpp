@@ -36,7 +36,9 @@
 #include "platform/http_response.hpp"
 
 namespace torlune::platform {
+class Browser;
 class HttpClient;
+class LoopbackListener;
 }  // namespace torlune::platform
 
 namespace torlune::backend {
@@ -82,6 +84,10 @@ class Backend {
   static constexpr const char* TEAM_KEY = "team";
   static constexpr const char* FORMATIONS_FILE = "formations.cfg";
   static constexpr const char* SOUL_POWER_ID = "exp_potion";
+  static constexpr std::uint16_t OAUTH_PORT = 53682;
+  static constexpr double OAUTH_WAIT_SECONDS = 180.0;
+  static constexpr double OAUTH_POLL_SECONDS = 0.25;
+  static constexpr const char* WEB_GAME_HOST = "https://play.torlune.game";
 
   Backend();
   virtual ~Backend();
@@ -112,11 +118,25 @@ class Backend {
   void set_patch_level_source(std::function<int()> fn) { _patch_level = std::move(fn); }
   // Web builds hand in the page address; native builds have none.
   void set_page_address_source(std::function<std::string()> fn) { _page_address = std::move(fn); }
-  // Readers of the page address (password recovery, referral); run at start when an address
-  // and a server exist.
+  // Readers of the page address; run at start when an address and a server exist. By default
+  // `capture_page_address` (password recovery and referral code).
   void set_page_capture(std::function<void(Backend&, const std::string& address)> fn) {
     _page_capture = std::move(fn);
   }
+  // Web builds: replaces the page's address in the browser history (no reload).
+  void set_page_history_replace(std::function<void(const std::string& path_and_query)> fn) {
+    _page_history_replace = std::move(fn);
+  }
+  // The system browser (tests record what it is asked to open).
+  void set_browser(std::unique_ptr<platform::Browser> browser);
+  // How the sign-in listener is made, and its port (tests pass 0 for any free port).
+  void set_loopback_factory(std::function<std::unique_ptr<platform::LoopbackListener>()> fn) {
+    _loopback_factory = std::move(fn);
+  }
+  void set_oauth_port(std::uint16_t port) { _oauth_port = port; }
+  // The web game's host, whose "/oauth_app.html" sends a Google answer on to the listener.
+  void set_web_host(std::string address) { _web_host = std::move(address); }
+  std::string oauth_app_page() const { return _web_host + "/oauth_app.html"; }
   void register_child_factory(Child child, ChildFactory factory);
 
   // ---- state questions
@@ -178,6 +198,30 @@ class Backend {
   Reply<bool> restore_session();
   Reply<RpcResult> _auth(std::string path, json body);
   void _store_session();
+
+  // ---- Google sign-in, password recovery, referral
+  // Native builds: a loopback listener on 127.0.0.1:53682 and the system browser. Answers
+  // {ok, error, cancelled}. Only an answer that carries this attempt's random `state` is taken;
+  // any other caller gets a refusal page and the wait goes on.
+  Reply<Answer> google_sign_in();
+  void google_cancel() { _google_cancel = true; }
+  // While a Google attempt listens: its port (else 0).
+  std::uint16_t oauth_listener_port() const { return _oauth_listener_port; }
+  std::string _authorize_url(const std::string& redirect_to) const;
+  static json _oauth_params(std::string_view text);
+  static json _oauth_result(std::string_view text);
+  Reply<RpcResult> _session_from_oauth(json params);
+  Reply<RpcResult> request_password_reset(std::string email);
+  // Stores the new password with the recovery link's token and signs in with it.
+  Reply<RpcResult> set_new_password(std::string new_password);
+  // Password-recovery answer (fragment) and invitation code (`ref` query) of a page address.
+  void capture_page_address(const std::string& address);
+  Reply<Answer> bind_pending_ref();
+  Reply<json> my_referral();
+  Reply<Answer> bind_referral(std::string code);
+  Reply<std::int64_t> referral_sync();
+  // Waits real seconds on the service's node (at once without one).
+  Reply<Done> _after(double seconds);
 
   // ---- forced sign-out (the notice listens to `forced_sign_out`)
   void _handle_session_replaced();
@@ -326,6 +370,8 @@ class Backend {
   std::int64_t _mono_ms() const;
   void _drop_pipe();
   Reply<Answer> _checkin_claim(RpcResult r);
+  Reply<RpcResult> _bind_referral_call(std::string code);
+  Answer _bind_answer(const RpcResult& r);
   void _take_checkin(const json& state);
   void _forced(ForcedCause cause, bool keep_saved, std::string reason);
   void _reset_account_caches();
@@ -344,6 +390,13 @@ class Backend {
   std::function<int()> _patch_level;
   std::function<std::string()> _page_address;
   std::function<void(Backend&, const std::string&)> _page_capture;
+  std::function<void(const std::string&)> _page_history_replace;
+  std::unique_ptr<platform::Browser> _browser;
+  std::function<std::unique_ptr<platform::LoopbackListener>()> _loopback_factory;
+  std::uint16_t _oauth_port = OAUTH_PORT;
+  std::uint16_t _oauth_listener_port = 0;
+  std::string _web_host = WEB_GAME_HOST;
+  bool _google_cancel = false;
   std::array<ChildFactory, CHILD_COUNT> _factories;
   std::array<engine::Node*, CHILD_COUNT> _children{};
   engine::Node* _host = nullptr;

@@ -357,7 +357,9 @@ TEST(ForcedNoticeTexts, EveryCauseInBothLanguages) {
     EXPECT_EQ(n.title, c.title_th);
     EXPECT_NE(n.message, c.message_en);
     EXPECT_FALSE(n.message.empty());
-    if (!c.event.reason.empty()) EXPECT_TRUE(n.message.ends_with("\n" + c.event.reason)) << "the reason stays as sent";
+    if (!c.event.reason.empty()) {
+      EXPECT_TRUE(n.message.ends_with("\n" + c.event.reason)) << "the reason stays as sent";
+    }
     EXPECT_EQ(n.button, "เชื่อมต่ออีกครั้ง");
   }
   test::LangScope en("en");

@@ -353,7 +353,8 @@ TEST(SaveCache, CheckIn) {
   EXPECT_EQ(net.requests_to(rpc("claim_checkin")).back().json_body(), json({{"p_day", 2}}));
   net.server.on("POST", rpc("claim_online"), sb::raised("not enough gold"));
   EXPECT_EQ(net.wait(be.claim_online(3))["error"], "Not enough gold.");
-  EXPECT_EQ(net.server.last().json_body(), json({{"p_tier", 3}}));
+  // (The save load's telemetry goes out without being waited for, so it may arrive last.)
+  EXPECT_EQ(net.requests_to(rpc("claim_online")).back().json_body(), json({{"p_tier", 3}}));
 }
 
 }  // namespace
