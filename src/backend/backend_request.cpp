@@ -117,7 +117,10 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
   // An answer that comes back after the player signed out, or after another account signed in,
   // says nothing about the login now held. After a forced sign-out the other calls of the same
   // login still answer with the short keys (the notice is already up).
-  const bool same_login = as_user && (is_signed_in() ? session.user_id == sent_user : _dead);
+  // The temporary login of a Google sign-in or a new password has no user yet: its refusals are
+  // ordinary failures of that attempt, never a forced sign-out of a session the player never had.
+  const bool same_login =
+      as_user && !sent_user.empty() && (is_signed_in() ? session.user_id == sent_user : _dead);
   if (same_login) {
     if (status == 401 && is_jwt_expired(lower, parsed)) {
       if (!retried) {

@@ -293,6 +293,17 @@ TEST(PasswordRecovery, ResetMailAndNewPassword) {
   EXPECT_FALSE(be.is_signed_in());
   EXPECT_FALSE(be.recovery.empty());
 
+  // The link's token has run out: a failure of this attempt, not a forced sign-out.
+  int forced = 0;
+  engine::ScopedConnection conn = be.forced_sign_out.connect([&](const ForcedSignOut&) { ++forced; });
+  net.server.on("PUT", "/auth/v1/user", sb::jwt_expired());
+  r = net.wait(be.set_new_password("secret1"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error, "connection lost");
+  EXPECT_EQ(forced, 0);
+  EXPECT_FALSE(be.is_dead());
+  EXPECT_EQ(net.requests_to("/auth/v1/token").size(), 0u) << "nothing to refresh";
+
   net.server.on("PUT", "/auth/v1/user", FakeReply::json(200, sb::auth_user("u7", "u7@example.com")));
   r = net.wait(be.set_new_password("secret2"));
   EXPECT_TRUE(r.ok) << r.error;
