@@ -371,6 +371,7 @@ class Backend {
   void _drop_pipe();
   Reply<Answer> _checkin_claim(RpcResult r);
   Reply<RpcResult> _bind_referral_call(std::string code);
+  Reply<RpcResult> _sign_in_with_token(json tokens, std::string method, json body);
   Answer _bind_answer(const RpcResult& r);
   void _take_checkin(const json& state);
   void _forced(ForcedCause cause, bool keep_saved, std::string reason);
