@@ -4,9 +4,15 @@
 #include <string>
 
 #include "app/command_line.hpp"
+#include "app/game_services.hpp"
+#include "app/platform_audio.hpp"
+#include "platform/sdl_audio_device.hpp"
 #include "app/headless_loop.hpp"
+#include "battle/battle_prototype.hpp"
 #include "core/log.hpp"
 #include "engine/scene_tree.hpp"
+#include "render/run_windowed.hpp"
+#include "render/window.hpp"
 
 namespace torlune::app {
 
@@ -23,10 +29,22 @@ int run(int argc, char** argv) {
   core::log_info("Torlune " TORLUNE_VERSION);
 
   engine::SceneTree tree;
-  // Start-up order of the global services and the first screen goes here as they land
-  // (Backend, GameSettings, MusicManager, PatchLoader, PlayerProfile, then the start screen).
+
+  battle::BattlePrototype::Config battle_config;
+  battle_config.args = battle::BattleArgs::from_process(cl.args);
+  battle::BattlePrototype::register_screen(tree, battle_config);
 
   if (cl.headless) {
+    GameServices services(tree, cl, nullptr, nullptr, nullptr);
+    if (!cl.stage.empty()) {
+      // One fight on automatic play, fast-forwarded from deadline to deadline to its result.
+      tree.change_screen(battle::BattlePrototype::SCENE_NAME);
+      const bool done = tree.run_until([&tree] {
+        auto* scene = dynamic_cast<battle::BattlePrototype*>(tree.current_screen());
+        return scene != nullptr && scene->driver().outcome_done();
+      });
+      return done ? 0 : 1;
+    }
     // No window and no audio device: the tree runs on its own in real time.
     HeadlessLoop::install_signal_handlers();
     HeadlessLoop::Limits limits;
@@ -38,10 +56,22 @@ int run(int argc, char** argv) {
     return code;
   }
 
-  // The windowed main loop (SDL window and events, renderer draw hook, audio) is added here with
-  // the renderer; until then only headless runs are possible.
-  core::log_warn("no window yet: run with --headless");
-  return 0;
+  std::string error;
+  render::WindowOptions wo;
+  wo.hidden = false;
+  std::unique_ptr<render::Window> window = render::Window::create(wo, &error);
+  if (!window) {
+    core::log_error("cannot open the game window: " + error);
+    return 1;
+  }
+  platform::SdlAudioDevice device;
+  device.open();  // without a device the game runs silently (the device says why)
+  PlatformAudio audio(device);
+  GameServices services(tree, cl, window.get(), &audio, &audio);
+  render::RunOptions ro;
+  if (cl.quit_after) ro.quit_after = *cl.quit_after;
+  if (cl.frames) ro.max_frames = static_cast<int>(*cl.frames);
+  return render::run_windowed(tree, *window, ro);
 }
 
 }  // namespace torlune::app

@@ -12,13 +12,15 @@
 #include "data/table_lookup.hpp"
 #include "data/team_roster.hpp"
 
+#include "render/vfs.hpp"
+
 namespace torlune::data {
 namespace {
 
 namespace fs = std::filesystem;
 
 struct ArtState {
-  fs::path root = ".";
+  fs::path root;  // empty: the game's file system (shipped assets and mounted packs)
   TeamRoster::PictureSource source;
   std::map<std::string, std::vector<Picture>, std::less<>> frame_lists;  // pixel and painted
   std::map<std::string, Picture, std::less<>> pictures;                  // built pictures by kind
@@ -33,6 +35,7 @@ ArtState& art() {
 bool file_exists(const std::string& path) {
   auto& s = art();
   if (s.source.exists) return s.source.exists(path);
+  if (s.root.empty()) return render::Vfs::shared().exists(path);
   std::error_code ec;
   return fs::is_regular_file(s.root / path, ec);
 }
@@ -42,7 +45,13 @@ std::optional<render::Image> load_image(const std::string& path) {
   if (s.source.load) return s.source.load(path);
   if (!file_exists(path)) return std::nullopt;
   std::string error;
-  auto img = render::Image::load_file((s.root / path).string(), &error);
+  std::optional<render::Image> img;
+  if (s.root.empty()) {
+    auto bytes = render::Vfs::shared().read(path);
+    if (bytes) img = render::Image::decode(*bytes, &error);
+  } else {
+    img = render::Image::load_file((s.root / path).string(), &error);
+  }
   if (!img) core::log_warn("hero art: cannot read " + path + ": " + error);
   return img;
 }

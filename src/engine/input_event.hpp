@@ -1,7 +1,7 @@
 #pragma once
 // Input events as the window layer hands them to the tree.
-// Positions are in window pixels (the GUI maps them further). Key codes use the same numbers as
-// SDL's keycodes, so the window layer converts by a cast.
+// Positions are in canvas units (the 1152x648 reference space; the window layer converts).
+// Key codes use the same numbers as SDL's keycodes, so the window layer converts by a cast.
 #include <cstdint>
 #include <memory>
 #include <string>

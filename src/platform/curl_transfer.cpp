@@ -109,6 +109,18 @@ HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOp
     response.error = "unsupported address (only http and https): " + request.url.substr(0, 64);
     return response;
   }
+  // Header lines are built from values the game received (tokens, keys): a line break in one would
+  // let it add headers of its own, so such a request is refused.
+  for (const auto& [k, v] : request.headers) {
+    const auto bad = [](const std::string& t) {
+      return t.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+    };
+    if (k.empty() || bad(k) || bad(v) || k.find(':') != std::string::npos) {
+      response.result = TransportResult::RequestFailed;
+      response.error = "invalid header line: " + k.substr(0, 40);
+      return response;
+    }
+  }
   if (cancel && cancel->load()) {
     response.result = TransportResult::RequestFailed;
     response.error = "request cancelled";

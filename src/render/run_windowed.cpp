@@ -24,6 +24,11 @@ void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear, Col
 int run_windowed(engine::SceneTree& tree, const RunOptions& options, std::string* error) {
   std::unique_ptr<Window> window = Window::create(options.window, error);
   if (!window) return 1;
+  return run_windowed(tree, *window, options);
+}
+
+int run_windowed(engine::SceneTree& tree, Window& win, const RunOptions& options) {
+  Window* window = &win;
   set_canvas_size(tree, window->canvas_size());
   install_draw_hook(tree, *window, options.clear, options.bars);
   SDL_StartTextInput();

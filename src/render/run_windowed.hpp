@@ -32,5 +32,8 @@ void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear = Co
 // Runs until the tree quits, the window closes or a limit is reached; answers the exit code
 // (1 and `error` when no window could be made).
 int run_windowed(engine::SceneTree& tree, const RunOptions& options, std::string* error = nullptr);
+// The same loop in a window made by the caller (the settings service drives it meanwhile);
+// `options.window` is not used.
+int run_windowed(engine::SceneTree& tree, Window& window, const RunOptions& options);
 
 }  // namespace torlune::render

@@ -1,5 +1,7 @@
 #include "render/vfs.hpp"
 
+#include "core/asset_dir.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -12,6 +14,9 @@ namespace fs = std::filesystem;
 
 std::optional<std::string> Vfs::normalize(std::string_view path) {
   if (path.starts_with("res://")) path.remove_prefix(6);
+  // The game's resource paths name the shipped folder itself ("assets/characters/...");
+  // the root already is that folder.
+  if (path.starts_with("assets/")) path.remove_prefix(7);
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
       path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)
     return std::nullopt;
@@ -156,7 +161,11 @@ std::vector<std::string> Vfs::list(std::string_view dir) const {
 }
 
 Vfs& Vfs::shared() {
-  static Vfs vfs;
+  static Vfs vfs = [] {
+    Vfs v;
+    v.set_root(core::asset_dir());
+    return v;
+  }();
   return vfs;
 }
 

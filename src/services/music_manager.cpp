@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene_tree.hpp"
+#include "services/sfx.hpp"
+#include "ui/base_button.hpp"
 
 namespace torlune::services {
 namespace {
@@ -23,11 +25,16 @@ MusicManager::MusicManager(AudioOut& audio, std::string asset_root) : _audio(aud
 }
 
 void MusicManager::_enter_tree() {
-  if (!g_instance) g_instance = this;
+  if (g_instance) return;
+  g_instance = this;
+  // Every button that is or joins the program clicks once per press.
+  ui::BaseButton::on_any_press = [](ui::BaseButton& b) { SFX::play(&b, CLICK_SOUND, 0.0, CLICK_DB); };
 }
 
 void MusicManager::_exit_tree() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_instance != this) return;
+  g_instance = nullptr;
+  ui::BaseButton::on_any_press = nullptr;
 }
 
 bool MusicManager::is_boss(std::string_view id) {

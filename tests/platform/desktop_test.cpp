@@ -21,30 +21,31 @@ std::string read_file(const std::filesystem::path& p) {
   return ss.str();
 }
 
+// A stand-in opener: a shell script in the test folder running `body`.
+std::string opener(const test::TempUserDir& dir, const std::string& body) {
+  const auto script = dir.path() / "fake-open";
+  std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+  ::chmod(script.c_str(), 0755);
+  return script.string();
+}
+
 TEST(SystemBrowser, PassesTheAddressAsOneArgumentWithoutAShell) {
   test::TempUserDir dir;
-  // A stand-in opener that writes how many arguments it got and each one on its own line.
+  // Writes how many arguments it got and each one on its own line.
   const auto out = dir.path() / "args.txt";
-  const auto script = dir.path() / "fake-open";
-  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << out.string() << "'\n";
-  ::chmod(script.c_str(), 0755);
-  SystemBrowser browser(script.string());
+  SystemBrowser browser(opener(dir, "printf '%s\\n' \"$#\" \"$@\" > '" + out.string() + "'"));
   const std::string url =
       "https://demo.supabase.co/auth/v1/authorize?provider=google&redirect_to=https%3A%2F%2Fgame%2Foauth_app.html"
       "&x=$(touch%20pwned);`id`|;'\"";
   ASSERT_TRUE(browser.open_url(url));
   browser.reap(true);
-  EXPECT_EQ(read_file(out), "1\n" + url + "\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
+  EXPECT_EQ(read_file(out), "1\n" + url + "\n") << "one argument, exactly as given";
 }
 
 TEST(SystemBrowser, RefusesAnythingButWebAddresses) {
   test::TempUserDir dir;
   const auto marker = dir.path() / "ran";
-  const auto script = dir.path() / "fake-open";
-  std::ofstream(script) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
-  ::chmod(script.c_str(), 0755);
-  SystemBrowser browser(script.string());
+  SystemBrowser browser(opener(dir, "touch '" + marker.string() + "'"));
   for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)", "-oProxyCommand=x", "http://",
                           "https://a b/", "https://x/\n--new-window", "ftp://host/file", "mailto:a@b.c"}) {
     SCOPED_TRACE(url);

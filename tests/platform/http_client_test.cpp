@@ -184,6 +184,7 @@ TEST_F(HttpClientTest, TransportFailuresAreReadableResults) {
       {"unannounced answer over the size limit", &small_answers, server.https_url() + "/big_unannounced", 2000,
        TransportResult::BodyTooLarge, true},
       {"not an http address", &client, "file:///etc/passwd", 2000, TransportResult::RequestFailed, false},
+      {"space in the address", &client, server.http_url() + "/a b", 2000, TransportResult::RequestFailed, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +198,23 @@ TEST_F(HttpClientTest, TransportFailuresAreReadableResults) {
     EXPECT_TRUE(r.body.empty()) << "a failed exchange carries no partial body";
   }
   gate->open();
+}
+
+TEST_F(HttpClientTest, HeaderValuesCannotSmuggleHeaderLines) {
+  server.on("GET", "/x", FakeReply::json(200, {}));
+  const platform::HttpHeaders smuggling[] = {
+      {{"Authorization", "Bearer abc\r\nX-Admin: 1"}},
+      {{"apikey", "k\nHost: evil.example"}},
+      {{"X-Bad\r\nX-Admin", "1"}},
+      {{"", "empty name"}},
+      {{"X-A: b", "c"}},
+  };
+  for (const auto& headers : smuggling) {
+    const HttpResponse r = fetch(client, {.url = server.http_url() + "/x", .headers = headers});
+    EXPECT_EQ(r.result, TransportResult::RequestFailed) << headers[0].first;
+    EXPECT_FALSE(r.sent);
+  }
+  EXPECT_EQ(server.request_count(), 0u);
 }
 
 TEST_F(HttpClientTest, ConcurrentOneShotsEachAnswerOnceOnFreshConnections) {

@@ -4,6 +4,9 @@
 
 #include "fake_audio.hpp"
 #include "headless_tree.hpp"
+#include "services/sfx.hpp"
+#include "ui/button.hpp"
+#include "ui/check_box.hpp"
 
 using namespace torlune;
 using services::MusicManager;
@@ -113,4 +116,25 @@ TEST_F(MusicFixture, OptionalAndMissingFiles) {
   mm->play("boss", 0);
   EXPECT_EQ(mm->current(), "boss");  // keeps the key though silent
   EXPECT_FALSE(active().is_playing);
+}
+
+TEST_F(MusicFixture, EveryButtonClicksOncePerPress) {
+  audio.files.insert("assets/audio/sfx/ui_click.wav");
+  services::SFX::configure(&audio, "assets");
+  auto* screen = h.add<ui::Control>();
+  screen->set_size({400, 200});
+  auto* button = screen->make_child<ui::Button>();
+  button->set_rect({{10, 10}, {100, 40}});
+  auto* check = screen->make_child<ui::CheckBox>();  // made after the manager: clicks too
+  check->set_rect({{200, 10}, {100, 40}});
+  h.frame();
+  h.click({50, 30});
+  h.click({250, 30});
+  h.click({50, 30});
+  ASSERT_EQ(audio.plays.size(), 3u);
+  for (const auto& p : audio.plays) {
+    EXPECT_EQ(p.name, "ui_click");
+    EXPECT_DOUBLE_EQ(p.db, MusicManager::CLICK_DB);
+  }
+  services::SFX::configure(nullptr, "");
 }

@@ -1,5 +1,7 @@
 #include "render/text/font_library.hpp"
 
+#include "core/asset_dir.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -37,8 +39,7 @@ std::optional<std::vector<unsigned char>> read_default(const std::string& path) 
 std::filesystem::path FontLibrary::asset_root() {
     auto& s = state();
     if (!s.root.empty()) return s.root;
-    if (const char* env = std::getenv("TORLUNE_ASSETS"); env && *env) return env;
-    return std::filesystem::path(TORLUNE_SOURCE_DIR) / "assets";
+    return core::asset_dir();
 }
 
 void FontLibrary::set_asset_root(std::filesystem::path root) {

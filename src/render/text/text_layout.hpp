@@ -29,6 +29,7 @@ struct LayoutOptions {
     float line_spacing = 0;  // extra pixels between lines
     int max_lines = 0;       // 0: all lines
     bool ellipsis = false;   // a cut line ends in "…" (lines wider than the box, or the last kept line)
+    bool operator==(const LayoutOptions&) const = default;
 };
 
 struct LaidGlyph {

@@ -9,6 +9,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <thread>
@@ -118,7 +119,6 @@ struct Connection {
   bool closed = false;
   int number = 0;
   bool tls = false;
-  std::thread thread;
   // Set while a WebSocket session runs; only called on this connection's io thread.
   std::atomic<bool> ws_active{false};
   std::function<void(std::string)> ws_send;
@@ -178,7 +178,11 @@ struct FakeServer::Impl {
   std::vector<RecordedRequest> requests;
   std::vector<std::string> ws_frames;
   int ws_sessions = 0;
-  std::vector<std::shared_ptr<Connection>> conns;
+  std::vector<std::shared_ptr<Connection>> conns;  // being served or waiting for a worker
+  std::deque<std::shared_ptr<Connection>> waiting;
+  std::vector<std::thread> workers;
+  std::condition_variable work_cv;
+  int idle_workers = 0;
   std::vector<std::shared_ptr<Gate>> held_gates;
 
   void listen(tcp::acceptor& acc, std::uint16_t& port) {
@@ -195,16 +199,37 @@ struct FakeServer::Impl {
       auto conn = std::make_shared<Connection>();
       beast::error_code ec;
       acc.accept(conn->socket, ec);
-      if (ec) break;
       std::lock_guard lock(mutex);
       if (stopping) {
         conn->close_socket(true);
         break;
       }
+      if (ec) continue;  // e.g. out of descriptors for a moment
       conn->number = ++accepts;
       conn->tls = tls;
+      conn->socket.set_option(tcp::no_delay(true), ec);  // as real servers do: no Nagle stalls
       conns.push_back(conn);
-      conn->thread = std::thread([this, conn] { serve(*conn); });
+      waiting.push_back(conn);
+      // Connections are served by reused worker threads, one at a time each; a new worker starts
+      // only when every worker is busy, so a held answer never holds up another connection.
+      if (waiting.size() > static_cast<std::size_t>(idle_workers)) workers.emplace_back([this] { work(); });
+      work_cv.notify_one();
+    }
+  }
+
+  void work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      ++idle_workers;
+      work_cv.wait(lock, [&] { return stopping || !waiting.empty(); });
+      --idle_workers;
+      if (stopping) return;
+      auto conn = std::move(waiting.front());
+      waiting.pop_front();
+      lock.unlock();
+      serve(*conn);
+      lock.lock();
+      conns.erase(std::remove(conns.begin(), conns.end(), conn), conns.end());
     }
   }
 
@@ -477,9 +502,8 @@ struct FakeServer::Impl {
       c->interrupt(true);
       net::post(c->ioc, [c] { c->ioc.stop(); });
     }
-    for (auto& c : all) {
-      if (c->thread.joinable()) c->thread.join();
-    }
+    work_cv.notify_all();
+    for (auto& w : workers) w.join();
     beast::error_code ec;
     http_acc.close(ec);
     https_acc.close(ec);

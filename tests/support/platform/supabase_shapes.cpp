@@ -44,12 +44,13 @@ FakeReply function_not_found(const std::string& name) {
 FakeReply jwt_expired(const std::string& code) { return postgrest_error(401, code, "JWT expired"); }
 
 std::string phx_frame(const std::string& topic, const std::string& event, const json& payload, const json& ref) {
-  json j = json::object();
+  // Field order as the realtime service writes them: topic, event, payload, ref.
+  nlohmann::ordered_json j;
   j["topic"] = topic;
   j["event"] = event;
-  j["payload"] = payload;
-  j["ref"] = ref;
-  return core::dump_json(j);
+  j["payload"] = nlohmann::ordered_json::parse(payload.dump());
+  j["ref"] = nlohmann::ordered_json::parse(ref.dump());
+  return j.dump();
 }
 
 std::string phx_reply(const std::string& topic, const json& ref, const std::string& status, const json& response) {

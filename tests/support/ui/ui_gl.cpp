@@ -1,0 +1,59 @@
+#include "ui/ui_gl.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "render/canvas_drawer.hpp"
+#include "render/canvas_layer.hpp"
+#include "render/gl_canvas.hpp"
+#include "render/texture.hpp"
+
+namespace torlune::test {
+
+bool UiGlTest::open_window(int width, int height) {
+  render::WindowOptions o;
+  o.title = "ui test";
+  o.size = {width, height};
+  o.hidden = true;
+  o.resizable = false;
+  o.vsync = false;
+  o.high_dpi = false;
+  o.reference = {float(width), float(height)};
+  std::string error;
+  _window = render::Window::create(o, &error);
+  _w = width;
+  _h = height;
+  return _window != nullptr;
+}
+
+void UiGlTest::TearDown() { _window.reset(); }
+
+render::Image UiGlTest::render(engine::SceneTree& tree, render::Color clear) {
+  render::set_canvas_size(tree, {float(_w), float(_h)});
+  _window->begin_frame(clear);
+  render::CanvasDrawer drawer;
+  drawer.draw(tree.root(), _window->canvas());
+  _window->canvas().flush();
+  return _window->canvas().read_pixels();
+}
+
+std::string UiGlTest::save_artifact(const render::Image& image, const std::string& file_name) {
+  const char* dir = std::getenv("TORLUNE_TEST_ARTIFACTS");
+  if (!dir || !*dir) return {};
+  std::filesystem::create_directories(dir);
+  std::string path = (std::filesystem::path(dir) / file_name).string();
+  return image.save_png(path) ? path : std::string{};
+}
+
+render::TexturePtr checker_texture(int w, int h, render::Color a, render::Color b, int cell) {
+  render::Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+      bool odd = ((x / cell) + (y / cell)) % 2;
+      img.set_pixel(x, y, render::Rgba8::from(edge ? render::Color::white() : (odd ? a : b)));
+    }
+  return render::Texture::from_image(std::move(img), "checker");
+}
+
+}  // namespace torlune::test

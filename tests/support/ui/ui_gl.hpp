@@ -1,0 +1,33 @@
+#pragma once
+// GL rendering of interface trees for tests: a hidden offscreen window of a chosen size whose
+// canvas units equal its pixels. Skips the test when no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/scene_tree.hpp"
+#include "render/image.hpp"
+#include "render/window.hpp"
+
+namespace torlune::test {
+
+class UiGlTest : public ::testing::Test {
+ protected:
+  // Makes the window (once per test); false and a skip when there is no GL.
+  bool open_window(int width, int height);
+  void TearDown() override;
+  // Draws the tree (canvas size set to the window's first) and reads the pixels back.
+  render::Image render(engine::SceneTree& tree, render::Color clear = render::Color::rgba8(24, 26, 34));
+  // Writes a picture to $TORLUNE_TEST_ARTIFACTS (when set); answers the path or "".
+  static std::string save_artifact(const render::Image& image, const std::string& file_name);
+
+ private:
+  std::unique_ptr<render::Window> _window;
+  int _w = 0, _h = 0;
+};
+
+// A generated picture for icons and pictures: a checker of two colours with a white frame.
+render::TexturePtr checker_texture(int w, int h, render::Color a, render::Color b, int cell = 8);
+
+}  // namespace torlune::test
