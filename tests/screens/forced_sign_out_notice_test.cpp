@@ -44,14 +44,7 @@ struct NoticeFixture : ::testing::Test {
     return out;
   }
   // Frames until `done`, blocking on the main-thread queue while answers are on their way.
-  bool pump(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-      if (done()) return true;
-      platform::MainQueue::instance().wait_pending(std::chrono::milliseconds(25));
-      h.frame(0.0);
-    }
-    return done();
-  }
+  bool pump(const std::function<bool()>& done) { return test::frames_until(h, done); }
 };
 
 TEST_F(NoticeFixture, OneWindowAboveEveryScreenWithTheCausesTexts) {
