@@ -6,7 +6,9 @@
 #include "core/log.hpp"
 #include "data/backend_rules.hpp"
 #include "data/stage_progress.hpp"
+#include "screens/overlays/backend_ping_link.hpp"
 #include "screens/overlays/device_services.hpp"
+#include "screens/overlays/forced_sign_out_notice.hpp"
 #include "screens/overlays/orientation_guard.hpp"
 #include "services/device_info.hpp"
 #include "services/patch_updater.hpp"
@@ -87,7 +89,9 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
                             [] { return std::make_unique<screens::ShoutStrip>(); });
   be.set_headless(cl.headless);
   be.set_patch_level_source([] { return services::PatchLoader::level; });
-  tree.root().make_child<backend::BackendHost>();
+  screens::PingLink::set_current(std::make_shared<screens::BackendPingLink>(be, _http));
+  auto* host = tree.root().make_child<backend::BackendHost>();
+  screens::ForcedSignOutNotice::install(be, host);
 
   core::print_line(services::PlayerProfile::start_log_line(-1));
 }
@@ -95,6 +99,7 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
 GameServices::~GameServices() {
   ui::set_font_role_resolver(nullptr);
   screens::OrientationGuard::restore_fullscreen = nullptr;
+  screens::PingLink::set_current(nullptr);
   ui_kit::ScreenFit::set_aspect_hook(nullptr);
   // Everything under the root may use what this object owns (the audio adapter, the patch
   // host, the browser): the nodes go first, newest first.
