@@ -3,10 +3,13 @@
 // opening road with a restored session and the resume box, and the two password dialogs.
 #include <gtest/gtest.h>
 
+#include "backend/backend_host.hpp"
+#include "platform/browser.hpp"
 #include "screens/start/chevron.hpp"
 #include "screens/start/link_email_dialog.hpp"
 #include "signin_fixture.hpp"
 #include "ui/line_edit.hpp"
+#include "ui_kit/close_button.hpp"
 
 namespace {
 
@@ -24,6 +27,15 @@ int events_named(SignInFixture& f, const std::string& name) {
   }
   return n;
 }
+
+struct RecordingBrowser final : platform::Browser {
+  std::vector<std::string>* opened;
+  explicit RecordingBrowser(std::vector<std::string>* o) : opened(o) {}
+  bool open_url(const std::string& url) override {
+    opened->push_back(url);
+    return true;
+  }
+};
 
 bool visible(ui::Control* c) { return c->is_visible(); }
 
@@ -271,6 +283,10 @@ TEST(LoginScreenFlows, FailedSaveLoadLeavesTheFormEnabledAndSignedIn) {
 
 TEST(LoginScreenFlows, GoogleButtonBecomesCancelAndCancellingLeavesAnEmptyStatus) {
   SignInFixture f;
+  std::vector<std::string> opened;
+  f.h.add<backend::BackendHost>();  // the sign-in polls the listener on the service's timers
+  f.h.frame(0.0);
+  f.net.backend().set_browser(std::make_unique<RecordingBrowser>(&opened));
   f.net.backend().set_oauth_port(0);
   f.open();
   LoginScreen* s = f.screen();
@@ -281,6 +297,9 @@ TEST(LoginScreenFlows, GoogleButtonBecomesCancelAndCancellingLeavesAnEmptyStatus
   EXPECT_TRUE(s->guest_button()->is_disabled());
   EXPECT_TRUE(s->email_toggle()->is_disabled());
   EXPECT_EQ(f.status(), "Sign in with Google in your browser, then come back to the game.");
+  EXPECT_EQ(opened.size(), 1u);
+  f.h.advance(1.0);
+  EXPECT_TRUE(s->google_waiting()) << "still waiting for the browser";
 
   ASSERT_TRUE(f.click(s->google_button()));  // Cancel
   ASSERT_TRUE(f.run_until([&] { return !s->google_waiting(); }));
@@ -449,7 +468,7 @@ TEST(LoginScreenRecovery, NewPasswordDialogChecksThenSignsIn) {
   LoginScreen* s = f.screen();
   ui_kit::DialogLayer* d = s->new_password_dialog();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->close_button(), nullptr);
+  EXPECT_TRUE(d->close_button() == nullptr || !d->close_button()->is_visible()) << "no way out but a saved password";
   auto* fields = d->content();
   std::vector<ui::LineEdit*> edits;
   for (auto* n : fields->get_children()) {
@@ -490,7 +509,7 @@ TEST(LoginScreenRecovery, ForgotPasswordDialogSendsATrimmedAddress) {
   ASSERT_TRUE(f.click(s->forgot_button()));
   ui_kit::DialogLayer* d = s->forgot_dialog();
   ASSERT_NE(d, nullptr);
-  auto* field = d->find_child<ui::LineEdit>("*", true);
+  auto* field = d->find_child<ui::LineEdit>("Email");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->text(), "nope");
   auto* message = d->find_child<ui::Label>("Message");

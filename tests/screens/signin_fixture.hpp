@@ -76,10 +76,10 @@ class SignInFixture {
       if (done()) return true;
       drain_until(
           [&] {
-            return done() || h.tree.has_frame_work() ||
+            return done() || h.tree.has_frame_work() || net.backend().requests_in_flight() == 0 ||
                    h.tree.next_deadline_in() < std::numeric_limits<double>::infinity();
           },
-          std::chrono::milliseconds(2000));
+          std::chrono::milliseconds(500));
       h.advance(0.05);
     }
     return done();

@@ -657,6 +657,7 @@ void LoginScreen::_open_forgot_dialog() {
                                      "กรอกอีเมลของบัญชีของคุณ\nเราจะส่งลิงก์สำหรับตั้งรหัสผ่านใหม่ไปให้"),
                              15, UIKit::CREAM));
   auto* field = column->add_child(_field(Lang::t("E-mail", "อีเมล"), false));
+  field->set_name("Email");
   field->set_text(_email->text());
   auto* message = dialog_message(column, _label("", 14, DIALOG_MESSAGE_COLOR));
   auto* send = column->add_child(_button(Lang::t("Send link", "ส่งลิงก์")));
