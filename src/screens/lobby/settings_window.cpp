@@ -104,7 +104,6 @@ void build_account(ui_kit::DialogLayer* layer, SettingsState* st, ui::VBoxContai
   redeem->set_focus_mode(ui::FocusMode::None);
   auto* code_note = page->make_child<ui::Label>();
   code_note->set_name("RewardNote");
-  code_note->set_autowrap_mode(ui::AutowrapMode::WordSmart);
   redeem->pressed.connect(redeem, [code, code_note, redeem] {
     const std::string text = core::trim(code->text());
     if (text.empty()) return;
