@@ -184,6 +184,26 @@ TEST(LoginScreenForm, FaultsAreShownAndNothingIsSent) {
   }
 }
 
+TEST(LoginScreenForm, EnterInAFieldSubmitsOnceAndNotWhileBusy) {
+  SignInFixture f;
+  auto gate = std::make_shared<test::Gate>();
+  f.net.server.on("POST", test::TOKEN, test::grant("u1").held_by(gate));
+  f.open();
+  LoginScreen* s = f.screen();
+  f.click(s->email_toggle());
+  s->email_field()->set_text("u1@example.com");
+  s->password_field()->set_text("secret1");
+  s->password_field()->grab_focus();
+  f.h.tap_key(engine::keys::ENTER);
+  EXPECT_EQ(f.status(), "Connecting…");
+  s->email_field()->grab_focus();
+  f.h.tap_key(engine::keys::ENTER);  // busy: nothing
+  ASSERT_TRUE(f.run_until([&] { return !f.net.requests_to(test::TOKEN).empty(); }));
+  gate->open();
+  ASSERT_TRUE(f.run_until([&] { return f.lobby() != nullptr; }));
+  EXPECT_EQ(f.net.requests_to(test::TOKEN).size(), 1u);
+}
+
 TEST(LoginScreenForm, PassingCases) {
   struct Case {
     const char* email;

@@ -8,6 +8,7 @@
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
 #include "render/text/text_paragraph.hpp"
+#include "screens/start/account_texts.hpp"
 #include "screens/start/chevron.hpp"
 #include "screens/start/google_glyph.hpp"
 #include "screens/start/link_email_dialog.hpp"
@@ -39,16 +40,10 @@ constexpr std::array<LoginScreen::GoogleLook, 3> GOOGLE_LOOKS{{
 std::string t_google() { return Lang::t("Continue with Google", "ดำเนินการต่อด้วย Google"); }
 std::string t_not_set_up() { return Lang::t("The server is not set up yet.", "ยังไม่ได้ตั้งค่าเซิร์ฟเวอร์"); }
 std::string t_loading() { return Lang::t("Loading player data…", "กำลังโหลดข้อมูลผู้เล่น…"); }
-std::string t_valid_email() { return Lang::t("Please type a valid e-mail.", "กรุณากรอกอีเมลให้ถูกต้อง"); }
-std::string t_short_password() {
-  return Lang::t("The password needs at least 6 characters.", "รหัสผ่านต้องมีอย่างน้อย 6 ตัวอักษร");
-}
-std::string t_mismatch() { return Lang::t("The two passwords do not match.", "รหัสผ่านทั้งสองช่องไม่ตรงกัน"); }
-
-std::string fill(std::string pattern, const std::string& value) {
-  if (const auto at = pattern.find("%s"); at != std::string::npos) pattern.replace(at, 2, value);
-  return pattern;
-}
+std::string t_valid_email() { return AccountTexts::valid_email(); }
+std::string t_short_password() { return AccountTexts::short_password(); }
+std::string t_mismatch() { return AccountTexts::mismatch(); }
+std::string fill(std::string pattern, const std::string& value) { return AccountTexts::fill(std::move(pattern), value); }
 
 void expand_center(ui::Control* c) { c->set_h_size_flags(ui::size_flags::SHRINK_CENTER); }
 
@@ -193,8 +188,8 @@ void LoginScreen::_build_form(ui::VBoxContainer* column) {
   _tab_login->pressed.connect(this, [this] { _set_mode("login"); });
   _tab_register->pressed.connect(this, [this] { _set_mode("register"); });
 
-  _email = inner->add_child(_field(Lang::t("E-mail", "อีเมล"), false));
-  _password = inner->add_child(_field(Lang::t("Password (at least 6 characters)", "รหัสผ่าน (อย่างน้อย 6 ตัวอักษร)"), true));
+  _email = inner->add_child(_field(AccountTexts::email_placeholder(), false));
+  _password = inner->add_child(_field(AccountTexts::password_placeholder(), true));
   _confirm = inner->add_child(_field(Lang::t("Confirm password", "ยืนยันรหัสผ่าน"), true));
   for (auto* f : {_email, _password, _confirm}) {
     f->text_submitted.connect(this, [this](const std::string&) { _on_submit(); });
@@ -656,7 +651,7 @@ void LoginScreen::_open_forgot_dialog() {
   dialog_hint(column, _label(Lang::t("Type the e-mail of your account.\nWe will send a link to choose a new password.",
                                      "กรอกอีเมลของบัญชีของคุณ\nเราจะส่งลิงก์สำหรับตั้งรหัสผ่านใหม่ไปให้"),
                              15, UIKit::CREAM));
-  auto* field = column->add_child(_field(Lang::t("E-mail", "อีเมล"), false));
+  auto* field = column->add_child(_field(AccountTexts::email_placeholder(), false));
   field->set_name("Email");
   field->set_text(_email->text());
   auto* message = dialog_message(column, _label("", 14, DIALOG_MESSAGE_COLOR));
@@ -677,7 +672,7 @@ engine::Task LoginScreen::_send_reset(ui::LineEdit* field, ui::Label* message, u
     co_return;
   }
   send->set_disabled(true);
-  message->set_text(Lang::t("Sending...", "กำลังส่ง..."));
+  message->set_text(AccountTexts::sending());
   auto reply = Backend::instance().request_password_reset(email);
   const RpcResult r = co_await reply;
   send->set_disabled(false);
