@@ -74,7 +74,8 @@ TEST(LinkEmailDialog, FieldsHoldAtMost64Characters) {
 TEST(LinkEmailDialog, SuccessKeepsTheDialogCallsBackAndPostsToSystemChat) {
   Host t;
   t.f.net.sign_in_as("g1", 3600, true);
-  t.f.net.server.on("PUT", "/auth/v1/user", FakeReply::json(200, sb::auth_user("g1", "", true)));
+  auto gate = std::make_shared<test::Gate>();
+  t.f.net.server.on("PUT", "/auth/v1/user", FakeReply::json(200, sb::auth_user("g1", "", true)).held_by(gate));
   std::vector<std::string> said;
   LinkEmailDialog::system_say = [&](const std::string& line) { said.push_back(line); };
   int done = 0;
@@ -88,6 +89,7 @@ TEST(LinkEmailDialog, SuccessKeepsTheDialogCallsBackAndPostsToSystemChat) {
   ASSERT_TRUE(t.f.click(send));
   EXPECT_EQ(message->text(), "Sending...");
   EXPECT_TRUE(send->is_disabled());
+  gate->open();
   ASSERT_TRUE(t.f.run_until([&] { return done == 1; }));
   LinkEmailDialog::system_say = nullptr;
   EXPECT_FALSE(send->is_disabled());

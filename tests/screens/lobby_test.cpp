@@ -269,6 +269,8 @@ TEST(ForcedNotice, ReconnectLeadsToTheLobbyOrTheSignInScreen) {
     auto* host = f.h.add<engine::Node>("BackendHostStandIn");
     auto watch = ForcedNoticeWindow::watch(host);
     signed_in_with(f, SignInFixture::player(4242, "Mira"));
+    auto gate = std::make_shared<test::Gate>();
+    f.script_save(FakeReply::json(200, SignInFixture::player(4242, "Mira")).held_by(gate));
     auto& be = f.net.backend();
     if (c.banned) {
       be._handle_blocked(true, R"({"message":"banned: cheating"})");
@@ -282,6 +284,7 @@ TEST(ForcedNotice, ReconnectLeadsToTheLobbyOrTheSignInScreen) {
     ASSERT_TRUE(f.click(reconnect));
     // (After a ban nothing can be restored: the notice goes within the same frame.)
     if (!c.banned) EXPECT_TRUE(reconnect->is_disabled());
+    gate->open();
     ASSERT_TRUE(f.run_until([&] { return f.h.tree.current_screen_name() == c.screen; }));
     EXPECT_EQ(ForcedNoticeWindow::find(host), nullptr);
     EXPECT_FALSE(be.is_dead());

@@ -274,12 +274,14 @@ TEST(LoginScreenFlows, RegisterSendsSignUpAndAFailureIsReportedWithTelemetry) {
 
 TEST(LoginScreenFlows, GuestSignInEntersTheLobby) {
   SignInFixture f;
-  f.net.server.on("POST", test::SIGNUP, test::grant("g1", true));
+  auto gate = std::make_shared<test::Gate>();
+  f.net.server.on("POST", test::SIGNUP, test::grant("g1", true).held_by(gate));
   f.script_save(SignInFixture::player(77, "Guest77"));
   f.open();
   LoginScreen* s = f.screen();
   ASSERT_TRUE(f.click(s->guest_button()));
   EXPECT_EQ(f.status(), "Creating a guest account…");
+  gate->open();
   ASSERT_TRUE(f.run_until([&] { return f.lobby() != nullptr; }));
   EXPECT_TRUE(f.net.backend().is_guest());
   EXPECT_EQ(f.net.backend().save()["player"]["game_id"], 77);
@@ -482,7 +484,8 @@ TEST(LoginScreenRecovery, RefusedLinkShowsTheMessage) {
 TEST(LoginScreenRecovery, NewPasswordDialogChecksThenSignsIn) {
   SignInFixture f;
   f.net.backend().recovery = {{"access_token", "rec-token"}, {"refresh_token", "rec-refresh"}, {"expires_in", 3600}};
-  f.net.server.on("PUT", "/auth/v1/user", FakeReply::json(200, sb::auth_user("u1", "u1@example.com")));
+  auto gate = std::make_shared<test::Gate>();
+  f.net.server.on("PUT", "/auth/v1/user", FakeReply::json(200, sb::auth_user("u1", "u1@example.com")).held_by(gate));
   f.net.server.on("POST", test::TOKEN, test::grant("u1"));
   f.open();
   LoginScreen* s = f.screen();
@@ -515,13 +518,16 @@ TEST(LoginScreenRecovery, NewPasswordDialogChecksThenSignsIn) {
   edits[1]->set_text("secret1");
   ASSERT_TRUE(f.click(save));
   EXPECT_EQ(message->text(), "Saving...");
+  EXPECT_TRUE(save->is_disabled());
+  gate->open();
   ASSERT_TRUE(f.run_until([&] { return f.lobby() != nullptr; }));
   EXPECT_TRUE(f.net.backend().is_signed_in());
 }
 
 TEST(LoginScreenRecovery, ForgotPasswordDialogSendsATrimmedAddress) {
   SignInFixture f;
-  f.net.server.on("POST", "/auth/v1/recover", FakeReply::json(200, json::object()));
+  auto gate = std::make_shared<test::Gate>();
+  f.net.server.on("POST", "/auth/v1/recover", FakeReply::json(200, json::object()).held_by(gate));
   f.open();
   LoginScreen* s = f.screen();
   f.click(s->email_toggle());
@@ -538,6 +544,8 @@ TEST(LoginScreenRecovery, ForgotPasswordDialogSendsATrimmedAddress) {
   field->set_text("  mira@example.com ");
   ASSERT_TRUE(f.click(d->find_child<ui::Button>("Send")));
   EXPECT_EQ(message->text(), "Sending...");
+  EXPECT_TRUE(d->find_child<ui::Button>("Send")->is_disabled());
+  gate->open();
   ASSERT_TRUE(f.run_until([&] { return message->text() != "Sending..."; }));
   EXPECT_EQ(message->text(), "If this e-mail has an account, the link is on its way. Check your spam folder too.");
   const auto sent = f.net.requests_to("/auth/v1/recover");

@@ -1,6 +1,7 @@
 #include "screens/lobby/settings_window.hpp"
 
 #include "backend/backend.hpp"
+#include "screens/panel_center.hpp"
 #include "core/text_util.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
@@ -236,11 +237,7 @@ ui_kit::DialogLayer* SettingsWindow::create(ui::Control* host, Options options) 
   ui_kit::DialogLayer* layer = UIKit::make_dialog(host, Lang::t("SETTINGS", "ตั้งค่า"));
   layer->set_name("SettingsWindow");
   ui::Control* panel = layer->panel();
-  for (int s = 0; s < 4; ++s) panel->set_anchor(ui::Side(s), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -WIDTH / 2);
-  panel->set_offset(ui::SIDE_RIGHT, WIDTH / 2);
-  panel->set_offset(ui::SIDE_TOP, -HEIGHT / 2);
-  panel->set_offset(ui::SIDE_BOTTOM, HEIGHT / 2);
+  center_panel(panel, WIDTH, HEIGHT);
   auto* st = layer->make_child<SettingsState>();
   st->host = host;
   bool known = false;

@@ -1,6 +1,7 @@
 #include "screens/overlays/forced_notice_window.hpp"
 
 #include "backend/backend.hpp"
+#include "screens/panel_center.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/start/login_screen.hpp"
@@ -34,11 +35,7 @@ void ForcedNoticeWindow::_ready() {
   cover->set_mouse_filter(ui::MouseFilter::Ignore);
   _dialog = UIKit::make_dialog(cover, _notice.title, 0.88f, false);
   ui::Control* panel = _dialog->panel();
-  for (int s = 0; s < 4; ++s) panel->set_anchor(ui::Side(s), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -WIDTH / 2);
-  panel->set_offset(ui::SIDE_RIGHT, WIDTH / 2);
-  panel->set_offset(ui::SIDE_TOP, -HEIGHT / 2);
-  panel->set_offset(ui::SIDE_BOTTOM, HEIGHT / 2);
+  center_panel(panel, WIDTH, HEIGHT);
   ui::VBoxContainer* column = _dialog->content();
   column->set_separation(14);
   _message = column->make_child<ui::Label>(_notice.message, "Message");

@@ -1,6 +1,7 @@
 #include "screens/start/link_email_dialog.hpp"
 
 #include "backend/backend.hpp"
+#include "screens/panel_center.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
 #include "screens/start/account_texts.hpp"
@@ -52,12 +53,7 @@ ui::Label* add_text(ui::VBoxContainer* column, const std::string& text, int size
 ui_kit::DialogLayer* make(ui::Control* host, const std::string& title, int order, float w, float h, int spacing) {
   ui_kit::DialogLayer* d = UIKit::make_dialog(host, title, 0.7f, true);
   d->set_z_index(order);
-  ui::Control* panel = d->panel();
-  for (int s = 0; s < 4; ++s) panel->set_anchor(ui::Side(s), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -w / 2);
-  panel->set_offset(ui::SIDE_RIGHT, w / 2);
-  panel->set_offset(ui::SIDE_TOP, -h / 2);
-  panel->set_offset(ui::SIDE_BOTTOM, h / 2);
+  center_panel(d->panel(), w, h);
   d->content()->set_separation(spacing);
   d->content()->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 30});
   return d;

@@ -8,6 +8,7 @@
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
 #include "render/text/text_paragraph.hpp"
+#include "screens/panel_center.hpp"
 #include "screens/start/account_texts.hpp"
 #include "screens/start/chevron.hpp"
 #include "screens/start/google_glyph.hpp"
@@ -463,17 +464,24 @@ engine::Task LoginScreen::_finish_sign_in(RpcResult result) {
     _set_status(result.error, true);
     co_return;
   }
+  auto loaded = _load_and_sync();
+  if (!co_await std::move(loaded)) co_return;
+  _go_lobby();
+}
+
+engine::TaskOf<bool> LoginScreen::_load_and_sync() {
   _set_status(t_loading(), false);
-  auto loaded = be.load_save();
+  _set_busy(true);
+  auto loaded = Backend::instance().load_save();
   const RpcResult load = co_await loaded;
   if (!load.ok) {
     _set_busy(false);
     _set_status(load.error, true);
-    co_return;
+    co_return false;
   }
   auto sync = _sync_name();
   co_await std::move(sync);
-  _go_lobby();
+  co_return true;
 }
 
 engine::Task LoginScreen::_sync_name() {
@@ -560,17 +568,8 @@ engine::Task LoginScreen::_opening_road() {
   const bool ok = co_await restored;
   _restoring = false;
   if (!ok) co_return;
-  _set_status(t_loading(), false);
-  _set_busy(true);
-  auto loaded = be.load_save();
-  const RpcResult load = co_await loaded;
-  if (!load.ok) {
-    _set_busy(false);
-    _set_status(load.error, true);
-    co_return;
-  }
-  auto sync = _sync_name();
-  co_await std::move(sync);
+  auto loaded = _load_and_sync();
+  if (!co_await std::move(loaded)) co_return;
   auto user = be.refresh_user();
   co_await user;
   _show_resume();
@@ -606,13 +605,7 @@ void LoginScreen::_switch_account() {
 // ---------------------------------------------------------------------------------------------
 // Password dialogs
 
-void LoginScreen::_center_panel(ui::Control* panel, float width, float height) {
-  for (int s = 0; s < 4; ++s) panel->set_anchor(ui::Side(s), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -width / 2);
-  panel->set_offset(ui::SIDE_RIGHT, width / 2);
-  panel->set_offset(ui::SIDE_TOP, -height / 2);
-  panel->set_offset(ui::SIDE_BOTTOM, height / 2);
-}
+void LoginScreen::_center_panel(ui::Control* panel, float width, float height) { center_panel(panel, width, height); }
 
 ui_kit::DialogLayer* LoginScreen::_password_dialog(const std::string& title, bool closable, float width, float height) {
   ui_kit::DialogLayer* d = UIKit::make_dialog(this, title, 0.7f, closable);

@@ -148,6 +148,8 @@ class LoginScreen : public ui::Control {
   bool _flows_blocked() const { return _busy || _restoring; }
 
   engine::Task _opening_road();
+  // Loads the save ("Loading player data…", busy) and syncs the name; false after a failed load.
+  engine::TaskOf<bool> _load_and_sync();
   engine::Task _submit_flow();
   engine::Task _guest_flow();
   engine::Task _google_flow();
