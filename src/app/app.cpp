@@ -8,6 +8,7 @@
 #include "app/platform_audio.hpp"
 #include "platform/sdl_audio_device.hpp"
 #include "app/headless_loop.hpp"
+#include "battle/battle_prototype.hpp"
 #include "core/log.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/run_windowed.hpp"
@@ -29,8 +30,21 @@ int run(int argc, char** argv) {
 
   engine::SceneTree tree;
 
+  battle::BattlePrototype::Config battle_config;
+  battle_config.args = battle::BattleArgs::from_process(cl.args);
+  battle::BattlePrototype::register_screen(tree, battle_config);
+
   if (cl.headless) {
     GameServices services(tree, cl, nullptr, nullptr, nullptr);
+    if (!cl.stage.empty()) {
+      // One fight on automatic play, fast-forwarded from deadline to deadline to its result.
+      tree.change_screen(battle::BattlePrototype::SCENE_NAME);
+      const bool done = tree.run_until([&tree] {
+        auto* scene = dynamic_cast<battle::BattlePrototype*>(tree.current_screen());
+        return scene != nullptr && scene->driver().outcome_done();
+      });
+      return done ? 0 : 1;
+    }
     // No window and no audio device: the tree runs on its own in real time.
     HeadlessLoop::install_signal_handlers();
     HeadlessLoop::Limits limits;

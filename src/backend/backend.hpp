@@ -29,6 +29,7 @@
 #include "backend/reply.hpp"
 #include "backend/rpc_result.hpp"
 #include "core/json.hpp"
+#include "core/rng.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/signal.hpp"
@@ -45,14 +46,67 @@ namespace torlune::backend {
 
 class NetPipe;
 
+// ==== economy: what a device-side forge action answers (filled by the data layer's rules)
+enum class GearFault {
+  None,
+  BadStones,             // no stones, or a negative count
+  Maxed,                 // fully enchanted and nothing wiped
+  NotEnoughStones,
+  NotEnoughRadiantDivezi,
+  NotEnoughGold,
+  RowNotOpen,
+  NoCrystal,
+  MaxUpgrade,
+  NotEnoughTorlite,
+  NotEnoughRadiantTorlite,
+  NotFourPieces,
+  NotSameRarity,         // a piece that may not be fused, or mixed rarities or tiers
+  UnknownSlot,
+};
+struct GearOutcome {
+  GearFault fault = GearFault::None;
+  json piece;                   // the changed piece, or the new one of a fuse
+  json spent = json::object();  // item id -> count taken; "gold" -> gold taken
+  // success, dropped, from, to, chance (upgrade); gained, improved, refilled (enchant);
+  // upgraded, rarity (fuse)
+  json info = json::object();
+  bool ok() const { return fault == GearFault::None; }
+};
+
 class Backend {
  public:
-  // Rules handed in by the data layer.
+  // Rules handed in by the data layer (`data::BackendRules::install`). A hook that is missing
+  // makes its call refuse with "rules missing" (and a warning), never crash.
   struct Rules {
     // Hero ids that get one offline copy each ("<hero>#1"), in catalogue order.
     std::vector<std::string> released_heroes;
     // Exactly three whole numbers out of a stored skill-up list.
     std::function<std::array<int, 3>(const json&)> clean_skill_ups;
+
+    // ---- economy rules: gear, forge and copy growth
+    // A gear list from outside cleaned: values inside their tables, null texts empty, rows as sent
+    // but stamped with the piece's tier (anything but a list: empty list).
+    std::function<json(const json& list)> normalize_gear;
+    // Whether a piece may be worn by a hero (a weapon must match the hero's weapon kind).
+    std::function<bool(const json& piece, std::string_view hero_id)> gear_fits;
+    // The forge played on the device. `held` maps item ids to counts and "gold" to the gold held.
+    std::function<GearOutcome(const json& piece, int stones, int radiant, const json& held, core::Rng& rng)> enchant;
+    std::function<GearOutcome(const json& piece, int row, const json& held, core::Rng& rng)> wipe;
+    std::function<GearOutcome(const json& piece, int fails, bool radiant, const json& held, core::Rng& rng)> upgrade;
+    std::function<GearOutcome(const json& four, std::string_view slot, std::string_view weapon_type,
+                              const json& held, core::Rng& rng)>
+        fuse;
+    // Price of one piece sold to the shop and whether it may be sold.
+    std::function<std::int64_t(const json& piece)> sell_price;
+    std::function<bool(const json& piece)> can_sell;
+    // Skill-ups: empty when allowed, else "bad skill", "no slot" or "balance"; copies a skill costs.
+    std::function<std::string(int level, const std::array<int, 3>& ups, int skill)> skill_up_check;
+    std::function<int(int skill)> skill_up_cost;
+    // The awakening check of a copy: {steps_ok, level_ok, account_ok, shards_ok, steps, cost, shards}.
+    std::function<json(std::string_view copy_id)> awaken_check;
+    // The highest level a copy may reach now, and the Soul Power (and gold) of one level from `level`.
+    std::function<int(std::string_view copy_id)> level_cap;
+    std::function<std::int64_t(int level)> exp_to_next;
   };
 
   // The objects the backend keeps alive for the whole run, made in this order at start and
@@ -317,6 +371,125 @@ class Backend {
   // The installation id (read from or written to `install.cfg` on first use).
   const std::string& install_id();
 
+  // ==== economy: stages, summoning, hero copies, gear, forge, mall, market ===================
+  // Map answers are {ok, error, ...}; `error` is empty on success, else the first key of the
+  // wrapper's table that the lower-cased error holds, else the whole lower-cased error.
+
+  // ---- stage calls
+  Reply<bool> submit_battle_report(std::string stage_id, json report);
+  // On an ok map answer the player record gains the answer's gold and rubies and takes its
+  // level and exp_total; save_updated fires once.
+  Reply<RpcResult> record_stage_clear(std::string stage_id, int stars);
+  // {ok, error, data}: a success reloads the save, and marks the gear stale when gear was won.
+  Reply<Answer> sweep_stage(std::string stage_id, int count);
+
+  // ---- summoning
+  static constexpr const char* BANNERS_PATH = "/rest/v1/gacha_banners?select=*&active=eq.true&order=sort";
+  Reply<RpcResult> fetch_banners_sorted();
+  Reply<RpcResult> fetch_banners() { return fetch_banners_sorted(); }
+  // An ok map answer sets gems, rubies and gold that it carries (absolute) and fires save_updated.
+  Reply<RpcResult> gacha_pull(std::string banner, int count, std::string currency);
+
+  // ---- hero copies: storage caps and the calls that change copies
+  static constexpr int HERO_CAP_DEFAULT = 200;
+  static constexpr int BAG_CAP_DEFAULT = 500;
+  static constexpr const char* AWAKEN_SHARD_ID = "awaken_shard";
+  // Level of the hero's highest copy (1 when none) and how many copies it has.
+  int hero_level(std::string_view hero_id) const;
+  int copy_count(std::string_view hero_id) const { return static_cast<int>(copies_of(hero_id).size()); }
+  // Copies of the same hero that may be spent on a skill-up of this one, lowest level first.
+  std::vector<json> skill_up_fodder(std::string_view copy_id) const;
+  int hero_cap() const;
+  int bag_cap() const;
+  int bag_count() const { return static_cast<int>(equipment.size()); }
+  Reply<Answer> lock_hero_copy(std::string copy_id, bool locked);
+  Reply<Answer> dissolve_hero_copy(std::string copy_id);
+  Reply<Answer> skill_up_copy(std::string copy_id, int skill, std::vector<std::string> fodder);
+  Reply<Answer> awaken_copy(std::string copy_id);
+  Reply<Answer> level_up_copy(std::string copy_id);
+  Reply<RpcResult> combine_hero_shards(std::string hero_id);
+  Reply<Done> fetch_capacity();
+
+  // ---- equipment cache and gear calls
+  Reply<json> fetch_equipment(bool force = false);
+  void mark_equipment_stale() { equipment_loaded = false; }
+  bool is_item_locked(std::string_view item_id) const;
+  Reply<json> equip_item(std::string item_id, std::string copy_id);
+  Reply<json> unequip_item(std::string item_id);
+  Reply<json> set_equipment_lock(std::string item_id, bool locked);
+  Reply<Answer> sell_equipment(std::vector<std::string> ids);
+  Reply<Answer> fuse_equipment(std::vector<std::string> ids, std::string slot, std::string weapon_type,
+                               bool refresh = true);
+  // A whole number out of an answer value: numbers cut toward zero, texts read, else 0.
+  static std::int64_t _num(const json& value);
+
+  // ---- forge
+  static constexpr const char* STONE_ID = "enchant_stone";
+  static constexpr const char* RADIANT_DIVEZI_ID = "divezi_radiant";
+  static constexpr const char* REFORGE_ID = "reforge_crystal";
+  static constexpr const char* TORLITE_ID = "torlite";
+  static constexpr const char* RADIANT_ID = "torlite_radiant";
+  std::int64_t enchant_stones() const { return item_count(STONE_ID); }
+  std::int64_t radiant_divezi() const { return item_count(RADIANT_DIVEZI_ID); }
+  std::int64_t reforge_crystals() const { return item_count(REFORGE_ID); }
+  std::int64_t torlite() const { return item_count(TORLITE_ID); }
+  std::int64_t radiant_torlite() const { return item_count(RADIANT_ID); }
+  Reply<Answer> enchant_item(std::string item_id, int stones, int radiant = 0);
+  Reply<Answer> wipe_row(std::string item_id, int row);
+  Reply<Answer> upgrade_item(std::string item_id, bool radiant);
+  int pity_of(std::string_view item_id) const;
+  Reply<Done> fetch_upgrade_pity();
+  // The random source of the device-side forge (tests seed it).
+  core::Rng& forge_rng() { return _forge_rng; }
+
+  // ---- item mall, Dovivu Ruvu and top-up
+  static constexpr const char* TOPUP_SLIP_PATH = "/functions/v1/topup-slip";
+  static constexpr double TOPUP_SLIP_WAIT_SECONDS = 60.0;
+  // How the mall's packages work: Unavailable until the settings were read (and after a failed
+  // read), Test when the server says real top-up is off, Slip when it is on.
+  enum class TopupMode { Unavailable, Test, Slip };
+  Reply<Done> fetch_shop();
+  Reply<Answer> shop_buy(std::string product_id, int qty);
+  Reply<Answer> buy_pass();
+  Reply<Answer> claim_pass_daily();
+  Reply<Answer> topup_test(int baht);
+  Reply<Done> fetch_topup_info();
+  bool topup_enabled() const { return core::flag(topup_info, "enabled", false); }
+  TopupMode topup_mode() const;
+  // {ok, error, minutes, data}
+  Reply<Answer> topup_slip(int baht, std::string image_base64);
+  static std::string _mall_error(std::string_view raw_error);
+
+  // ---- player market and private offers (answers are RpcResults; errors are player texts)
+  static std::string market_idem_key();
+  static std::string market_error(std::string_view raw);
+  Reply<RpcResult> market_browse(std::string kind = {}, std::string slot = {}, int rarity = 0,
+                                 std::string sort_by = "new", int page = 0, int min_upgrade = 0,
+                                 int min_enchant = 0, std::string stat = {}, std::int64_t max_price = 0);
+  Reply<RpcResult> market_stats(std::string class_key);
+  Reply<RpcResult> market_list_gear(std::string equipment_id, std::int64_t price, std::string idem);
+  Reply<RpcResult> market_list_material(std::string item_id, int qty, std::int64_t price, std::string idem);
+  Reply<RpcResult> market_buy(std::string listing_id, std::string idem);
+  Reply<RpcResult> market_cancel(std::string listing_id);
+  Reply<RpcResult> market_my_listings();
+  Reply<RpcResult> market_history();
+  Reply<RpcResult> market_order_items();
+  Reply<RpcResult> market_order_book(std::string item_id);
+  Reply<RpcResult> market_order_place(std::string item_id, int qty, std::int64_t price, std::string idem);
+  Reply<RpcResult> market_order_sell(std::string order_id, int qty);
+  Reply<RpcResult> market_order_claim(std::string order_id = {});
+  Reply<RpcResult> market_order_cancel(std::string order_id);
+  Reply<RpcResult> market_my_orders();
+  Reply<RpcResult> private_offer(std::int64_t friend_game_id, std::string equipment_id, std::int64_t gold,
+                                 std::string idem);
+  Reply<RpcResult> private_offer_item(std::int64_t friend_game_id, std::string item_id, int qty, std::int64_t gold,
+                                      std::string idem);
+  Reply<RpcResult> private_accept(std::string offer_id);
+  Reply<RpcResult> private_decline(std::string offer_id);
+  Reply<RpcResult> private_my_offers();
+  Reply<RpcResult> _market_call(std::string function_name, json args, bool refresh = false);
+  // ==== end of economy ========================================================================
+
   // Test and sign-in helper: act signed in with this access token.
   void set_access_token(std::string token) { session.access_token = std::move(token); }
   const std::string& access_token() const { return session.access_token; }
@@ -371,6 +544,7 @@ class Backend {
   void _drop_pipe();
   Reply<Answer> _checkin_claim(RpcResult r);
   Reply<RpcResult> _bind_referral_call(std::string code);
+  Reply<RpcResult> _sign_in_with_token(json tokens, std::string method, json body);
   Answer _bind_answer(const RpcResult& r);
   void _take_checkin(const json& state);
   void _forced(ForcedCause cause, bool keep_saved, std::string reason);
@@ -420,6 +594,21 @@ class Backend {
   json _offline_skill_ups = json::object();
   json _offline_awaken = json::object();
   json _offline_test_copies = json::array();
+
+  // ---- economy
+  // Stores a gear list that came from outside, cleaned by the gear rules.
+  void _store_equipment(const json& list);
+  // The gear list of a sell, fuse or forge answer; an answer without one marks the cache stale.
+  void _take_equipment_answer(const json& data);
+  json _held_materials() const;
+  // One mall purchase: on success the save and the shop are read again before the answer.
+  Reply<Answer> _mall_call(std::string function_name, json args, bool stale_gear, bool need_map);
+  void _spend_offline(const json& spent);
+  json* _gear_piece(std::string_view item_id);
+  json* _copy_entry(std::string_view copy_id);
+  void _patch_items(const std::string& item_id, std::int64_t count);
+  core::Rng _forge_rng{core::Rng::fresh_seed()};
+  bool _topup_read = false;
 };
 
 }  // namespace torlune::backend

@@ -1,5 +1,6 @@
 // Stamina, items and gold, story keys, reward codes and telemetry.
 #include "backend/backend.hpp"
+#include "backend/error_keys.hpp"
 #include "backend/install_id.hpp"
 #include "core/clock.hpp"
 #include "core/log.hpp"
@@ -8,13 +9,8 @@
 namespace torlune::backend {
 namespace {
 
-// The first key of the list that the lower-cased error holds, else the whole lower-cased error.
 std::string error_key(const std::string& error, std::initializer_list<const char*> keys) {
-  const std::string lower = core::to_lower_ascii(error);
-  for (const char* k : keys) {
-    if (core::contains(lower, k)) return k;
-  }
-  return lower;
+  return ErrorKeys::pick(error, keys);
 }
 
 const char* platform_name() {

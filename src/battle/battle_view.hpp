@@ -39,25 +39,32 @@ class BattleView {
   virtual bool is_auto_battle() const { return true; }
   virtual BattleUnit* current_target_unit() const { return nullptr; }
 
+  // Whether result windows are shown at all (a headless run shows none: no meter rows are built).
+  virtual bool shows_results() const { return true; }
   // Result windows; rewards and results are the server's maps, meter rows the battle's.
   virtual void show_battle_result(bool won, const json& rewards, int stars, const std::vector<json>& hero_rows,
                                   const std::vector<json>& enemy_rows) {}
   virtual void show_prologue_result(bool won) {}
   virtual void show_dungeon_result(bool won, const json& result, const std::vector<json>& hero_rows,
                                    const std::vector<json>& enemy_rows) {}
-  virtual void show_tower_result(bool won, const json& result, const std::vector<json>& hero_rows,
+  virtual void show_tower_result(bool won, const json& rewards, int floor, const std::vector<json>& hero_rows,
                                  const std::vector<json>& enemy_rows) {}
   virtual void show_world_boss_result(const json& result, long long total_damage,
                                       const std::vector<json>& hero_rows, const std::vector<json>& enemy_rows) {}
   virtual void show_arena_result(bool won, const json& report, const std::vector<json>& hero_rows,
                                  const std::vector<json>& enemy_rows) {}
   virtual void show_repeat_summary(const json& rewards, int done, int planned, std::string_view stop_reason) {}
+  // A message in the open result window (nothing when none is open or it shows no messages).
+  virtual void say_in_result(std::string_view text) {}
 
   // The player pressed a skill (target may be null for skills that need none).
   engine::Signal<int, BattleUnit*> skill_action_selected;
   engine::Signal<bool> auto_battle_toggled;
 };
 
-class NullBattleView final : public BattleView {};
+class NullBattleView final : public BattleView {
+ public:
+  bool shows_results() const override { return false; }
+};
 
 }  // namespace torlune::battle

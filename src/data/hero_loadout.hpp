@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "core/json.hpp"
 #include "data/equipment_db.hpp"
 
 namespace torlune::data {
@@ -17,7 +18,14 @@ struct HeroLoadout {
   GearList items;
 
   // The copy id the loadout's gear is worn by.
-  std::string owner() const { return "pvp_" + hero_id; }
+  std::string owner() const { return owner_of(hero_id); }
+  static std::string owner_of(std::string_view hero_id) { return "pvp_" + std::string(hero_id); }
+
+  // Reads a snapshot entry with the defaults of a missing field; values are not checked here
+  // (the arena's snapshot cleaning does that).
+  static HeroLoadout from_json(const json& j);
+  json to_json() const;
+  bool operator==(const HeroLoadout&) const = default;
 };
 
 }  // namespace torlune::data

@@ -11,6 +11,11 @@
 namespace torlune::data {
 
 struct ModeFight {
+    // Top lane of every mode fight (the bottom lane is StageDB::LANE_BOTTOM).
+    static constexpr double LANE_TOP = 372.0;
+    // Enemy template of a wave whose first unit (a boss) stands alone in front.
+    static constexpr const char* BOSS_TEMPLATE = "1/2";
+
     struct Point {
         double x = 0.0;
         double y = 0.0;

@@ -8,6 +8,7 @@
 #include "core/text_util.hpp"
 #include "data/chapter_standard.hpp"
 #include "data/hero_data.hpp"
+#include "data/hero_tables.hpp"
 #include "data/monster_rules.hpp"
 #include "data/skill_info.hpp"
 #include "data/skill_up.hpp"
@@ -217,6 +218,7 @@ int PowerScore::for_copy(std::string_view copy_id, const GearList& equipment) {
 }
 
 int PowerScore::for_copy(std::string_view copy_id) {
+  tables::ensure_backend_rules();  // points equipment_source at the backend's gear list
   return for_copy(copy_id, equipment_source ? equipment_source() : GearList{});
 }
 

@@ -6,6 +6,7 @@
 #include "backend/backend.hpp"
 #include "core/text_util.hpp"
 #include "data/awaken_rules.hpp"
+#include "data/backend_rules.hpp"
 #include "data/hero_tables.hpp"
 #include "data/level_caps.hpp"
 #include "data/skill_up.hpp"
@@ -248,13 +249,6 @@ bool TeamRoster::is_released(std::string_view hero_id) {
   return std::find(UNRELEASED.begin(), UNRELEASED.end(), hero_id) == UNRELEASED.end();
 }
 
-void TeamRoster::register_backend_rules() {
-  backend::Backend::Rules rules;
-  for (const auto& h : HEROES) {
-    if (is_released(h.id)) rules.released_heroes.emplace_back(h.id);
-  }
-  rules.clean_skill_ups = [](const json& ups) { return SkillUp::clean(ups); };
-  backend::Backend::instance().set_rules(std::move(rules));
-}
+void TeamRoster::register_backend_rules() { BackendRules::install(); }
 
 }  // namespace torlune::data

@@ -269,8 +269,9 @@ class TeamRoster {
   // A hero id handed from the lobby to the hero page (empty when none).
   static std::string picked_hero;
 
-  // Hands the catalogue rules the backend client needs (released heroes, skill-up cleaning) to
-  // the process-wide backend. Done on first use of anything that reads hero copies.
+  // Hands the rules the backend client needs (catalogue, skill-ups, awakening, gear and forge;
+  // see BackendRules) to the process-wide backend. Done on first use of anything that reads
+  // hero copies.
   static void register_backend_rules();
 };
 

@@ -14,6 +14,9 @@ constexpr double FAST_FORWARD_FRAME = 1.0 / 60.0;  // frame length while tasks w
 constexpr std::uint64_t FAST_FORWARD_MAX_FRAMES = 50'000'000;
 constexpr int DEFERRED_ROUNDS = 100;
 constexpr std::uint32_t SPLITS_PER_FRAME = 10'000'000;
+// A deadline this close counts as inside the frame: late in a long run the real clock cannot
+// represent a step as small as a game-time deadline may ask for (at a high time scale).
+constexpr double SAME_INSTANT = 1e-9;
 
 double sane(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
 }  // namespace
@@ -180,7 +183,7 @@ void SceneTree::_advance_time(double real) {
     double tween_due = _tween_due_in();
     double due = std::min(timer_due, tween_due);
     double left = target - _scheduler.now(TimeBase::Real);
-    if (!(due <= left)) break;
+    if (!(due <= left + SAME_INSTANT)) break;
     if (due > 0) _scheduler.advance(due);
     _step_tweens();
     run_resumes();

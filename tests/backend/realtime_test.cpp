@@ -49,14 +49,7 @@ struct RealtimeFixture : ::testing::Test {
 
   // Runs zero-length frames (the manual clock stands still) until `done` holds, blocking on the
   // main-thread queue while the socket's thread works.
-  bool pump(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-      if (done()) return true;
-      platform::MainQueue::instance().wait_pending(std::chrono::milliseconds(25));
-      h.frame(0.0);
-    }
-    return done();
-  }
+  bool pump(const std::function<bool()>& done) { return test::frames_until(h, done); }
   std::vector<json> frames() const {
     std::vector<json> out;
     for (const auto& t : net.server.ws_received()) out.push_back(core::parse_json(t));

@@ -209,3 +209,19 @@ TEST(FastForward, JumpsFromDeadlineToDeadline) {
   add_timer(n, 3.0, Repeat::No, [&] { n_done = 1; });
   EXPECT_TRUE(h.tree.run_until([&] { return n_done == 1; }, 100.0));
 }
+
+// Late in a long run the real clock is too coarse for the step to a game-time deadline at a high
+// time scale; fast-forward must still reach every deadline instead of stalling on it.
+TEST(FastForward, ReachesDeadlinesLateInALongRunAtHighSpeed) {
+  HeadlessTree h;
+  Node* n = h.add<Node>();
+  h.tree.advance(83.0);
+  h.tree.set_time_scale(4.0);
+  int fired = 0;
+  std::function<void()> next = [&] {
+    if (++fired < 2000) add_timer(n, fired % 3 == 0 ? 1.05 : 0.3, Repeat::No, next);
+  };
+  add_timer(n, 0.5, Repeat::No, next);
+  EXPECT_TRUE(h.run_until_idle(1e6));
+  EXPECT_EQ(fired, 2000);
+}

@@ -1,0 +1,76 @@
+// Whole headless story fights through the battle scene: stage 1-12 with six heroes on automatic
+// play, each fight seeded, built from the catalogue, fast-forwarded to its result.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "backend/backend.hpp"
+#include "battle/battle_prototype.hpp"
+#include "core/log.hpp"
+#include "data/stage_db.hpp"
+#include "data/team_roster.hpp"
+#include "engine/scene_tree.hpp"
+
+namespace {
+
+using namespace torlune;
+
+// Six heroes and no stage records (nothing written per fight).
+class BenchServices : public battle::BattleServices {
+ public:
+  data::TeamAssignment battle_assignment(std::string_view, const std::vector<std::string>&) override {
+    return {{"aiden#1", 1}, {"raina#1", 4}, {"lumi#1", 3}, {"vesper#1", 0}, {"sylvara#1", 5}, {"orrin#1", 2}};
+  }
+  int stage_stars(std::string_view) override { return 0; }
+  engine::TaskOf<json> record_stage(std::string, int) override { co_return json::object(); }
+};
+
+void BM_StoryFight(benchmark::State& state) {
+  core::set_log_quiet(true);
+  data::TeamRoster::register_backend_rules();
+  // A signed-in player's copies at the stage's recommended level (no request is sent: the
+  // line-up and the stage record are the bench's own).
+  const int level = data::StageDB::recommended_level("1-12");
+  json copies = json::array();
+  for (const char* hero : {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin"}) {
+    copies.push_back({{"id", std::string(hero) + "#1"}, {"hero_id", hero}, {"level", level},
+                      {"skill_ups", json::array({0, 1, 0})}});
+  }
+  auto& be = backend::Backend::instance();
+  be.set_access_token("bench");
+  be.set_hero_copies(copies);
+  BenchServices services;
+  std::uint32_t seed = 1;
+  battle::BattlePrototype::Config config;
+  config.services = &services;
+  config.args = battle::BattleArgs({}, [&seed](std::string_view) { return std::to_string(seed); });
+  engine::SceneTree tree;
+  battle::BattlePrototype::register_screen(tree, config);
+  int turns = 0;
+  int wins = 0;
+  const std::uint64_t first_frame = tree.frame();
+  for (auto _ : state) {
+    data::StageDB::current_stage_id = "1-12";
+    tree.change_screen(battle::BattlePrototype::SCENE_NAME);
+    tree.advance(0.0);  // the new scene replaces the last one
+    tree.run_until([&tree] {
+      return static_cast<battle::BattlePrototype*>(tree.current_screen())->driver().outcome_done();
+    });
+    auto& driver = static_cast<battle::BattlePrototype*>(tree.current_screen())->driver();
+    turns += driver.turns();
+    wins += driver.awarded_stars() > 0 ? 1 : 0;
+    ++seed;
+  }
+  state.counters["fights/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["turns/fight"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
+  state.counters["frames/fight"] =
+      static_cast<double>(tree.frame() - first_frame) / static_cast<double>(state.iterations());
+  state.counters["won"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
+  be.reset();
+  core::set_log_quiet(false);
+}
+BENCHMARK(BM_StoryFight);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,395 @@
+// The start of a fight: seed, command line, lanes, chapter, line-up, bonuses, squads, story,
+// interface, passives, speed, arena overlay, practice, meter and entrance wait; and what leaving
+// the battle scene puts back.
+#include "battle/battle_driver.hpp"
+
+#include <algorithm>
+
+#include "backend/backend.hpp"
+#include "battle/hero_identity.hpp"
+#include "battle/turn_manager.hpp"
+#include "battle/unit_placement.hpp"
+#include "core/log.hpp"
+#include "data/arena_rules.hpp"
+#include "data/chapter_standard.hpp"
+#include "data/pvp_match.hpp"
+#include "data/repeat_run.hpp"
+#include "data/stage_db.hpp"
+#include "data/team_plan.hpp"
+#include "data/team_roster.hpp"
+#include "data/tower_db.hpp"
+#include "engine/scene_tree.hpp"
+
+namespace torlune::battle {
+namespace {
+
+using data::StageDB;
+
+// The command line is applied once per program run; later scene loads use the screens' state.
+bool g_args_applied = false;
+
+// The tower's combat chapter: two blocks of ten floors per chapter (until the tower rules offer it).
+int chapter_of_floor(int floor) { return std::clamp(data::TowerDb::block_of(floor) / 2 + 1, 1, 3); }
+
+struct SampleOpponent {
+  std::string_view name;
+  data::ElementType element;
+  int hp, atk, def, spd;
+  bool ranged;
+};
+constexpr SampleOpponent SAMPLE_OPPONENTS[] = {
+    {"Pyros (Fire)", data::ElementType::FIRE, 1400, 110, 120, 85, false},
+    {"Zephyr (Wind)", data::ElementType::WIND, 900, 130, 70, 110, true},
+    {"Umbra (Dark)", data::ElementType::DARK, 850, 175, 50, 120, false},
+};
+
+}  // namespace
+
+std::string_view battle_mode_name(BattleMode mode) {
+  switch (mode) {
+    case BattleMode::story: return "story";
+    case BattleMode::repeat: return "repeat";
+    case BattleMode::practice: return "practice";
+    case BattleMode::tower: return "tower";
+    case BattleMode::dungeon: return "dungeon";
+    case BattleMode::world_boss: return "world_boss";
+    case BattleMode::arena: return "arena";
+    case BattleMode::sample: return "sample";
+  }
+  return "sample";
+}
+
+BattleDriver::BattleDriver(TurnManager& turn_manager, Setup setup)
+    : engine::Node("battle_test"),
+      _tm(&turn_manager),
+      _services(setup.services != nullptr ? setup.services : &BattleServices::defaults()),
+      _view(setup.view),
+      _ui_node(setup.ui_node),
+      _background(setup.background),
+      _args(std::move(setup.args)),
+      _ctx(_rng) {
+  if (_view == nullptr) {
+    _null_view = std::make_unique<NullBattleView>();
+    _view = _null_view.get();
+  }
+  if (setup.fx != nullptr) _ctx.fx = setup.fx;
+  if (setup.sound != nullptr) _ctx.sound = setup.sound;
+  stage_id = StageDB::current_stage_id;
+}
+
+BattleDriver::~BattleDriver() = default;
+
+void BattleDriver::reset_run_flags() { g_args_applied = false; }
+
+void BattleDriver::start() { engine::start(this, _start_road()); }
+
+void BattleDriver::_exit_tree() {
+  data::ArenaRules::wb_round = 0;
+  data::ChapterStandard::current = 1;
+  if (engine::SceneTree* tree = tree_or_null()) _services->clear_canvas_offset(*tree);
+  data::Formation::reset_lanes();
+}
+
+void BattleDriver::_detect_mode() {
+  const bool arena = data::PvpMatch::active;
+  const bool has_stage = StageDB::has_stage(stage_id);
+  _stage_active = has_stage && !arena;
+  if (arena) {
+    _mode = BattleMode::arena;
+  } else if (!_stage_active) {
+    _mode = BattleMode::sample;
+  } else if (data::RepeatRun::active) {
+    _mode = BattleMode::repeat;
+  } else if (StageDB::is_dungeon(stage_id) && StageDB::dungeon.is_world_boss()) {
+    _mode = BattleMode::world_boss;
+  } else if (StageDB::is_dungeon(stage_id) && StageDB::dungeon.is_tower()) {
+    _mode = BattleMode::tower;
+  } else if (StageDB::is_dungeon(stage_id)) {
+    _mode = BattleMode::dungeon;
+  } else {
+    _mode = BattleMode::story;  // the practice is told apart once the tutorial is asked (below)
+  }
+}
+
+engine::Task BattleDriver::_start_road() {
+  engine::SceneTree& tree = this->tree();
+  // 1-2. Start time and seed.
+  _start_real = tree.real_time();
+  const std::optional<std::uint32_t> seed = _args.seed();
+  _seed = seed ? *seed : static_cast<std::uint32_t>(core::Rng::fresh_seed());
+  _rng.seed(_seed);
+
+  // 3. Shake group and field.
+  add_to_group(SHAKE_GROUP);
+  place_field();
+  // Per frame: the offset back home after a shake, the world boss's think time.
+  set_process(_services->has_display());
+
+  // 4. Command line, once per program run.
+  if (!g_args_applied) {
+    g_args_applied = true;
+    if (_args.hard()) StageDB::hard = true;
+    if (const std::string id = _args.stage(); !id.empty()) {
+      StageDB::current_stage_id = id;
+      stage_id = id;
+    }
+  }
+
+  // 5. Lanes.
+  const bool has_stage = StageDB::has_stage(stage_id);
+  data::Formation::battle_top_y = has_stage ? StageDB::lane_top(stage_id) : data::Formation::LANE_TOP_DEFAULT;
+  data::Formation::battle_bottom_y = has_stage ? StageDB::lane_bottom(stage_id) : data::Formation::LANE_BOTTOM;
+
+  // 6. The gear list.
+  _gear = co_await _services->fetch_equipment();
+
+  // 7. Mode (the training lab of step 8 belongs to a developer tool this build does not ship).
+  _detect_mode();
+  if (_mode == BattleMode::world_boss) set_process(true);
+  const bool arena = _mode == BattleMode::arena;
+
+  // 9. Chapter.
+  data::ChapterStandard::current = data::ChapterStandard::chapter_of(stage_id);
+  if (_mode == BattleMode::tower) {
+    data::ChapterStandard::current = chapter_of_floor(StageDB::dungeon.tower_floor.value_or(1));
+  }
+
+  // 10-12. Line-up and bonuses.
+  std::vector<std::string> fighting;
+  if (!arena) {
+    _line_up = _services->battle_assignment(stage_id, _stage_active ? StageDB::guests(stage_id)
+                                                                     : std::vector<std::string>{});
+    // One read of the copy list serves every key (each backend lookup would build it anew).
+    const json copies = backend::Backend::instance().copies();
+    for (const auto& [key, slot] : _line_up) {
+      std::string hero = key.substr(0, key.find('#'));
+      CopyInfo info;
+      for (const json& entry : copies) {
+        if (entry.is_object() && core::text(entry, "id") == key) {
+          info.owned = true;
+          info.level = static_cast<int>(core::integer(entry, "level", 1));
+          hero = core::text(entry, "hero_id", hero);
+          break;
+        }
+      }
+      _copies[key] = info;
+      _copy_for_hero[hero] = key;
+      fighting.push_back(std::move(hero));
+    }
+    _team_bonus = TeamBonus::evaluate(fighting);
+    _guild_bonus = _services->guild_power_bonus();
+  }
+
+  // 13. Heroes in the fixed order; 14. the arena's sides; 15-16. the enemies.
+  if (!arena) _build_heroes();
+  if (arena) {
+    _build_arena();
+  } else if (_stage_active) {
+    _show_background();
+    spawn_wave(0, false);
+  } else {
+    _build_sample_opponents();
+  }
+
+  // 17. Heroes onto their slots.
+  if (!arena) _place_heroes();
+
+  // 18. Practice.
+  _practice = _stage_active && _mode != BattleMode::repeat && _services->has_tutorial() &&
+              _services->practice_fight(stage_id);
+  if (_practice && _mode == BattleMode::story) _mode = BattleMode::practice;
+
+  // 19. Telemetry.
+  if (_stage_active) _services->log_event("battle_start", {{"stage", stage_id}, {"practice", _practice}});
+
+  // 20. Story before the stage (not in a repeat run past its first round).
+  if (_stage_active && !_practice && !(_mode == BattleMode::repeat && data::RepeatRun::done_rounds > 0)) {
+    co_await _services->run_story(this, _services->scenes_before(stage_id));
+  }
+
+  // 21-22. The interface.
+  _view->setup_battle_squads(player_squad, enemy_squad);
+  if (_stage_active) {
+    _view->show_wave_banner(StageDB::display_name(stage_id), 1, _wave_total);
+    _tm->has_next_wave = [this] { return has_next_wave(); };
+    _view->setup_stage_buttons(StageDB::next_stage_id(stage_id));
+  }
+
+  // 24. Turn loop and interface events.
+  _connect_signals();
+
+  // 25. Row passives.
+  _apply_row_passives();
+
+  // 26. Speed and automatic play.
+  if (_mode == BattleMode::repeat) {
+    _view->apply_repeat_settings();
+  } else {
+    _view->apply_saved_settings();
+    if (arena) _view->force_auto_off();
+  }
+
+  // 27. Arena overlay, background and music.
+  if (arena) _show_arena_hud();
+
+  // 28. Practice: a live tutorial fight, played by hand, with every skill ready.
+  if (_practice) {
+    if (engine::Node* scene = get_parent()) scene->set_meta("tut_live", true);
+    _view->force_auto_off();
+    for (BattleUnit* hero : player_squad) {
+      hero->skill_2_current_cd = 0;
+      hero->skill_3_current_cd = 0;
+    }
+  }
+
+  // 29. Damage meter.
+  if (_services->has_display()) {
+    _services->create_damage_meter(*this, _ui_node ? _ui_node->get_node("MainControl") : nullptr,
+                                   arena ? 0.0 : METER_TOP);
+  }
+
+  // 30. Entrance wait (this task dies with the scene, so a left scene never gets further).
+  co_await wait_for_entrances();
+
+  // 31. Go.
+  _battle_started = true;
+  _tm->start_battle();
+}
+
+void BattleDriver::_build_heroes() {
+  for (const HeroIdentityRow& row : HeroIdentity::ROWS) {
+    if (!_copy_for_hero.contains(row.hero_id)) continue;
+    HeroSpec spec;
+    spec.display_name = std::string(row.display_name);
+    spec.element = row.element;
+    spec.ranged = row.ranged;
+    player_squad.push_back(build_hero(spec));
+  }
+}
+
+void BattleDriver::_build_arena() {
+  const std::vector<data::HeroLoadout>* sides[] = {&data::PvpMatch::left, &data::PvpMatch::right};
+  for (int side = 0; side < 2; ++side) {
+    const std::vector<data::HeroLoadout>& loadouts = *sides[side];
+    std::vector<std::string> ids;
+    for (const data::HeroLoadout& l : loadouts) ids.push_back(l.hero_id);
+    _team_bonus = TeamBonus::evaluate(ids);
+    _guild_bonus = side == 0 ? _services->guild_power_bonus() : data::PvpMatch::right_guild_bonus;
+    std::vector<BattleUnit*>& squad = side == 0 ? player_squad : enemy_squad;
+    std::vector<int> slots;
+    data::TeamAssignment by_hero;
+    for (const data::HeroLoadout& l : loadouts) {
+      const HeroIdentityRow* row = HeroIdentity::find(l.hero_id);
+      if (row == nullptr) continue;  // not one of the eleven heroes: skipped
+      HeroSpec spec;
+      spec.display_name = std::string(row->display_name);
+      spec.element = row->element;
+      spec.ranged = row->ranged;
+      spec.player_side = side == 0;
+      spec.loadout = &l;
+      squad.push_back(build_hero(spec));
+      slots.push_back(l.slot);
+      by_hero[l.hero_id] = l.slot;
+    }
+    std::vector<UnitPlacement> placed = UnitPlacement::wrap(squad);
+    const std::vector<data::FormationUnit*> units = UnitPlacement::pointers(placed);
+    if (side == 0) {
+      data::Formation::apply(units, data::Formation::DEFAULT_KEY, by_hero);
+    } else {
+      data::Formation::arrange_opponents(units, data::Formation::DEFAULT_KEY, slots);
+    }
+  }
+}
+
+void BattleDriver::_build_sample_opponents() {
+  for (const SampleOpponent& o : SAMPLE_OPPONENTS) {
+    HeroSpec spec;
+    spec.display_name = std::string(o.name);
+    spec.element = o.element;
+    spec.hp = o.hp;
+    spec.atk = o.atk;
+    spec.def = o.def;
+    spec.spd = o.spd;
+    spec.ranged = o.ranged;
+    spec.player_side = false;
+    enemy_squad.push_back(build_hero(spec));
+  }
+  std::vector<UnitPlacement> placed = UnitPlacement::wrap(enemy_squad);
+  data::Formation::arrange_opponents(UnitPlacement::pointers(placed));
+}
+
+void BattleDriver::_place_heroes() {
+  // Every hero takes its copy's slot; one without (none in a player's line-up) the first slot
+  // nobody holds, in the fill order of its kind.
+  data::TeamAssignment by_hero;
+  std::vector<const BattleUnit*> without_slot;
+  for (const BattleUnit* hero : player_squad) {
+    const std::string& id = hero->hero_data.hero_id;
+    auto copy = _copy_for_hero.find(id);
+    auto slot = copy != _copy_for_hero.end() ? _line_up.find(copy->second) : _line_up.end();
+    if (slot != _line_up.end()) {
+      by_hero[id] = slot->second;
+    } else {
+      without_slot.push_back(hero);
+    }
+  }
+  for (const BattleUnit* hero : without_slot) {
+    by_hero[hero->hero_data.hero_id] = data::TeamPlan::_free_slot(by_hero, hero->hero_data.hero_id);
+  }
+  std::vector<UnitPlacement> placed = UnitPlacement::wrap(player_squad);
+  data::Formation::apply(UnitPlacement::pointers(placed), data::Formation::DEFAULT_KEY, by_hero);
+}
+
+void BattleDriver::_connect_signals() {
+  _tm->turn_started.connect(this, [this](BattleUnit* u) { _on_turn_started(u); });
+  _tm->battle_ended.connect(this, [this](bool won) { _on_battle_ended(won); });
+  _tm->wave_cleared.connect(this, [this] { _on_wave_cleared(); });
+  _view->skill_action_selected.connect(this, [this](int slot, BattleUnit* target) { on_skill_selected(slot, target); });
+  _view->auto_battle_toggled.connect(this, [this](bool on) { on_auto_toggled(on); });
+}
+
+void BattleDriver::_apply_row_passives() {
+  const UnitList heroes(player_squad.begin(), player_squad.end());
+  for (BattleUnit* hero : player_squad) hero->apply_row_passive(heroes);
+  if (_mode == BattleMode::arena) {
+    const UnitList foes(enemy_squad.begin(), enemy_squad.end());
+    for (BattleUnit* foe : enemy_squad) foe->apply_row_passive(foes);
+  }
+}
+
+void BattleDriver::_show_arena_hud() {
+  const backend::Backend& be = backend::Backend::instance();
+  auto hero_or = [](const std::string& id, std::string_view fallback) {
+    return HeroIdentity::find(id) != nullptr ? id : std::string(fallback);
+  };
+  BattleView::ArenaSide left;
+  left.units = player_squad;
+  left.name = _services->player_name();
+  left.power = _services->arena_power(data::PvpMatch::left);
+  std::string avatar = be.is_signed_in() ? _services->player_avatar() : std::string("aiden");
+  if (HeroIdentity::find(avatar) == nullptr) {
+    avatar = data::PvpMatch::left.empty() ? std::string("aiden") : hero_or(data::PvpMatch::left.front().hero_id, "aiden");
+  }
+  left.avatar = avatar;
+  const json opponent = _services->arena_opponent();
+  BattleView::ArenaSide right;
+  right.units = enemy_squad;
+  right.name = core::text(opponent, "name", "?");
+  right.power = static_cast<int>(core::integer(opponent, "power", 0));
+  right.avatar = hero_or(core::text(opponent, "avatar", "aiden"), "aiden");
+  _view->show_arena_hud(left, right);
+  _show_background();
+  _services->play_music("boss", 1.0);
+}
+
+engine::Task BattleDriver::wait_for_entrances() {
+  if (!_services->has_display()) co_return;
+  co_await engine::next_frame(this);
+  for (BattleUnit* enemy : enemy_squad) {
+    if (enemy->visual_sprite == nullptr || !enemy->visual_sprite->entering()) continue;
+    const double until = tree().game_time() + ENTRANCE_WAIT_LIMIT;
+    while (enemy->visual_sprite->entering() && tree().game_time() < until) co_await engine::next_frame(this);
+  }
+}
+
+}  // namespace torlune::battle

@@ -1,0 +1,324 @@
+// Unit construction: the numbers every hero and monster fights with, its node, visual, bars and
+// registration with the turn loop.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "backend/backend.hpp"
+#include "battle/battle_driver.hpp"
+#include "battle/hero_identity.hpp"
+#include "battle/kit_registry.hpp"
+#include "battle/turn_manager.hpp"
+#include "core/text_util.hpp"
+#include "data/equipment_db.hpp"
+#include "data/monster_db.hpp"
+#include "data/monster_rules.hpp"
+#include "data/stage_db.hpp"
+#include "data/team_roster.hpp"
+#include "engine/scene_tree.hpp"
+
+namespace torlune::battle {
+namespace {
+
+using data::StageDB;
+using data::TeamRoster;
+
+int rounded(double v) { return static_cast<int>(core::round_half_away(v)); }
+
+std::optional<data::ElementType> element_from_key(std::string_view key) {
+  if (key == "fire") return data::ElementType::FIRE;
+  if (key == "water") return data::ElementType::WATER;
+  if (key == "wind") return data::ElementType::WIND;
+  if (key == "earth") return data::ElementType::EARTH;
+  if (key == "light") return data::ElementType::LIGHT;
+  if (key == "dark") return data::ElementType::DARK;
+  return std::nullopt;
+}
+
+// The seven secondary statistics, from the hero model's or the monster rules' block.
+template <class Stats>
+void take_secondary(data::HeroData& data, const Stats& s) {
+  data.base_crit = s.crit;
+  data.base_crit_resis = s.crit_resis;
+  data.base_crit_def = s.crit_def;
+  data.base_accuracy = s.hit;
+  data.base_evasion = s.free;
+  data.base_debuff_acc = s.debuff_hit;
+  data.base_debuff_resis = s.debuff_resis;
+}
+
+}  // namespace
+
+engine::Vec2 BattleDriver::get_slot_position(bool is_player, FormationRow row, FormationLane lane) {
+  for (const data::FormationSlot& slot : data::Formation::slots(data::Formation::DEFAULT_KEY, !is_player)) {
+    if (slot.row == row && slot.lane == lane) return slot.pos;
+  }
+  return {};
+}
+
+void BattleDriver::apply_secondary_stats(data::HeroData& data, int level) {
+  data.base_crit_def = 10.0;
+  if (!TeamRoster::role_key(data.hero_id).empty()) {
+    take_secondary(data, TeamRoster::secondary(data.hero_id, level));
+    return;
+  }
+  data.base_accuracy = MONSTER_HIT;
+  data.base_evasion = 5.0;
+  data.base_debuff_acc = 10.0;
+  data.base_debuff_resis = 10.0;
+}
+
+void BattleDriver::_register(BattleUnit* unit) {
+  unit->set_process(false);  // a unit does nothing per frame: the frame loop skips it
+  unit->kit = KitRegistry::for_unit(*unit);
+  _action_times.push_back({unit, {action_time(*unit, 1), action_time(*unit, 2), action_time(*unit, 3)}});
+  _tm->register_unit(unit);
+}
+
+BattleUnit* BattleDriver::build_hero(const HeroSpec& spec) {
+  const HeroIdentityRow* identity = HeroIdentity::by_display_name(spec.display_name);
+  data::HeroData data;
+  // 1. Identity.
+  if (identity != nullptr) {
+    data.hero_id = std::string(identity->hero_id);
+    data.role = identity->role;
+    data.skill_1_name = std::string(identity->skill_1);
+    data.skill_2_name = std::string(identity->skill_2);
+    data.skill_2_max_cd = identity->skill_2_cd;
+    data.skill_3_name = std::string(identity->skill_3);
+    data.skill_3_max_cd = identity->skill_3_cd;
+  }
+  data.hero_name = spec.display_name;
+  data.element = spec.element;
+
+  // 2. Base values.
+  int hp = spec.hp, atk = spec.atk, def = spec.def, spd = spec.spd;
+  double spd_frac = 0.0;
+  double m_def_ratio = 0.8;
+  const bool has_points = identity != nullptr && TeamRoster::points_row(data.hero_id) != nullptr;
+  if (const data::HeroDetails* details = identity != nullptr ? TeamRoster::details(data.hero_id) : nullptr;
+      details != nullptr && has_points) {
+    hp = details->hp;
+    atk = details->atk;
+    def = details->def;
+    spd = details->spd;
+    m_def_ratio = details->m_def / static_cast<double>(std::max(1, details->def));
+  }
+
+  // 3. Shown level and copy.
+  const bool leveled = spec.player_side || spec.loadout != nullptr;
+  int level = 1;
+  const backend::Backend& be = backend::Backend::instance();
+  bool owned_copy = false;
+  if (spec.loadout != nullptr) {
+    data.copy_id = spec.loadout->owner();
+    level = spec.loadout->level;
+  } else if (spec.player_side) {
+    auto chosen = _copy_for_hero.find(data.hero_id);
+    const std::string copy = chosen != _copy_for_hero.end() ? chosen->second : data.hero_id;
+    if (auto info = _copies.find(copy); info != _copies.end() && info->second.owned) {
+      owned_copy = true;
+      data.copy_id = copy;
+      level = info->second.level;
+    } else {
+      data.copy_id.clear();
+      level = StageDB::recommended_level(stage_id);
+    }
+  }
+
+  if (leveled) {
+    // 4. Level statistics.
+    if (has_points) {
+      const data::StatBlock s = TeamRoster::stats_at(data.hero_id, level);
+      hp = rounded(s.hp);
+      atk = rounded(std::max(s.p_atk, s.m_atk));
+      def = rounded(s.p_def);
+      spd = rounded(s.spd);
+      spd_frac = s.spd - spd;
+      m_def_ratio = s.m_def / std::max(1.0, s.p_def);
+    } else {
+      const double f = TeamRoster::level_factor(level);
+      hp = rounded(hp * f);
+      atk = rounded(atk * f);
+      def = rounded(def * f);
+    }
+    // 5. Team and guild bonuses.
+    hp = rounded(hp * (1.0 + _team_bonus.hp / 100.0));
+    atk = rounded(atk * (1.0 + _team_bonus.atk / 100.0));
+    if (_guild_bonus > 0.0) {
+      hp = rounded(hp * (1.0 + _guild_bonus));
+      atk = rounded(atk * (1.0 + _guild_bonus));
+    }
+  }
+
+  // 6. The record.
+  const bool magic_attack = spec.ranged || data.hero_id == "orrin";
+  data.base_max_hp = hp;
+  data.base_p_atk = atk;
+  data.base_m_atk = magic_attack ? atk : 0;
+  data.base_p_def = def;
+  data.base_m_def = static_cast<int>(def * m_def_ratio);
+  data.base_crit = 15.0;
+  data.base_crit_resis = 5.0;
+  apply_secondary_stats(data, leveled ? level : 10);
+  data.base_spd = spd;
+  data.base_spd_frac = spd_frac;
+  data.damage_type = identity != nullptr && identity->magical ? data::DamageType::MAGICAL : data::DamageType::PHYSICAL;
+
+  // 7. Gear.
+  if (spec.loadout != nullptr) {
+    data::EquipmentDB::apply_gear(data, spec.loadout->items);
+  } else if (spec.player_side && !_gear.empty()) {
+    data::EquipmentDB::apply_gear(data, _gear);
+  }
+
+  // 8. The unit.
+  auto made = std::make_unique<BattleUnit>(_ctx, HeroIdentity::node_name(spec.display_name));
+  BattleUnit* unit = made.get();
+  unit->is_player_team = spec.player_side;
+  unit->is_ranged = spec.ranged;
+  unit->set_grid_position(spec.row, spec.lane);
+  unit->position = get_slot_position(spec.player_side, spec.row, spec.lane);
+  unit->update_depth();
+  add_child(std::move(made));
+  unit->setup_unit(data);
+
+  // 9. Skill-ups.
+  if (spec.loadout != nullptr) {
+    unit->skill_up_levels = spec.loadout->ups;
+  } else if (owned_copy) {
+    unit->skill_up_levels = be.copy_skill_ups(data.copy_id);
+  }
+
+  // 10-11. Visual and bars (nothing in headless runs).
+  if (identity != nullptr) {
+    unit->visual_sprite = _services->attach_visual(*unit, identity->scene, 1.0);
+  }
+  if (unit->visual_sprite != nullptr && !spec.player_side) unit->visual_sprite->set_mirrored(true);
+  _ctx.fx->bind_overhead(*unit, level);
+
+  // 12. The first fall below 35% makes a hero say its "hurt" line.
+  if (spec.player_side && _ctx.fx->shows_words()) {
+    auto said = std::make_shared<bool>(false);
+    unit->hp_changed.connect(this, [this, unit, said](int current, int max) {
+      if (*said || current <= 0 || current >= HURT_LINE_SHARE * max) return;
+      *said = true;
+      const std::string line = TeamRoster::voice_line(unit->hero_data.hero_id, "hurt");
+      if (!line.empty()) _ctx.fx->say(*unit, line, HURT_LINE_SECONDS);
+    });
+  }
+
+  // 13. Registration.
+  _register(unit);
+  return unit;
+}
+
+BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRow row, FormationLane lane) {
+  const data::MonsterDef* def = data::MonsterDB::find(monster_id);
+  data::HeroData data;
+  data.hero_id = std::string(monster_id);
+  const bool world_boss_fight = _mode == BattleMode::world_boss;
+  if (def != nullptr) {
+    // 1. Identity.
+    data.hero_name = data::tr(def->name);
+    data.role = def->role;
+    data.element = def->element;
+    if (world_boss_fight && monster_id == WORLD_BOSS_ID) {
+      if (auto e = element_from_key(StageDB::dungeon.element.value_or(""))) data.element = *e;
+    }
+    // 2-3. Catalogue statistics scaled by the stage.
+    const data::StageDB::FallbackStats f = StageDB::fallback_stats(stage_id, monster_id);
+    const double mode_mult = StageDB::is_dungeon(stage_id) ? StageDB::dungeon.stat_mult.value_or(1.0) : 1.0;
+    data.base_max_hp = static_cast<int>(f.hp);
+    data.base_p_atk = static_cast<int>(f.atk);
+    data.base_m_atk = def->magic ? data.base_p_atk : 0;
+    data.base_p_def = static_cast<int>(f.p_def);
+    data.base_m_def = static_cast<int>(f.m_def);
+    data.base_crit = 15.0;
+    data.base_crit_resis = 5.0;
+    apply_secondary_stats(data);
+    if (def->evasion) data.base_evasion = *def->evasion;
+    data.base_debuff_acc = 10.0 + f.debuff_bonus;
+    data.base_debuff_resis = 10.0 + f.debuff_bonus;
+    data.base_atk_pct = 0.0;
+    data.base_penetration = 0.0;
+    data.base_spd = def->spd;
+    if (mode_mult != 1.0) {
+      data.base_spd = rounded(data.base_spd * mode_mult);
+      for (double* v : {&data.base_crit, &data.base_crit_resis, &data.base_crit_def, &data.base_accuracy,
+                        &data.base_evasion, &data.base_debuff_acc, &data.base_debuff_resis}) {
+        *v *= mode_mult;
+      }
+    }
+    // 4. The monster rules replace all of that where they apply.
+    if (_stage_active && data::MonsterRules::applies(stage_id, monster_id)) {
+      const data::MonsterRules::UnitStats s = data::MonsterRules::unit_stats(
+          stage_id, monster_id, _wave_units, wave_index, StageDB::wave_level(stage_id, wave_index));
+      data.base_max_hp = static_cast<int>(s.hp);
+      data.base_p_atk = static_cast<int>(s.p_atk);
+      data.base_m_atk = static_cast<int>(s.m_atk);
+      data.base_p_def = static_cast<int>(s.p_def);
+      data.base_m_def = static_cast<int>(s.m_def);
+      data.base_spd = static_cast<int>(s.spd);
+      data.base_spd_frac = s.spd_frac;
+      take_secondary(data, s);
+      data.base_atk_pct = 0.0;
+      data.base_penetration = 0.0;
+    }
+    // 6. Damage type and skills.
+    data.damage_type = def->magic ? data::DamageType::MAGICAL : data::DamageType::PHYSICAL;
+    data.skill_1_name = data::tr(def->skill_1);
+    data.skill_2_name = data::tr(def->skill_2);
+    data.skill_3_name = def->has_skill_3() ? data::tr(def->skill_3) : std::string();
+    data.skill_2_max_cd = def->skill_2_cd;
+    data.skill_3_max_cd = def->skill_3_cd;
+  } else {
+    data.hero_name = std::string(monster_id);
+  }
+
+  // 5. The world boss cannot be killed: its health is the mode's, its bleeds count from its own.
+  int dot_base = 0;
+  if (world_boss_fight) {
+    dot_base = data.base_max_hp;
+    const std::int64_t boss_hp = StageDB::dungeon.boss_hp.value_or(WORLD_BOSS_HP);
+    data.base_max_hp = static_cast<int>(std::clamp<std::int64_t>(boss_hp, 1, std::numeric_limits<int>::max()));
+    data.base_p_atk = std::max(1, rounded(data.base_p_atk * StageDB::dungeon.atk_mult.value_or(1.0)));
+    if (def != nullptr && def->magic) data.base_m_atk = data.base_p_atk;
+  }
+
+  // 7. The unit.
+  const std::string name = std::string(monster_id) + "_" + std::to_string(enemy_squad.size());
+  auto made = std::make_unique<BattleUnit>(_ctx, name);
+  BattleUnit* unit = made.get();
+  unit->is_player_team = false;
+  unit->is_ranged = def != nullptr && def->ranged;
+  unit->set_grid_position(row, lane);
+  unit->position = get_slot_position(false, row, lane);
+  unit->update_depth();
+  add_child(std::move(made));
+  unit->setup_unit(data);
+
+  // 8. World boss marks.
+  if (world_boss_fight) {
+    unit->dot_hp_base = dot_base;
+    StatusData immunity;
+    immunity.chance = 1.0;
+    unit->apply_status(Kind::CC_IMMUNE, StatusSet::PERMANENT, immunity, nullptr);
+  }
+  // 9. Skill 3 at start.
+  if (def != nullptr) unit->skill_3_current_cd = def->skill_3_start();
+
+  // 10-11. Visual and bars.
+  if (def != nullptr) {
+    const double boost = world_boss_fight ? StageDB::dungeon.boss_scale.value_or(1.0) : 1.0;
+    unit->visual_sprite = _services->attach_visual(*unit, def->scene, boost);
+    if (unit->visual_sprite != nullptr) unit->visual_sprite->set_mirrored(true);
+  }
+  _ctx.fx->bind_overhead(*unit, _stage_active ? StageDB::wave_level(stage_id, wave_index) : 1);
+
+  // 12. Registration.
+  _register(unit);
+  return unit;
+}
+
+}  // namespace torlune::battle

@@ -1,0 +1,97 @@
+#include "battle/battle_report.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "battle/battle_unit.hpp"
+#include "battle/hero_identity.hpp"
+
+namespace torlune::battle {
+
+json BattleReportRecord::to_json() const {
+  return {{"v", v},           {"stage", stage},       {"seed", seed},         {"wall_ms", wall_ms},
+          {"turns", turns},   {"hero_turns", hero_turns}, {"damage", damage}, {"enemy_hp", enemy_hp},
+          {"waves", waves},   {"fallen", fallen},     {"hard", hard},         {"team", team},
+          {"rounds", rounds}, {"wb_log", wb_log},     {"boss", boss},         {"boss_level", boss_level}};
+}
+
+json BattleReport::take() {
+  json out = pending.is_object() && !pending.empty() ? std::move(pending) : json();
+  pending = json::object();
+  return out;
+}
+
+int BattleReport::stars(bool won, int fallen) {
+  if (!won) return 0;
+  if (fallen <= 0) return 3;
+  return fallen == 1 ? 2 : 1;
+}
+
+std::vector<json> BattleReport::hero_rows(std::span<BattleUnit* const> squad,
+                                          const std::vector<data::HeroLoadout>& loadouts) {
+  std::vector<json> rows;
+  int best = -1;
+  double best_score = 0.0;
+  for (const BattleUnit* u : squad) {
+    if (u == nullptr) continue;
+    int level = 1;
+    for (const data::HeroLoadout& l : loadouts) {
+      if (l.hero_id == u->hero_data.hero_id) {
+        level = l.level;
+        break;
+      }
+    }
+    rows.push_back({{"hero_id", u->hero_data.hero_id},
+                    {"level", level},
+                    {"dealt", u->damage_dealt_total},
+                    {"taken", u->damage_taken_total},
+                    {"healed", u->heal_done_total}});
+    const double score = static_cast<double>(u->damage_dealt_total + u->heal_done_total) +
+                         0.3 * static_cast<double>(u->damage_taken_total);
+    if (best < 0 || score > best_score) {
+      best = static_cast<int>(rows.size()) - 1;
+      best_score = score;
+    }
+  }
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) rows[static_cast<size_t>(i)]["mvp"] = i == best;
+  return rows;
+}
+
+std::vector<json> BattleReport::enemy_rows(std::span<BattleUnit* const> squad) {
+  std::vector<const BattleUnit*> order;
+  for (const BattleUnit* u : squad) {
+    if (u != nullptr) order.push_back(u);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const BattleUnit* a, const BattleUnit* b) {
+    return a->damage_dealt_total + a->heal_done_total > b->damage_dealt_total + b->heal_done_total;
+  });
+  if (order.size() > 6) order.resize(6);
+  std::vector<json> rows;
+  for (const BattleUnit* u : order) {
+    rows.push_back({{"hero_id", u->hero_data.hero_id},
+                    {"monster", true},
+                    {"name", std::string(HeroIdentity::short_name(u->hero_data.hero_name))},
+                    {"count", 1},
+                    {"dealt", u->damage_dealt_total},
+                    {"taken", u->damage_taken_total},
+                    {"healed", u->heal_done_total},
+                    {"mvp", rows.empty()}});
+  }
+  return rows;
+}
+
+std::string BattleReport::thousands(std::int64_t value) {
+  // The magnitude as unsigned, so the smallest 64-bit value has one too.
+  const std::uint64_t magnitude =
+      value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
+  std::string digits = std::to_string(magnitude);
+  std::string out;
+  const int n = static_cast<int>(digits.size());
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[static_cast<size_t>(i)]);
+  }
+  return value < 0 ? "-" + out : out;
+}
+
+}  // namespace torlune::battle
