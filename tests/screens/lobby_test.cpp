@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "screens/lobby/settings_window.hpp"
-#include "screens/overlays/forced_notice_window.hpp"
+#include "backend/backend_host.hpp"
+#include "screens/overlays/forced_sign_out_notice.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "signin_fixture.hpp"
@@ -15,7 +16,7 @@
 namespace {
 
 using namespace torlune;
-using screens::ForcedNoticeWindow;
+using screens::ForcedSignOutNotice;
 using screens::MainLobby;
 using screens::SettingsWindow;
 using test::FakeReply;
@@ -233,23 +234,36 @@ TEST(SettingsWindow, PickingALanguageStoresItAndRebuildsOnTheAccountTab) {
   services::Lang::set_source({});
 }
 
-// ---- forced sign-out notice
+// ---- forced sign-out notice over the real screens
+
+// The backend's node with the notice installed on it.
+engine::Node* notice_host(SignInFixture& f) {
+  auto* host = f.h.add<backend::BackendHost>();
+  f.h.frame(0.0);
+  ForcedSignOutNotice::install(f.net.backend(), host);
+  return host;
+}
+
+std::vector<ForcedSignOutNotice*> notices(engine::Node* host) {
+  std::vector<ForcedSignOutNotice*> out;
+  for (auto* n : host->get_children()) {
+    if (auto* w = dynamic_cast<ForcedSignOutNotice*>(n); w && !w->is_queued_for_deletion()) out.push_back(w);
+  }
+  return out;
+}
 
 TEST(ForcedNotice, OneNoticeForSeveralCauses) {
   SignInFixture f;
-  auto* host = f.h.add<engine::Node>("BackendHostStandIn");
-  auto watch = ForcedNoticeWindow::watch(host);
+  engine::Node* host = notice_host(f);
   signed_in_with(f, SignInFixture::player(4242, "Mira"));
+  f.open();
   auto& be = f.net.backend();
   be._handle_session_replaced();
   be._handle_session_replaced();
   be._handle_kicked(true);
   f.h.frame();
-  int notices = 0;
-  for (auto* n : host->get_children()) notices += dynamic_cast<ForcedNoticeWindow*>(n) != nullptr;
-  EXPECT_EQ(notices, 1);
-  ForcedNoticeWindow* w = ForcedNoticeWindow::find(host);
-  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(notices(host).size(), 1u);
+  ForcedSignOutNotice* w = notices(host).front();
   EXPECT_EQ(w->layer(), 250);
   EXPECT_EQ(w->dialog()->title_label()->text(), "SIGNED IN ELSEWHERE");
   EXPECT_NE(w->message()->text().find("signed in on another device"), std::string::npos);
@@ -266,8 +280,7 @@ TEST(ForcedNotice, ReconnectLeadsToTheLobbyOrTheSignInScreen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SignInFixture f;
-    auto* host = f.h.add<engine::Node>("BackendHostStandIn");
-    auto watch = ForcedNoticeWindow::watch(host);
+    engine::Node* host = notice_host(f);
     signed_in_with(f, SignInFixture::player(4242, "Mira"));
     auto gate = std::make_shared<test::Gate>();
     f.script_save(FakeReply::json(200, SignInFixture::player(4242, "Mira")).held_by(gate));
@@ -278,15 +291,15 @@ TEST(ForcedNotice, ReconnectLeadsToTheLobbyOrTheSignInScreen) {
       be._handle_session_replaced();
     }
     f.h.frame();
-    ForcedNoticeWindow* w = ForcedNoticeWindow::find(host);
-    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(notices(host).size(), 1u);
+    ForcedSignOutNotice* w = notices(host).front();
     ui::Button* reconnect = w->reconnect_button();
     ASSERT_TRUE(f.click(reconnect));
     // (After a ban nothing can be restored: the notice goes within the same frame.)
     if (!c.banned) EXPECT_TRUE(reconnect->is_disabled());
     gate->open();
     ASSERT_TRUE(f.run_until([&] { return f.h.tree.current_screen_name() == c.screen; }));
-    EXPECT_EQ(ForcedNoticeWindow::find(host), nullptr);
+    EXPECT_TRUE(notices(host).empty());
     EXPECT_FALSE(be.is_dead());
   }
 }
