@@ -7,6 +7,7 @@
 #include "core/text_util.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
+#include "platform/system_browser.hpp"
 #include "render/text/text_paragraph.hpp"
 #include "screens/panel_center.hpp"
 #include "screens/start/account_texts.hpp"
@@ -133,6 +134,8 @@ void LoginScreen::_build() {
   _google->set_visible(be.is_configured());
   _toggle->set_visible(be.is_configured());
 
+  if (Backend::WEB_BUILD) _build_web_link();
+
   _fade = make_child<ui::ColorRect>(engine::Color{0, 0, 0, 0}, "Fade");
   _fade->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   _fade->set_z_index(FADE_ORDER);
@@ -257,6 +260,28 @@ void LoginScreen::_build_resume(ui::VBoxContainer* column) {
   _link->pressed.connect(this, [this] { LinkEmailDialog::open(this, [this] { _show_resume(); }); });
   _switch->pressed.connect(this, [this] { LinkEmailDialog::confirm_sign_out(this, [this] { _switch_account(); }); });
   _resume->hide();
+}
+
+void LoginScreen::_build_web_link() {
+  auto* link = make_child<ui::Button>(Lang::t("Recommended: play on the PC app or the Android app for the best performance",
+                                              "แนะนำ: เล่นบนแอปพีซีหรือแอป Android เพื่อประสิทธิภาพที่ดีที่สุด"),
+                                      "WebLink");
+  link->set_flat(true);
+  link->set_font_size(16);
+  link->add_theme_color_override("font_color", engine::Color::hex(0xF6DDA0));
+  link->add_theme_color_override("font_hover_color", engine::Color::white());
+  link->add_theme_color_override("font_outline_color", LABEL_OUTLINE);
+  link->add_theme_constant_override("outline_size", 6);
+  link->set_default_cursor_shape(ui::CursorShape::PointingHand);
+  link->set_focus_mode(ui::FocusMode::None);
+  link->set_anchors_preset(ui::LayoutPreset::BottomLeft);
+  link->set_offset(ui::SIDE_LEFT, 28);
+  link->set_offset(ui::SIDE_TOP, -52);
+  link->set_offset(ui::SIDE_BOTTOM, -14);
+  link->pressed.connect(this, [] {
+    platform::SystemBrowser browser;
+    browser.open_url(std::string(Backend::WEB_GAME_HOST) + "/#download");
+  });
 }
 
 void LoginScreen::_style_google_button() {

@@ -143,6 +143,8 @@ class LoginScreen : public ui::Control {
   void _build_form(ui::VBoxContainer* column);
   void _build_resume(ui::VBoxContainer* column);
   void _style_google_button();
+  // Web builds: the hint in the bottom-left corner that the apps run better.
+  void _build_web_link();
   void _entrance();
   ui_kit::DialogLayer* _password_dialog(const std::string& title, bool closable, float width, float height);
   bool _flows_blocked() const { return _busy || _restoring; }
