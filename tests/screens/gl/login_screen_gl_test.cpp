@@ -5,6 +5,7 @@
 
 #include "../signin_fixture.hpp"
 #include "services/lang.hpp"
+#include "services/ui_fonts.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -16,7 +17,12 @@ using services::Lang;
 constexpr int W = 1152, H = 648;
 
 struct LoginGl : test::UiGlTest {
+  // The font roles as the game resolves them.
+  void SetUp() override {
+    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+  }
   void TearDown() override {
+    ui::set_font_role_resolver(nullptr);
     Lang::set_source(nullptr);
     UiGlTest::TearDown();
   }
