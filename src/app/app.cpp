@@ -6,6 +6,7 @@
 #include "app/command_line.hpp"
 #include "app/game_services.hpp"
 #include "app/platform_audio.hpp"
+#include "screens/screen_registry.hpp"
 #include "platform/sdl_audio_device.hpp"
 #include "services/app_events.hpp"
 #include <SDL.h>
@@ -17,6 +18,18 @@
 #include "render/window.hpp"
 
 namespace torlune::app {
+
+namespace {
+// The title screen when it is there, else the sign-in screen.
+void open_first_screen(engine::SceneTree& tree) {
+  for (const char* name : {"StartScreen", "lobby/LoginScreen"}) {
+    if (tree.has_screen(name)) {
+      tree.change_screen(name);
+      return;
+    }
+  }
+}
+}  // namespace
 
 int run(int argc, char** argv) {
   CommandLine cl = CommandLine::parse(argc, argv);
@@ -35,6 +48,7 @@ int run(int argc, char** argv) {
   battle::BattlePrototype::Config battle_config;
   battle_config.args = battle::BattleArgs::from_process(cl.args);
   battle::BattlePrototype::register_screen(tree, battle_config);
+  screens::register_all(tree);
 
   if (cl.headless) {
     GameServices services(tree, cl, nullptr, nullptr, nullptr);
@@ -47,6 +61,7 @@ int run(int argc, char** argv) {
       });
       return done ? 0 : 1;
     }
+    open_first_screen(tree);
     // No window and no audio device: the tree runs on its own in real time.
     HeadlessLoop::install_signal_handlers();
     HeadlessLoop::Limits limits;
@@ -70,6 +85,7 @@ int run(int argc, char** argv) {
   device.open();  // without a device the game runs silently (the device says why)
   PlatformAudio audio(device);
   GameServices services(tree, cl, window.get(), &audio, &audio);
+  open_first_screen(tree);
   render::RunOptions ro;
   ro.on_event = [](const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
@@ -81,6 +97,7 @@ int run(int argc, char** argv) {
   };
   if (cl.quit_after) ro.quit_after = *cl.quit_after;
   if (cl.frames) ro.max_frames = static_cast<int>(*cl.frames);
+  ro.screenshot_at_exit = cl.screenshot;
   return render::run_windowed(tree, *window, ro);
 }
 

@@ -10,6 +10,7 @@
 #include "screens/overlays/device_services.hpp"
 #include "screens/overlays/forced_sign_out_notice.hpp"
 #include "screens/overlays/orientation_guard.hpp"
+#include "screens/start/link_email_dialog.hpp"
 #include "services/device_info.hpp"
 #include "services/patch_updater.hpp"
 #include <SDL.h>
@@ -90,6 +91,7 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
   be.set_headless(cl.headless);
   be.set_patch_level_source([] { return services::PatchLoader::level; });
   screens::PingLink::set_current(std::make_shared<screens::BackendPingLink>(be, _http));
+  screens::LinkEmailDialog::system_say = [](const std::string& line) { backend::Backend::instance().system_say(line); };
   auto* host = tree.root().make_child<backend::BackendHost>();
   screens::ForcedSignOutNotice::install(be, host);
 
@@ -100,6 +102,7 @@ GameServices::~GameServices() {
   ui::set_font_role_resolver(nullptr);
   screens::OrientationGuard::restore_fullscreen = nullptr;
   screens::PingLink::set_current(nullptr);
+  screens::LinkEmailDialog::system_say = nullptr;
   ui_kit::ScreenFit::set_aspect_hook(nullptr);
   // Everything under the root may use what this object owns (the audio adapter, the patch
   // host, the browser): the nodes go first, newest first.
