@@ -6,7 +6,10 @@
 #include "app/command_line.hpp"
 #include "app/game_services.hpp"
 #include "app/platform_audio.hpp"
+#include "screens/screen_registry.hpp"
 #include "platform/sdl_audio_device.hpp"
+#include "services/app_events.hpp"
+#include <SDL.h>
 #include "app/headless_loop.hpp"
 #include "battle/battle_prototype.hpp"
 #include "core/log.hpp"
@@ -15,6 +18,18 @@
 #include "render/window.hpp"
 
 namespace torlune::app {
+
+namespace {
+// The title screen when it is there, else the sign-in screen.
+void open_first_screen(engine::SceneTree& tree) {
+  for (const char* name : {"StartScreen", "lobby/LoginScreen"}) {
+    if (tree.has_screen(name)) {
+      tree.change_screen(name);
+      return;
+    }
+  }
+}
+}  // namespace
 
 int run(int argc, char** argv) {
   CommandLine cl = CommandLine::parse(argc, argv);
@@ -33,6 +48,7 @@ int run(int argc, char** argv) {
   battle::BattlePrototype::Config battle_config;
   battle_config.args = battle::BattleArgs::from_process(cl.args);
   battle::BattlePrototype::register_screen(tree, battle_config);
+  screens::register_all(tree);
 
   if (cl.headless) {
     GameServices services(tree, cl, nullptr, nullptr, nullptr);
@@ -45,6 +61,7 @@ int run(int argc, char** argv) {
       });
       return done ? 0 : 1;
     }
+    open_first_screen(tree);
     // No window and no audio device: the tree runs on its own in real time.
     HeadlessLoop::install_signal_handlers();
     HeadlessLoop::Limits limits;
@@ -68,9 +85,19 @@ int run(int argc, char** argv) {
   device.open();  // without a device the game runs silently (the device says why)
   PlatformAudio audio(device);
   GameServices services(tree, cl, window.get(), &audio, &audio);
+  open_first_screen(tree);
   render::RunOptions ro;
+  ro.on_event = [](const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) services::AppEvents::focus_gained.emit();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) services::AppEvents::window_resized.emit();
+    } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+      services::AppEvents::resumed.emit();
+    }
+  };
   if (cl.quit_after) ro.quit_after = *cl.quit_after;
   if (cl.frames) ro.max_frames = static_cast<int>(*cl.frames);
+  ro.screenshot_at_exit = cl.screenshot;
   return render::run_windowed(tree, *window, ro);
 }
 

@@ -35,7 +35,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       long n = std::strtol(v.c_str(), &end, 10);
       if (v.empty() || *end || n < 0) cl.errors.push_back("bad --frames value: " + v);
       else cl.frames = n;
-    } else if (starts_with(a, "--stage=")) cl.stage = value_of(a);
+    } else if (starts_with(a, "--screenshot=")) cl.screenshot = value_of(a);
+    else if (starts_with(a, "--stage=")) cl.stage = value_of(a);
     else if (a == "--hard") cl.hard = true;
     else if (a == "--unlockall") cl.unlockall = true;
     else if (starts_with(a, "--hour=")) {

@@ -11,6 +11,7 @@ struct CommandLine {
   bool headless = false;
   std::optional<double> quit_after;  // seconds of real time
   std::optional<long> frames;        // frames to run before quitting
+  std::string screenshot;            // --screenshot=<png>: a picture of the last frame
   // Developer switches.
   std::string stage;  // --stage=<id>
   bool hard = false;

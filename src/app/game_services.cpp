@@ -4,12 +4,23 @@
 #include "backend/backend_host.hpp"
 #include "core/asset_dir.hpp"
 #include "core/log.hpp"
+#include "data/backend_rules.hpp"
+#include "data/stage_progress.hpp"
+#include "screens/overlays/backend_ping_link.hpp"
+#include "screens/overlays/device_services.hpp"
+#include "screens/overlays/forced_sign_out_notice.hpp"
+#include "screens/overlays/orientation_guard.hpp"
+#include "screens/start/link_email_dialog.hpp"
+#include "services/device_info.hpp"
+#include "services/patch_updater.hpp"
+#include <SDL.h>
 #include "engine/input_event.hpp"
 #include "render/vfs.hpp"
 #include "services/music_manager.hpp"
 #include "services/patch_loader.hpp"
 #include "services/sfx.hpp"
 #include "screens/overlays/fps_overlay.hpp"
+#include "screens/overlays/shout_strip.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui_kit/screen_fit.hpp"
 #include "ui/control.hpp"
@@ -57,20 +68,45 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
   if (window) ui_kit::ScreenFit::set_aspect_hook([window](render::StretchAspect a) { window->set_stretch_aspect(a); });
 
   auto& be = backend::Backend::instance();
+  data::BackendRules::install();  // the offline forge, bag and copies follow the game's rules
+  data::StageProgress::install_hooks();
+  data::StageProgress::apply_user_args(cl.args);
+
+  services::DeviceInfo::current().display = window != nullptr;
+  services::DeviceInfo::current().touch_screen = window != nullptr && SDL_GetNumTouchDevices() > 0;
+  services::PatchUpdater::base_url = TORLUNE_PATCH_URL;
+  services::PatchUpdater::DOWNLOAD_PAGE = TORLUNE_DOWNLOAD_PAGE;
+  services::PatchUpdater::app_version = TORLUNE_VERSION;
+  if (window) {
+    screens::OrientationGuard::restore_fullscreen = [window] {
+      if (window->mode() != render::WindowMode::Fullscreen) window->set_mode(render::WindowMode::Fullscreen);
+    };
+  }
+  _patch_host = services::make_http_patch_host(_http);
+  screens::install_device_services(tree, be, *_patch_host, cl.args, &_browser);
   be.register_child_factory(backend::Backend::Child::PingOverlay,
                             [] { return std::make_unique<screens::FpsOverlay>(); });
+  be.register_child_factory(backend::Backend::Child::ShoutBanner,
+                            [] { return std::make_unique<screens::ShoutStrip>(); });
   be.set_headless(cl.headless);
   be.set_patch_level_source([] { return services::PatchLoader::level; });
-  tree.root().make_child<backend::BackendHost>();
+  screens::PingLink::set_current(std::make_shared<screens::BackendPingLink>(be, _http));
+  screens::LinkEmailDialog::system_say = [](const std::string& line) { backend::Backend::instance().system_say(line); };
+  auto* host = tree.root().make_child<backend::BackendHost>();
+  screens::ForcedSignOutNotice::install(be, host);
 
   core::print_line(services::PlayerProfile::start_log_line(-1));
 }
 
 GameServices::~GameServices() {
   ui::set_font_role_resolver(nullptr);
+  screens::OrientationGuard::restore_fullscreen = nullptr;
+  screens::PingLink::set_current(nullptr);
+  screens::LinkEmailDialog::system_say = nullptr;
   ui_kit::ScreenFit::set_aspect_hook(nullptr);
-  // The music manager uses the audio device of this object: it goes first.
-  if (_music) _tree.root().remove_child(_music);
+  // Everything under the root may use what this object owns (the audio adapter, the patch
+  // host, the browser): the nodes go first, newest first.
+  while (!_tree.root().get_children().empty()) _tree.root().remove_child(_tree.root().get_children().back());
   services::SFX::configure(nullptr, "");
   services::GameSettings::set_instance(nullptr);
   services::PlayerProfile::set_instance(nullptr);

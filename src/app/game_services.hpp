@@ -8,7 +8,10 @@
 #include "app/window_settings.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/window.hpp"
+#include "platform/curl_http_client.hpp"
+#include "platform/system_browser.hpp"
 #include "services/audio_out.hpp"
+#include "services/patch_host.hpp"
 #include "services/game_settings.hpp"
 #include "services/player_profile.hpp"
 
@@ -38,6 +41,9 @@ class GameServices {
   std::unique_ptr<services::GameSettings> _settings;
   services::PlayerProfile _profile;
   services::MusicManager* _music = nullptr;
+  platform::CurlHttpClient _http;  // patch checks and downloads
+  std::unique_ptr<services::PatchHost> _patch_host;
+  platform::SystemBrowser _browser;
   int _f11_handler = 0;
 };
 

@@ -259,11 +259,11 @@ engine::Task BattleDriver::_start_road() {
 void BattleDriver::_build_heroes() {
   for (const HeroIdentityRow& row : HeroIdentity::ROWS) {
     if (!_copy_for_hero.contains(row.hero_id)) continue;
-    HeroSpec spec;
-    spec.display_name = std::string(row.display_name);
-    spec.element = row.element;
-    spec.ranged = row.ranged;
-    player_squad.push_back(build_hero(spec));
+    HeroSpec wanted;
+    wanted.display_name = std::string(row.display_name);
+    wanted.element = row.element;
+    wanted.ranged = row.ranged;
+    player_squad.push_back(build_hero(wanted));
   }
 }
 
@@ -281,13 +281,13 @@ void BattleDriver::_build_arena() {
     for (const data::HeroLoadout& l : loadouts) {
       const HeroIdentityRow* row = HeroIdentity::find(l.hero_id);
       if (row == nullptr) continue;  // not one of the eleven heroes: skipped
-      HeroSpec spec;
-      spec.display_name = std::string(row->display_name);
-      spec.element = row->element;
-      spec.ranged = row->ranged;
-      spec.player_side = side == 0;
-      spec.loadout = &l;
-      squad.push_back(build_hero(spec));
+      HeroSpec wanted;
+      wanted.display_name = std::string(row->display_name);
+      wanted.element = row->element;
+      wanted.ranged = row->ranged;
+      wanted.player_side = side == 0;
+      wanted.loadout = &l;
+      squad.push_back(build_hero(wanted));
       slots.push_back(l.slot);
       by_hero[l.hero_id] = l.slot;
     }
@@ -303,16 +303,16 @@ void BattleDriver::_build_arena() {
 
 void BattleDriver::_build_sample_opponents() {
   for (const SampleOpponent& o : SAMPLE_OPPONENTS) {
-    HeroSpec spec;
-    spec.display_name = std::string(o.name);
-    spec.element = o.element;
-    spec.hp = o.hp;
-    spec.atk = o.atk;
-    spec.def = o.def;
-    spec.spd = o.spd;
-    spec.ranged = o.ranged;
-    spec.player_side = false;
-    enemy_squad.push_back(build_hero(spec));
+    HeroSpec wanted;
+    wanted.display_name = std::string(o.name);
+    wanted.element = o.element;
+    wanted.hp = o.hp;
+    wanted.atk = o.atk;
+    wanted.def = o.def;
+    wanted.spd = o.spd;
+    wanted.ranged = o.ranged;
+    wanted.player_side = false;
+    enemy_squad.push_back(build_hero(wanted));
   }
   std::vector<UnitPlacement> placed = UnitPlacement::wrap(enemy_squad);
   data::Formation::arrange_opponents(UnitPlacement::pointers(placed));

@@ -135,7 +135,7 @@ class BattleDriver : public engine::Node {
   const json& rewards() const { return _rewards; }
 
   // --- construction ---------------------------------------------------------------------------
-  BattleUnit* build_hero(const HeroSpec& spec);
+  BattleUnit* build_hero(const HeroSpec& wanted);
   BattleUnit* build_monster(std::string_view monster_id, FormationRow row = FormationRow::FRONT,
                             FormationLane lane = FormationLane::MID);
   // The slot of "3/3" with that row and lane (mirrored for the enemy side); the origin if none.

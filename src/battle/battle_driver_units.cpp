@@ -75,8 +75,8 @@ void BattleDriver::_register(BattleUnit* unit) {
   _tm->register_unit(unit);
 }
 
-BattleUnit* BattleDriver::build_hero(const HeroSpec& spec) {
-  const HeroIdentityRow* identity = HeroIdentity::by_display_name(spec.display_name);
+BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
+  const HeroIdentityRow* identity = HeroIdentity::by_display_name(wanted.display_name);
   data::HeroData data;
   // 1. Identity.
   if (identity != nullptr) {
@@ -88,11 +88,11 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& spec) {
     data.skill_3_name = std::string(identity->skill_3);
     data.skill_3_max_cd = identity->skill_3_cd;
   }
-  data.hero_name = spec.display_name;
-  data.element = spec.element;
+  data.hero_name = wanted.display_name;
+  data.element = wanted.element;
 
   // 2. Base values.
-  int hp = spec.hp, atk = spec.atk, def = spec.def, spd = spec.spd;
+  int hp = wanted.hp, atk = wanted.atk, def = wanted.def, spd = wanted.spd;
   double spd_frac = 0.0;
   double m_def_ratio = 0.8;
   const bool has_points = identity != nullptr && TeamRoster::points_row(data.hero_id) != nullptr;
@@ -106,14 +106,14 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& spec) {
   }
 
   // 3. Shown level and copy.
-  const bool leveled = spec.player_side || spec.loadout != nullptr;
+  const bool leveled = wanted.player_side || wanted.loadout != nullptr;
   int level = 1;
   const backend::Backend& be = backend::Backend::instance();
   bool owned_copy = false;
-  if (spec.loadout != nullptr) {
-    data.copy_id = spec.loadout->owner();
-    level = spec.loadout->level;
-  } else if (spec.player_side) {
+  if (wanted.loadout != nullptr) {
+    data.copy_id = wanted.loadout->owner();
+    level = wanted.loadout->level;
+  } else if (wanted.player_side) {
     auto chosen = _copy_for_hero.find(data.hero_id);
     const std::string copy = chosen != _copy_for_hero.end() ? chosen->second : data.hero_id;
     if (auto info = _copies.find(copy); info != _copies.end() && info->second.owned) {
@@ -152,7 +152,7 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& spec) {
   }
 
   // 6. The record.
-  const bool magic_attack = spec.ranged || data.hero_id == "orrin";
+  const bool magic_attack = wanted.ranged || data.hero_id == "orrin";
   data.base_max_hp = hp;
   data.base_p_atk = atk;
   data.base_m_atk = magic_attack ? atk : 0;
@@ -166,26 +166,26 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& spec) {
   data.damage_type = identity != nullptr && identity->magical ? data::DamageType::MAGICAL : data::DamageType::PHYSICAL;
 
   // 7. Gear.
-  if (spec.loadout != nullptr) {
-    data::EquipmentDB::apply_gear(data, spec.loadout->items);
-  } else if (spec.player_side && !_gear.empty()) {
+  if (wanted.loadout != nullptr) {
+    data::EquipmentDB::apply_gear(data, wanted.loadout->items);
+  } else if (wanted.player_side && !_gear.empty()) {
     data::EquipmentDB::apply_gear(data, _gear);
   }
 
   // 8. The unit.
-  auto made = std::make_unique<BattleUnit>(_ctx, HeroIdentity::node_name(spec.display_name));
+  auto made = std::make_unique<BattleUnit>(_ctx, HeroIdentity::node_name(wanted.display_name));
   BattleUnit* unit = made.get();
-  unit->is_player_team = spec.player_side;
-  unit->is_ranged = spec.ranged;
-  unit->set_grid_position(spec.row, spec.lane);
-  unit->position = get_slot_position(spec.player_side, spec.row, spec.lane);
+  unit->is_player_team = wanted.player_side;
+  unit->is_ranged = wanted.ranged;
+  unit->set_grid_position(wanted.row, wanted.lane);
+  unit->position = get_slot_position(wanted.player_side, wanted.row, wanted.lane);
   unit->update_depth();
   add_child(std::move(made));
   unit->setup_unit(data);
 
   // 9. Skill-ups.
-  if (spec.loadout != nullptr) {
-    unit->skill_up_levels = spec.loadout->ups;
+  if (wanted.loadout != nullptr) {
+    unit->skill_up_levels = wanted.loadout->ups;
   } else if (owned_copy) {
     unit->skill_up_levels = be.copy_skill_ups(data.copy_id);
   }
@@ -196,11 +196,11 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& spec) {
   } else {
     unit->create_placeholder_visual();  // a sample opponent has no visual scene
   }
-  if (unit->visual_sprite != nullptr && !spec.player_side) unit->visual_sprite->set_mirrored(true);
+  if (unit->visual_sprite != nullptr && !wanted.player_side) unit->visual_sprite->set_mirrored(true);
   _ctx.fx->bind_overhead(*unit, level);
 
   // 12. The first fall below 35% makes a hero say its "hurt" line.
-  if (spec.player_side && _ctx.fx->shows_words()) {
+  if (wanted.player_side && _ctx.fx->shows_words()) {
     auto said = std::make_shared<bool>(false);
     unit->hp_changed.connect(this, [this, unit, said](int current, int max) {
       if (*said || current <= 0 || current >= HURT_LINE_SHARE * max) return;

@@ -2,6 +2,7 @@
 
 #include "battle/battle_report.hpp"
 #include "battle/turn_manager.hpp"
+#include "data/mode_calls.hpp"
 #include "data/stage_progress.hpp"
 #include "engine/scene_tree.hpp"
 
@@ -50,6 +51,8 @@ BattlePrototype::BattlePrototype(const Config& config) : engine::Node(std::strin
 void BattlePrototype::_ready() { _driver->start(); }
 
 void BattlePrototype::register_screen(engine::SceneTree& tree, Config config) {
+  // The modes send the report of the fight they finish.
+  data::ModeCalls::pending_report = [] { return BattleReport::pending; };
   tree.register_screen(std::string(SCENE_NAME),
                        [config = std::move(config)] { return std::make_unique<BattlePrototype>(config); });
 }

@@ -39,7 +39,7 @@ class BattleServices {
   virtual data::TeamAssignment battle_assignment(std::string_view stage_id, const std::vector<std::string>& guests);
   // The player's gear list (loaded from the server once per sign-in).
   virtual engine::TaskOf<data::GearList> fetch_equipment();
-  virtual double guild_power_bonus() { return 0.0; }
+  virtual double guild_power_bonus();
 
   // --- presentation ---------------------------------------------------------------------------
   // False for headless runs: no story, no damage meter, no entrance wait.
@@ -60,10 +60,10 @@ class BattleServices {
   virtual UnitVisual* attach_visual(BattleUnit& unit, std::string_view scene, double size_boost) { return nullptr; }
   // The damage meter, placed under the interface's overlay layer.
   virtual void create_damage_meter(engine::Node& host, engine::Node* main_control, double top) {}
-  virtual void play_music(std::string_view track, double fade) {}
-  virtual void play_battle_music(const std::vector<std::string>& monster_ids) {}
-  virtual void play_stinger(std::string_view key) {}
-  virtual bool has_stinger(std::string_view key) { return key == "win" || key == "lose"; }
+  virtual void play_music(std::string_view track, double fade);
+  virtual void play_battle_music(const std::vector<std::string>& monster_ids);
+  virtual void play_stinger(std::string_view key);
+  virtual bool has_stinger(std::string_view key);
 
   // --- tutorial and story ---------------------------------------------------------------------
   virtual bool has_tutorial() { return false; }
@@ -76,9 +76,9 @@ class BattleServices {
 
   // --- backend --------------------------------------------------------------------------------
   virtual void log_event(std::string_view name, const json& data);
-  virtual void system_say(std::string_view text) {}
-  virtual void system_stage_rewards(std::string_view stage_id, const json& rewards) {}
-  virtual void system_dungeon_rewards(const json& rewards) {}
+  virtual void system_say(std::string_view text);
+  virtual void system_stage_rewards(std::string_view stage_id, const json& rewards);
+  virtual void system_dungeon_rewards(const json& rewards);
   virtual std::string player_name();
   virtual std::string player_avatar() { return {}; }
 
@@ -91,10 +91,10 @@ class BattleServices {
   virtual engine::TaskOf<json> finish_dungeon(bool won);
   virtual engine::TaskOf<json> finish_world_boss();
   virtual engine::TaskOf<json> arena_report(bool won);
-  virtual void arena_end_fight() {}
+  virtual void arena_end_fight();
   // The arena opponent ({name, power, avatar}) and a team's arena power.
-  virtual json arena_opponent() { return json::object(); }
-  virtual int arena_power(const std::vector<data::HeroLoadout>& loadouts) { return 0; }
+  virtual json arena_opponent();
+  virtual int arena_power(const std::vector<data::HeroLoadout>& loadouts);
 
   // The installed services; the defaults unless someone installed others.
   static BattleServices& defaults();

@@ -7,6 +7,7 @@
 #include "data/forge_rules.hpp"
 #include "data/power_score.hpp"
 #include "data/skill_up.hpp"
+#include "data/stage_db.hpp"
 #include "data/team_roster.hpp"
 
 namespace torlune::data {
@@ -144,6 +145,11 @@ backend::Backend::Rules BackendRules::make() {
 
 void BackendRules::install() {
   backend::Backend::instance().set_rules(make());
+  // Hero names and the normal twin of a hard stage, for the system chat's summaries.
+  backend::Backend::Catalogue names;
+  for (const auto& h : TeamRoster::HEROES) names.hero_names.emplace_back(std::string(h.id), std::string(h.name));
+  names.stage_base_id = [](std::string_view id) { return StageDB::base_id(id); };
+  backend::Backend::instance().set_catalogue(std::move(names));
   // A source installed by someone else (a test, a replay) stays.
   if (!PowerScore::equipment_source) {
     PowerScore::equipment_source = [] { return gear_list_of(backend::Backend::instance().equipment); };

@@ -12,6 +12,9 @@ namespace {
 
 struct State {
   HttpResponse* response = nullptr;
+  const std::function<bool(std::string_view)>* sink = nullptr;
+  std::size_t received = 0;
+  bool sink_refused = false;
   std::size_t max_body = 0;
   bool too_large = false;
   const std::atomic<bool>* cancel = nullptr;
@@ -20,9 +23,17 @@ struct State {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* st = static_cast<State*>(user);
   const size_t n = size * count;
-  if (st->response->body.size() + n > st->max_body) {
+  if (st->received + n > st->max_body) {
     st->too_large = true;
     return 0;  // makes curl stop with a write error
+  }
+  st->received += n;
+  if (st->sink && *st->sink) {
+    if (!(*st->sink)(std::string_view(data, n))) {
+      st->sink_refused = true;
+      return 0;
+    }
+    return n;
   }
   st->response->body.append(data, n);
   return n;
@@ -131,6 +142,7 @@ HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOp
   st.response = &response;
   st.max_body = request.max_body_bytes ? request.max_body_bytes : options.max_body_bytes;
   st.cancel = cancel;
+  st.sink = &request.body_sink;
   char errbuf[CURL_ERROR_SIZE] = {0};
 
   curl_easy_reset(h);  // keeps the live connection of a kept handle
@@ -194,6 +206,7 @@ HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOp
   response.new_connections = static_cast<int>(connects);
   response.result = map_code(rc);
   if (st.too_large) response.result = TransportResult::BodyTooLarge;
+  if (st.sink_refused) response.result = TransportResult::ConnectionError;
   if (rc == CURLE_ABORTED_BY_CALLBACK) response.result = TransportResult::RequestFailed;
 
   // curl counts the request bytes once they are written to an open connection: nothing written
@@ -207,6 +220,8 @@ HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOp
   response.status = static_cast<int>(status);
   if (response.result == TransportResult::BodyTooLarge) {
     response.error = "answer larger than " + std::to_string(st.max_body) + " bytes";
+  } else if (st.sink_refused) {
+    response.error = "the answer's body could not be stored";
   } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
     response.error = "request cancelled";
   } else {

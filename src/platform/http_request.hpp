@@ -2,7 +2,9 @@
 // One HTTP request as the game sends it: method, full address, ordered header lines, body and
 // the time allowance for the whole exchange (connection included).
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,10 @@ struct HttpRequest {
   std::string body;            // not sent for GET and HEAD
   int timeout_ms = DEFAULT_TIMEOUT_MS;  // 0 or below falls back to the default: no request waits forever
   std::size_t max_body_bytes = 0;       // 0: the client's limit
+  // When set, the answer's body goes here piece by piece as it arrives (on the transfer's
+  // thread) instead of into the response; answering false stops the transfer. The body size
+  // limit still applies.
+  std::function<bool(std::string_view chunk)> body_sink;
 };
 
 }  // namespace torlune::platform

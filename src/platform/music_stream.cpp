@@ -155,12 +155,12 @@ class Mp3Stream final : public MusicStream {
 
 // WAV files are short: converted whole to float stereo by SDL.
 std::unique_ptr<MusicStream> open_wav(const std::string& path) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* data = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &len)) return nullptr;
+  if (!SDL_LoadWAV(path.c_str(), &format, &data, &len)) return nullptr;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 2, format.freq) < 0) {
     SDL_FreeWAV(data);
     return nullptr;
   }
@@ -174,7 +174,7 @@ std::unique_ptr<MusicStream> open_wav(const std::string& path) {
   std::vector<float> samples(bytes / sizeof(float));
   std::memcpy(samples.data(), buf.data(), samples.size() * sizeof(float));
   samples.resize(samples.size() / 2 * 2);
-  return MusicStream::from_clip(std::make_shared<AudioClip>(std::move(samples), spec.freq));
+  return MusicStream::from_clip(std::make_shared<AudioClip>(std::move(samples), format.freq));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ int run_windowed(engine::SceneTree& tree, Window& win, const RunOptions& options
         running = false;
         break;
       }
+      if (options.on_event) options.on_event(e);
       window->handle_event(e);
       if (e.type == SDL_WINDOWEVENT) set_canvas_size(tree, window->canvas_size());
       if (auto ev = translate_sdl_event(e, *window)) tree.push_input(std::move(ev));

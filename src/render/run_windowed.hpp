@@ -6,6 +6,7 @@
 //   tree.change_screen("start/Start");
 //   render::RunOptions opt;                 // 1152x648, keep aspect, vsync
 //   return render::run_windowed(tree, opt);
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ struct RunOptions {
   int max_frames = 0;            // 0: until quit
   double quit_after = 0;         // seconds of real time; 0: until quit
   std::string screenshot_at_exit;  // PNG written after the last frame when set
+  // Sees every SDL event before the tree does (focus, resume, resize for the app's services).
+  std::function<void(const SDL_Event&)> on_event;
 };
 
 // Draws `tree` into `window` whenever the tree finishes a step (the tree's draw hook). Keeps the

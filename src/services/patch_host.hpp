@@ -20,6 +20,10 @@ class PatchHost {
   // main thread while the transfer runs. The response's body is empty.
   virtual engine::Reply<platform::HttpResponse> download(const std::string& url, const std::filesystem::path& path,
                                                          std::function<void(std::uint64_t)> received) = 0;
+  // A HEAD request (the update watcher's page signature). By default: cannot start.
+  virtual engine::Reply<platform::HttpResponse> head(const std::string& url, int timeout_ms) {
+    return engine::Reply<platform::HttpResponse>::resolved({});
+  }
 };
 
 // Over the platform's HTTP client.

@@ -16,8 +16,10 @@
 namespace torlune::services {
 namespace fs = std::filesystem;
 namespace {
-// One download into the patches folder at a time, whichever updater asks.
-bool g_folder_busy = false;
+// One download into the patches folder at a time, whichever updater asks. The lease lives as
+// long as the download that took it and every transfer it started: an updater freed in the middle
+// of a download keeps the folder owned until its transfer has finished writing.
+std::weak_ptr<void> g_folder_owner;
 
 constexpr std::int64_t MAX_PACK_NUMBER = 1000000;
 
@@ -73,6 +75,10 @@ bool PatchUpdater::is_pack_name(std::string_view name) {
 PatchUpdater::PatchUpdater(PatchHost& host, std::vector<std::string> args) : _host(host), _args(std::move(args)) {
   set_name("PatchUpdater");
 }
+
+struct PatchUpdater::FolderLease {};
+
+bool PatchUpdater::folder_busy() { return !g_folder_owner.expired(); }
 
 engine::Reply<PatchCheck> PatchUpdater::check() {
   engine::Reply<PatchCheck> out;
@@ -145,14 +151,16 @@ engine::Task PatchUpdater::_check(engine::Reply<PatchCheck> out) {
 }
 
 engine::TaskOf<std::string> PatchUpdater::_fetch_file(std::string url, fs::path final_path, std::string digest,
-                                                      std::uint64_t done_before, std::uint64_t total) {
+                                                      std::uint64_t done_before, std::uint64_t total,
+                                                      std::shared_ptr<FolderLease> lease) {
   fs::path part = final_path;
   part += ".part";
   auto received = std::make_shared<std::uint64_t>(0);
   engine::TimerHandle timer = tree().add_real_timer(this, PROGRESS_INTERVAL, engine::Repeat::Yes, [this, received, done_before, total] {
     progress.emit(done_before + *received, total);
   });
-  std::function<void(std::uint64_t)> on_received = [received](std::uint64_t n) { *received = n; };
+  // The transfer holds the folder until it ends, whatever becomes of this updater.
+  std::function<void(std::uint64_t)> on_received = [received, lease](std::uint64_t n) { *received = n; };
   engine::Reply<platform::HttpResponse> answer = _host.download(url, part, on_received);
   platform::HttpResponse r = co_await answer;
   timer.cancel();
@@ -180,11 +188,10 @@ engine::TaskOf<std::string> PatchUpdater::_fetch_file(std::string url, fs::path 
 }
 
 engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
-  while (g_folder_busy) co_await engine::next_frame(this);
-  g_folder_busy = true;
-  struct Release {
-    ~Release() { g_folder_busy = false; }
-  } release;
+  while (folder_busy()) co_await engine::next_frame(this);
+  // A local of this task, so it goes with the task, before or after this node's members.
+  auto lease = std::make_shared<FolderLease>();
+  g_folder_owner = lease;
 
   const std::int64_t level = pack_field(m, "patch");
   const json layer = core::object(m, "layer");
@@ -205,7 +212,7 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
     if (copy.empty()) {
       const std::string layer_url = core::text(layer, "url");
       const std::string layer_digest = core::text(layer, "sha256");
-      auto fetch_layer = _fetch_file(layer_url, target, layer_digest, 0, total);
+      auto fetch_layer = _fetch_file(layer_url, target, layer_digest, 0, total, lease);
       const std::string err = co_await std::move(fetch_layer);
       if (!err.empty()) {
         out.resolve({false, err});
@@ -213,8 +220,13 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
       }
       done = byte_count(layer, "size");
     } else if (copy != target) {
-      fs::copy_file(copy, target, fs::copy_options::overwrite_existing, ec);
+      // Through a ".part" file too, so a copy cut short never stands under the layer's name.
+      fs::path part = target;
+      part += ".part";
+      fs::copy_file(copy, part, fs::copy_options::overwrite_existing, ec);
+      if (!ec) fs::rename(part, target, ec);
       if (ec) {
+        fs::remove(part, ec);
         out.resolve({false, "copy"});
         co_return;
       }
@@ -223,7 +235,7 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
   const std::string patch_url = core::text(m, "url");
   const std::string patch_digest = core::text(m, "sha256");
   const fs::path patch_path = PatchLoader::patch_pack(static_cast<int>(level));
-  auto fetch_patch = _fetch_file(patch_url, patch_path, patch_digest, done, std::max(total, done + patch_size));
+  auto fetch_patch = _fetch_file(patch_url, patch_path, patch_digest, done, std::max(total, done + patch_size), lease);
   const std::string err = co_await std::move(fetch_patch);
   if (!err.empty()) {
     out.resolve({false, err});
@@ -234,12 +246,18 @@ engine::Task PatchUpdater::_download(json m, engine::Reply<PatchDownload> out) {
   state.set_value("patch", "level", level);
   state.set_value("patch", "layer", layer_id);
   state.save(PatchLoader::state_path());
-  prune(static_cast<int>(level), static_cast<int>(layer_id));
+  _prune_owned(static_cast<int>(level), static_cast<int>(layer_id));
   progress.emit(total, total);
   out.resolve({true, ""});
 }
 
-void PatchUpdater::prune(int keep_level, int keep_layer) {
+bool PatchUpdater::prune(int keep_level, int keep_layer) {
+  if (folder_busy()) return false;
+  _prune_owned(keep_level, keep_layer);
+  return true;
+}
+
+void PatchUpdater::_prune_owned(int keep_level, int keep_layer) {
   std::error_code ec;
   const fs::path dir = PatchLoader::patch_dir();
   if (!fs::is_directory(dir, ec)) return;
@@ -259,6 +277,63 @@ void PatchUpdater::prune(int keep_level, int keep_layer) {
   for (const auto& p : remove) fs::remove(p, ec);
 }
 
-bool PatchUpdater::restart() { return false; }
+bool PatchUpdater::restart() {
+  if (android) return false;
+  const Relauncher start_again = relaunch ? relaunch : native_relauncher();
+  if (!start_again || !start_again(_args)) return false;
+  if (is_inside_tree()) tree().quit(0);
+  return true;
+}
+
+#if defined(_WIN32)
+}  // namespace torlune::services
+#include <process.h>
+#include <windows.h>
+namespace torlune::services {
+namespace {
+// One argument as the C runtime splits a command line again: quoted when it holds spaces, tabs
+// or quotes, with backslashes before a quote doubled.
+std::wstring quoted_argument(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+  std::wstring out = L"\"";
+  std::size_t slashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++slashes;
+      continue;
+    }
+    out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+    slashes = 0;
+    out += c;
+  }
+  out.append(slashes * 2, L'\\');
+  return out + L"\"";
+}
+
+std::wstring widen(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+}  // namespace
+
+PatchUpdater::Relauncher PatchUpdater::native_relauncher() {
+  return [](const std::vector<std::string>& args) {
+    wchar_t exe[MAX_PATH * 4];
+    const DWORD len = GetModuleFileNameW(nullptr, exe, static_cast<DWORD>(std::size(exe)));
+    if (len == 0 || len >= std::size(exe)) return false;
+    std::vector<std::wstring> wide = {quoted_argument(exe)};
+    for (const auto& a : args) wide.push_back(quoted_argument(widen(a)));
+    std::vector<const wchar_t*> argv;
+    for (const auto& w : wide) argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+    return _wspawnv(_P_NOWAIT, exe, argv.data()) != -1;
+  };
+}
+#else
+PatchUpdater::Relauncher PatchUpdater::native_relauncher() { return {}; }
+#endif
 
 }  // namespace torlune::services

@@ -5,6 +5,8 @@
 // Packs hold data only: nothing in a pack is ever run.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,16 @@ class PatchUpdater : public engine::Node {
   // Build settings, overridable for the run (tests, --patchurl).
   static inline std::string base_url;        // the host's /patches/ folder, ending with "/"
   static inline std::string DOWNLOAD_PAGE;
-  static inline bool supported_build = false;  // Windows and Android builds only
+#if (defined(_WIN32) || defined(__ANDROID__)) && !defined(__EMSCRIPTEN__)
+  static inline bool supported_build = true;  // Windows and Android builds only
+#else
+  static inline bool supported_build = false;
+#endif
+#if defined(__ANDROID__)
+  static inline bool android = true;
+#else
   static inline bool android = false;
+#endif
   static inline std::string app_version = "1.0.0";
 
   static bool supported() { return supported_build; }
@@ -58,17 +68,30 @@ class PatchUpdater : public engine::Node {
   engine::Reply<PatchDownload> download(json manifest);
   // Windows: starts the game again with the same arguments and ends this one. Elsewhere false.
   bool restart();
+  // Starts a new process of the game's own executable with these arguments; true when it
+  // started. Windows builds have one; tests put in their own.
+  using Relauncher = std::function<bool(const std::vector<std::string>& args)>;
+  static inline Relauncher relaunch;
+  static Relauncher native_relauncher();
 
-  // Removes packs no longer needed, keeping `level` and `layer` and the running ones.
-  static void prune(int keep_level, int keep_layer);
+  // Whether a download owns the `patches` folder right now (a transfer still writing counts,
+  // even when the updater that started it is gone).
+  static bool folder_busy();
+  // Removes packs no longer needed, keeping `level` and `layer` and the running ones. Does
+  // nothing and answers false while a download owns the folder, so a file being written is
+  // never removed.
+  static bool prune(int keep_level, int keep_layer);
 
  private:
   engine::Task _check(engine::Reply<PatchCheck> out);
   engine::Task _download(json manifest, engine::Reply<PatchDownload> out);
+  struct FolderLease;
   engine::TaskOf<std::string> _fetch_file(std::string url, std::filesystem::path final_path, std::string digest,
-                                          std::uint64_t done_before, std::uint64_t total);
+                                          std::uint64_t done_before, std::uint64_t total,
+                                          std::shared_ptr<FolderLease> lease);
   // An existing file holding the layer: its own file, else the running patch's; empty when none.
   static std::filesystem::path _local_layer_copy(const json& layer);
+  static void _prune_owned(int keep_level, int keep_layer);
 
   PatchHost& _host;
   std::vector<std::string> _args;

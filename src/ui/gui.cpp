@@ -543,6 +543,13 @@ void Gui::_finish_drag(Vec2 pos) {
   _end_drag(accepted);
 }
 
+void Gui::cancel_pointer_hold() {
+  if (Control* held = _mouse_focus.get())
+    for (Control* c = held; c; c = c->parent_control()) c->_pointer_cancelled();
+  _mouse_focus.reset();
+  _drag_candidate.reset();
+}
+
 void Gui::cancel_drag() {
   if (_dragging) _end_drag(false);
 }

@@ -49,6 +49,9 @@ class Gui {
   Control* focus_owner() const { return _focus.get(); }
   // The control that got the press of the held button.
   Control* pressed_control() const { return _mouse_focus.get(); }
+  // Drops the press being held without a release (the held control and its parents hear
+  // _pointer_cancelled), for a helper that takes the tap over and clicks elsewhere.
+  void cancel_pointer_hold();
   void set_focus(Control* control);
   Vec2 pointer() const { return _pointer; }
 

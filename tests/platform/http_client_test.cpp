@@ -347,5 +347,33 @@ TEST_F(HttpConnectionTest, CancelFromAnotherThreadCutsAWaitShort) {
   gate->open();
 }
 
+TEST_F(HttpClientTest, BodySinkTakesTheBodyPieceByPiece) {
+  const std::string big(300 * 1024, 'z');
+  server.on("GET", "/files/pack", FakeReply::text(200, big, "application/octet-stream"));
+  auto got = std::make_shared<std::string>();
+  auto pieces = std::make_shared<int>(0);
+  HttpRequest req{.url = server.http_url() + "/files/pack"};
+  req.body_sink = [got, pieces](std::string_view chunk) {
+    got->append(chunk);
+    ++*pieces;
+    return true;
+  };
+  HttpResponse r = fetch(client, req);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.status, 200);
+  EXPECT_TRUE(r.body.empty());
+  EXPECT_EQ(*got, big);
+  EXPECT_GT(*pieces, 1);
+
+  // A sink that cannot store stops the transfer; the size limit still holds.
+  req.body_sink = [](std::string_view) { return false; };
+  r = fetch(client, req);
+  EXPECT_EQ(r.result, TransportResult::ConnectionError);
+  req.body_sink = [](std::string_view) { return true; };
+  req.max_body_bytes = 1000;
+  r = fetch(client, req);
+  EXPECT_EQ(r.result, TransportResult::BodyTooLarge);
+}
+
 }  // namespace
 }  // namespace torlune::platform

@@ -49,6 +49,18 @@ TEST(TextLayout, LatinAndDigitsComeFromTheBaseFaceAndThaiFromTheFallback) {
     }
 }
 
+TEST(TextLayout, FullWidthBracketsWithoutAFaceDrawThePlainGlyph) {
+    // Escaped player text in the shout banner: no shipped face has "［" and "］".
+    auto escaped = layout_text("［b］ ผู้", {}, {});
+    auto plain = layout_text("[b] ผู้", {}, {});
+    ASSERT_EQ(escaped.lines.size(), 1u);
+    ASSERT_EQ(escaped.lines[0].glyphs.size(), plain.lines[0].glyphs.size());
+    for (size_t i = 0; i < plain.lines[0].glyphs.size(); ++i) {
+        EXPECT_NE(escaped.lines[0].glyphs[i].glyph, 0u) << i;
+        EXPECT_EQ(escaped.lines[0].glyphs[i].glyph, plain.lines[0].glyphs[i].glyph) << i;
+    }
+}
+
 TEST(TextLayout, ThaiWithoutSpacesWrapsOnlyAtWordBoundaries) {
     const auto starts = word_starts(THAI_WORDS);
     TextStyle st;

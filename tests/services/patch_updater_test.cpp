@@ -204,3 +204,107 @@ TEST(PatchUpdaterNames, VersionManifestAndFolder) {
   EXPECT_EQ(PatchUpdater::folder_url({"--patchurl=http://a/", "--x", "--patchurl=http://b/p/"}), "http://b/p/");
   EXPECT_EQ(PatchUpdater::folder_url({}), "https://host/patches/");
 }
+
+TEST_F(UpdaterFixture, PruneNeverRunsWhileADownloadOwnsTheFolder) {
+  auto gate = std::make_shared<test::Gate>();
+  const std::string bytes = "pack";
+  server.on("GET", "/files/p2", FakeReply::text(200, bytes, "application/octet-stream").held_by(gate));
+  json m = patch_manifest(2, bytes, server.http_url() + "/files/p2");
+  local_pack("patch_7.pck.part", "being written");
+  auto d = up->download(m);
+  ASSERT_TRUE(gate->wait_held());
+  EXPECT_TRUE(PatchUpdater::folder_busy());
+  EXPECT_FALSE(PatchUpdater::prune(0, 0));  // the other updater's pruning waits its turn
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_dir() / "patch_7.pck.part"));
+  gate->open();
+  EXPECT_TRUE(wait(d).ok);
+  EXPECT_FALSE(PatchUpdater::folder_busy());
+  EXPECT_TRUE(PatchUpdater::prune(2, 0));
+  EXPECT_FALSE(fs::exists(PatchLoader::patch_dir() / "patch_7.pck.part"));
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(2)));
+}
+
+TEST_F(UpdaterFixture, AFreedUpdaterHoldsTheFolderUntilItsTransferEnds) {
+  // The start screen goes while its download runs; the watcher's download must not write the
+  // same file while the first transfer is still writing.
+  auto gate = std::make_shared<test::Gate>();
+  const std::string bytes = "pack";
+  server.on("GET", "/files/p2", FakeReply::text(200, bytes, "application/octet-stream").held_by(gate));
+  json m = patch_manifest(2, bytes, server.http_url() + "/files/p2");
+  up->download(m);
+  ASSERT_TRUE(gate->wait_held());
+  h.root().remove_child(up);  // freed with its task
+  up = nullptr;
+  h.frame();
+  EXPECT_TRUE(PatchUpdater::folder_busy());
+  auto* watcher_updater = h.add<PatchUpdater>(*host);
+  auto second = watcher_updater->download(m);
+  h.frames(3);
+  EXPECT_FALSE(second.ready());  // waiting for the folder
+  gate->open();
+  EXPECT_TRUE(wait(second).ok);
+  EXPECT_FALSE(PatchUpdater::folder_busy());
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(2)));
+}
+
+TEST_F(UpdaterFixture, RestartStartsTheGameAgainWithTheSameArguments) {
+  const std::vector<std::string> args = {"--patchurl=https://h/p/", "--windowed"};
+  auto* mine = h.add<PatchUpdater>(*host, args);
+  PatchUpdater::relaunch = nullptr;
+  EXPECT_FALSE(mine->restart());  // no way to start itself on this build
+  std::vector<std::string> started;
+  PatchUpdater::relaunch = [&](const std::vector<std::string>& a) {
+    started = a;
+    return true;
+  };
+  PatchUpdater::android = true;
+  EXPECT_FALSE(mine->restart());  // Android never restarts itself
+  EXPECT_TRUE(started.empty());
+  EXPECT_FALSE(h.tree.quit_requested());
+  PatchUpdater::android = false;
+  EXPECT_TRUE(mine->restart());
+  EXPECT_EQ(started, args);
+  EXPECT_TRUE(h.tree.quit_requested());  // this run ends
+  PatchUpdater::relaunch = [](const std::vector<std::string>&) { return false; };
+  EXPECT_FALSE(h.add<PatchUpdater>(*host)->restart());  // a failed start keeps the game running
+  PatchUpdater::relaunch = nullptr;
+}
+
+TEST_F(UpdaterFixture, PackIsWrittenAsItArrivesWithProgressOnTheMainThread) {
+  const std::string bytes(300 * 1024, 'p');
+  const std::string url = serve_pack("big", bytes);
+  const fs::path path = dir.path() / "big.part";
+  std::vector<std::uint64_t> told;
+  auto answer = host->download(url, path, [&](std::uint64_t n) { told.push_back(n); });
+  platform::HttpResponse r = wait(answer);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.body.empty());
+  ASSERT_GE(told.size(), 4u);  // every 64 KiB, then the end
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(told.back(), bytes.size());
+  EXPECT_EQ(fs::file_size(path), bytes.size());
+}
+
+TEST_F(UpdaterFixture, RunningPatchNamedAsTheNewLayerIsCopiedNotDownloaded) {
+  PatchLoader::level = 3;
+  const std::string layer_bytes = "the old patch, now a layer";
+  local_pack("patch_3.pck", layer_bytes);
+  const std::string four = "patch four";
+  json m = patch_manifest(4, four, serve_pack("p4", four));
+  m["layer"] = {{"id", 7}, {"size", layer_bytes.size()}, {"url", server.http_url() + "/files/never"},
+                {"sha256", platform::Crypto::sha256_hex(layer_bytes)}};
+  serve_manifest(m);
+  auto c = wait(up->check());
+  ASSERT_EQ(c.state, "patch");
+  EXPECT_EQ(c.manifest["size"], four.size());  // the layer counts nothing
+  ASSERT_TRUE(wait(up->download(c.manifest)).ok);
+  for (const auto& r : server.requests()) EXPECT_NE(r.path, "/files/never");
+  std::ifstream in(PatchLoader::layer_pack(7), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), layer_bytes);
+  EXPECT_FALSE(fs::exists(PatchLoader::patch_dir() / "layer_7.pck.part"));
+  core::ConfigFile st;
+  ASSERT_EQ(st.load(PatchLoader::state_path()), core::ConfigFile::LoadResult::Ok);
+  EXPECT_EQ(st.get_value("patch", "layer"), 7);
+  EXPECT_EQ(st.get_value("patch", "level"), 4);
+  EXPECT_TRUE(fs::exists(PatchLoader::patch_pack(3)));  // the running pack stays
+}

@@ -30,6 +30,12 @@ int Font::face_for(std::u32string_view cluster) const {
     for (size_t i = 0; i < _faces.size(); ++i) {
         if (_faces[i]->has_glyph(cluster.front())) return static_cast<int>(i);
     }
+    // Full-width forms of ASCII ("［" "］" of escaped player text) that no face has are drawn
+    // with the plain character's glyph (see TextShaper).
+    if (const char32_t plain = ascii_of_fullwidth(cluster.front())) {
+        for (size_t i = 0; i < _faces.size(); ++i)
+            if (_faces[i]->has_glyph(plain)) return static_cast<int>(i);
+    }
     return 0;
 }
 

@@ -11,6 +11,9 @@
 
 namespace torlune::render {
 
+// U+FF01..U+FF5E (full-width ASCII) to its plain character; 0 for anything else.
+constexpr char32_t ascii_of_fullwidth(char32_t c) { return (c >= 0xFF01 && c <= 0xFF5E) ? c - 0xFEE0 : 0; }
+
 struct FontSettings {
     float embolden = 0.0f;       // extra width, in 1/16 of the pixel size
     float slant = 0.0f;          // horizontal shear per unit of height

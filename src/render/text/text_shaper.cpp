@@ -156,8 +156,20 @@ const std::vector<TextShaper::UnitGlyph>& TextShaper::_shape_run(const FontFace&
     std::vector<UnitGlyph> glyphs;
     glyphs.reserve(n);
     for (unsigned g = 0; g < n; ++g) {
-        glyphs.push_back({info[g].codepoint, info[g].cluster, pos[g].x_advance,
-                          pos[g].x_offset, pos[g].y_offset});
+        UnitGlyph ug{info[g].codepoint, info[g].cluster, pos[g].x_advance, pos[g].x_offset, pos[g].y_offset};
+        if (ug.glyph == 0) {
+            // A full-width ASCII form the face lacks: the plain character's glyph stands in.
+            size_t at = begin + info[g].cluster;
+            if (const char32_t plain = ascii_of_fullwidth(decode_at(text, at))) {
+                hb_codepoint_t alt = 0;
+                if (hb_font_get_nominal_glyph(face.hb_font(), plain, &alt)) {
+                    ug.glyph = alt;
+                    ug.x_advance = hb_font_get_glyph_h_advance(face.hb_font(), alt);
+                    ug.x_offset = ug.y_offset = 0;
+                }
+            }
+        }
+        glyphs.push_back(ug);
     }
     return _cache.emplace(std::move(key), std::move(glyphs)).first->second;
 }
