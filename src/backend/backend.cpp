@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "backend/net_pipe.hpp"
 #include "backend/session_file.hpp"
+#include "core/clock.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
+#include "platform/browser.hpp"
 #include "platform/curl_http_client.hpp"
+#include "platform/loopback_listener.hpp"
 
 namespace torlune::backend {
 namespace {
@@ -142,7 +146,10 @@ void Backend::set_offline_item(std::string_view item_id, std::int64_t count) {
 
 // ---- the service
 
-Backend::Backend() { configure(build_url(), build_key()); }
+Backend::Backend() {
+  configure(build_url(), build_key());
+  _install_realtime_handlers();
+}
 
 Backend::~Backend() = default;
 
@@ -162,7 +169,20 @@ void Backend::configure(std::string url, std::string key) {
   _key = core::trim(key);
 }
 
-void Backend::set_http_client(std::unique_ptr<platform::HttpClient> client) { _client = std::move(client); }
+void Backend::set_http_client(std::unique_ptr<platform::HttpClient> client) {
+  _drop_pipe();
+  _client = std::move(client);
+}
+
+std::int64_t Backend::_mono_ms() const { return _mono_clock ? _mono_clock() : core::monotonic_ms(); }
+
+void Backend::_drop_pipe() {
+  if (!_pipe) return;
+  NetPipe* pipe = _pipe;
+  _pipe = nullptr;
+  // Freed at once: its lanes are joined, and the jobs still queued answer as not sent.
+  if (engine::Node* parent = pipe->get_parent()) parent->remove_child(pipe);
+}
 
 platform::HttpClient& Backend::_http() {
   if (!_client) _client = std::make_unique<platform::CurlHttpClient>();
@@ -177,9 +197,15 @@ void Backend::start(engine::Node& host) {
   if (_host) return;
   _host = &host;
   // Password-recovery answers and referral codes come in the page address (web builds only).
-  if (is_configured() && _page_address && _page_capture) {
+  if (is_configured() && _page_address) {
     const std::string address = _page_address();
-    if (!address.empty()) _page_capture(*this, address);
+    if (!address.empty()) {
+      if (_page_capture) {
+        _page_capture(*this, address);
+      } else {
+        capture_page_address(address);
+      }
+    }
   }
   _watch_timer = engine::add_real_timer(&host, SESSION_WATCH_SECONDS, engine::Repeat::Yes, [this] { _on_session_watch(); });
   _clock_timer = engine::add_real_timer(&host, ONLINE_CLOCK_SECONDS, engine::Repeat::Yes, [this] { _on_online_clock(); });
@@ -197,6 +223,7 @@ void Backend::_host_gone(engine::Node* host) {
   if (!host || host != _host) return;
   // The timers and children are the host's and go with it.
   _host = nullptr;
+  _pipe = nullptr;
   _children.fill(nullptr);
   _watch_timer = {};
   _clock_timer = {};
@@ -266,10 +293,23 @@ void Backend::reset() {
   _offline_skill_ups = json::object();
   _offline_awaken = json::object();
   _offline_test_copies = json::array();
+  _realtime.reset();
+  set_web_socket_factory(nullptr);
+  _drop_pipe();
+  _pipe_fails = 0;
+  _pipe_paused_until = 0;
+  _mono_clock = nullptr;
   _host_gone(_host);
   for (auto& f : _factories) f = nullptr;
   _page_address = nullptr;
   _page_capture = nullptr;
+  _page_history_replace = nullptr;
+  _browser.reset();
+  _loopback_factory = nullptr;
+  _oauth_port = OAUTH_PORT;
+  _oauth_listener_port = 0;
+  _web_host = WEB_GAME_HOST;
+  _google_cancel = false;
   _patch_level = nullptr;
   _headless = false;
   _training_lab = false;

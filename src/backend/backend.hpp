@@ -18,11 +18,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "backend/auth_session.hpp"
+#include "backend/forced_notice.hpp"
+#include "backend/realtime_socket.hpp"
 #include "backend/reply.hpp"
 #include "backend/rpc_result.hpp"
 #include "core/json.hpp"
@@ -30,11 +33,13 @@
 #include "engine/node.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/signal.hpp"
+#include "platform/http_request.hpp"
+#include "platform/http_response.hpp"
 
 namespace torlune::platform {
+class Browser;
 class HttpClient;
-struct HttpRequest;
-struct HttpResponse;
+class LoopbackListener;
 }  // namespace torlune::platform
 
 namespace torlune::backend {
@@ -65,6 +70,7 @@ struct GearOutcome {
   json info = json::object();
   bool ok() const { return fault == GearFault::None; }
 };
+class NetPipe;
 
 class Backend {
  public:
@@ -108,12 +114,9 @@ class Backend {
   static constexpr int CHILD_COUNT = 5;
   using ChildFactory = std::function<std::unique_ptr<engine::Node>()>;
 
-  // Why the player was signed out without asking (the notice shows it).
-  enum class ForcedCause { SessionReplaced, ConnectionLost, Banned, Maintenance };
-  struct ForcedSignOut {
-    ForcedCause cause = ForcedCause::ConnectionLost;
-    std::string reason;  // of a ban or maintenance; empty when the server gave none
-  };
+  // Why the player was signed out without asking (the notice shows it: `ForcedNotice`).
+  using ForcedCause = backend::ForcedCause;
+  using ForcedSignOut = backend::ForcedSignOut;
 
   // Map answers of the economy wrappers: {ok, error, ...}.
   using Answer = json;
@@ -124,9 +127,20 @@ class Backend {
   static constexpr std::int64_t EARLY_REFRESH_SECONDS = 60;
   static constexpr std::int64_t OFFLINE_GOLD = 50000;
   static constexpr bool USE_PIPE = true;
+  static constexpr int PIPE_FAILS_BEFORE_PAUSE = 3;
+  static constexpr double PIPE_PAUSE_SECONDS = 60.0;
+#if defined(__EMSCRIPTEN__)
+  static constexpr bool WEB_BUILD = true;
+#else
+  static constexpr bool WEB_BUILD = false;
+#endif
   static constexpr const char* TEAM_KEY = "team";
   static constexpr const char* FORMATIONS_FILE = "formations.cfg";
   static constexpr const char* SOUL_POWER_ID = "exp_potion";
+  static constexpr std::uint16_t OAUTH_PORT = 53682;
+  static constexpr double OAUTH_WAIT_SECONDS = 180.0;
+  static constexpr double OAUTH_POLL_SECONDS = 0.25;
+  static constexpr const char* WEB_GAME_HOST = "https://play.torlune.game";
 
   Backend();
   virtual ~Backend();
@@ -146,19 +160,36 @@ class Backend {
   void configure(std::string url, std::string key);
   const std::string& supabase_url() const { return _url; }
   const std::string& supabase_key() const { return _key; }
-  // The transport; by default the native client, made on first use.
+  // The transport; by default the native client, made on first use. Replacing it frees the
+  // keep-alive pool (its lanes hold connections of the old client).
   void set_http_client(std::unique_ptr<platform::HttpClient> client);
+  // Monotonic milliseconds for the pool's pause (tests give a manual clock).
+  void set_monotonic_clock(std::function<std::int64_t()> fn) { _mono_clock = std::move(fn); }
   // Run-wide switches read by telemetry and the start-up road.
   void set_headless(bool headless) { _headless = headless; }
   void set_training_lab(bool active) { _training_lab = active; }
   void set_patch_level_source(std::function<int()> fn) { _patch_level = std::move(fn); }
   // Web builds hand in the page address; native builds have none.
   void set_page_address_source(std::function<std::string()> fn) { _page_address = std::move(fn); }
-  // Readers of the page address (password recovery, referral); run at start when an address
-  // and a server exist.
+  // Readers of the page address; run at start when an address and a server exist. By default
+  // `capture_page_address` (password recovery and referral code).
   void set_page_capture(std::function<void(Backend&, const std::string& address)> fn) {
     _page_capture = std::move(fn);
   }
+  // Web builds: replaces the page's address in the browser history (no reload).
+  void set_page_history_replace(std::function<void(const std::string& path_and_query)> fn) {
+    _page_history_replace = std::move(fn);
+  }
+  // The system browser (tests record what it is asked to open).
+  void set_browser(std::unique_ptr<platform::Browser> browser);
+  // How the sign-in listener is made, and its port (tests pass 0 for any free port).
+  void set_loopback_factory(std::function<std::unique_ptr<platform::LoopbackListener>()> fn) {
+    _loopback_factory = std::move(fn);
+  }
+  void set_oauth_port(std::uint16_t port) { _oauth_port = port; }
+  // The web game's host, whose "/oauth_app.html" sends a Google answer on to the listener.
+  void set_web_host(std::string address) { _web_host = std::move(address); }
+  std::string oauth_app_page() const { return _web_host + "/oauth_app.html"; }
   void register_child_factory(Child child, ChildFactory factory);
 
   // ---- state questions
@@ -190,8 +221,18 @@ class Backend {
                             bool retried = false, double wait_seconds = DEFAULT_WAIT_SECONDS);
   // True when a valid access token is held afterwards. One refresh runs at a time.
   Reply<bool> _refresh_session();
-  // The keep-alive pool is not in this build yet: every request is one-shot.
-  bool _pipe_usable() const { return false; }
+  // The keep-alive pool (native builds): usable unless paused after repeated unsent jobs. It
+  // lives in the tree as the child "NetPipe" of the service's node, so it needs a started
+  // service; before that every request is one-shot.
+  bool _pipe_usable() const;
+  // The pool's answer, or none when the pool did not send the request (the caller may then send
+  // it one-shot). A sent request comes back with its transport result, status and body (no
+  // header lines) and is never sent again.
+  using PipeAnswer = std::optional<platform::HttpResponse>;
+  Reply<PipeAnswer> _pipe_request(std::string path, std::string method, platform::HttpHeaders headers,
+                                  std::string payload, double wait_seconds);
+  NetPipe* pipe() const { return _pipe; }
+  int pipe_fails() const { return _pipe_fails; }
   static std::string _readable_error(const json& parsed, int code);
   // Game-rule and world-boss refusals put into words; other texts unchanged.
   static std::string friendly_error(std::string_view raw);
@@ -211,14 +252,52 @@ class Backend {
   Reply<RpcResult> _auth(std::string path, json body);
   void _store_session();
 
+  // ---- Google sign-in, password recovery, referral
+  // Native builds: a loopback listener on 127.0.0.1:53682 and the system browser. Answers
+  // {ok, error, cancelled}. Only an answer that carries this attempt's random `state` is taken;
+  // any other caller gets a refusal page and the wait goes on.
+  Reply<Answer> google_sign_in();
+  void google_cancel() { _google_cancel = true; }
+  // While a Google attempt listens: its port (else 0).
+  std::uint16_t oauth_listener_port() const { return _oauth_listener_port; }
+  std::string _authorize_url(const std::string& redirect_to) const;
+  static json _oauth_params(std::string_view text);
+  static json _oauth_result(std::string_view text);
+  Reply<RpcResult> _session_from_oauth(json params);
+  Reply<RpcResult> request_password_reset(std::string email);
+  // Stores the new password with the recovery link's token and signs in with it.
+  Reply<RpcResult> set_new_password(std::string new_password);
+  // Password-recovery answer (fragment) and invitation code (`ref` query) of a page address.
+  void capture_page_address(const std::string& address);
+  Reply<Answer> bind_pending_ref();
+  Reply<json> my_referral();
+  Reply<Answer> bind_referral(std::string code);
+  Reply<std::int64_t> referral_sync();
+  // Waits real seconds on the service's node (at once without one).
+  Reply<Done> _after(double seconds);
+
   // ---- forced sign-out (the notice listens to `forced_sign_out`)
   void _handle_session_replaced();
   void _handle_connection_lost();
   void _handle_blocked(bool banned, const std::string& raw);
+  // A game master's kick (realtime); `banned` when its reason is "ban".
+  void _handle_kicked(bool banned);
   static std::string blocked_reason(const std::string& raw, bool banned);
+  // The notice's Reconnect: restores the stored session and reloads the save. True when both
+  // worked (the lobby follows), false otherwise (the sign-in screen). Clears the dead flag.
+  Reply<bool> reconnect();
 
-  // ---- one-session claim (the realtime socket joins later)
+  // ---- one-session claim and the realtime socket
+  // Claims this device's session key; the realtime socket starts when one is given.
   Reply<bool> _claim_session();
+  // (Re)starts the socket for the signed-in user; stays stopped without a user or a server.
+  void _start_realtime();
+  void _stop_realtime();
+  // The socket's per-frame work, run by the service's node with the frame's real seconds.
+  void _realtime_frame(double dt) { _realtime.frame(dt); }
+  RealtimeSocket& realtime() { return _realtime; }
+  // How sockets are made (tests may wrap them); null gives the native client again.
+  void set_web_socket_factory(RealtimeSocket::SocketFactory factory);
 
   // ---- save cache, teams and check-in
   Reply<RpcResult> load_save();
@@ -460,28 +539,43 @@ class Backend {
  private:
   Reply<platform::HttpResponse> _send(platform::HttpRequest request);
   platform::HttpClient& _http();
+  std::int64_t _mono_ms() const;
+  void _drop_pipe();
   Reply<Answer> _checkin_claim(RpcResult r);
+  Reply<RpcResult> _bind_referral_call(std::string code);
+  Answer _bind_answer(const RpcResult& r);
   void _take_checkin(const json& state);
   void _forced(ForcedCause cause, bool keep_saved, std::string reason);
   void _reset_account_caches();
-  void _start_realtime() {}
-  void _stop_realtime() {}
+  void _install_realtime_handlers();
 
   Rules _rules;
   std::string _url;
   std::string _key;
   std::unique_ptr<platform::HttpClient> _client;
+  std::function<std::int64_t()> _mono_clock;
+  NetPipe* _pipe = nullptr;  // a child of the host
+  int _pipe_fails = 0;
+  std::int64_t _pipe_paused_until = 0;
   bool _headless = false;
   bool _training_lab = false;
   std::function<int()> _patch_level;
   std::function<std::string()> _page_address;
   std::function<void(Backend&, const std::string&)> _page_capture;
+  std::function<void(const std::string&)> _page_history_replace;
+  std::unique_ptr<platform::Browser> _browser;
+  std::function<std::unique_ptr<platform::LoopbackListener>()> _loopback_factory;
+  std::uint16_t _oauth_port = OAUTH_PORT;
+  std::uint16_t _oauth_listener_port = 0;
+  std::string _web_host = WEB_GAME_HOST;
+  bool _google_cancel = false;
   std::array<ChildFactory, CHILD_COUNT> _factories;
   std::array<engine::Node*, CHILD_COUNT> _children{};
   engine::Node* _host = nullptr;
   engine::TimerHandle _watch_timer;
   engine::TimerHandle _clock_timer;
   bool _dead = false;
+  RealtimeSocket _realtime;
   int _in_flight = 0;
   enum class RefreshOutcome { Refreshed, Rejected, Transient };
   bool _refreshing = false;

@@ -2,6 +2,7 @@
 #include "backend/backend.hpp"
 #include "backend/error_texts.hpp"
 #include "backend/session_file.hpp"
+#include "platform/beast_web_socket.hpp"
 #include "services/lang.hpp"
 #include "core/clock.hpp"
 #include "core/log.hpp"
@@ -127,12 +128,31 @@ void Backend::_forced(ForcedCause cause, bool keep_saved, std::string reason) {
   forced_sign_out.emit(ForcedSignOut{cause, std::move(reason)});
 }
 
-void Backend::_handle_session_replaced() { _forced(ForcedCause::SessionReplaced, true, {}); }
+void Backend::_handle_session_replaced() {
+  _forced(ForcedCause::SessionReplaced, ForcedNotice::keeps_stored_session(ForcedCause::SessionReplaced), {});
+}
 
-void Backend::_handle_connection_lost() { _forced(ForcedCause::ConnectionLost, true, {}); }
+void Backend::_handle_connection_lost() {
+  _forced(ForcedCause::ConnectionLost, ForcedNotice::keeps_stored_session(ForcedCause::ConnectionLost), {});
+}
 
 void Backend::_handle_blocked(bool banned, const std::string& raw) {
   _forced(banned ? ForcedCause::Banned : ForcedCause::Maintenance, false, blocked_reason(raw, banned));
+}
+
+void Backend::_handle_kicked(bool banned) { _forced(banned ? ForcedCause::KickBanned : ForcedCause::Kicked, false, {}); }
+
+Reply<bool> Backend::reconnect() {
+  auto restored = restore_session();
+  bool ok = co_await restored;
+  if (ok) {
+    // The save load claims a new session key, which makes this device the newest one again.
+    auto loaded = load_save();
+    const RpcResult r = co_await loaded;
+    ok = r.ok && is_signed_in();
+  }
+  _dead = false;
+  co_return ok;
 }
 
 // ---- one-session claim
@@ -148,5 +168,31 @@ Reply<bool> Backend::_claim_session() {
   _start_realtime();
   co_return true;
 }
+
+// ---- realtime socket
+
+void Backend::_install_realtime_handlers() {
+  RealtimeSocket::Handlers h;
+  h.chat = [this](json message) { chat_received.emit(std::move(message)); };
+  h.kick = [this](bool banned) { _handle_kicked(banned); };
+  h.session = [this](const std::string& token) {
+    if (!session_key.empty() && token != session_key) _handle_session_replaced();
+  };
+  h.may_reconnect = [this] { return is_signed_in() && !session_key.empty(); };
+  _realtime.set_handlers(std::move(h));
+}
+
+void Backend::set_web_socket_factory(RealtimeSocket::SocketFactory factory) {
+  if (!factory) factory = [] { return std::make_unique<platform::BeastWebSocket>(); };
+  _realtime.set_factory(std::move(factory));
+}
+
+void Backend::_start_realtime() {
+  _realtime.stop();
+  if (session.user_id.empty() || !is_configured()) return;
+  _realtime.start(RealtimeSocket::address(_url, _key), session.user_id);
+}
+
+void Backend::_stop_realtime() { _realtime.stop(); }
 
 }  // namespace torlune::backend

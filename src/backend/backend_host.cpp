@@ -10,4 +10,9 @@ BackendHost::~BackendHost() { Backend::instance()._host_gone(this); }
 
 void BackendHost::_ready() { Backend::instance().start(*this); }
 
+void BackendHost::_process(double) {
+  Backend& be = Backend::instance();
+  if (be.host() == this) be._realtime_frame(tree().stats().real_delta);
+}
+
 }  // namespace torlune::backend

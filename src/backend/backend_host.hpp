@@ -15,6 +15,8 @@ class BackendHost : public engine::Node {
 
  protected:
   void _ready() override;
+  // The realtime socket's per-frame work (real time: pause and battle speed do not touch it).
+  void _process(double delta) override;
 };
 
 }  // namespace torlune::backend

@@ -3,6 +3,7 @@
 
 #include "backend/backend.hpp"
 #include "backend/error_texts.hpp"
+#include "backend/net_pipe.hpp"
 #include "services/lang.hpp"
 #include "core/clock.hpp"
 #include "core/log.hpp"
@@ -68,7 +69,22 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
   if (method != "GET") req.body = body.is_null() ? std::string("{}") : core::dump_json(body);
   req.timeout_ms = static_cast<int>(wait_seconds * 1000.0);
 
-  const platform::HttpResponse resp = co_await _send(std::move(req));
+  // The keep-alive pool first; a request it did not send goes one-shot. One it sent is never
+  // sent again, whatever came of it.
+  platform::HttpResponse resp;
+  bool answered = false;
+  if (_pipe_usable()) {
+    auto pipe_reply = _pipe_request(path, method, req.headers, req.body, wait_seconds);
+    PipeAnswer piped = co_await pipe_reply;
+    if (piped) {
+      resp = std::move(*piped);
+      answered = true;
+    }
+  }
+  if (!answered) {
+    auto sent_reply = _send(std::move(req));
+    resp = co_await sent_reply;
+  }
 
   if (resp.result == platform::TransportResult::RequestFailed && !resp.sent) {
     co_return RpcResult::failure(ErrorTexts::request_failed(resp.result_code()));
@@ -101,7 +117,10 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
   // An answer that comes back after the player signed out, or after another account signed in,
   // says nothing about the login now held. After a forced sign-out the other calls of the same
   // login still answer with the short keys (the notice is already up).
-  const bool same_login = as_user && (is_signed_in() ? session.user_id == sent_user : _dead);
+  // The temporary login of a Google sign-in or a new password has no user yet: its refusals are
+  // ordinary failures of that attempt, never a forced sign-out of a session the player never had.
+  const bool same_login =
+      as_user && !sent_user.empty() && (is_signed_in() ? session.user_id == sent_user : _dead);
   if (same_login) {
     if (status == 401 && is_jwt_expired(lower, parsed)) {
       if (!retried) {
@@ -139,6 +158,49 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
   RpcResult failed = RpcResult::failure(std::move(error), std::move(parsed));
   failed.status = status;
   co_return failed;
+}
+
+bool Backend::_pipe_usable() const {
+  return USE_PIPE && !WEB_BUILD && (_pipe || _host) && _mono_ms() >= _pipe_paused_until;
+}
+
+Reply<Backend::PipeAnswer> Backend::_pipe_request(std::string path, std::string method, platform::HttpHeaders headers,
+                                                  std::string payload, double wait_seconds) {
+  Reply<PipeAnswer> out;
+  if (!_pipe) {
+    if (!_host) {
+      out.complete(std::nullopt);
+      return out;
+    }
+    // Lanes open their connections on their own threads: hand them the client itself, made here
+    // on the main thread.
+    platform::HttpClient* client = &_http();
+    auto made = std::make_unique<NetPipe>([client] { return client->open_connection(); });
+    made->setup(_url);
+    _pipe = _host->add_child(std::move(made));
+  }
+  ++_in_flight;
+  auto job = _pipe->request(std::move(path), std::move(method), std::move(headers), std::move(payload), wait_seconds);
+  job.then(nullptr, [this, out](const NetPipe::JobPtr& done) {
+    --_in_flight;
+    if (!done->sent) {
+      // Three unsent jobs in a row: leave the pool alone for a minute.
+      if (++_pipe_fails >= PIPE_FAILS_BEFORE_PAUSE) {
+        _pipe_fails = 0;
+        _pipe_paused_until = _mono_ms() + static_cast<std::int64_t>(PIPE_PAUSE_SECONDS * 1000.0);
+      }
+      out.complete(std::nullopt);
+      return;
+    }
+    _pipe_fails = 0;
+    platform::HttpResponse r;
+    r.result = static_cast<platform::TransportResult>(done->result);
+    r.status = done->code;
+    r.body = done->body;
+    r.sent = true;
+    out.complete(std::move(r));
+  });
+  return out;
 }
 
 Reply<bool> Backend::_refresh_session() {

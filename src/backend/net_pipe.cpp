@@ -198,6 +198,18 @@ void NetPipe::shutdown() {
   }
   for (auto& lane : _lanes)
     if (lane->thread.joinable()) lane->thread.join();
+  // Jobs still queued are not run. They never reached the server, so they answer as not sent
+  // (the caller may send them another way) instead of leaving their callers waiting forever.
+  for (auto& lane : _lanes) {
+    for (auto& p : lane->queue) {
+      p->job->result = R_CANT_CONNECT;
+      platform::MainQueue::instance().post([p] {
+        p->job->finished = true;
+        p->reply.resolve(p->job);
+      });
+    }
+    lane->queue.clear();
+  }
   _lanes.clear();
 }
 

@@ -60,7 +60,7 @@ class NetPipe : public engine::Node {
 
   int lane_count() const;
   // Asks every lane to stop, cuts running exchanges short and joins the threads. Queued jobs are
-  // not run (and never answered). Idempotent; the destructor calls it.
+  // not run; they answer (on the main thread) as not sent. Idempotent; the destructor calls it.
   void shutdown();
 
   // setup() parsing, for tests: host, port, tls.

@@ -46,15 +46,22 @@ TEST(SaveCache, LoadSaveCallsInOrderAndFillsTheCaches) {
   ASSERT_TRUE(r.ok) << r.error;
   net.settle();
 
+  // The claim also opens the realtime socket, whose upgrade request runs beside the calls.
+  std::vector<test::RecordedRequest> calls;
+  for (const auto& q : net.server.requests()) {
+    if (q.path != "/realtime/v1/websocket") calls.push_back(q);
+  }
+  EXPECT_TRUE(be.realtime().running());
   std::vector<std::string> paths;
-  for (const auto& q : net.server.requests()) paths.push_back(q.path);
+  for (const auto& q : calls) paths.push_back(q.path);
   EXPECT_EQ(paths, (std::vector<std::string>{rpc("ensure_player"), rpc("claim_session"), rpc("get_story_seen"),
                                              rpc("get_hero_copies"), rpc("get_hero_awakens"), rpc("get_stage_teams"),
                                              rpc("log_event")}));
-  EXPECT_EQ(net.server.requests()[0].body, "{}");
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[0].body, "{}");
   // The session claim came before the key was held; later calls carry it.
-  EXPECT_EQ(net.server.requests()[1].header("x-tl-session"), "");
-  EXPECT_EQ(net.server.requests()[2].header("x-tl-session"), "key-u1");
+  EXPECT_EQ(calls[1].header("x-tl-session"), "");
+  EXPECT_EQ(calls[2].header("x-tl-session"), "key-u1");
 
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(be.session_key, "key-u1");
@@ -346,6 +353,7 @@ TEST(SaveCache, CheckIn) {
   EXPECT_EQ(net.requests_to(rpc("claim_checkin")).back().json_body(), json({{"p_day", 2}}));
   net.server.on("POST", rpc("claim_online"), sb::raised("not enough gold"));
   EXPECT_EQ(net.wait(be.claim_online(3))["error"], "Not enough gold.");
+  // (The save load's telemetry goes out without being waited for, so it may arrive last.)
   EXPECT_EQ(net.requests_to(rpc("claim_online")).back().json_body(), json({{"p_tier", 3}}));
 }
 

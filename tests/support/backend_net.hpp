@@ -28,6 +28,8 @@ class BackendNet {
   std::int64_t now() const { return NOW; }
 
   BackendNet();
+  // With a fake server set up this way (e.g. a realtime endpoint that answers nothing).
+  explicit BackendNet(FakeServer::Options options);
   ~BackendNet();
   BackendNet(const BackendNet&) = delete;
   BackendNet& operator=(const BackendNet&) = delete;

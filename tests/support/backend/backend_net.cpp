@@ -7,7 +7,9 @@
 
 namespace torlune::test {
 
-BackendNet::BackendNet() {
+BackendNet::BackendNet() : BackendNet(FakeServer::Options{}) {}
+
+BackendNet::BackendNet(FakeServer::Options options) : server(options) {
   core::set_unix_time_override(static_cast<double>(NOW));
   auto& be = backend();
   be.configure(server.http_url(), KEY);

@@ -1,0 +1,13 @@
+#include "screens/screen_registry.hpp"
+
+#include "screens/lobby/main_lobby.hpp"
+#include "screens/start/login_screen.hpp"
+
+namespace torlune::screens {
+
+void register_all(engine::SceneTree& tree) {
+  tree.register_screen(LoginScreen::SCREEN, [] { return std::make_unique<LoginScreen>(); });
+  tree.register_screen(MainLobby::SCREEN, [] { return std::make_unique<MainLobby>(); });
+}
+
+}  // namespace torlune::screens
