@@ -239,8 +239,11 @@ void StartParallax::_input(engine::InputEvent& event) {
 
 void StartParallax::_process(double delta) {
   _time += delta;
-  if (!_moved_this_frame) _velocity = {};
-  _moved_this_frame = false;
+  // The velocity counts as zero after a frame of time without pointer motion.
+  if (delta > 0) {
+    if (!_moved_this_frame) _velocity = {};
+    _moved_this_frame = false;
+  }
   const Vec2 p = pointer_target();
   _m += (p - _m) * float(std::min(1.0, 3.0 * delta));
   const Vec2 shift = (_m + sway()) * Vec2{1.0f, 0.7f} * (MOUSE_RANGE * 2.0f);
