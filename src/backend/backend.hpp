@@ -44,6 +44,8 @@ class LoopbackListener;
 
 namespace torlune::backend {
 
+class NetPipe;
+
 // ==== economy: what a device-side forge action answers (filled by the data layer's rules)
 enum class GearFault {
   None,
@@ -70,7 +72,6 @@ struct GearOutcome {
   json info = json::object();
   bool ok() const { return fault == GearFault::None; }
 };
-class NetPipe;
 
 class Backend {
  public:
@@ -543,6 +544,7 @@ class Backend {
   void _drop_pipe();
   Reply<Answer> _checkin_claim(RpcResult r);
   Reply<RpcResult> _bind_referral_call(std::string code);
+  Reply<RpcResult> _sign_in_with_token(json tokens, std::string method, json body);
   Answer _bind_answer(const RpcResult& r);
   void _take_checkin(const json& state);
   void _forced(ForcedCause cause, bool keep_saved, std::string reason);

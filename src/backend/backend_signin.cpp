@@ -129,20 +129,28 @@ Reply<Backend::Answer> Backend::google_sign_in() {
   co_return json{{"ok", r.ok}, {"error", r.error}};
 }
 
-Reply<RpcResult> Backend::_session_from_oauth(json params) {
+// Signs in with a token handed in from outside (a Google answer, a recovery link): the user
+// request runs under a temporary login that holds only that token (`expires_at` 0: never
+// refreshed early), and the session is made from the tokens and the user it answers.
+Reply<RpcResult> Backend::_sign_in_with_token(json tokens, std::string method, json body) {
   AuthSession temp;
-  temp.access_token = core::text(params, "access_token");
-  session = temp;  // `expires_at` 0: never refreshed early
-  auto user = _request("/auth/v1/user", "GET", nullptr, true);
-  RpcResult r = co_await user;
+  temp.access_token = core::text(tokens, "access_token");
+  session = temp;
+  auto call = _request("/auth/v1/user", std::move(method), std::move(body), true);
+  RpcResult r = co_await call;
   if (!r.ok_map() || core::text(r.data, "id").empty()) {
     session = AuthSession{};
     if (r.ok) r = RpcResult::failure(ErrorTexts::bad_answer(), std::move(r.data));
     co_return r;
   }
-  session = finished_session(params, r.data, core::unix_seconds());
+  session = finished_session(tokens, r.data, core::unix_seconds());
   _store_session();
   co_return RpcResult::success(nullptr);
+}
+
+Reply<RpcResult> Backend::_session_from_oauth(json params) {
+  auto signing_in = _sign_in_with_token(std::move(params), "GET", nullptr);
+  co_return co_await signing_in;
 }
 
 // ---- password recovery
@@ -157,22 +165,11 @@ Reply<RpcResult> Backend::set_new_password(std::string new_password) {
   if (!recovery.is_object() || core::text(recovery, "access_token").empty()) {
     co_return RpcResult::failure("no link");
   }
-  const json link = recovery;
-  AuthSession temp;
-  temp.access_token = core::text(link, "access_token");
-  session = temp;
   json args = {{"password", new_password}};
-  auto stored = _request("/auth/v1/user", "PUT", std::move(args), true);
-  RpcResult r = co_await stored;
-  if (!r.ok_map() || core::text(r.data, "id").empty()) {
-    session = AuthSession{};
-    if (r.ok) r = RpcResult::failure(ErrorTexts::bad_answer(), std::move(r.data));
-    co_return r;
-  }
-  session = finished_session(link, r.data, core::unix_seconds());
-  recovery = json::object();
-  _store_session();
-  co_return RpcResult::success(nullptr);
+  auto storing = _sign_in_with_token(recovery, "PUT", std::move(args));
+  const RpcResult r = co_await storing;
+  if (r.ok) recovery = json::object();
+  co_return r;
 }
 
 void Backend::capture_page_address(const std::string& address) {

@@ -19,7 +19,13 @@ RealtimeSocket::RealtimeSocket() {
   _factory = [] { return std::make_unique<platform::BeastWebSocket>(); };
 }
 
-RealtimeSocket::~RealtimeSocket() = default;
+RealtimeSocket::~RealtimeSocket() {
+  _drop(0);
+  _reap();
+  // A socket whose closing never finished is left to the end of the process rather than
+  // waited for.
+  for (auto& s : _retiring) s.release();
+}
 
 std::string RealtimeSocket::address(const std::string& base_url, const std::string& api_key) {
   std::string url = base_url;
@@ -66,12 +72,26 @@ bool RealtimeSocket::_connect() {
   return true;
 }
 
+void RealtimeSocket::_retire(std::unique_ptr<platform::WebSocket> socket) {
+  if (!socket) return;
+  socket->on_message = nullptr;
+  socket->on_error = nullptr;
+  const auto state = socket->state();
+  if (state == platform::WebSocketState::Closed || state == platform::WebSocketState::Idle) return;  // ends here
+  if (state != platform::WebSocketState::Closing) socket->close();
+  _retiring.push_back(std::move(socket));
+}
+
+void RealtimeSocket::_reap() {
+  std::erase_if(_retiring, [](const std::unique_ptr<platform::WebSocket>& s) {
+    const auto state = s->state();
+    return state == platform::WebSocketState::Closed || state == platform::WebSocketState::Idle;
+  });
+}
+
 void RealtimeSocket::_drop(double retry_seconds) {
-  if (_socket) {
-    _socket->on_message = nullptr;
-    _socket->on_error = nullptr;
-  }
-  _socket.reset();  // ends the connection at once when it is still up
+  _retire(std::move(_socket));
+  _socket.reset();
   _inbox.clear();
   _joined = false;
   _beat_ref.clear();
@@ -79,7 +99,6 @@ void RealtimeSocket::_drop(double retry_seconds) {
 }
 
 void RealtimeSocket::stop() {
-  if (_socket && _socket->state() != platform::WebSocketState::Closed) _socket->close();
   _drop(0);
   _user_id.clear();
 }
@@ -102,6 +121,7 @@ void RealtimeSocket::_send(const std::string& topic, const std::string& event, c
 }
 
 void RealtimeSocket::frame(double dt) {
+  _reap();
   if (!running()) return;
   if (!_socket) {
     _retry -= dt;

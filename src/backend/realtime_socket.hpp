@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/json.hpp"
 
@@ -65,6 +66,8 @@ class RealtimeSocket {
   double retry_countdown() const { return _retry; }
   // A heartbeat was sent and its reply has not come yet.
   bool awaiting_heartbeat() const { return !_beat_ref.empty(); }
+  // Sockets let go that have not finished closing yet.
+  int closing_sockets() const { return static_cast<int>(_retiring.size()); }
   // Connections opened since the start of the run, and links found dead.
   int connections() const { return _connections; }
   int dead_links() const { return _dead_links; }
@@ -78,6 +81,8 @@ class RealtimeSocket {
  private:
   bool _connect();
   void _drop(double retry_seconds);
+  void _retire(std::unique_ptr<platform::WebSocket> socket);
+  void _reap();
   void _send(const std::string& topic, const std::string& event, const json& payload);
   void _handle(const std::string& text);
   std::string _chat_channel(const std::string& topic) const;
@@ -85,6 +90,9 @@ class RealtimeSocket {
   SocketFactory _factory;
   Handlers _handlers;
   std::unique_ptr<platform::WebSocket> _socket;
+  // Sockets that were let go and are still closing. Destroying one waits for its thread, so
+  // that happens only once it has closed: the frame loop never waits on a slow closing handshake.
+  std::vector<std::unique_ptr<platform::WebSocket>> _retiring;
   std::deque<std::string> _inbox;
   std::string _address;
   std::string _user_id;

@@ -9,6 +9,7 @@
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
 #include "platform/main_queue.hpp"
+#include "platform/web_socket.hpp"
 #include "supabase_shapes.hpp"
 
 namespace torlune::backend {
@@ -49,14 +50,7 @@ struct RealtimeFixture : ::testing::Test {
 
   // Runs zero-length frames (the manual clock stands still) until `done` holds, blocking on the
   // main-thread queue while the socket's thread works.
-  bool pump(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-      if (done()) return true;
-      platform::MainQueue::instance().wait_pending(std::chrono::milliseconds(25));
-      h.frame(0.0);
-    }
-    return done();
-  }
+  bool pump(const std::function<bool()>& done) { return test::frames_until(h, done); }
   std::vector<json> frames() const {
     std::vector<json> out;
     for (const auto& t : net.server.ws_received()) out.push_back(core::parse_json(t));
@@ -316,6 +310,47 @@ TEST_F(RealtimeFixture, ReconnectTakesTheAccountBackOrFallsToSignIn) {
   EXPECT_FALSE(net.wait(be().reconnect()));
   EXPECT_FALSE(be().is_dead());
   EXPECT_FALSE(be().is_signed_in());
+}
+
+// A socket whose closing handshake never ends (a server that never answers the close).
+struct StuckSocket final : platform::WebSocket {
+  platform::WebSocketState s = platform::WebSocketState::Idle;
+  int sent = 0;
+  bool* destroyed;
+  explicit StuckSocket(bool* d) : destroyed(d) {}
+  ~StuckSocket() override { *destroyed = true; }
+  bool connect(const std::string&) override {
+    s = platform::WebSocketState::Open;
+    return true;
+  }
+  bool send_text(std::string) override { return ++sent > 0; }
+  bool ping() override { return true; }
+  void close(int, const std::string&) override { s = platform::WebSocketState::Closing; }
+  platform::WebSocketState state() const override { return s; }
+};
+
+TEST_F(RealtimeFixture, StoppingNeverWaitsForASlowClose) {
+  bool destroyed = false;
+  StuckSocket* made = nullptr;
+  be().set_web_socket_factory([&] {
+    auto s = std::make_unique<StuckSocket>(&destroyed);
+    made = s.get();
+    return s;
+  });
+  const int earlier = rt().closing_sockets();  // real sockets of earlier tests may still close
+  be()._start_realtime();
+  h.frame(0.0);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->sent, 5);
+  be().sign_out();  // returns at once although the socket is still closing
+  EXPECT_FALSE(rt().has_socket());
+  EXPECT_EQ(rt().closing_sockets(), earlier + 1);
+  EXPECT_EQ(made->s, platform::WebSocketState::Closing);
+  h.frame(0.0);
+  EXPECT_FALSE(destroyed) << "kept while it closes";
+  made->s = platform::WebSocketState::Closed;
+  h.frame(0.0);
+  EXPECT_TRUE(destroyed) << "let go once closed";
 }
 
 TEST(ForcedNoticeTexts, EveryCauseInBothLanguages) {

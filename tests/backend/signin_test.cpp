@@ -245,12 +245,13 @@ TEST(PageAddress, RecoveryLinksAndInvitationCodes) {
       {"https://g.example/?ref=abcdefghijklmnopqrstuvwx", json::object(), "", "ABCDEFGHIJKLMNOPQRSTUVWX"},
       {"https://g.example/?ref=", json::object(), "", ""},
   };
+  std::string history;
+  be.set_page_history_replace([&](const std::string& a) { history = a; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
     be.recovery = json::object();
     ReferralFile::remove();
-    std::string history;
-    be.set_page_history_replace([&](const std::string& a) { history = a; });
+    history.clear();
     be.capture_page_address(c.address);
     EXPECT_EQ(be.recovery, c.recovery);
     EXPECT_EQ(history, c.history);
@@ -264,6 +265,7 @@ TEST(PageAddress, RecoveryLinksAndInvitationCodes) {
   h.add<BackendHost>();
   h.frame(0.0);
   EXPECT_EQ(core::text(be.recovery, "access_token"), "t9");
+  EXPECT_EQ(history, "/?ref=start");
   EXPECT_EQ(ReferralFile::read(), "START");
   EXPECT_EQ(net.server.request_count(), 0u);
 }

@@ -3,10 +3,13 @@
 // opening road with a restored session and the resume box, and the two password dialogs.
 #include <gtest/gtest.h>
 
+#include "backend/backend_host.hpp"
+#include "platform/browser.hpp"
 #include "screens/start/chevron.hpp"
 #include "screens/start/link_email_dialog.hpp"
 #include "signin_fixture.hpp"
 #include "ui/line_edit.hpp"
+#include "ui_kit/close_button.hpp"
 
 namespace {
 
@@ -24,6 +27,15 @@ int events_named(SignInFixture& f, const std::string& name) {
   }
   return n;
 }
+
+struct RecordingBrowser final : platform::Browser {
+  std::vector<std::string>* opened;
+  explicit RecordingBrowser(std::vector<std::string>* o) : opened(o) {}
+  bool open_url(const std::string& url) override {
+    opened->push_back(url);
+    return true;
+  }
+};
 
 bool visible(ui::Control* c) { return c->is_visible(); }
 
@@ -172,6 +184,26 @@ TEST(LoginScreenForm, FaultsAreShownAndNothingIsSent) {
   }
 }
 
+TEST(LoginScreenForm, EnterInAFieldSubmitsOnceAndNotWhileBusy) {
+  SignInFixture f;
+  auto gate = std::make_shared<test::Gate>();
+  f.net.server.on("POST", test::TOKEN, test::grant("u1").held_by(gate));
+  f.open();
+  LoginScreen* s = f.screen();
+  f.click(s->email_toggle());
+  s->email_field()->set_text("u1@example.com");
+  s->password_field()->set_text("secret1");
+  s->password_field()->grab_focus();
+  f.h.tap_key(engine::keys::ENTER);
+  EXPECT_EQ(f.status(), "Connecting…");
+  s->email_field()->grab_focus();
+  f.h.tap_key(engine::keys::ENTER);  // busy: nothing
+  ASSERT_TRUE(f.run_until([&] { return !f.net.requests_to(test::TOKEN).empty(); }));
+  gate->open();
+  ASSERT_TRUE(f.run_until([&] { return f.lobby() != nullptr; }));
+  EXPECT_EQ(f.net.requests_to(test::TOKEN).size(), 1u);
+}
+
 TEST(LoginScreenForm, PassingCases) {
   struct Case {
     const char* email;
@@ -242,12 +274,14 @@ TEST(LoginScreenFlows, RegisterSendsSignUpAndAFailureIsReportedWithTelemetry) {
 
 TEST(LoginScreenFlows, GuestSignInEntersTheLobby) {
   SignInFixture f;
-  f.net.server.on("POST", test::SIGNUP, test::grant("g1", true));
+  auto gate = std::make_shared<test::Gate>();
+  f.net.server.on("POST", test::SIGNUP, test::grant("g1", true).held_by(gate));
   f.script_save(SignInFixture::player(77, "Guest77"));
   f.open();
   LoginScreen* s = f.screen();
   ASSERT_TRUE(f.click(s->guest_button()));
   EXPECT_EQ(f.status(), "Creating a guest account…");
+  gate->open();
   ASSERT_TRUE(f.run_until([&] { return f.lobby() != nullptr; }));
   EXPECT_TRUE(f.net.backend().is_guest());
   EXPECT_EQ(f.net.backend().save()["player"]["game_id"], 77);
@@ -271,6 +305,10 @@ TEST(LoginScreenFlows, FailedSaveLoadLeavesTheFormEnabledAndSignedIn) {
 
 TEST(LoginScreenFlows, GoogleButtonBecomesCancelAndCancellingLeavesAnEmptyStatus) {
   SignInFixture f;
+  std::vector<std::string> opened;
+  f.h.add<backend::BackendHost>();  // the sign-in polls the listener on the service's timers
+  f.h.frame(0.0);
+  f.net.backend().set_browser(std::make_unique<RecordingBrowser>(&opened));
   f.net.backend().set_oauth_port(0);
   f.open();
   LoginScreen* s = f.screen();
@@ -281,6 +319,9 @@ TEST(LoginScreenFlows, GoogleButtonBecomesCancelAndCancellingLeavesAnEmptyStatus
   EXPECT_TRUE(s->guest_button()->is_disabled());
   EXPECT_TRUE(s->email_toggle()->is_disabled());
   EXPECT_EQ(f.status(), "Sign in with Google in your browser, then come back to the game.");
+  EXPECT_EQ(opened.size(), 1u);
+  f.h.advance(1.0);
+  EXPECT_TRUE(s->google_waiting()) << "still waiting for the browser";
 
   ASSERT_TRUE(f.click(s->google_button()));  // Cancel
   ASSERT_TRUE(f.run_until([&] { return !s->google_waiting(); }));
@@ -443,13 +484,14 @@ TEST(LoginScreenRecovery, RefusedLinkShowsTheMessage) {
 TEST(LoginScreenRecovery, NewPasswordDialogChecksThenSignsIn) {
   SignInFixture f;
   f.net.backend().recovery = {{"access_token", "rec-token"}, {"refresh_token", "rec-refresh"}, {"expires_in", 3600}};
-  f.net.server.on("PUT", "/auth/v1/user", FakeReply::json(200, sb::auth_user("u1", "u1@example.com")));
+  auto gate = std::make_shared<test::Gate>();
+  f.net.server.on("PUT", "/auth/v1/user", FakeReply::json(200, sb::auth_user("u1", "u1@example.com")).held_by(gate));
   f.net.server.on("POST", test::TOKEN, test::grant("u1"));
   f.open();
   LoginScreen* s = f.screen();
   ui_kit::DialogLayer* d = s->new_password_dialog();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->close_button(), nullptr);
+  EXPECT_TRUE(d->close_button() == nullptr || !d->close_button()->is_visible()) << "no way out but a saved password";
   auto* fields = d->content();
   std::vector<ui::LineEdit*> edits;
   for (auto* n : fields->get_children()) {
@@ -476,13 +518,16 @@ TEST(LoginScreenRecovery, NewPasswordDialogChecksThenSignsIn) {
   edits[1]->set_text("secret1");
   ASSERT_TRUE(f.click(save));
   EXPECT_EQ(message->text(), "Saving...");
+  EXPECT_TRUE(save->is_disabled());
+  gate->open();
   ASSERT_TRUE(f.run_until([&] { return f.lobby() != nullptr; }));
   EXPECT_TRUE(f.net.backend().is_signed_in());
 }
 
 TEST(LoginScreenRecovery, ForgotPasswordDialogSendsATrimmedAddress) {
   SignInFixture f;
-  f.net.server.on("POST", "/auth/v1/recover", FakeReply::json(200, json::object()));
+  auto gate = std::make_shared<test::Gate>();
+  f.net.server.on("POST", "/auth/v1/recover", FakeReply::json(200, json::object()).held_by(gate));
   f.open();
   LoginScreen* s = f.screen();
   f.click(s->email_toggle());
@@ -490,7 +535,7 @@ TEST(LoginScreenRecovery, ForgotPasswordDialogSendsATrimmedAddress) {
   ASSERT_TRUE(f.click(s->forgot_button()));
   ui_kit::DialogLayer* d = s->forgot_dialog();
   ASSERT_NE(d, nullptr);
-  auto* field = d->find_child<ui::LineEdit>("*", true);
+  auto* field = d->find_child<ui::LineEdit>("Email");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->text(), "nope");
   auto* message = d->find_child<ui::Label>("Message");
@@ -499,6 +544,8 @@ TEST(LoginScreenRecovery, ForgotPasswordDialogSendsATrimmedAddress) {
   field->set_text("  mira@example.com ");
   ASSERT_TRUE(f.click(d->find_child<ui::Button>("Send")));
   EXPECT_EQ(message->text(), "Sending...");
+  EXPECT_TRUE(d->find_child<ui::Button>("Send")->is_disabled());
+  gate->open();
   ASSERT_TRUE(f.run_until([&] { return message->text() != "Sending..."; }));
   EXPECT_EQ(message->text(), "If this e-mail has an account, the link is on its way. Check your spam folder too.");
   const auto sent = f.net.requests_to("/auth/v1/recover");

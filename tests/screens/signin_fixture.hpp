@@ -7,7 +7,6 @@
 //   ASSERT_TRUE(f.run_until([&] { return f.lobby(); }));
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -76,10 +75,11 @@ class SignInFixture {
       if (done()) return true;
       drain_until(
           [&] {
-            return done() || h.tree.has_frame_work() ||
-                   h.tree.next_deadline_in() < std::numeric_limits<double>::infinity();
+            // Blocks only while a request is out and nothing else is due: repeating timers must
+            // not run the game clock ahead of the server's answer.
+            return done() || h.tree.has_frame_work() || net.backend().requests_in_flight() == 0;
           },
-          std::chrono::milliseconds(2000));
+          std::chrono::milliseconds(500));
       h.advance(0.05);
     }
     return done();

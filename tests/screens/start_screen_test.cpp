@@ -7,6 +7,8 @@
 
 #include "lang_scope.hpp"
 #include "render/text/text_shaper.hpp"
+#include "backend_scope.hpp"
+#include "screens/start/exit_door.hpp"
 #include "screens/start/gear_icon.hpp"
 #include "screens/start/server_bar.hpp"
 #include "screens/start/start_plate_art.hpp"
@@ -16,6 +18,7 @@
 #include "ui_kit/status_light.hpp"
 
 namespace {
+
 
 using namespace torlune;
 using engine::Rect2;
@@ -458,6 +461,42 @@ TEST(StartScreenStart, AppOpenIsReportedOncePerRun) {
     }
   }
   EXPECT_EQ(opens, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartScreenStart, WithoutTheSignInScreenStartStaysOnTheTitle) {
+  test::HeadlessTree h;
+  test::BackendScope backend;
+  render::set_canvas_size(h.tree, {1152, 648});
+  h.tree.register_screen(StartScreen::SCREEN, [] { return std::make_unique<StartScreen>(); });
+  h.tree.change_screen(StartScreen::SCREEN);
+  h.frame();
+  auto* s = dynamic_cast<StartScreen*>(h.tree.current_screen());
+  ASSERT_NE(s, nullptr);
+  s->_on_start_pressed();
+  h.advance(0.5);
+  EXPECT_FALSE(s->leaving());
+  EXPECT_EQ(s->start_fade(), nullptr);
+  EXPECT_EQ(h.tree.current_screen_name(), StartScreen::SCREEN);
+}
+
+TEST(StartScreenDialogs, TheQuitButtonSwingsTheDoorOpen) {
+  test::StartFixture f;
+  f.open();
+  StartScreen* s = f.screen();
+  s->_open_exit_dialog();
+  f.h.advance_frames(0.3);
+  auto* door = s->exit_dialog()->find_child<screens::ExitDoor>("ExitDoor");
+  ASSERT_NE(door, nullptr);
+  f.h.move_to(s->exit_dialog()->find_child<ui::Button>("Quit")->global_rect().center());
+  f.h.advance_frames(0.3);
+  EXPECT_EQ(door->open(), 1.0f);
+  f.h.move_to({5, 5});
+  f.h.advance_frames(0.3);
+  EXPECT_EQ(door->open(), 0.0f);
 }
 
 }  // namespace

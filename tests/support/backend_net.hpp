@@ -6,6 +6,7 @@
 //   net.server.on("POST", "/rest/v1/rpc/ensure_player", FakeReply::json(200, save));
 //   RpcResult r = net.wait(net.backend().load_save());
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "backend/backend.hpp"
@@ -16,6 +17,12 @@
 #include "main_queue_wait.hpp"
 
 namespace torlune::test {
+
+class HeadlessTree;
+
+// Zero-length frames of the tree (its manual clock stands still) until `done` holds, blocking on
+// the main-thread queue while sockets and requests work on their threads. False after the limit.
+bool frames_until(HeadlessTree& h, const std::function<bool()>& done);
 
 // The path of a remote procedure.
 inline std::string rpc(const std::string& name) { return "/rest/v1/rpc/" + name; }

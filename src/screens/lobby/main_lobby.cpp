@@ -1,6 +1,7 @@
 #include "screens/lobby/main_lobby.hpp"
 
 #include "backend/backend.hpp"
+#include "screens/panel_center.hpp"
 #include "core/text_util.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/lobby/settings_window.hpp"
@@ -120,12 +121,7 @@ void MainLobby::_open_rename(const std::string& prompt) {
   if (_rename) _rename->queue_free();
   _rename = UIKit::make_dialog(this, Lang::t("PLAYER NAME", "ชื่อผู้เล่น"), 0.7f, true);
   _rename->set_name("RenameDialog");
-  ui::Control* panel = _rename->panel();
-  for (int s = 0; s < 4; ++s) panel->set_anchor(ui::Side(s), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -260);
-  panel->set_offset(ui::SIDE_RIGHT, 260);
-  panel->set_offset(ui::SIDE_TOP, -150);
-  panel->set_offset(ui::SIDE_BOTTOM, 150);
+  center_panel(_rename->panel(), 520, 300);
   ui::VBoxContainer* column = _rename->content();
   column->set_separation(10);
   column->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 28});

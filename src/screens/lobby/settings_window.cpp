@@ -1,6 +1,7 @@
 #include "screens/lobby/settings_window.hpp"
 
 #include "backend/backend.hpp"
+#include "screens/panel_center.hpp"
 #include "core/text_util.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
@@ -104,7 +105,6 @@ void build_account(ui_kit::DialogLayer* layer, SettingsState* st, ui::VBoxContai
   redeem->set_focus_mode(ui::FocusMode::None);
   auto* code_note = page->make_child<ui::Label>();
   code_note->set_name("RewardNote");
-  code_note->set_autowrap_mode(ui::AutowrapMode::WordSmart);
   redeem->pressed.connect(redeem, [code, code_note, redeem] {
     const std::string text = core::trim(code->text());
     if (text.empty()) return;
@@ -198,7 +198,7 @@ void fill(ui_kit::DialogLayer* layer, SettingsState* st) {
   add_toggle(st, page(1), Lang::t("Vertical sync", "ซิงก์แนวตั้ง"), "vsync");
   add_toggle(st, page(1), Lang::t("Show FPS", "แสดง FPS"), "show_fps");
   auto* keys = page(2)->make_child<ui::Label>(Lang::t("F11: full screen on or off", "F11: เปิดหรือปิดโหมดเต็มจอ"));
-  keys->set_autowrap_mode(ui::AutowrapMode::WordSmart);
+  // (No word wrap: a wrapping label on a hidden page is laid out again on every frame.)
   build_account(layer, st, page(3));
 
   auto* bottom = content->make_child<ui::HBoxContainer>("Bottom");
@@ -237,11 +237,7 @@ ui_kit::DialogLayer* SettingsWindow::create(ui::Control* host, Options options) 
   ui_kit::DialogLayer* layer = UIKit::make_dialog(host, Lang::t("SETTINGS", "ตั้งค่า"));
   layer->set_name("SettingsWindow");
   ui::Control* panel = layer->panel();
-  for (int s = 0; s < 4; ++s) panel->set_anchor(ui::Side(s), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -WIDTH / 2);
-  panel->set_offset(ui::SIDE_RIGHT, WIDTH / 2);
-  panel->set_offset(ui::SIDE_TOP, -HEIGHT / 2);
-  panel->set_offset(ui::SIDE_BOTTOM, HEIGHT / 2);
+  center_panel(panel, WIDTH, HEIGHT);
   auto* st = layer->make_child<SettingsState>();
   st->host = host;
   bool known = false;

@@ -1,8 +1,10 @@
 #include "screens/start/link_email_dialog.hpp"
 
 #include "backend/backend.hpp"
+#include "screens/panel_center.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
+#include "screens/start/account_texts.hpp"
 #include "services/lang.hpp"
 #include "ui/box_container.hpp"
 #include "ui/button.hpp"
@@ -20,10 +22,7 @@ using ui_kit::UIKit;
 
 namespace {
 
-std::string fill(std::string pattern, const std::string& value) {
-  if (const auto at = pattern.find("%s"); at != std::string::npos) pattern.replace(at, 2, value);
-  return pattern;
-}
+std::string fill(std::string pattern, const std::string& value) { return AccountTexts::fill(std::move(pattern), value); }
 
 std::unique_ptr<ui::LineEdit> make_field(const std::string& placeholder, bool secret) {
   auto field = std::make_unique<ui::LineEdit>();
@@ -54,12 +53,7 @@ ui::Label* add_text(ui::VBoxContainer* column, const std::string& text, int size
 ui_kit::DialogLayer* make(ui::Control* host, const std::string& title, int order, float w, float h, int spacing) {
   ui_kit::DialogLayer* d = UIKit::make_dialog(host, title, 0.7f, true);
   d->set_z_index(order);
-  ui::Control* panel = d->panel();
-  for (int s = 0; s < 4; ++s) panel->set_anchor(ui::Side(s), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -w / 2);
-  panel->set_offset(ui::SIDE_RIGHT, w / 2);
-  panel->set_offset(ui::SIDE_TOP, -h / 2);
-  panel->set_offset(ui::SIDE_BOTTOM, h / 2);
+  center_panel(d->panel(), w, h);
   d->content()->set_separation(spacing);
   d->content()->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 30});
   return d;
@@ -94,7 +88,7 @@ engine::Task send_link(ui_kit::DialogLayer* dialog, LinkForm form, std::function
     co_return;
   }
   form.send->set_disabled(true);
-  form.message->set_text(Lang::t("Sending...", "กำลังส่ง..."));
+  form.message->set_text(AccountTexts::sending());
   std::string address = email;
   std::string password = form.password->text();
   auto reply = Backend::instance().link_email(address, password);
@@ -132,11 +126,9 @@ bool LinkEmailDialog::email_ok(const std::string& email) {
 
 std::string LinkEmailDialog::form_error(const std::string& email, const std::string& password,
                                         const std::string& repeat) {
-  if (!email_ok(email)) return Lang::t("Please type a valid e-mail.", "กรุณากรอกอีเมลให้ถูกต้อง");
-  if (core::utf8_length(password) < 6) {
-    return Lang::t("The password needs at least 6 characters.", "รหัสผ่านต้องมีอย่างน้อย 6 ตัวอักษร");
-  }
-  if (password != repeat) return Lang::t("The two passwords do not match.", "รหัสผ่านทั้งสองช่องไม่ตรงกัน");
+  if (!email_ok(email)) return AccountTexts::valid_email();
+  if (core::utf8_length(password) < 6) return AccountTexts::short_password();
+  if (password != repeat) return AccountTexts::mismatch();
   return {};
 }
 
@@ -152,11 +144,11 @@ ui_kit::DialogLayer* LinkEmailDialog::open(ui::Control* host, std::function<void
                    "แล้วคุณจะลงชื่อเข้าใช้ได้จากทุกอุปกรณ์"),
            15, 64);
   LinkForm form;
-  form.email = column->add_child(make_field(Lang::t("E-mail", "อีเมล"), false));
+  form.email = column->add_child(make_field(AccountTexts::email_placeholder(), false));
   form.email->set_name("Email");
   form.email->set_text(pending);
   form.password =
-      column->add_child(make_field(Lang::t("Password (at least 6 characters)", "รหัสผ่าน (อย่างน้อย 6 ตัวอักษร)"), true));
+      column->add_child(make_field(AccountTexts::password_placeholder(), true));
   form.password->set_name("Password");
   form.repeat = column->add_child(make_field(Lang::t("Repeat the password", "กรอกรหัสผ่านอีกครั้ง"), true));
   form.repeat->set_name("Repeat");

@@ -7,7 +7,10 @@
 #include "core/text_util.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
+#include "platform/system_browser.hpp"
 #include "render/text/text_paragraph.hpp"
+#include "screens/panel_center.hpp"
+#include "screens/start/account_texts.hpp"
 #include "screens/start/chevron.hpp"
 #include "screens/start/google_glyph.hpp"
 #include "screens/start/link_email_dialog.hpp"
@@ -39,16 +42,10 @@ constexpr std::array<LoginScreen::GoogleLook, 3> GOOGLE_LOOKS{{
 std::string t_google() { return Lang::t("Continue with Google", "ดำเนินการต่อด้วย Google"); }
 std::string t_not_set_up() { return Lang::t("The server is not set up yet.", "ยังไม่ได้ตั้งค่าเซิร์ฟเวอร์"); }
 std::string t_loading() { return Lang::t("Loading player data…", "กำลังโหลดข้อมูลผู้เล่น…"); }
-std::string t_valid_email() { return Lang::t("Please type a valid e-mail.", "กรุณากรอกอีเมลให้ถูกต้อง"); }
-std::string t_short_password() {
-  return Lang::t("The password needs at least 6 characters.", "รหัสผ่านต้องมีอย่างน้อย 6 ตัวอักษร");
-}
-std::string t_mismatch() { return Lang::t("The two passwords do not match.", "รหัสผ่านทั้งสองช่องไม่ตรงกัน"); }
-
-std::string fill(std::string pattern, const std::string& value) {
-  if (const auto at = pattern.find("%s"); at != std::string::npos) pattern.replace(at, 2, value);
-  return pattern;
-}
+std::string t_valid_email() { return AccountTexts::valid_email(); }
+std::string t_short_password() { return AccountTexts::short_password(); }
+std::string t_mismatch() { return AccountTexts::mismatch(); }
+std::string fill(std::string pattern, const std::string& value) { return AccountTexts::fill(std::move(pattern), value); }
 
 void expand_center(ui::Control* c) { c->set_h_size_flags(ui::size_flags::SHRINK_CENTER); }
 
@@ -137,6 +134,8 @@ void LoginScreen::_build() {
   _google->set_visible(be.is_configured());
   _toggle->set_visible(be.is_configured());
 
+  if (Backend::WEB_BUILD) _build_web_link();
+
   _fade = make_child<ui::ColorRect>(engine::Color{0, 0, 0, 0}, "Fade");
   _fade->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   _fade->set_z_index(FADE_ORDER);
@@ -193,8 +192,8 @@ void LoginScreen::_build_form(ui::VBoxContainer* column) {
   _tab_login->pressed.connect(this, [this] { _set_mode("login"); });
   _tab_register->pressed.connect(this, [this] { _set_mode("register"); });
 
-  _email = inner->add_child(_field(Lang::t("E-mail", "อีเมล"), false));
-  _password = inner->add_child(_field(Lang::t("Password (at least 6 characters)", "รหัสผ่าน (อย่างน้อย 6 ตัวอักษร)"), true));
+  _email = inner->add_child(_field(AccountTexts::email_placeholder(), false));
+  _password = inner->add_child(_field(AccountTexts::password_placeholder(), true));
   _confirm = inner->add_child(_field(Lang::t("Confirm password", "ยืนยันรหัสผ่าน"), true));
   for (auto* f : {_email, _password, _confirm}) {
     f->text_submitted.connect(this, [this](const std::string&) { _on_submit(); });
@@ -261,6 +260,28 @@ void LoginScreen::_build_resume(ui::VBoxContainer* column) {
   _link->pressed.connect(this, [this] { LinkEmailDialog::open(this, [this] { _show_resume(); }); });
   _switch->pressed.connect(this, [this] { LinkEmailDialog::confirm_sign_out(this, [this] { _switch_account(); }); });
   _resume->hide();
+}
+
+void LoginScreen::_build_web_link() {
+  auto* link = make_child<ui::Button>(Lang::t("Recommended: play on the PC app or the Android app for the best performance",
+                                              "แนะนำ: เล่นบนแอปพีซีหรือแอป Android เพื่อประสิทธิภาพที่ดีที่สุด"),
+                                      "WebLink");
+  link->set_flat(true);
+  link->set_font_size(16);
+  link->add_theme_color_override("font_color", engine::Color::hex(0xF6DDA0));
+  link->add_theme_color_override("font_hover_color", engine::Color::white());
+  link->add_theme_color_override("font_outline_color", LABEL_OUTLINE);
+  link->add_theme_constant_override("outline_size", 6);
+  link->set_default_cursor_shape(ui::CursorShape::PointingHand);
+  link->set_focus_mode(ui::FocusMode::None);
+  link->set_anchors_preset(ui::LayoutPreset::BottomLeft);
+  link->set_offset(ui::SIDE_LEFT, 28);
+  link->set_offset(ui::SIDE_TOP, -52);
+  link->set_offset(ui::SIDE_BOTTOM, -14);
+  link->pressed.connect(this, [] {
+    platform::SystemBrowser browser;
+    browser.open_url(std::string(Backend::WEB_GAME_HOST) + "/#download");
+  });
 }
 
 void LoginScreen::_style_google_button() {
@@ -468,17 +489,24 @@ engine::Task LoginScreen::_finish_sign_in(RpcResult result) {
     _set_status(result.error, true);
     co_return;
   }
+  auto loaded = _load_and_sync();
+  if (!co_await std::move(loaded)) co_return;
+  _go_lobby();
+}
+
+engine::TaskOf<bool> LoginScreen::_load_and_sync() {
   _set_status(t_loading(), false);
-  auto loaded = be.load_save();
+  _set_busy(true);
+  auto loaded = Backend::instance().load_save();
   const RpcResult load = co_await loaded;
   if (!load.ok) {
     _set_busy(false);
     _set_status(load.error, true);
-    co_return;
+    co_return false;
   }
   auto sync = _sync_name();
   co_await std::move(sync);
-  _go_lobby();
+  co_return true;
 }
 
 engine::Task LoginScreen::_sync_name() {
@@ -565,17 +593,8 @@ engine::Task LoginScreen::_opening_road() {
   const bool ok = co_await restored;
   _restoring = false;
   if (!ok) co_return;
-  _set_status(t_loading(), false);
-  _set_busy(true);
-  auto loaded = be.load_save();
-  const RpcResult load = co_await loaded;
-  if (!load.ok) {
-    _set_busy(false);
-    _set_status(load.error, true);
-    co_return;
-  }
-  auto sync = _sync_name();
-  co_await std::move(sync);
+  auto loaded = _load_and_sync();
+  if (!co_await std::move(loaded)) co_return;
   auto user = be.refresh_user();
   co_await user;
   _show_resume();
@@ -611,13 +630,7 @@ void LoginScreen::_switch_account() {
 // ---------------------------------------------------------------------------------------------
 // Password dialogs
 
-void LoginScreen::_center_panel(ui::Control* panel, float width, float height) {
-  for (int s = 0; s < 4; ++s) panel->set_anchor(ui::Side(s), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -width / 2);
-  panel->set_offset(ui::SIDE_RIGHT, width / 2);
-  panel->set_offset(ui::SIDE_TOP, -height / 2);
-  panel->set_offset(ui::SIDE_BOTTOM, height / 2);
-}
+void LoginScreen::_center_panel(ui::Control* panel, float width, float height) { center_panel(panel, width, height); }
 
 ui_kit::DialogLayer* LoginScreen::_password_dialog(const std::string& title, bool closable, float width, float height) {
   ui_kit::DialogLayer* d = UIKit::make_dialog(this, title, 0.7f, closable);
@@ -656,7 +669,8 @@ void LoginScreen::_open_forgot_dialog() {
   dialog_hint(column, _label(Lang::t("Type the e-mail of your account.\nWe will send a link to choose a new password.",
                                      "กรอกอีเมลของบัญชีของคุณ\nเราจะส่งลิงก์สำหรับตั้งรหัสผ่านใหม่ไปให้"),
                              15, UIKit::CREAM));
-  auto* field = column->add_child(_field(Lang::t("E-mail", "อีเมล"), false));
+  auto* field = column->add_child(_field(AccountTexts::email_placeholder(), false));
+  field->set_name("Email");
   field->set_text(_email->text());
   auto* message = dialog_message(column, _label("", 14, DIALOG_MESSAGE_COLOR));
   auto* send = column->add_child(_button(Lang::t("Send link", "ส่งลิงก์")));
@@ -676,7 +690,7 @@ engine::Task LoginScreen::_send_reset(ui::LineEdit* field, ui::Label* message, u
     co_return;
   }
   send->set_disabled(true);
-  message->set_text(Lang::t("Sending...", "กำลังส่ง..."));
+  message->set_text(AccountTexts::sending());
   auto reply = Backend::instance().request_password_reset(email);
   const RpcResult r = co_await reply;
   send->set_disabled(false);

@@ -143,11 +143,15 @@ class LoginScreen : public ui::Control {
   void _build_form(ui::VBoxContainer* column);
   void _build_resume(ui::VBoxContainer* column);
   void _style_google_button();
+  // Web builds: the hint in the bottom-left corner that the apps run better.
+  void _build_web_link();
   void _entrance();
   ui_kit::DialogLayer* _password_dialog(const std::string& title, bool closable, float width, float height);
   bool _flows_blocked() const { return _busy || _restoring; }
 
   engine::Task _opening_road();
+  // Loads the save ("Loading player data…", busy) and syncs the name; false after a failed load.
+  engine::TaskOf<bool> _load_and_sync();
   engine::Task _submit_flow();
   engine::Task _guest_flow();
   engine::Task _google_flow();

@@ -385,6 +385,11 @@ void StartScreen::_layout_news_body(const std::string& body, bool is_list, const
 
 void StartScreen::_on_start_pressed() {
   if (_leaving) return;
+  if (!tree().has_screen(LOGIN)) {
+    // Fading out would leave the player on a black screen with no way on.
+    core::log_error(std::string("start screen: no screen named ") + LOGIN);
+    return;
+  }
   _leaving = true;
   services::SFX::play(this, "start_game", 0.0, -4.0);
   if (!_fade) {
@@ -394,13 +399,7 @@ void StartScreen::_on_start_pressed() {
   }
   auto& tween = tree().create_tween(this);
   tween.tween_method<float>([this](float a) { _fade->set_color({0, 0, 0, a}); }, 0.0f, 1.0f, FADE_SECONDS);
-  tween.tween_callback([this] {
-    if (!tree().has_screen(LOGIN)) {
-      core::log_error(std::string("start screen: no screen named ") + LOGIN);
-      return;
-    }
-    tree().change_screen(LOGIN);
-  });
+  tween.tween_callback([this] { tree().change_screen(LOGIN); });
 }
 
 void StartScreen::_input(engine::InputEvent& event) {

@@ -8,6 +8,7 @@
 #include "engine/tween.hpp"
 #include "platform/system_browser.hpp"
 #include "screens/lobby/settings_window.hpp"
+#include "screens/start/exit_door.hpp"
 #include "screens/start/start_screen.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -228,6 +229,10 @@ void StartScreen::_build_exit_dialog() {
   _exit_dialog->set_name("ExitDialog");
   centre_panel(_exit_dialog, 0.33f, 0.35f, 0.67f, 0.65f);
   ui::VBoxContainer* content = _exit_dialog->content();
+  // The door emblem over the question swings open while the pointer is on "Quit game".
+  auto* door = content->make_child<ExitDoor>();
+  door->set_custom_minimum_size({64, 64});
+  door->set_h_size_flags(ui::size_flags::SHRINK_CENTER);
   auto* message = text_label(content, Lang::t("Do you want to quit the game?", "ต้องการออกจากเกมหรือไม่?"), 20, UIKit::CREAM);
   message->set_name("Message");
   message->set_vertical_alignment(ui::VAlign::Center);
@@ -241,6 +246,8 @@ void StartScreen::_build_exit_dialog() {
   auto* quit = dialog_button(row, Lang::t("Quit game", "ออกจากเกม"), true, 18, {190, 58});
   quit->set_name("Quit");
   quit->pressed.connect(this, [this] { _quit_game(); });
+  quit->mouse_entered.connect(door, [door] { door->set_hovered(true); });
+  quit->mouse_exited.connect(door, [door] { door->set_hovered(false); });
 }
 
 void StartScreen::_open_server_dialog() {

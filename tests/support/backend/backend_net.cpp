@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/clock.hpp"
+#include "headless_tree.hpp"
+#include "platform/main_queue.hpp"
 #include "platform/curl_http_client.hpp"
 
 namespace torlune::test {
@@ -27,6 +29,15 @@ BackendNet::~BackendNet() {
 
 void BackendNet::settle() {
   if (!drain_until([&] { return backend().requests_in_flight() == 0; })) _timed_out();
+}
+
+bool frames_until(HeadlessTree& h, const std::function<bool()>& done) {
+  for (int i = 0; i < 400; ++i) {
+    if (done()) return true;
+    platform::MainQueue::instance().wait_pending(std::chrono::milliseconds(25));
+    h.frame(0.0);
+  }
+  return done();
 }
 
 void BackendNet::_timed_out() { ADD_FAILURE() << "a backend reply never came"; }

@@ -1,0 +1,307 @@
+// The first lobby (player card, one-shot notice, the rename prompt and rename, account switch),
+// its settings window, and the forced sign-out notice with Reconnect.
+#include <gtest/gtest.h>
+
+#include "screens/lobby/settings_window.hpp"
+#include "backend/backend_host.hpp"
+#include "screens/overlays/forced_sign_out_notice.hpp"
+#include "services/game_settings.hpp"
+#include "services/lang.hpp"
+#include "signin_fixture.hpp"
+#include "ui/button.hpp"
+#include "ui/h_slider.hpp"
+#include "ui/line_edit.hpp"
+#include "ui/option_button.hpp"
+
+namespace {
+
+using namespace torlune;
+using screens::ForcedSignOutNotice;
+using screens::MainLobby;
+using screens::SettingsWindow;
+using test::FakeReply;
+using test::rpc;
+using test::SignInFixture;
+namespace sb = test::supabase;
+
+void signed_in_with(SignInFixture& f, const json& save, bool guest = false) {
+  f.net.sign_in_as("u1", 3600, guest);
+  f.net.backend().set_save(save);
+}
+
+MainLobby* open_lobby(SignInFixture& f) {
+  f.h.tree.change_screen(MainLobby::SCREEN);
+  f.h.frame();
+  return f.lobby();
+}
+
+TEST(MainLobby, ShowsTheCachedPlayerOrTheLocalName) {
+  SignInFixture f;
+  f.profile.set_player_name("Vesper");
+  MainLobby* lobby = open_lobby(f);
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(lobby->name_label()->text(), "Vesper");
+
+  signed_in_with(f, SignInFixture::player(4242, "Mira"));
+  lobby = open_lobby(f);
+  EXPECT_EQ(lobby->name_label()->text(), "Mira");
+  const std::string details = lobby->details_label()->text();
+  for (const char* part : {"4242", "Lv 7", "900", "lumi"}) EXPECT_NE(details.find(part), std::string::npos) << part;
+  EXPECT_EQ(lobby->rename_dialog(), nullptr);
+}
+
+TEST(MainLobby, LastNoticeIsShownOnceAsAToast) {
+  SignInFixture f;
+  f.net.backend().last_notice = "Could not set the name";
+  MainLobby* lobby = open_lobby(f);
+  EXPECT_TRUE(lobby->toast()->is_visible());
+  EXPECT_EQ(lobby->toast()->text(), "Could not set the name");
+  EXPECT_EQ(f.net.backend().last_notice, "");
+  f.h.advance(MainLobby::TOAST_SECONDS + 0.1);
+  EXPECT_FALSE(lobby->toast()->is_visible());
+  lobby = open_lobby(f);
+  EXPECT_FALSE(lobby->toast()->is_visible());
+}
+
+TEST(MainLobby, DefaultNameIsAskedOncePerSignIn) {
+  struct Case {
+    const char* what;
+    bool guest;
+    const char* name;
+    bool asked;
+  } cases[] = {{"default name", false, "Player5", true},
+               {"guest", true, "Player5", false},
+               {"chosen name", false, "Orrin", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SignInFixture f;
+    signed_in_with(f, SignInFixture::player(5, c.name), c.guest);
+    MainLobby* lobby = open_lobby(f);
+    EXPECT_EQ(lobby->rename_dialog() != nullptr, c.asked);
+    EXPECT_EQ(f.net.backend().name_prompted, c.asked);
+    if (!c.asked) continue;
+    EXPECT_EQ(lobby->rename_dialog()->find_child<ui::Label>("Prompt")->text(),
+              "Choose your player name (it must be unique)");
+    lobby = open_lobby(f);
+    EXPECT_EQ(lobby->rename_dialog(), nullptr) << "asked only once until the next sign-out";
+  }
+}
+
+TEST(MainLobby, RenameWritesTheSaveAndTheDeviceName) {
+  SignInFixture f;
+  signed_in_with(f, SignInFixture::player(5, "Player5"));
+  MainLobby* lobby = open_lobby(f);
+  ASSERT_NE(lobby->rename_dialog(), nullptr);
+  auto* field = lobby->rename_dialog()->find_child<ui::LineEdit>("NameField");
+  field->set_text("  Sylvara ");
+  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Save")));
+  ASSERT_TRUE(f.run_until([&] { return !lobby->rename_dialog()->is_visible(); }));
+  EXPECT_EQ(f.net.requests_to(rpc("set_profile")).back().json_body()["p_name"], "Sylvara");
+  EXPECT_EQ(f.net.backend().save()["player"]["name"], "Sylvara");
+  EXPECT_EQ(f.profile.player_name(), "Sylvara");
+  EXPECT_EQ(lobby->name_label()->text(), "Sylvara");
+}
+
+TEST(MainLobby, FailedRenameKeepsEverything) {
+  SignInFixture f;
+  signed_in_with(f, SignInFixture::player(5, "Player5"));
+  f.net.server.on("POST", rpc("set_profile"), sb::raised("name taken"));
+  MainLobby* lobby = open_lobby(f);
+  lobby->rename_dialog()->find_child<ui::LineEdit>("NameField")->set_text("Sylvara");
+  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Save")));
+  auto* message = lobby->rename_dialog()->find_child<ui::Label>("Message");
+  ASSERT_TRUE(f.run_until([&] { return !message->text().empty(); }));
+  EXPECT_EQ(message->text(), "This name is already taken.");
+  EXPECT_EQ(f.net.backend().save()["player"]["name"], "Player5");
+  EXPECT_EQ(f.profile.player_name(), "Tester");
+}
+
+TEST(MainLobby, SwitchAccountSignsOutToTheSignInScreen) {
+  SignInFixture f;
+  signed_in_with(f, SignInFixture::player(5, "Orrin"));
+  MainLobby* lobby = open_lobby(f);
+  lobby->open_settings("account");
+  auto* sw = lobby->settings_window()->find_child<ui::Button>("SwitchAccount");
+  ASSERT_NE(sw, nullptr);
+  ASSERT_TRUE(f.click(sw));
+  f.h.frame();
+  EXPECT_FALSE(f.net.backend().is_signed_in());
+  EXPECT_NE(f.screen(), nullptr);
+}
+
+// ---- settings window
+
+struct SettingsHost {
+  SignInFixture f;
+  services::GameSettings settings;
+  ui::Control* host = nullptr;
+  SettingsHost() {
+    services::GameSettings::set_instance(&settings);
+    host = f.h.add<ui::Control>("Host");
+    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+    f.h.frame();
+  }
+  ~SettingsHost() { services::GameSettings::set_instance(nullptr); }
+};
+
+TEST(SettingsWindow, TabsAndTheFirstTab) {
+  struct Case {
+    const char* asked;
+    const char* shown;
+  } cases[] = {{"sound", "sound"}, {"graphics", "graphics"}, {"keys", "keys"}, {"account", "account"}, {"bogus", "sound"}};
+  for (const auto& c : cases) {
+    SettingsHost t;
+    SettingsWindow::Options o;
+    o.tab = c.asked;
+    ui_kit::DialogLayer* w = SettingsWindow::create(t.host, o);
+    EXPECT_FALSE(w->is_visible()) << "made hidden";
+    EXPECT_EQ(w->title_label()->text(), "SETTINGS");
+    EXPECT_EQ(SettingsWindow::current_tab(w), c.shown);
+    for (const char* tab : SettingsWindow::TABS) {
+      EXPECT_EQ(w->find_child<ui::Control>(std::string("Page_") + tab)->is_visible(), std::string(tab) == c.shown);
+    }
+  }
+}
+
+TEST(SettingsWindow, ControlsWriteAndRefreshReads) {
+  SettingsHost t;
+  ui_kit::DialogLayer* w = SettingsWindow::create(t.host, {});
+  w->show();
+  auto* music = w->find_child<ui::HSlider>("music_volume");
+  ASSERT_NE(music, nullptr);
+  music->set_value(35);
+  EXPECT_DOUBLE_EQ(t.settings.get_num("music_volume"), 35);
+  t.settings.set_value("music_volume", 60.0, false);
+  SettingsWindow::refresh(w);
+  EXPECT_DOUBLE_EQ(music->value(), 60);
+  t.settings.set_value("sfx_volume", 10.0, false);
+  ASSERT_TRUE(t.f.click(w->find_child<ui::Button>("Tab_sound")));
+  ASSERT_TRUE(t.f.click(w->find_child<ui::Button>("Reset")));
+  EXPECT_DOUBLE_EQ(t.settings.get_num("sfx_volume"), 100);
+  EXPECT_DOUBLE_EQ(music->value(), 80);
+}
+
+TEST(SettingsWindow, RewardCodesNeedASignedInPlayer) {
+  SettingsHost t;
+  SettingsWindow::Options o;
+  o.tab = "account";
+  ui_kit::DialogLayer* w = SettingsWindow::create(t.host, o);
+  auto* code = w->find_child<ui::LineEdit>("RewardCode");
+  EXPECT_EQ(code->placeholder(), "Sign in to use reward codes.");
+  EXPECT_TRUE(w->find_child<ui::Button>("Redeem")->is_disabled());
+  EXPECT_EQ(w->find_child<ui::Control>("AccountRow"), nullptr) << "no account row unless asked";
+  t.f.net.sign_in_as("u1");
+  SettingsWindow::refresh(w);
+  EXPECT_FALSE(w->find_child<ui::Button>("Redeem")->is_disabled());
+}
+
+TEST(SettingsWindow, AccountRowAndQuit) {
+  SettingsHost t;
+  signed_in_with(t.f, SignInFixture::player(4242, "Mira"), true);
+  int switched = 0, quits = 0;
+  SettingsWindow::Options o;
+  o.tab = "account";
+  o.account = true;
+  o.on_switch_account = [&] { ++switched; };
+  o.on_quit = [&] { ++quits; };
+  ui_kit::DialogLayer* w = SettingsWindow::create(t.host, o);
+  w->show();
+  EXPECT_NE(w->find_child<ui::Label>("PlayerId")->text().find("4242"), std::string::npos);
+  EXPECT_TRUE(w->find_child<ui::Button>("LinkEmail")->is_visible()) << "a guest may link an e-mail";
+  ASSERT_TRUE(t.f.click(w->find_child<ui::Button>("SwitchAccount")));
+  EXPECT_EQ(switched, 1);
+  ASSERT_EQ(w->find_child<ui::Button>("Quit") != nullptr, SettingsWindow::quit_allowed());
+  if (SettingsWindow::quit_allowed()) {
+    ASSERT_TRUE(t.f.click(w->find_child<ui::Button>("Quit")));
+    EXPECT_EQ(quits, 1);
+  }
+  ui_kit::DialogLayer* plain = SettingsWindow::create(t.host, {});
+  EXPECT_EQ(plain->find_child<ui::Button>("Quit"), nullptr);
+}
+
+TEST(SettingsWindow, PickingALanguageStoresItAndRebuildsOnTheAccountTab) {
+  SettingsHost t;
+  ui_kit::DialogLayer* w = SettingsWindow::create(t.host, {});
+  services::Lang::set_source([&] { return t.settings.get_text("language"); });
+  SettingsWindow::show_tab(w, "account");
+  auto* picker = w->find_child<ui::OptionButton>("Language");
+  picker->item_selected.emit(1);
+  t.f.h.frame();
+  EXPECT_EQ(t.settings.get_text("language"), "th");
+  EXPECT_EQ(w->title_label()->text(), "ตั้งค่า");
+  EXPECT_EQ(SettingsWindow::current_tab(w), "account");
+  EXPECT_EQ(w->find_child<ui::OptionButton>("Language")->selected(), 1);
+  services::Lang::set_source({});
+}
+
+// ---- forced sign-out notice over the real screens
+
+// The backend's node with the notice installed on it.
+engine::Node* notice_host(SignInFixture& f) {
+  auto* host = f.h.add<backend::BackendHost>();
+  f.h.frame(0.0);
+  ForcedSignOutNotice::install(f.net.backend(), host);
+  return host;
+}
+
+std::vector<ForcedSignOutNotice*> notices(engine::Node* host) {
+  std::vector<ForcedSignOutNotice*> out;
+  for (auto* n : host->get_children()) {
+    if (auto* w = dynamic_cast<ForcedSignOutNotice*>(n); w && !w->is_queued_for_deletion()) out.push_back(w);
+  }
+  return out;
+}
+
+TEST(ForcedNotice, OneNoticeForSeveralCauses) {
+  SignInFixture f;
+  engine::Node* host = notice_host(f);
+  signed_in_with(f, SignInFixture::player(4242, "Mira"));
+  f.open();
+  auto& be = f.net.backend();
+  be._handle_session_replaced();
+  be._handle_session_replaced();
+  be._handle_kicked(true);
+  f.h.frame();
+  ASSERT_EQ(notices(host).size(), 1u);
+  ForcedSignOutNotice* w = notices(host).front();
+  EXPECT_EQ(w->layer(), 250);
+  EXPECT_EQ(w->dialog()->title_label()->text(), "SIGNED IN ELSEWHERE");
+  EXPECT_NE(w->message()->text().find("signed in on another device"), std::string::npos);
+  EXPECT_FALSE(be.is_signed_in());
+}
+
+TEST(ForcedNotice, ReconnectLeadsToTheLobbyOrTheSignInScreen) {
+  struct Case {
+    const char* what;
+    bool banned;
+    const char* screen;
+  } cases[] = {{"replaced session, tokens still good", false, MainLobby::SCREEN},
+               {"ban, stored session deleted", true, screens::LoginScreen::SCREEN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SignInFixture f;
+    engine::Node* host = notice_host(f);
+    signed_in_with(f, SignInFixture::player(4242, "Mira"));
+    auto gate = std::make_shared<test::Gate>();
+    f.script_save(FakeReply::json(200, SignInFixture::player(4242, "Mira")).held_by(gate));
+    auto& be = f.net.backend();
+    if (c.banned) {
+      be._handle_blocked(true, R"({"message":"banned: cheating"})");
+    } else {
+      be._handle_session_replaced();
+    }
+    f.h.frame();
+    ASSERT_EQ(notices(host).size(), 1u);
+    ForcedSignOutNotice* w = notices(host).front();
+    ui::Button* reconnect = w->reconnect_button();
+    ASSERT_TRUE(f.click(reconnect));
+    // (After a ban nothing can be restored: the notice goes within the same frame.)
+    if (!c.banned) EXPECT_TRUE(reconnect->is_disabled());
+    gate->open();
+    ASSERT_TRUE(f.run_until([&] { return f.h.tree.current_screen_name() == c.screen; }));
+    EXPECT_TRUE(notices(host).empty());
+    EXPECT_FALSE(be.is_dead());
+  }
+}
+
+}  // namespace
