@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <limits>
 #include <memory>
 
 #include "backend_net.hpp"
@@ -49,17 +48,14 @@ class StartFixture {
   screens::StartScreen* screen() { return dynamic_cast<screens::StartScreen*>(h.tree.current_screen()); }
   std::string current() { return h.tree.current_screen_name(); }
 
-  // Frames of 50 ms until `done` holds, waiting on the main queue (never sleeping).
+  // Frames of 50 ms until `done` holds. Between frames it waits on the main queue for at most
+  // 20 ms (never sleeping), so answers of the fake server come in while the title keeps
+  // animating. False when it never held.
   template <class F>
   bool run_until(F done, int max_frames = 400) {
     for (int i = 0; i < max_frames; ++i) {
       if (done()) return true;
-      drain_until(
-          [&] {
-            return done() || h.tree.has_frame_work() ||
-                   h.tree.next_deadline_in() < std::numeric_limits<double>::infinity();
-          },
-          std::chrono::milliseconds(2000));
+      drain_until([&] { return done(); }, std::chrono::milliseconds(20));
       h.advance(0.05);
     }
     return done();

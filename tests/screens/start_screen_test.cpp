@@ -379,6 +379,23 @@ TEST(StartScreenDialogs, EscapeHidesTheFirstVisibleDialog) {
 
 // --- START ------------------------------------------------------------------------------------
 
+// A patching build whose update checks are only counted (the factory makes no updater).
+struct CountedUpdateChecks {
+  bool supported = services::PatchUpdater::supported_build;
+  int made = 0;
+  CountedUpdateChecks() {
+    services::PatchUpdater::supported_build = true;
+    StartScreen::set_updater_factory([this] {
+      ++made;
+      return std::unique_ptr<services::PatchUpdater>();
+    });
+  }
+  ~CountedUpdateChecks() {
+    services::PatchUpdater::supported_build = supported;
+    StartScreen::set_updater_factory(nullptr);
+  }
+};
+
 TEST(StartScreenStart, FadesForFourTenthsThenOpensTheSignInScreen) {
   test::StartFixture f;
   f.open();
@@ -409,13 +426,7 @@ TEST(StartScreenStart, ARecoveryLinkPressesStartItselfAndSkipsTheUpdateCheck) {
                              {{"error", "access_denied"}, {"error_description", "Email link is invalid or has expired"}}};
   for (const auto& recovery : recoveries) {
     test::StartFixture f;
-    int updaters = 0;
-    const bool supported = services::PatchUpdater::supported_build;
-    services::PatchUpdater::supported_build = true;
-    StartScreen::set_updater_factory([&] {
-      ++updaters;
-      return std::unique_ptr<services::PatchUpdater>();
-    });
+    CountedUpdateChecks checks;
     f.net.backend().recovery = recovery;
     f.open();
     f.h.frame();
@@ -423,26 +434,18 @@ TEST(StartScreenStart, ARecoveryLinkPressesStartItselfAndSkipsTheUpdateCheck) {
     f.h.advance(0.41);
     f.h.frame();
     EXPECT_EQ(f.current(), StartScreen::LOGIN);
-    EXPECT_EQ(updaters, 0);
-    services::PatchUpdater::supported_build = supported;
+    EXPECT_EQ(checks.made, 0);
   }
 }
 
 TEST(StartScreenStart, WithoutRecoveryAPatchingBuildChecksOnce) {
   test::StartFixture f;
-  int updaters = 0;
-  const bool supported = services::PatchUpdater::supported_build;
-  services::PatchUpdater::supported_build = true;
-  StartScreen::set_updater_factory([&] {
-    ++updaters;
-    return std::unique_ptr<services::PatchUpdater>();
-  });
+  CountedUpdateChecks checks;
   f.open();
   f.h.advance_frames(0.5);
-  EXPECT_EQ(updaters, 1);
+  EXPECT_EQ(checks.made, 1);
   EXPECT_EQ(f.screen()->start_fade(), nullptr);
   EXPECT_EQ(f.screen()->update_dialog(), nullptr);
-  services::PatchUpdater::supported_build = supported;
 }
 
 TEST(StartScreenStart, AppOpenIsReportedOncePerRun) {

@@ -50,15 +50,7 @@ void LogoGlow::_draw(render::Canvas& canvas) {
     canvas.draw_circle(at, m.size * (1 - 0.4f * a), {0.85f, 0.95f, 1.0f, float(0.8 * std::sin(std::numbers::pi * a))},
                        true, -1, false, 10);
   }
-  for (const auto& tw : TWINKLES) {
-    const float f = TitleArt::flash(_time, tw.period, tw.phase);
-    if (f < 0.02f) continue;
-    const Vec2 at = box * Vec2{tw.x, tw.y};
-    const float reach = u * tw.size * (0.5f + f);
-    canvas.draw_texture_rect(_glow, {at - Vec2{0.9f, 0.9f} * reach, Vec2{1.8f, 1.8f} * reach}, false,
-                             {1, 1, 1, 0.55f * f});
-    TitleArt::draw_star(canvas, at, reach, {1.0f, 0.98f, 0.9f, f});
-  }
+  for (const auto& tw : TWINKLES) TitleArt::draw_twinkle(canvas, tw, box, _time, _glow, 0.9f, 0.55f, {1.0f, 0.98f, 0.9f, 1});
 }
 
 }  // namespace torlune::screens

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "render/texture.hpp"
+#include "screens/start/title_art.hpp"
 #include "ui/control.hpp"
 
 namespace torlune::screens {
@@ -13,11 +14,7 @@ namespace torlune::screens {
 class LogoGlow : public ui::Control {
  public:
   static constexpr int MOTES = 9;
-  struct Twinkle {
-    float x, y;
-    double period, phase;
-    float size;
-  };
+  using Twinkle = TitleArt::Twinkle;
   static constexpr std::array<Twinkle, 15> TWINKLES{{
       {0.47f, 0.22f, 2.7, 0.1, 0.085f},  {0.545f, 0.31f, 3.3, 1.4, 0.075f}, {0.49f, 0.43f, 2.4, 2.6, 0.08f},
       {0.575f, 0.41f, 3.6, 3.7, 0.065f}, {0.515f, 0.17f, 3.0, 4.4, 0.07f},  {0.445f, 0.35f, 3.9, 5.1, 0.065f},

@@ -75,15 +75,7 @@ void TabGlow::_draw(render::Canvas& canvas) {
     const float p = float(cyc / SWEEP_TIME);
     canvas.draw_colored_polygon(piece, {1, 1, 0.96f, float(0.36 * std::sin(std::numbers::pi * p))});
   }
-  for (const auto& tw : TWINKLES) {
-    const float f = TitleArt::flash(_time, tw.period, tw.phase);
-    if (f < 0.02f) continue;
-    const Vec2 at{tw.x * w, tw.y * h};
-    const float r = tw.size * h * (0.5f + f);
-    canvas.draw_texture_rect(_bloom, {at - Vec2{0.9f * r, 0.9f * r}, Vec2{1.8f * r, 1.8f * r}}, false,
-                             {1, 1, 1, 0.6f * f});
-    TitleArt::draw_star(canvas, at, r, {1, 1, 0.97f, f});
-  }
+  for (const auto& tw : TWINKLES) TitleArt::draw_twinkle(canvas, tw, s, _time, _bloom, 0.9f, 0.6f, {1, 1, 0.97f, 1});
 }
 
 }  // namespace torlune::screens

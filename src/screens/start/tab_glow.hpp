@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/texture.hpp"
+#include "screens/start/title_art.hpp"
 #include "ui/control.hpp"
 
 namespace torlune::screens {
@@ -16,11 +17,7 @@ class TabGlow : public ui::Control {
   static constexpr float INSET = 2.5f;
   static constexpr double SWEEP_PERIOD = 3.4;
   static constexpr double SWEEP_TIME = 0.9;
-  struct Twinkle {
-    float x, y;
-    double period, phase;
-    float size;
-  };
+  using Twinkle = TitleArt::Twinkle;
   static constexpr std::array<Twinkle, 3> TWINKLES{{
       {0.18f, 0.28f, 2.6, 0.2, 0.34f},
       {0.78f, 0.7f, 3.1, 1.9, 0.3f},

@@ -59,6 +59,17 @@ void TitleArt::draw_star(render::Canvas& canvas, engine::Vec2 c, float reach, en
   canvas.draw_colored_polygon(along, color);
 }
 
+void TitleArt::draw_twinkle(render::Canvas& canvas, const Twinkle& tw, engine::Vec2 box, double t,
+                            const render::TexturePtr& halo, float halo_reach, float halo_alpha, engine::Color star) {
+  const float f = flash(t, tw.period, tw.phase);
+  if (f < 0.02f) return;
+  const engine::Vec2 at{tw.x * box.x, tw.y * box.y};
+  const float reach = tw.size * box.y * (0.5f + f);
+  const engine::Vec2 half{halo_reach * reach, halo_reach * reach};
+  canvas.draw_texture_rect(halo, {at - half, half * 2.0f}, false, {1, 1, 1, halo_alpha * f});
+  draw_star(canvas, at, reach, star.with_alpha(f));
+}
+
 void TitleArt::draw_stadium(render::Canvas& canvas, const engine::Rect2& box, engine::Color color) {
   const float r = box.size.y * 0.5f;
   const float left = box.position.x + r, right = box.end().x - r, cy = box.position.y + r;

@@ -28,6 +28,19 @@ class TitleArt {
   static render::TexturePtr vertical(const std::string& key, int width, int height,
                                      std::initializer_list<render::GradientStop> stops);
 
+  // A glint that flashes once per period: where (fractions of a box), how often, its phase and its
+  // size (a fraction of the box's height).
+  struct Twinkle {
+    float x, y;
+    double period, phase;
+    float size;
+  };
+  // Draws the glint at time t over a box of `box` size: a halo of `halo` over a square of side
+  // 2 x halo_reach x reach at halo_alpha x flash, then the star in `star` at opacity flash.
+  // Nothing while the flash is below 0.02.
+  static void draw_twinkle(render::Canvas& canvas, const Twinkle& twinkle, engine::Vec2 box, double t,
+                           const render::TexturePtr& halo, float halo_reach, float halo_alpha, engine::Color star);
+
   // The flash of a twinkle at time t: (max(0, sin(2 pi q - 0.6)))^14 with q = frac(t / period + phase).
   static float flash(double t, double period, double phase);
   // frac(x), also for negative x.
