@@ -156,6 +156,11 @@ TEST(StartScreenLayout, ControlsLieOverTheirArtAndTheVersionSitsBottomRight) {
   EXPECT_NEAR(v.position.y, 0.9648f * 648, 0.5f);
   EXPECT_EQ(s->version_label()->text(), services::PatchUpdater::version_text());
   EXPECT_EQ(s->settings_button()->tooltip_text(), "Settings");
+  // Layering: the version above the controls, the dialogs above the version.
+  EXPECT_GT(s->version_label()->get_index(), s->tab_glow()->get_index());
+  EXPECT_LT(s->version_label()->get_index(), s->server_dialog()->get_index());
+  EXPECT_LT(s->server_dialog()->get_index(), s->settings_dialog()->get_index());
+  EXPECT_LT(s->settings_dialog()->get_index(), s->exit_dialog()->get_index());
   // The pointer over the server button lights the bar; over the gear it spins it.
   f.h.move_to(s->server_button()->global_rect().center());
   EXPECT_TRUE(s->server_bar()->hovered);

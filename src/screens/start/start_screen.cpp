@@ -293,6 +293,8 @@ void StartScreen::_add_version_label() {
   _version->set_outline(5, UIKit::INK);
   _version->set_horizontal_alignment(ui::HAlign::Center);
   _version->set_mouse_filter(ui::MouseFilter::Ignore);
+  // Above the screen's controls, below its dialogs.
+  if (_server_dialog) move_child(_version, _server_dialog->get_index());
 }
 
 // ---------------------------------------------------------------------------------------------
