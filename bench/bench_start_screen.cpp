@@ -3,12 +3,20 @@
 // the server bar lit, the tab glow, the logo glow, the particles and the drawn stand-ins of the
 // missing title art. Each iteration steps the tree by 1/60 s and records what it draws; the
 // second benchmark also tessellates the recording as the GL back end would before uploading.
+// The start-up pair, run first, measures a fresh tree changing to the first screen up to its
+// first drawn frame: once cold (fonts, generated gradients and stand-ins made for the first time
+// in the process) and then warm.
+// The start-up pair measures a fresh tree changing to the first screen up to its first drawn
+// frame: once cold (fonts, generated gradients and stand-ins made for the first time in the
+// process) and then warm.
 #include <benchmark/benchmark.h>
 
 #include "headless_tree.hpp"
 #include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
+#include "screens/screen_registry.hpp"
+#include "screens/screen_registry.hpp"
 #include "screens/start/gear_icon.hpp"
 #include "screens/start/rift_lightning.hpp"
 #include "screens/start/server_bar.hpp"
@@ -19,6 +27,25 @@
 namespace {
 
 using namespace torlune;
+
+// A fresh tree: the screens registered, a change to the first screen, one frame, one drawing.
+void first_frame(benchmark::State& state) {
+  for (auto _ : state) {
+    test::HeadlessTree h;
+    render::set_canvas_size(h.tree, {1152, 648});
+    screens::register_all(h.tree);
+    h.tree.change_screen(screens::FIRST_SCREEN);
+    h.frame();
+    render::RecordingCanvas rec;
+    render::CanvasDrawer drawer;
+    drawer.draw(h.root(), rec);
+    benchmark::DoNotOptimize(rec.commands().size());
+  }
+}
+void BM_ColdStartToFirstTitleFrame(benchmark::State& state) { first_frame(state); }
+BENCHMARK(BM_ColdStartToFirstTitleFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_WarmStartToFirstTitleFrame(benchmark::State& state) { first_frame(state); }
+BENCHMARK(BM_WarmStartToFirstTitleFrame)->Unit(benchmark::kMillisecond);
 
 screens::StartScreen* open(test::HeadlessTree& h, float w, float hgt) {
   render::set_canvas_size(h.tree, {w, hgt});
@@ -73,4 +100,5 @@ void BM_StartScreenFrameTessellated(benchmark::State& state) {
 BENCHMARK(BM_StartScreenFrameTessellated)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
 BENCHMARK_MAIN();
