@@ -4,7 +4,10 @@
 
 namespace torlune::screens {
 
-// "lobby/LoginScreen" and "lobby/MainLobby".
+// The screen the program opens on.
+inline constexpr const char* FIRST_SCREEN = "StartScreen";
+
+// "StartScreen", "lobby/LoginScreen" and "lobby/MainLobby".
 void register_all(engine::SceneTree& tree);
 
 }  // namespace torlune::screens
