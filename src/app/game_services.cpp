@@ -11,6 +11,8 @@
 #include "screens/overlays/forced_sign_out_notice.hpp"
 #include "screens/overlays/orientation_guard.hpp"
 #include "screens/start/link_email_dialog.hpp"
+#include "screens/start/start_parallax.hpp"
+#include "screens/start/start_screen.hpp"
 #include "services/device_info.hpp"
 #include "services/patch_updater.hpp"
 #include <SDL.h>
@@ -84,6 +86,9 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
   }
   _patch_host = services::make_http_patch_host(_http);
   screens::install_device_services(tree, be, *_patch_host, cl.args, &_browser);
+  screens::StartScreen::set_updater_factory(
+      [this, args = cl.args] { return std::make_unique<services::PatchUpdater>(*_patch_host, args); });
+  screens::StartParallax::set_touch_screen(services::DeviceInfo::current().touch_screen);
   be.register_child_factory(backend::Backend::Child::PingOverlay,
                             [] { return std::make_unique<screens::FpsOverlay>(); });
   be.register_child_factory(backend::Backend::Child::ShoutBanner,
@@ -103,6 +108,7 @@ GameServices::~GameServices() {
   screens::OrientationGuard::restore_fullscreen = nullptr;
   screens::PingLink::set_current(nullptr);
   screens::LinkEmailDialog::system_say = nullptr;
+  screens::StartScreen::set_updater_factory(nullptr);
   ui_kit::ScreenFit::set_aspect_hook(nullptr);
   // Everything under the root may use what this object owns (the audio adapter, the patch
   // host, the browser): the nodes go first, newest first.

@@ -15,6 +15,7 @@
 #include "screens/start/google_glyph.hpp"
 #include "screens/start/link_email_dialog.hpp"
 #include "screens/start/plain_backdrop.hpp"
+#include "screens/start/title_backdrop.hpp"
 #include "services/lang.hpp"
 #include "services/music_manager.hpp"
 #include "services/player_profile.hpp"
@@ -111,7 +112,7 @@ std::unique_ptr<ui::LineEdit> LoginScreen::_field(const std::string& placeholder
 
 void LoginScreen::_build() {
   auto& be = Backend::instance();
-  add_child(std::make_unique<PlainBackdrop>());
+  add_child(std::make_unique<TitleBackdrop>());
 
   _layer = UIKit::make_dialog(this, Lang::t("SIGN IN", "เข้าสู่ระบบ"), 0.0f, false);
   _layer->set_name("SignIn");

@@ -45,14 +45,13 @@ TEST_F(LoginGl, ChoiceAndEmailViewsInBothLanguages) {
 
     const render::Image choice = render(f.h.tree);
     save_artifact(choice, "login_choice_" + lang + ".png");
-    // The light Google look: a white plate left of the glyph; the backdrop's night blue far left.
+    // The light Google look: a white plate left of the glyph; the title backdrop far left.
     const engine::Rect2 g = s->google_button()->global_rect();
     const render::Rgba8 plate = at(choice, {g.position.x + 12, g.position.y + g.size.y * 0.5f});
     EXPECT_GT(plate.r, 235);
     EXPECT_GT(plate.b, 235);
     const render::Rgba8 sky = at(choice, {20, 20});
-    EXPECT_LT(sky.r, 40);
-    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(int(sky.r) + sky.g + sky.b, 60) << "the backdrop is drawn, not the clear colour";
 
     f.click(s->email_toggle());
     f.h.frames(2);
