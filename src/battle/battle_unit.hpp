@@ -70,11 +70,14 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   // A unit whose record is known before it is placed: it sets itself up when it enters the tree.
   BattleUnit(BattleContext& context, data::HeroData record, std::string name);
   ~BattleUnit() override;
-  static constexpr std::string_view TYPE_NAME = "BattleUnit";
+  // One array for the whole program (an inline variable), so its address tells a unit apart
+  // cheaply; string literals need not share an address across files.
+  static constexpr char TYPE_NAME_CHARS[] = "BattleUnit";
+  static constexpr std::string_view TYPE_NAME{TYPE_NAME_CHARS};
   std::string_view type_name() const final { return TYPE_NAME; }
   // The node as a unit, or null (cheap: no dynamic cast on the per-hit lookups).
   static BattleUnit* from_node(engine::Node* node) {
-    return node != nullptr && node->type_name().data() == TYPE_NAME.data() ? static_cast<BattleUnit*>(node) : nullptr;
+    return node != nullptr && node->type_name().data() == TYPE_NAME_CHARS ? static_cast<BattleUnit*>(node) : nullptr;
   }
 
   // --- identity and placement ---------------------------------------------------------------
