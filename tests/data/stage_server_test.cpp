@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "backend_net.hpp"
+#include "data/stage_calls.hpp"
 #include "data/stage_progress.hpp"
 #include "data/stage_state_guard.hpp"
 #include "data/team_plan.hpp"
@@ -16,18 +17,13 @@
 
 using namespace torlune;
 using namespace torlune::data;
+using test::run_begin;
+using test::run_record;
 using test::FakeReply;
 using test::rpc;
 namespace sb = test::supabase;
 
 namespace {
-
-engine::Task run_record(engine::Node* node, std::string id, int stars, std::optional<json>* out) {
-  *out = co_await StageProgress::record(std::move(id), stars);
-}
-engine::Task run_begin(engine::Node* node, std::string id, std::optional<BeginResult>* out) {
-  *out = co_await StageProgress::begin(std::move(id));
-}
 
 class StageServerTest : public test::StageStateTest {
  protected:
