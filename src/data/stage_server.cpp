@@ -24,16 +24,13 @@ class BackendStageServer final : public StageServer {
   }
   Reply<RpcResult> start_stage(std::string_view stage_id) override { return be().start_stage(std::string(stage_id)); }
   Reply<bool> submit_battle_report(std::string_view stage_id, const json& report) override {
-    Reply<bool> out;
-    be().call_rpc("submit_battle_report", {{"p_stage", std::string(stage_id)}, {"p_report", report}})
-        .then([out](const RpcResult& r) { out.complete(r.ok); });
-    return out;
+    return be().submit_battle_report(std::string(stage_id), report);
   }
   Reply<RpcResult> record_stage_clear(std::string_view stage_id, int stars) override {
-    return be().call_rpc("record_stage_clear", {{"p_stage", std::string(stage_id)}, {"p_stars", stars}});
+    return be().record_stage_clear(std::string(stage_id), stars);
   }
   Reply<RpcResult> load_save() override { return be().load_save(); }
-  void mark_equipment_stale() override { be().equipment_loaded = false; }
+  void mark_equipment_stale() override { be().mark_equipment_stale(); }
   std::string friendly_error(std::string_view raw) override { return backend::Backend::friendly_error(raw); }
 };
 

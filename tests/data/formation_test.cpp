@@ -345,7 +345,9 @@ TEST_F(FormationTest, ResolveAnswersTheStoredFormationOnlyWhenItFits) {
     auto got = Formation::resolve(list, "2-3");
     EXPECT_EQ(got.saved, c.saved);
     EXPECT_EQ(got.key, c.key);
-    if (!c.saved) EXPECT_EQ(got.assignment, by_default);
+    if (!c.saved) {
+      EXPECT_EQ(got.assignment, by_default);
+    }
   }
   EXPECT_EQ(Formation::resolve(list, "2-3").assignment, (TeamAssignment{{"a", 5}, {"b", 4}, {"c", 2}, {"d", 0}}));
 }

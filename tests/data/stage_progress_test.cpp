@@ -9,22 +9,17 @@
 #include "core/user_dir.hpp"
 #include "data/dungeon_db.hpp"
 #include "data/fake_stage_server.hpp"
+#include "data/stage_calls.hpp"
 #include "data/level_caps.hpp"
 #include "data/stage_state_guard.hpp"
 #include "headless_tree.hpp"
 
 using namespace torlune;
 using namespace torlune::data;
+using test::run_begin;
+using test::run_record;
 
 namespace {
-
-engine::Task run_record(engine::Node* node, std::string id, int stars, std::optional<json>* out) {
-  *out = co_await StageProgress::record(std::move(id), stars);
-}
-
-engine::Task run_begin(engine::Node* node, std::string id, std::optional<BeginResult>* out) {
-  *out = co_await StageProgress::begin(std::move(id));
-}
 
 class StageProgressTest : public test::StageStateTest {
  protected:

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "backend_net.hpp"
+#include "data/stage_calls.hpp"
 #include "data/stage_progress.hpp"
 #include "data/stage_state_guard.hpp"
 #include "data/team_plan.hpp"
@@ -16,18 +17,13 @@
 
 using namespace torlune;
 using namespace torlune::data;
+using test::run_begin;
+using test::run_record;
 using test::FakeReply;
 using test::rpc;
 namespace sb = test::supabase;
 
 namespace {
-
-engine::Task run_record(engine::Node* node, std::string id, int stars, std::optional<json>* out) {
-  *out = co_await StageProgress::record(std::move(id), stars);
-}
-engine::Task run_begin(engine::Node* node, std::string id, std::optional<BeginResult>* out) {
-  *out = co_await StageProgress::begin(std::move(id));
-}
 
 class StageServerTest : public test::StageStateTest {
  protected:
@@ -175,4 +171,20 @@ TEST_F(StageServerTest, OtherRefusalsAreNotRetriedAndReadAsPlayerText) {
   ASSERT_TRUE(pump([&] { return out.has_value(); }));
   EXPECT_EQ(*out, (json{{"error", backend::Backend::friendly_error("battle not verified")}}));
   EXPECT_EQ(net.backend().save()["stages"].count("2-1"), 0u);
+}
+
+TEST_F(StageServerTest, AClearPaysIntoTheSaveAndKeepsTheBestStars) {
+  net.server.on("POST", rpc("record_stage_clear"),
+                FakeReply::json(200, {{"gold", 150}, {"level", 6}, {"exp_total", 420}, {"hero", nullptr}}));
+  std::optional<json> out;
+  engine::start(node, run_record(node, "1-1", 2, &out));
+  ASSERT_TRUE(pump([&] { return out.has_value(); }));
+  net.settle();
+  const json& player = net.backend().save()["player"];
+  EXPECT_EQ(player["gold"], 250);
+  EXPECT_EQ(player["level"], 6);
+  EXPECT_EQ(player["exp"], 420);
+  EXPECT_EQ(net.backend().save()["stages"]["1-1"], 3);  // 2 stars keep the earlier 3
+  EXPECT_EQ(net.requests_to(rpc("ensure_player")).size(), 0u);  // no hero: no reload
+  EXPECT_EQ(net.requests_to(rpc("submit_battle_report")).size(), 0u);  // nothing was pending
 }
