@@ -28,9 +28,6 @@ using data::StageDB;
 // The command line is applied once per program run; later scene loads use the screens' state.
 bool g_args_applied = false;
 
-// The tower's combat chapter: two blocks of ten floors per chapter (until the tower rules offer it).
-int chapter_of_floor(int floor) { return std::clamp(data::TowerDb::block_of(floor) / 2 + 1, 1, 3); }
-
 struct SampleOpponent {
   std::string_view name;
   data::ElementType element;
@@ -151,7 +148,7 @@ engine::Task BattleDriver::_start_road() {
   // 9. Chapter.
   data::ChapterStandard::current = data::ChapterStandard::chapter_of(stage_id);
   if (_mode == BattleMode::tower) {
-    data::ChapterStandard::current = chapter_of_floor(StageDB::dungeon.tower_floor.value_or(1));
+    data::ChapterStandard::current = data::TowerDb::chapter_of_floor(StageDB::dungeon.tower_floor.value_or(1));
   }
 
   // 10-12. Line-up and bonuses.
