@@ -2,6 +2,7 @@
 // play, each fight seeded, built from the catalogue, fast-forwarded to its result.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "backend/backend.hpp"
@@ -70,6 +71,66 @@ void BM_StoryFight(benchmark::State& state) {
   core::set_log_quiet(false);
 }
 BENCHMARK(BM_StoryFight);
+
+// Not a timing: plays a fixed set of seeded fights once and prints a digest of everything the
+// fights decided (turns, stars, every unit's health and damage dealt). A change meant only to make
+// fights faster must leave the digest as it was.
+void BM_FightDigest(benchmark::State& state) {
+  core::set_log_quiet(true);
+  data::TeamRoster::register_backend_rules();
+  auto& be = backend::Backend::instance();
+  be.set_access_token("bench");
+  BenchServices services;
+  std::uint32_t seed = 1;
+  battle::BattlePrototype::Config config;
+  config.services = &services;
+  config.args = battle::BattleArgs({}, [&seed](std::string_view) { return std::to_string(seed); });
+  engine::SceneTree tree;
+  battle::BattlePrototype::register_screen(tree, config);
+  std::uint64_t digest = 1469598103934665603ull;
+  auto mix = [&digest](std::int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      digest ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xffu;
+      digest *= 1099511628211ull;
+    }
+  };
+  int fights = 0;
+  for (auto _ : state) {
+    for (const char* stage : {"1-4", "1-12", "2-6", "3-12"}) {
+      json copies = json::array();
+      const int level = data::StageDB::recommended_level(stage);
+      for (const char* hero : {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin"}) {
+        copies.push_back({{"id", std::string(hero) + "#1"}, {"hero_id", hero}, {"level", level},
+                          {"skill_ups", json::array({0, 1, 0})}});
+      }
+      be.set_hero_copies(copies);
+      for (seed = 1; seed <= 50; ++seed) {
+        data::StageDB::current_stage_id = stage;
+        tree.change_screen(battle::BattlePrototype::SCENE_NAME);
+        tree.advance(0.0);
+        tree.run_until([&tree] {
+          return static_cast<battle::BattlePrototype*>(tree.current_screen())->driver().outcome_done();
+        });
+        auto& driver = static_cast<battle::BattlePrototype*>(tree.current_screen())->driver();
+        mix(driver.turns());
+        mix(driver.hero_turns());
+        mix(driver.awarded_stars());
+        for (const auto* squad : {&driver.player_squad, &driver.enemy_squad}) {
+          for (const battle::BattleUnit* u : *squad) {
+            mix(u->current_hp);
+            mix(u->damage_dealt_total);
+          }
+        }
+        ++fights;
+      }
+    }
+  }
+  state.counters["fights"] = fights;
+  std::printf("fight digest: %016llx over %d fights\n", static_cast<unsigned long long>(digest), fights);
+  be.reset();
+  core::set_log_quiet(false);
+}
+BENCHMARK(BM_FightDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
