@@ -26,49 +26,66 @@ class BenchServices : public battle::BattleServices {
   engine::TaskOf<json> record_stage(std::string, int) override { co_return json::object(); }
 };
 
-void BM_StoryFight(benchmark::State& state) {
-  core::set_log_quiet(true);
-  data::TeamRoster::register_backend_rules();
-  // A signed-in player's copies at the stage's recommended level (no request is sent: the
-  // line-up and the stage record are the bench's own).
-  const int level = data::StageDB::recommended_level("1-12");
-  json copies = json::array();
-  for (const char* hero : {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin"}) {
-    copies.push_back({{"id", std::string(hero) + "#1"}, {"hero_id", hero}, {"level", level},
-                      {"skill_ups", json::array({0, 1, 0})}});
+// A signed-in player with the six heroes at a stage's recommended level (no request is sent: the
+// line-up and the stage record are the bench's own), and the battle scene registered.
+class BenchFights {
+ public:
+  BenchFights() {
+    core::set_log_quiet(true);
+    data::TeamRoster::register_backend_rules();
+    backend::Backend::instance().set_access_token("bench");
+    _config.services = &_services;
+    _config.args = battle::BattleArgs({}, [this](std::string_view) { return std::to_string(seed); });
+    battle::BattlePrototype::register_screen(tree, _config);
   }
-  auto& be = backend::Backend::instance();
-  be.set_access_token("bench");
-  be.set_hero_copies(copies);
-  BenchServices services;
-  std::uint32_t seed = 1;
-  battle::BattlePrototype::Config config;
-  config.services = &services;
-  config.args = battle::BattleArgs({}, [&seed](std::string_view) { return std::to_string(seed); });
-  engine::SceneTree tree;
-  battle::BattlePrototype::register_screen(tree, config);
-  int turns = 0;
-  int wins = 0;
-  const std::uint64_t first_frame = tree.frame();
-  for (auto _ : state) {
-    data::StageDB::current_stage_id = "1-12";
+  ~BenchFights() {
+    backend::Backend::instance().reset();
+    core::set_log_quiet(false);
+  }
+  static void use_stage_levels(std::string_view stage) {
+    const int level = data::StageDB::recommended_level(stage);
+    json copies = json::array();
+    for (const char* hero : {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin"}) {
+      copies.push_back({{"id", std::string(hero) + "#1"}, {"hero_id", hero}, {"level", level},
+                        {"skill_ups", json::array({0, 1, 0})}});
+    }
+    backend::Backend::instance().set_hero_copies(copies);
+  }
+  // Plays one fight of `stage` with the current seed to its result.
+  battle::BattleDriver& play(std::string_view stage) {
+    data::StageDB::current_stage_id = std::string(stage);
     tree.change_screen(battle::BattlePrototype::SCENE_NAME);
     tree.advance(0.0);  // the new scene replaces the last one
-    tree.run_until([&tree] {
-      return static_cast<battle::BattlePrototype*>(tree.current_screen())->driver().outcome_done();
-    });
-    auto& driver = static_cast<battle::BattlePrototype*>(tree.current_screen())->driver();
+    tree.run_until([this] { return driver().outcome_done(); });
+    return driver();
+  }
+  battle::BattleDriver& driver() { return static_cast<battle::BattlePrototype*>(tree.current_screen())->driver(); }
+
+  std::uint32_t seed = 1;
+  engine::SceneTree tree;
+
+ private:
+  BenchServices _services;
+  battle::BattlePrototype::Config _config;
+};
+
+void BM_StoryFight(benchmark::State& state) {
+  BenchFights fights;
+  BenchFights::use_stage_levels("1-12");
+  int turns = 0;
+  int wins = 0;
+  const std::uint64_t first_frame = fights.tree.frame();
+  for (auto _ : state) {
+    auto& driver = fights.play("1-12");
     turns += driver.turns();
     wins += driver.awarded_stars() > 0 ? 1 : 0;
-    ++seed;
+    ++fights.seed;
   }
-  state.counters["fights/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["turns/fight"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
-  state.counters["frames/fight"] =
-      static_cast<double>(tree.frame() - first_frame) / static_cast<double>(state.iterations());
-  state.counters["won"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
-  be.reset();
-  core::set_log_quiet(false);
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["fights/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  state.counters["turns/fight"] = turns / n;
+  state.counters["frames/fight"] = static_cast<double>(fights.tree.frame() - first_frame) / n;
+  state.counters["won"] = wins / n;
 }
 BENCHMARK(BM_StoryFight);
 
@@ -76,17 +93,7 @@ BENCHMARK(BM_StoryFight);
 // fights decided (turns, stars, every unit's health and damage dealt). A change meant only to make
 // fights faster must leave the digest as it was.
 void BM_FightDigest(benchmark::State& state) {
-  core::set_log_quiet(true);
-  data::TeamRoster::register_backend_rules();
-  auto& be = backend::Backend::instance();
-  be.set_access_token("bench");
-  BenchServices services;
-  std::uint32_t seed = 1;
-  battle::BattlePrototype::Config config;
-  config.services = &services;
-  config.args = battle::BattleArgs({}, [&seed](std::string_view) { return std::to_string(seed); });
-  engine::SceneTree tree;
-  battle::BattlePrototype::register_screen(tree, config);
+  BenchFights fights;
   std::uint64_t digest = 1469598103934665603ull;
   auto mix = [&digest](std::int64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -94,24 +101,12 @@ void BM_FightDigest(benchmark::State& state) {
       digest *= 1099511628211ull;
     }
   };
-  int fights = 0;
+  int played = 0;
   for (auto _ : state) {
     for (const char* stage : {"1-4", "1-12", "2-6", "3-12"}) {
-      json copies = json::array();
-      const int level = data::StageDB::recommended_level(stage);
-      for (const char* hero : {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin"}) {
-        copies.push_back({{"id", std::string(hero) + "#1"}, {"hero_id", hero}, {"level", level},
-                          {"skill_ups", json::array({0, 1, 0})}});
-      }
-      be.set_hero_copies(copies);
-      for (seed = 1; seed <= 50; ++seed) {
-        data::StageDB::current_stage_id = stage;
-        tree.change_screen(battle::BattlePrototype::SCENE_NAME);
-        tree.advance(0.0);
-        tree.run_until([&tree] {
-          return static_cast<battle::BattlePrototype*>(tree.current_screen())->driver().outcome_done();
-        });
-        auto& driver = static_cast<battle::BattlePrototype*>(tree.current_screen())->driver();
+      BenchFights::use_stage_levels(stage);
+      for (fights.seed = 1; fights.seed <= 50; ++fights.seed) {
+        auto& driver = fights.play(stage);
         mix(driver.turns());
         mix(driver.hero_turns());
         mix(driver.awarded_stars());
@@ -121,14 +116,12 @@ void BM_FightDigest(benchmark::State& state) {
             mix(u->damage_dealt_total);
           }
         }
-        ++fights;
+        ++played;
       }
     }
   }
-  state.counters["fights"] = fights;
-  std::printf("fight digest: %016llx over %d fights\n", static_cast<unsigned long long>(digest), fights);
-  be.reset();
-  core::set_log_quiet(false);
+  state.counters["fights"] = played;
+  std::printf("fight digest: %016llx over %d fights\n", static_cast<unsigned long long>(digest), played);
 }
 BENCHMARK(BM_FightDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
