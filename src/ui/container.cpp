@@ -14,8 +14,10 @@ void Container::queue_sort() {
 }
 
 void Container::sort_now() {
-  _sort_queued = false;
   _update_rect();  // grow to a minimum that changed since
+  // Cleared after growing: the resize would queue this very sort again. What the children do
+  // while they are placed may still queue the next one.
+  _sort_queued = false;
   _sort();
   sort_children.emit();
 }

@@ -191,7 +191,12 @@ Vec2 Control::get_combined_minimum_size() const {
 }
 
 void Control::update_minimum_size() {
+  const std::optional<Vec2> before = _min_cache;
   _min_cache.reset();
+  // Inside a tree the parents hear only of a minimum that really moved: a label whose wrapped
+  // height is the same at its new width, or a text change of the same extent, lays nothing out
+  // again. (Outside a tree nothing listens yet and the text is not worth measuring.)
+  if (before && tree_or_null() && get_combined_minimum_size() == *before) return;
   minimum_size_changed.emit();
   // A size under the new minimum grows at once.
   if (!_in_rect_update) {

@@ -105,7 +105,8 @@ class Control : public render::CanvasItem {
   Vec2 custom_minimum_size() const { return _custom_min; }
   // max(custom minimum, what the content needs).
   Vec2 get_combined_minimum_size() const;
-  // Call when what _get_minimum_size answers changed; parents lay out again.
+  // Call when what _get_minimum_size answers may have changed; when the combined minimum really
+  // changed, the control grows to it and parent containers lay out again.
   void update_minimum_size();
 
   void set_h_size_flags(std::uint8_t flags);

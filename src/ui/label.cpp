@@ -120,19 +120,18 @@ void Label::_refresh() {
 Vec2 Label::_get_minimum_size() const {
   const_cast<Label*>(this)->_refresh();
   Vec2 m = _para.minimum_size();
-  // A clipped or cut label may be narrower than its text; the height stays.
-  if (_clip) m.x = 0;
+  // A clipped, wrapping or cut label takes the width it is given; the height stays. (Asking for
+  // the text's own width while unplaced at width 0, and for none once placed, made a label that
+  // takes its width from its minimum grow and shrink on every layout.)
+  if (_clip || _wrap != AutowrapMode::None || _ellipsis) m.x = 0;
   if (_clip && _wrap == AutowrapMode::None) m.y = std::min(m.y, float(font()->line_height(font_size())));
   return {std::ceil(m.x), std::ceil(m.y)};
 }
 
 void Label::_on_resized() {
-  // Wrapped text gets taller or shorter with the width.
-  if (_wrap != AutowrapMode::None || _halign != HAlign::Left || _valign != VAlign::Top || _ellipsis) {
-    Vec2 before = get_combined_minimum_size();
-    update_minimum_size();
-    if (get_combined_minimum_size() == before) queue_redraw();
-  }
+  // Wrapped text gets taller or shorter with the width; update_minimum_size tells the parents only
+  // when it did. (A new size is redrawn anyway, which is all that alignment needs.)
+  if (_wrap != AutowrapMode::None || _ellipsis) update_minimum_size();
 }
 
 int Label::get_line_count() {

@@ -2,7 +2,8 @@
 // Label: a block of text in the control's rectangle, drawn with the text engine's paragraph.
 // Font: an override, else the font of the role (set_font_role("button")), else the theme's
 // "font". The minimum size is what the text needs: its width and height unwrapped; with autowrap
-// or ellipsis the width is free and the height is that of the text wrapped at the current width.
+// or ellipsis the width is free and the height is that of the text wrapped at the current width
+// (unwrapped while the label is still 0 wide).
 // Labels ignore the pointer by default.
 #include <string>
 

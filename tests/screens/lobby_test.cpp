@@ -6,7 +6,9 @@
 #include "backend/backend_host.hpp"
 #include "screens/overlays/forced_sign_out_notice.hpp"
 #include "services/game_settings.hpp"
+#include "lang_scope.hpp"
 #include "services/lang.hpp"
+#include "settle_check.hpp"
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
 #include "ui/h_slider.hpp"
@@ -232,6 +234,41 @@ TEST(SettingsWindow, PickingALanguageStoresItAndRebuildsOnTheAccountTab) {
   EXPECT_EQ(SettingsWindow::current_tab(w), "account");
   EXPECT_EQ(w->find_child<ui::OptionButton>("Language")->selected(), 1);
   services::Lang::set_source({});
+}
+
+TEST(SettingsWindow, LayoutComesToRestOnEveryTabInBothLanguages) {
+  for (const char* language : {"en", "th"}) {
+    SCOPED_TRACE(language);
+    test::LangScope lang(language);
+    SettingsHost t;
+    test::WarningCapture warnings;
+    SettingsWindow::Options o;
+    o.account = true;
+    o.on_quit = [] {};
+    ui_kit::DialogLayer* w = SettingsWindow::create(t.host, o);
+    EXPECT_EQ(test::frames_to_settle(t.f.h), 1) << "built hidden, it must not lay out on every frame";
+    w->show();
+    EXPECT_EQ(test::frames_to_settle(t.f.h), 1);
+    for (const char* tab : SettingsWindow::TABS) {
+      SCOPED_TRACE(tab);
+      SettingsWindow::show_tab(w, tab);
+      EXPECT_EQ(test::frames_to_settle(t.f.h), 1);
+      t.f.h.frame();
+      EXPECT_EQ(t.f.h.tree.stats().deferred_calls, 0u) << "a quiet frame lays nothing out";
+    }
+    auto* keys = w->find_child<ui::Control>("Page_keys");
+    SettingsWindow::show_tab(w, "keys");
+    t.f.h.frame();
+    for (engine::Node* n : keys->get_children()) {
+      auto* l = dynamic_cast<ui::Label*>(n);
+      ASSERT_NE(l, nullptr);
+      EXPECT_EQ(l->size().x, keys->size().x) << "the keys note spans its page";
+      EXPECT_EQ(l->size().y, l->get_combined_minimum_size().y);
+    }
+    w->hide();
+    EXPECT_EQ(test::frames_to_settle(t.f.h), 1);
+    EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
+  }
 }
 
 // ---- forced sign-out notice over the real screens

@@ -198,7 +198,7 @@ void fill(ui_kit::DialogLayer* layer, SettingsState* st) {
   add_toggle(st, page(1), Lang::t("Vertical sync", "ซิงก์แนวตั้ง"), "vsync");
   add_toggle(st, page(1), Lang::t("Show FPS", "แสดง FPS"), "show_fps");
   auto* keys = page(2)->make_child<ui::Label>(Lang::t("F11: full screen on or off", "F11: เปิดหรือปิดโหมดเต็มจอ"));
-  // (No word wrap: a wrapping label on a hidden page is laid out again on every frame.)
+  keys->set_autowrap_mode(ui::AutowrapMode::WordSmart);
   build_account(layer, st, page(3));
 
   auto* bottom = content->make_child<ui::HBoxContainer>("Bottom");

@@ -1,0 +1,88 @@
+// Each screen and the windows it opens come to rest in English and Thai: a frame or two after a
+// change the deferred phase runs dry, a quiet frame lays nothing out, and nothing warns. (A
+// wrapped label on a page that is built hidden kept the start screen laying out every frame.)
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lang_scope.hpp"
+#include "screens/start/link_email_dialog.hpp"
+#include "services/game_settings.hpp"
+#include "settle_check.hpp"
+#include "signin_fixture.hpp"
+#include "start_fixture.hpp"
+
+namespace {
+
+using namespace torlune;
+
+struct Step {
+  const char* what;
+  std::function<void()> act;
+};
+
+// Runs the steps in order on one screen; after each the tree must come to rest.
+void expect_each_step_settles(test::HeadlessTree& h, const std::vector<Step>& steps) {
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    test::WarningCapture warnings;
+    s.act();
+    const int frames = test::frames_to_settle(h);
+    EXPECT_GT(frames, 0) << "the deferred phase keeps finding work";
+    EXPECT_LE(frames, 2);
+    h.frame();
+    EXPECT_EQ(h.tree.stats().deferred_calls, 0u) << "a quiet frame lays nothing out";
+    EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
+  }
+}
+
+TEST(ScreensComeToRest, StartScreenAndItsWindows) {
+  for (const char* language : {"en", "th"}) {
+    SCOPED_TRACE(language);
+    test::LangScope lang(language);
+    test::StartFixture f;
+    screens::StartScreen* s = nullptr;
+    expect_each_step_settles(f.h, {
+        {"opened", [&] { f.open(); s = f.screen(); }},
+        {"news tab 2", [&] { f.h.click(s->tab(1)->global_rect().center()); }},
+        {"news tab 3", [&] { f.h.click(s->tab(2)->global_rect().center()); }},
+        {"settings", [&] { s->_open_settings_dialog(); }},
+        {"server list", [&] { s->_open_server_dialog(); }},
+        {"exit", [&] { s->_open_exit_dialog(); }},
+    });
+  }
+}
+
+TEST(ScreensComeToRest, SignInAndLobbyAndTheirWindows) {
+  for (const char* language : {"en", "th"}) {
+    SCOPED_TRACE(language);
+    test::LangScope lang(language);
+    test::SignInFixture f;
+    services::GameSettings settings;
+    services::GameSettings::set_instance(&settings);
+    screens::LoginScreen* s = nullptr;
+    expect_each_step_settles(f.h, {
+        {"sign-in opened", [&] { f.open(); s = f.screen(); }},
+        {"e-mail form", [&] { s->_on_toggle_email(); }},
+        {"register", [&] { s->_set_mode("register"); }},
+        {"long status", [&] { s->_set_status("The server did not answer in time; check the connection and try again", true); }},
+        {"forgot password", [&] { s->_open_forgot_dialog(); }},
+        {"new password", [&] { s->_open_new_password_dialog(); }},
+        {"resume box", [&] { s->_show_resume(); }},
+    });
+    f.net.sign_in_as("u1", 3600, true);
+    f.net.backend().set_save(test::SignInFixture::player(5, "Player5"));
+    screens::MainLobby* lobby = nullptr;
+    expect_each_step_settles(f.h, {
+        {"lobby opened", [&] { f.h.tree.change_screen(screens::MainLobby::SCREEN); }},
+        {"rename", [&] { lobby = f.lobby(); lobby->_open_rename("Choose your player name (it must be unique)"); }},
+        {"settings", [&] { lobby->open_settings("keys"); }},
+        {"link e-mail", [&] { screens::LinkEmailDialog::open(lobby); }},
+    });
+    services::GameSettings::set_instance(nullptr);
+  }
+}
+
+}  // namespace
