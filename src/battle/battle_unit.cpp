@@ -290,7 +290,7 @@ bool BattleUnit::_is_aiden() const {
 
 // --- skills ---------------------------------------------------------------------------------
 
-void BattleUnit::perform_skill(int skill_slot, BattleUnit* target, std::function<void()> on_release) {
+void BattleUnit::perform_skill(int skill_slot, BattleUnit* target, Release on_release) {
   if (kit) {
     kit->perform_skill(*this, skill_slot, target, std::move(on_release));
   } else if (on_release) {
