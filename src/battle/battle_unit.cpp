@@ -227,7 +227,7 @@ void BattleUnit::on_turn_start() {
 
 void BattleUnit::on_turn_end() {
   current_atb = std::max(0.0, current_atb - 100.0);
-  atb_changed.emit(current_atb);
+  _atb_moved();
   _statuses->on_turn_end(_turn_serial);
   for (BattleUnit* u : _get_opponent_units()) u->statuses().on_enemy_turn_end();
 }

@@ -127,7 +127,12 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   void advance_atb(double tick_multiplier = 1.0) {
     if (!is_alive) return;
     current_atb += (spd + spd_frac) * tick_multiplier;
-    atb_changed.emit(current_atb);
+    _atb_moved();
+  }
+  // Tells the bar's listeners its value. The turn loop ticks every bar several times a turn, and
+  // mostly nobody listens: then there is nothing to do.
+  void _atb_moved() {
+    if (atb_changed.has_connections()) atb_changed.emit(current_atb);
   }
   void on_turn_start();
   void on_turn_end();
