@@ -71,6 +71,11 @@ class Timeline {
       _at(std::move(fn));
     }
   }
+  // A step that only changes how the unit is drawn (its depth). Headless, nothing is drawn, so it
+  // is left out: the motion's last step puts the depth back as it would have been anyway.
+  void drawing_step(Step fn) {
+    if (_tween != nullptr) tween_callback(std::move(fn));
+  }
   // Moves the unit (from wherever it stands when the step starts) to `to`, easing out.
   void move(Vec2 to, double seconds) {
     if (_tween != nullptr) {
@@ -301,7 +306,7 @@ void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double t
   const UnitRef aimed(target);
   Timeline tw(this);
   if (wait_before > 0.0) tw.tween_interval(wait_before);
-  tw.tween_callback([this, aimed] { _draw_in_front_of(of(aimed)); });
+  tw.drawing_step([this, aimed] { _draw_in_front_of(of(aimed)); });
   move_to(tw, this, stop, travel);
   tw.tween_callback(std::move(on_hit));
   tw.home_at_release();

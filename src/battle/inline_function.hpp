@@ -7,6 +7,7 @@
 // Calling an empty one does nothing. Made from an empty std::function, a null pointer or an empty
 // InlineFunction of another size, it is empty too.
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <type_traits>
@@ -24,11 +25,45 @@ template <class R, class... A>
 struct is_nullable_callable<std::function<R(A...)>> : std::true_type {};
 template <std::size_t N>
 struct is_nullable_callable<InlineFunction<N>> : std::true_type {};
+
+template <class T>
+struct inline_capacity : std::integral_constant<std::size_t, 0> {};
+template <std::size_t N>
+struct inline_capacity<InlineFunction<N>> : std::integral_constant<std::size_t, N> {};
+
+// What one stored callable needs; the same for every capacity, so a smaller InlineFunction's
+// callable moves into a larger one as it is.
+struct InlineOps {
+  void (*call)(void* buf);
+  void (*move)(void* to, void* from) noexcept;  // leaves `from` destroyed; null: copy the bytes
+  void (*destroy)(void* buf) noexcept;          // null: nothing to do
+};
+
+template <class D>
+inline constexpr InlineOps inline_ops{
+    [](void* buf) { (*static_cast<D*>(buf))(); },
+    std::is_trivially_copyable_v<D> ? nullptr
+                                    : +[](void* to, void* from) noexcept {
+                                        ::new (to) D(std::move(*static_cast<D*>(from)));
+                                        static_cast<D*>(from)->~D();
+                                      },
+    std::is_trivially_destructible_v<D> ? nullptr : +[](void* buf) noexcept { static_cast<D*>(buf)->~D(); },
+};
+template <class D>
+inline constexpr InlineOps heap_ops{
+    [](void* buf) { (**static_cast<D**>(buf))(); },
+    nullptr,
+    [](void* buf) noexcept { delete *static_cast<D**>(buf); },
+};
 }  // namespace detail
 
 template <std::size_t Capacity>
 class InlineFunction {
+  static_assert(Capacity >= sizeof(void*));
+
  public:
+  static constexpr std::size_t capacity = Capacity;
+
   InlineFunction() noexcept = default;
   InlineFunction(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor)
   template <class F, class D = std::decay_t<F>,
@@ -38,19 +73,27 @@ class InlineFunction {
     if constexpr (detail::is_nullable_callable<D>::value) {
       if (!fn) return;
     }
-    if constexpr (fits<D>) {
+    constexpr std::size_t smaller = detail::inline_capacity<D>::value;
+    if constexpr (smaller > 0 && smaller <= Capacity && std::is_rvalue_reference_v<F&&>) {
+      _take<smaller>(fn._buf, fn._ops);  // a smaller one's callable, moved in as it is
+      fn._ops = nullptr;
+    } else if constexpr (fits<D>) {
       ::new (static_cast<void*>(_buf)) D(std::forward<F>(fn));
-      _ops = &inline_ops<D>;
+      _ops = &detail::inline_ops<D>;
     } else {
       *reinterpret_cast<D**>(_buf) = new D(std::forward<F>(fn));
-      _ops = &heap_ops<D>;
+      _ops = &detail::heap_ops<D>;
     }
   }
-  InlineFunction(InlineFunction&& other) noexcept { _take(other); }
+  InlineFunction(InlineFunction&& other) noexcept {
+    _take<Capacity>(other._buf, other._ops);
+    other._ops = nullptr;
+  }
   InlineFunction& operator=(InlineFunction&& other) noexcept {
     if (this != &other) {
       reset();
-      _take(other);
+      _take<Capacity>(other._buf, other._ops);
+      other._ops = nullptr;
     }
     return *this;
   }
@@ -68,46 +111,34 @@ class InlineFunction {
     if (_ops != nullptr) _ops->call(const_cast<unsigned char*>(_buf));
   }
   void reset() noexcept {
-    if (_ops != nullptr) {
-      _ops->destroy(_buf);
-      _ops = nullptr;
-    }
+    if (_ops == nullptr) return;
+    if (_ops->destroy != nullptr) _ops->destroy(_buf);
+    _ops = nullptr;
   }
 
  private:
-  struct Ops {
-    void (*call)(void* buf);
-    void (*move)(void* to, void* from) noexcept;  // leaves `from` destroyed
-    void (*destroy)(void* buf) noexcept;
-  };
+  template <std::size_t>
+  friend class InlineFunction;
+
   template <class D>
   static constexpr bool fits =
       sizeof(D) <= Capacity && alignof(D) <= alignof(void*) && std::is_nothrow_move_constructible_v<D>;
 
-  template <class D>
-  static constexpr Ops inline_ops{
-      [](void* buf) { (*static_cast<D*>(buf))(); },
-      [](void* to, void* from) noexcept {
-        ::new (to) D(std::move(*static_cast<D*>(from)));
-        static_cast<D*>(from)->~D();
-      },
-      [](void* buf) noexcept { static_cast<D*>(buf)->~D(); },
-  };
-  template <class D>
-  static constexpr Ops heap_ops{
-      [](void* buf) { (**static_cast<D**>(buf))(); },
-      [](void* to, void* from) noexcept { *static_cast<D**>(to) = *static_cast<D**>(from); },
-      [](void* buf) noexcept { delete *static_cast<D**>(buf); },
-  };
-
-  void _take(InlineFunction& other) noexcept {
-    if (other._ops == nullptr) return;
-    other._ops->move(_buf, other._buf);
-    _ops = std::exchange(other._ops, nullptr);
+  // Moves a stored callable (in the `from_size` bytes at `from`, described by `ops`) into this
+  // empty one. A plain callable is copied as the whole buffer: a fixed size copies fastest.
+  template <std::size_t from_size>
+  void _take(unsigned char* from, const detail::InlineOps* ops) noexcept {
+    if (ops == nullptr) return;
+    if (ops->move != nullptr) {
+      ops->move(_buf, from);
+    } else {
+      std::memcpy(_buf, from, from_size);
+    }
+    _ops = ops;
   }
 
   alignas(void*) unsigned char _buf[Capacity];
-  const Ops* _ops = nullptr;
+  const detail::InlineOps* _ops = nullptr;
 };
 
 // A skill's release as the kits hand it to the motions (the driver's fits inside).

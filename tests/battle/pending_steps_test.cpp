@@ -35,17 +35,20 @@ TEST(InlineFunctionTest, SmallAndLargeCapturesCallMoveAndDestroyOnce) {
     EXPECT_TRUE(moved);
     moved();
     big();
-    Step wider = std::move(big);  // a release inside a step
+    Step wider = std::move(big);  // releases move into steps, inline or not
     EXPECT_FALSE(big);
     wider();
+    Step adopted = std::move(moved);
+    EXPECT_FALSE(moved);
+    adopted();
     std::vector<Step> steps;
     for (int i = 0; i < 20; ++i) steps.emplace_back([alive, &log] { log += "."; });  // regrowth moves them
     for (const Step& s : steps) s();
     EXPECT_EQ(alive.use_count(), 23);
-    moved = nullptr;
+    adopted = nullptr;
     EXPECT_EQ(alive.use_count(), 22);
   }
-  EXPECT_EQ(log, "sbb" + std::string(20, '.'));
+  EXPECT_EQ(log, "sbbs" + std::string(20, '.'));
   EXPECT_EQ(alive.use_count(), 1);
 }
 
