@@ -7,6 +7,19 @@
 namespace torlune::battle {
 
 void PendingSteps::run(std::uint32_t id) {
+  // Mostly one step waits under the id: take it out and run it.
+  const auto n = _waiting.size();
+  std::size_t first = 0;
+  while (first < n && _waiting[first].id != id) ++first;
+  if (first == n) return;
+  std::size_t others = first + 1;
+  while (others < n && _waiting[others].id != id) ++others;
+  if (others == n) {
+    const Step step = std::move(_waiting[first].step);
+    _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(first));
+    step();
+    return;
+  }
   boost::container::small_vector<Step, 4> due;
   auto kept = _waiting.begin();
   for (auto it = _waiting.begin(); it != _waiting.end(); ++it) {

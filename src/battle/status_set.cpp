@@ -245,16 +245,10 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
   const int serial = _unit != nullptr ? _unit->_turn_serial : 0;
   const int existing = _find_index(kind, key);
 
-  auto make = [&](StatusData d) {
-    StatusEntry e;
-    e.kind = kind;
-    e.id = std::string(key);
-    e.turns = turns;
-    e.serial = serial;
-    e.debuff = debuff;
-    e.source = UnitRef(source);
-    e.data = std::move(d);
-    return e;
+  // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
+  auto add = [&](const StatusData& d) -> StatusEntry& {
+    _kinds |= bit(kind);
+    return _entries.emplace_back(kind, std::string(key), turns, serial, debuff, UnitRef(source), d);
   };
 
   switch (kind) {
@@ -268,11 +262,10 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
         }
         e.turns = std::max(e.turns, turns);
       } else {
-        StatusEntry e = make(data);
+        StatusEntry& e = add(data);
         e.data.stacks = 1;
         e.data.pct_sum = pct;
         e.data.wait = 1;
-        _push(std::move(e));
       }
       break;
     }
@@ -297,24 +290,22 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
         }
         e.turns = std::max(e.turns, turns);
       } else {
-        StatusEntry e = make(data);
+        StatusEntry& e = add(data);
         e.data.power = power;
         e.data.stacks = 1;
         e.data.wait = 1;
-        _push(std::move(e));
       }
       break;
     }
     case Kind::STAT_MOD: {
       if (existing >= 0) _remove_at(static_cast<size_t>(existing), false);
-      StatusEntry e = make(data);
+      StatusEntry& e = add(data);
       e.data.has_deltas = false;
       if (e.data.abbr.empty()) {
-        e.data.abbr = std::string(stat_short(stats_of(e.data)[0]));
+        e.data.abbr = stat_short(stats_of(e.data)[0]);
         e.data.abbr += debuff ? "-" : "+";
       }
       _apply_change(e);
-      _push(std::move(e));
       break;
     }
     case Kind::SHIELD: {
@@ -326,7 +317,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
       } else {
         StatusData only;
         only.amount = amount;
-        _push(make(std::move(only)));
+        add(only);
       }
       break;
     }
@@ -334,7 +325,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
     case Kind::GUARDIAN:
     case Kind::TAUNT: {
       if (existing >= 0) _remove_at(static_cast<size_t>(existing), false);
-      _push(make(data));
+      add(data);
       break;
     }
     default: {
@@ -356,7 +347,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
         if (data.chance) s.chance = data.chance;
         if (data.protected_unit) s.protected_unit = data.protected_unit;
       } else {
-        _push(make(data));
+        add(data);
       }
       break;
     }
