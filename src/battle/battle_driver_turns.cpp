@@ -57,7 +57,8 @@ double BattleDriver::action_time(const BattleUnit& unit, int skill_slot) {
 
 double BattleDriver::_noted_action_time(const BattleUnit& unit, int skill_slot) const {
   // Aiden's painted ultimate depends on the visual shown now, so it is asked each time.
-  if (skill_slot >= 1 && skill_slot <= 3 && !(skill_slot == 3 && unit.visual_sprite != nullptr)) {
+  const bool asked_now = skill_slot == 3 && unit.visual_sprite != nullptr && unit.hero_data.hero_id == "aiden";
+  if (skill_slot >= 1 && skill_slot <= 3 && !asked_now) {
     for (const auto& [noted, times] : _action_times) {
       if (noted == &unit) return times[static_cast<size_t>(skill_slot - 1)];
     }

@@ -227,7 +227,7 @@ void BattleUnit::on_turn_start() {
 
 void BattleUnit::on_turn_end() {
   current_atb = std::max(0.0, current_atb - 100.0);
-  atb_changed.emit(current_atb);
+  _atb_moved();
   _statuses->on_turn_end(_turn_serial);
   for (BattleUnit* u : _get_opponent_units()) u->statuses().on_enemy_turn_end();
 }
@@ -290,7 +290,7 @@ bool BattleUnit::_is_aiden() const {
 
 // --- skills ---------------------------------------------------------------------------------
 
-void BattleUnit::perform_skill(int skill_slot, BattleUnit* target, std::function<void()> on_release) {
+void BattleUnit::perform_skill(int skill_slot, BattleUnit* target, Release on_release) {
   if (kit) {
     kit->perform_skill(*this, skill_slot, target, std::move(on_release));
   } else if (on_release) {

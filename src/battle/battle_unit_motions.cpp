@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "battle/battle_unit.hpp"
 #include "battle/projectile.hpp"
 #include "core/rng.hpp"
@@ -32,23 +34,21 @@ constexpr double GHOST_OPACITY = 0.55;
 // One motion's steps, one after the other. With a presentation they run as an engine tween (the
 // unit glides); headless, nobody sees the glide, so each move jumps to its end point at the moment
 // the tween would reach it and every step of one instant shares one timer. Release and home times
-// are the same either way.
+// are the same either way. The steps wait in the fight's pending steps, so no timer or tween
+// callback holds more than the queue and an id.
 class Timeline {
  public:
-  explicit Timeline(BattleUnit* unit) : _unit(unit) {
+  explicit Timeline(BattleUnit* unit) : _unit(unit), _pending(unit->context().steps) {
     if (unit->context().fx != &NullEffectSink::instance()) _tween = &engine::create_tween(unit);
   }
   Timeline(const Timeline&) = delete;
   Timeline& operator=(const Timeline&) = delete;
   ~Timeline() {
-    for (auto& [at, steps] : _steps) {
-      auto run = [steps = std::move(steps)] {
-        for (const auto& fn : steps) fn();
-      };
-      if (at <= 0.0) {
-        run();
+    for (const Instant& instant : _instants) {
+      if (instant.at <= 0.0) {
+        _pending.run(instant.id);
       } else {
-        _unit->tree().add_timer(_unit, at, engine::Repeat::No, std::move(run));
+        _pending.run_after(*_unit, instant.at, instant.id);
       }
     }
   }
@@ -62,12 +62,19 @@ class Timeline {
   // Headless, the way home after the release is not waited for: the unit is back at the release
   // (its turn lasts longer than the way back, so nothing can tell the difference).
   void home_at_release() { _home_at_release = true; }
-  void tween_callback(std::function<void()> fn) {
+  void tween_callback(Step fn) {
     if (_tween != nullptr) {
-      _tween->tween_callback(std::move(fn));
+      const std::uint32_t id = _pending.open();
+      _pending.add(id, std::move(fn));
+      _tween->tween_callback([pending = &_pending, id] { pending->run(id); });
     } else {
       _at(std::move(fn));
     }
+  }
+  // A step that only changes how the unit is drawn (its depth). Headless, nothing is drawn, so it
+  // is left out: the motion's last step puts the depth back as it would have been anyway.
+  void drawing_step(Step fn) {
+    if (_tween != nullptr) tween_callback(std::move(fn));
   }
   // Moves the unit (from wherever it stands when the step starts) to `to`, easing out.
   void move(Vec2 to, double seconds) {
@@ -83,15 +90,20 @@ class Timeline {
   }
 
  private:
-  void _at(std::function<void()> fn) {
-    if (_steps.empty() || _steps.back().first != _time) _steps.emplace_back(_time, std::vector<std::function<void()>>{});
-    _steps.back().second.push_back(std::move(fn));
+  struct Instant {
+    double at;
+    std::uint32_t id;  // of its steps in the pending steps
+  };
+  void _at(Step fn) {
+    if (_instants.empty() || _instants.back().at != _time) _instants.push_back({_time, _pending.open()});
+    _pending.add(_instants.back().id, std::move(fn));
   }
   BattleUnit* _unit;
+  PendingSteps& _pending;
   engine::Tween* _tween = nullptr;
   double _time = 0.0;
   bool _home_at_release = false;
-  std::vector<std::pair<double, std::vector<std::function<void()>>>> _steps;
+  boost::container::small_vector<Instant, 4> _instants;
 };
 
 void move_to(Timeline& tw, BattleUnit*, Vec2 to, double seconds) { tw.move(to, seconds); }
@@ -181,17 +193,17 @@ void BattleUnit::_restore_depth(Vec2 home) { draw_depth = static_cast<int>(home.
 
 // --- timed steps ------------------------------------------------------------------------------
 
-void BattleUnit::_after(double seconds, std::function<void()> fn) {
+void BattleUnit::_after(double seconds, Step fn) {
   if (seconds <= 0.0 || !is_inside_tree()) {
     fn();
     return;
   }
-  tree().add_timer(this, seconds, engine::Repeat::No, std::move(fn));
+  _ctx->steps.after(*this, seconds, std::move(fn));
 }
 
 // --- the generic attack and the melee dash ------------------------------------------------------
 
-void BattleUnit::perform_attack(BattleUnit& target, std::function<void()> on_hit) {
+void BattleUnit::perform_attack(BattleUnit& target, Release on_hit) {
   if (is_ranged) {
     play_ranged_attack(&target, std::move(on_hit));
   } else {
@@ -199,7 +211,7 @@ void BattleUnit::perform_attack(BattleUnit& target, std::function<void()> on_hit
   }
 }
 
-void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, std::function<void()> on_complete) {
+void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, Release on_complete) {
   if (!is_inside_tree()) {
     if (on_complete) on_complete();
     return;
@@ -219,8 +231,8 @@ void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, std::func
   _draw_in_front_of(&target);
   move_to(tw, this, stop, painted_melee ? 0.22 : 0.2);
   if (painted_melee) tw.tween_interval(0.18);
-  tw.tween_callback([this, on_complete, painted_melee] {
-    if (on_complete) on_complete();
+  tw.tween_callback([this, on_complete = std::move(on_complete), painted_melee] {
+    on_complete();
     if (painted_melee) _melee_animation_started = false;
   });
   tw.home_at_release();
@@ -231,7 +243,7 @@ void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, std::func
 
 // --- Aiden's charge ---------------------------------------------------------------------------
 
-void BattleUnit::perform_aiden_ultimate(std::function<void()> on_impact) {
+void BattleUnit::perform_aiden_ultimate(Release on_impact) {
   const UnitList targets = _front_or_all();
   if (targets.empty() || !is_inside_tree()) {
     if (on_impact) on_impact();
@@ -254,9 +266,7 @@ void BattleUnit::perform_aiden_ultimate(std::function<void()> on_impact) {
     });
     move_to(tw, this, stop, 0.18);
     tw.tween_interval(AIDEN_PAINTED_ULT_HIT - 0.68);
-    tw.tween_callback([on_impact] {
-      if (on_impact) on_impact();
-    });
+    tw.tween_callback(std::move(on_impact));
     tw.home_at_release();
     tw.tween_interval(0.24);
     move_to(tw, this, home, 0.22);
@@ -272,9 +282,7 @@ void BattleUnit::perform_aiden_ultimate(std::function<void()> on_impact) {
   tw.tween_interval(0.08);
   move_to(tw, this, stop, 0.18);
   tw.tween_interval(0.18);
-  tw.tween_callback([on_impact] {
-    if (on_impact) on_impact();
-  });
+  tw.tween_callback(std::move(on_impact));
   tw.home_at_release();
   tw.tween_interval(0.08);
   move_to(tw, this, home, 0.2);
@@ -282,7 +290,7 @@ void BattleUnit::perform_aiden_ultimate(std::function<void()> on_impact) {
 
 // --- the lunge --------------------------------------------------------------------------------
 
-void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double travel, std::function<void()> on_hit,
+void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double travel, Release on_hit,
                                 double reach) {
   if (!_lunge_active) {
     _lunge_home = position;
@@ -298,11 +306,9 @@ void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double t
   const UnitRef aimed(target);
   Timeline tw(this);
   if (wait_before > 0.0) tw.tween_interval(wait_before);
-  tw.tween_callback([this, aimed] { _draw_in_front_of(of(aimed)); });
+  tw.drawing_step([this, aimed] { _draw_in_front_of(of(aimed)); });
   move_to(tw, this, stop, travel);
-  tw.tween_callback([on_hit] {
-    if (on_hit) on_hit();
-  });
+  tw.tween_callback(std::move(on_hit));
   tw.home_at_release();
   tw.tween_interval(0.12);
   move_to(tw, this, home, 0.22);
@@ -313,7 +319,7 @@ void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double t
 }
 
 void BattleUnit::_lunge_or_release(BattleUnit* target, double wait_before, double travel,
-                                   std::function<void()> on_hit, double reach) {
+                                   Release on_hit, double reach) {
   if (!exists(target)) {
     if (on_hit) on_hit();
     return;
@@ -336,11 +342,11 @@ void BattleUnit::_spawn_afterimages(double seconds, int count, Rgb tint, double 
 
 // --- the ranged launch ------------------------------------------------------------------------
 
-void BattleUnit::play_ranged_attack(BattleUnit* target, std::function<void()> on_complete) {
+void BattleUnit::play_ranged_attack(BattleUnit* target, Release on_complete) {
   if (!exists(target) || get_parent() == nullptr) return;
-  auto shot = std::make_shared<Projectile>();
-  shot->position = position;
-  shot->target_pos = target->position;
+  Projectile shot;
+  shot.position = position;
+  shot.target_pos = target->position;
   const Vec2 aim = target->get_body_center_global();
   // The launch table: the first row naming this unit gives style, speed and start point; every
   // styled shot aims at the target's body centre.
@@ -372,10 +378,10 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, std::function<void()> on
     }
   }
   if (launch != nullptr) {
-    shot->style = launch->style;
-    shot->speed = launch->speed;
-    if (launch->orb) shot->orb_color = *launch->orb;
-    shot->target_pos = aim;
+    shot.style = launch->style;
+    shot.speed = launch->speed;
+    if (launch->orb) shot.orb_color = *launch->orb;
+    shot.target_pos = aim;
     const auto visual_tip = visual_sprite != nullptr ? visual_sprite->staff_tip_2d() : std::nullopt;
     Vec2 offset = launch->offset;
     if (launch->from == From::VISUAL_TIP || (launch->from == From::PAINTED_TIP && painted())) {
@@ -386,18 +392,26 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, std::function<void()> on
       offset = {static_cast<float>((SYLVARA_BOW_GRIP_FRAME.x - 64.0) * scale),
                 static_cast<float>((SYLVARA_BOW_GRIP_FRAME.y - 122.0) * scale * height)};
     }
-    shot->position = position + mirrored(offset);
+    shot.position = position + mirrored(offset);
   } else if (kit != nullptr && typeid(*kit) == typeid(DungeonKit)) {
-    shot->style = "orb";
-    shot->orb_color = dungeon_color(hero_data.element);
-    shot->speed = 750;
-    shot->position = get_body_center_global() + mirrored({30.0f, 0.0f});  // in front of it
-    shot->target_pos = aim;
+    shot.style = "orb";
+    shot.orb_color = dungeon_color(hero_data.element);
+    shot.speed = 750;
+    shot.position = get_body_center_global() + mirrored({30.0f, 0.0f});  // in front of it
+    shot.target_pos = aim;
   }
-  shot->modulate = element_tint(hero_data.element, false);
-  shot->on_hit_callback = std::move(on_complete);
-  Projectile::launch(*get_parent(), shot, _ctx->fx != &NullEffectSink::instance());
-  _ctx->fx->projectile_launched(shot);
+  shot.modulate = element_tint(hero_data.element, false);
+  const bool animate = _ctx->fx != &NullEffectSink::instance();
+  if (!animate && shot.speed > 0.0 && get_parent()->is_inside_tree()) {
+    // Nothing draws the flight: the release simply waits on the battlefield for the arrival time
+    // (as a landing in one step would), and no projectile is made.
+    _ctx->steps.after(*get_parent(), shot.flight_time(), std::move(on_complete));
+    return;
+  }
+  shot.on_hit_callback = std::move(on_complete);
+  auto flying = std::make_shared<Projectile>(std::move(shot));
+  Projectile::launch(*get_parent(), flying, animate);
+  _ctx->fx->projectile_launched(flying);
 }
 
 Rgb BattleUnit::dungeon_color(data::ElementType element) {

@@ -1,6 +1,7 @@
 #include "battle/combat_stats.hpp"
 
 #include <array>
+#include <vector>
 
 namespace torlune::battle {
 namespace {
@@ -47,13 +48,41 @@ std::optional<Stat> stat_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-UnitRef::UnitRef(const CombatStats* unit) {
-  if (unit != nullptr) _anchor = unit->_anchor;
+namespace {
+
+// The slot table behind UnitRef and its free slots (never freed: fighters may outlive statics).
+struct SlotTable {
+  std::vector<detail::UnitSlot> slots{detail::UnitSlot{}};
+  std::vector<std::uint32_t> free;
+};
+
+SlotTable& slot_table() {
+  static SlotTable* table = new SlotTable;
+  return *table;
 }
 
-CombatStats::CombatStats() : _anchor(std::make_shared<detail::UnitAnchor>()) { _anchor->unit = this; }
+}  // namespace
 
-CombatStats::~CombatStats() { _anchor->unit = nullptr; }
+CombatStats::CombatStats() {
+  SlotTable& t = slot_table();
+  if (t.free.empty()) {
+    _slot = static_cast<std::uint32_t>(t.slots.size());
+    t.slots.push_back({this, 1});
+    detail::unit_slots = t.slots.data();
+  } else {
+    _slot = t.free.back();
+    t.free.pop_back();
+    t.slots[_slot].unit = this;
+  }
+}
+
+CombatStats::~CombatStats() {
+  SlotTable& t = slot_table();
+  detail::UnitSlot& slot = t.slots[_slot];
+  slot.unit = nullptr;
+  if (++slot.generation == 0) slot.generation = 1;  // 0 stays "no fighter"
+  t.free.push_back(_slot);
+}
 
 double CombatStats::stat(Stat s) const {
   switch (s) {

@@ -3,7 +3,6 @@
 // statistics, health, bar, totals and the values fed by row passives. `BattleUnit` is built on
 // it; the rules work on it directly so they can be checked without a scene.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -27,24 +26,35 @@ std::string_view stat_short(Stat s);
 inline bool stat_is_whole(Stat s) { return static_cast<int>(s) <= static_cast<int>(Stat::spd); }
 
 namespace detail {
-struct UnitAnchor {
+// Every fighter in memory holds one slot of a program-wide table; the slot's generation moves on
+// when the fighter goes, so an older reference to that slot reads null even once a new fighter
+// takes it. Fighters live on the main thread, like the scene tree.
+struct UnitSlot {
   CombatStats* unit = nullptr;
+  std::uint32_t generation = 0;
 };
+inline UnitSlot* unit_slots = nullptr;  // grown by CombatStats; slot 0 is never handed out
 }  // namespace detail
 
 // A reference to a fighter that may be freed meanwhile (a cleared wave's monster): `get()` is null
-// once it is gone. Copying it never keeps the fighter alive.
+// once it is gone. Copying it never keeps the fighter alive; it is two numbers, so callbacks that
+// hold one stay small.
 class UnitRef {
  public:
   UnitRef() = default;
   UnitRef(const CombatStats* unit);  // NOLINT: implicit, like a pointer
-  CombatStats* get() const { return _anchor ? _anchor->unit : nullptr; }
+  CombatStats* get() const {
+    if (_generation == 0) return nullptr;
+    const detail::UnitSlot& slot = detail::unit_slots[_slot];
+    return slot.generation == _generation ? slot.unit : nullptr;
+  }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const CombatStats* other) const { return get() == other; }
   bool operator==(const UnitRef& other) const { return get() == other.get(); }
 
  private:
-  std::shared_ptr<detail::UnitAnchor> _anchor;
+  std::uint32_t _slot = 0;
+  std::uint32_t _generation = 0;  // 0: no fighter
 };
 
 class CombatStats {
@@ -93,7 +103,13 @@ class CombatStats {
 
  private:
   friend class UnitRef;
-  std::shared_ptr<detail::UnitAnchor> _anchor;
+  std::uint32_t _slot = 0;  // in detail::unit_slots
 };
+
+inline UnitRef::UnitRef(const CombatStats* unit) {
+  if (unit == nullptr) return;
+  _slot = unit->_slot;
+  _generation = detail::unit_slots[_slot].generation;
+}
 
 }  // namespace torlune::battle

@@ -10,7 +10,6 @@ namespace torlune::battle {
 namespace {
 
 using K = KitSteps;
-using Release = std::function<void()>;
 
 // A melee swing: the slot's animation, the swing sound, then the lunge.
 void swing_lunge(BattleUnit& self, BattleUnit* target, double wait, double travel, double reach, Release release) {

@@ -2,7 +2,6 @@
 // Small steps every hand-written kit repeats: the usable check that spends the cooldown, a rounded
 // hit, the slot's animation, an effect on a unit, timed and projectile releases.
 #include <array>
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -50,11 +49,11 @@ class KitSteps {
     on._fx_args(recipe, args);
   }
   // Releases after `delay` of battle time.
-  static void timed(BattleUnit& self, double delay, std::function<void()> release) {
+  static void timed(BattleUnit& self, double delay, Release release) {
     self._after(delay, std::move(release));
   }
   // After `delay`, a projectile at the target (if it still exists then); the release is its arrival.
-  static void shoot(BattleUnit& self, double delay, BattleUnit* target, std::function<void()> release) {
+  static void shoot(BattleUnit& self, double delay, BattleUnit* target, Release release) {
     if (!BattleUnit::exists(target)) return;
     const UnitRef aimed(target);
     self._after(delay, [&self, aimed, release = std::move(release)]() mutable {

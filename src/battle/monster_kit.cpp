@@ -10,7 +10,6 @@ namespace {
 
 using K = KitSteps;
 using U = BattleUnit;
-using Release = std::function<void()>;
 using M = MonsterKit::Monster;
 
 bool gone(const U* target) { return !U::exists_alive(target); }

@@ -1,8 +1,9 @@
 #include "battle/projectile.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
+#include <string>
 
 #include "engine/node.hpp"
 #include "engine/scene_tree.hpp"
@@ -16,8 +17,9 @@ Projectile::StripLoader& loader() {
   return fn;
 }
 
-std::map<std::string, std::optional<Projectile::Strip>, std::less<>>& strip_cache() {
-  static std::map<std::string, std::optional<Projectile::Strip>, std::less<>> cache;
+// The answer for each row of the strip table, once asked (a missing picture too).
+std::array<std::optional<std::optional<Projectile::Strip>>, Projectile::STRIPS.size()>& strip_cache() {
+  static std::array<std::optional<std::optional<Projectile::Strip>>, Projectile::STRIPS.size()> cache;
   return cache;
 }
 
@@ -32,18 +34,18 @@ const Projectile::StripRow* Projectile::strip_row(std::string_view style) {
 
 void Projectile::set_strip_loader(StripLoader fn) {
   loader() = std::move(fn);
-  strip_cache().clear();
+  strip_cache().fill(std::nullopt);
 }
 
 std::optional<Projectile::Strip> Projectile::strip_for(std::string_view style) {
   const StripRow* row = strip_row(style);
   if (row == nullptr) return std::nullopt;
-  const std::string path = "assets/effects/" + std::string(row->picture) + ".png";
-  auto& cache = strip_cache();
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::optional<Strip> strip = loader() ? loader()(path) : std::nullopt;
-  cache.emplace(path, strip);
-  return strip;
+  auto& known = strip_cache()[static_cast<std::size_t>(row - STRIPS.data())];
+  if (!known) {
+    const std::string path = "assets/effects/" + std::string(row->picture) + ".png";
+    known = loader() ? loader()(path) : std::nullopt;
+  }
+  return *known;
 }
 
 void Projectile::enter() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/inline_function.hpp"
 #include "battle/rgb.hpp"
 #include "engine/math.hpp"
 
@@ -72,7 +73,7 @@ class Projectile : public std::enable_shared_from_this<Projectile> {
   engine::Vec2 position;
   engine::Vec2 target_pos;
   double speed = DEFAULT_SPEED;
-  std::function<void()> on_hit_callback;
+  Release on_hit_callback;
   std::string style;  // empty: the plain picture
   Rgb orb_color = DEFAULT_ORB_COLOR;
   Rgb modulate;       // the launcher's element tint; a styled projectile drops it on entering

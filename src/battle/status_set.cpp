@@ -103,15 +103,21 @@ void StatusSet::_changed() {
 }
 
 int StatusSet::_find_index(Kind kind, std::string_view id) const {
+  if (!holds(kind)) return -1;
   for (size_t i = 0; i < _entries.size(); ++i) {
     if (_entries[i].kind == kind && (id.empty() || _entries[i].id == id)) return static_cast<int>(i);
   }
   return -1;
 }
 
-const StatusEntry* StatusSet::find(Kind kind, std::string_view id) const {
+const StatusEntry* StatusSet::_find(Kind kind, std::string_view id) const {
   const int i = _find_index(kind, id);
   return i < 0 ? nullptr : &_entries[static_cast<size_t>(i)];
+}
+
+void StatusSet::_push(StatusEntry&& entry) {
+  _kinds |= bit(entry.kind);
+  _entries.push_back(std::move(entry));
 }
 
 bool StatusSet::has_debuff() const {
@@ -130,8 +136,6 @@ CombatStats* StatusSet::guarded_unit() const {
   return e == nullptr ? nullptr : e->data.protected_unit.get();
 }
 
-bool StatusSet::protects(const CombatStats* other) const { return other != nullptr && guarded_unit() == other; }
-
 double StatusSet::heal_multiplier() const {
   double m = 1.0;
   if (has(Kind::POISON)) m -= POISON_HEAL_REDUCTION;
@@ -140,6 +144,7 @@ double StatusSet::heal_multiplier() const {
 }
 
 double StatusSet::reflect_ratio() const {
+  if (!holds(Kind::REFLECT)) return 0.0;
   double sum = 0.0;
   for (const StatusEntry& e : _entries) {
     if (e.kind == Kind::REFLECT) sum += e.data.ratio.value_or(DEFAULT_REFLECT_RATIO);
@@ -218,6 +223,8 @@ void StatusSet::_remove_at(size_t index, bool announce) {
   if (e.kind == Kind::STAT_MOD) _revert_change(e);
   StatusEntry removed = std::move(e);
   _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
+  _kinds = 0;
+  for (const StatusEntry& left : _entries) _kinds |= bit(left.kind);
   if (announce && _listener != nullptr) _listener->on_entry_removed(removed);
 }
 
@@ -238,16 +245,10 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
   const int serial = _unit != nullptr ? _unit->_turn_serial : 0;
   const int existing = _find_index(kind, key);
 
-  auto make = [&](StatusData d) {
-    StatusEntry e;
-    e.kind = kind;
-    e.id = std::string(key);
-    e.turns = turns;
-    e.serial = serial;
-    e.debuff = debuff;
-    e.source = UnitRef(source);
-    e.data = std::move(d);
-    return e;
+  // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
+  auto add = [&](const StatusData& d) -> StatusEntry& {
+    _kinds |= bit(kind);
+    return _entries.emplace_back(kind, std::string(key), turns, serial, debuff, UnitRef(source), d);
   };
 
   switch (kind) {
@@ -261,11 +262,10 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
         }
         e.turns = std::max(e.turns, turns);
       } else {
-        StatusEntry e = make(data);
+        StatusEntry& e = add(data);
         e.data.stacks = 1;
         e.data.pct_sum = pct;
         e.data.wait = 1;
-        _entries.push_back(std::move(e));
       }
       break;
     }
@@ -290,24 +290,22 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
         }
         e.turns = std::max(e.turns, turns);
       } else {
-        StatusEntry e = make(data);
+        StatusEntry& e = add(data);
         e.data.power = power;
         e.data.stacks = 1;
         e.data.wait = 1;
-        _entries.push_back(std::move(e));
       }
       break;
     }
     case Kind::STAT_MOD: {
       if (existing >= 0) _remove_at(static_cast<size_t>(existing), false);
-      StatusEntry e = make(data);
+      StatusEntry& e = add(data);
       e.data.has_deltas = false;
       if (e.data.abbr.empty()) {
-        e.data.abbr = std::string(stat_short(stats_of(e.data)[0]));
+        e.data.abbr = stat_short(stats_of(e.data)[0]);
         e.data.abbr += debuff ? "-" : "+";
       }
       _apply_change(e);
-      _entries.push_back(std::move(e));
       break;
     }
     case Kind::SHIELD: {
@@ -319,7 +317,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
       } else {
         StatusData only;
         only.amount = amount;
-        _entries.push_back(make(std::move(only)));
+        add(only);
       }
       break;
     }
@@ -327,7 +325,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
     case Kind::GUARDIAN:
     case Kind::TAUNT: {
       if (existing >= 0) _remove_at(static_cast<size_t>(existing), false);
-      _entries.push_back(make(data));
+      add(data);
       break;
     }
     default: {
@@ -349,7 +347,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
         if (data.chance) s.chance = data.chance;
         if (data.protected_unit) s.protected_unit = data.protected_unit;
       } else {
-        _entries.push_back(make(data));
+        add(data);
       }
       break;
     }
@@ -439,7 +437,7 @@ int StatusSet::cleanse_all(int immunity_turns) {
       e.id = "IMU";
       e.turns = immunity_turns;
       e.serial = _unit != nullptr ? _unit->_turn_serial : 0;
-      _entries.push_back(std::move(e));
+      _push(std::move(e));
     }
     changed = true;
   }
@@ -448,6 +446,7 @@ int StatusSet::cleanse_all(int immunity_turns) {
 }
 
 int StatusSet::reduce_damage(int damage) const {
+  if (!holds(Kind::DAMAGE_REDUCTION)) return damage;
   double flat = 0.0;
   double pct = 0.0;
   for (const StatusEntry& e : _entries) {
@@ -460,6 +459,7 @@ int StatusSet::reduce_damage(int damage) const {
 }
 
 int StatusSet::absorb(int damage) {
+  if (!holds(Kind::SHIELD)) return damage;
   bool soaked = false;
   for (size_t i = 0; i < _entries.size() && damage > 0;) {
     StatusEntry& e = _entries[i];
@@ -484,6 +484,7 @@ int StatusSet::absorb(int damage) {
 }
 
 bool StatusSet::on_hit() {
+  if (!holds(Kind::FREEZE) && !holds(Kind::SLEEP)) return false;
   const bool any = _remove_if([](const StatusEntry& e) { return e.kind == Kind::FREEZE || e.kind == Kind::SLEEP; }) > 0;
   if (any) _changed();
   return any;
@@ -507,6 +508,7 @@ int StatusSet::tick_regen() {
 
 DotHits StatusSet::tick_dots() {
   DotHits hits;
+  if (!holds(Kind::BLEED) && !holds(Kind::POISON) && !holds(Kind::BURN)) return hits;
   for (StatusEntry& e : _entries) {
     if (!is_dot(e.kind)) continue;
     if (--e.data.wait > 0) continue;
@@ -554,6 +556,7 @@ void StatusSet::on_turn_end(int owner_serial) {
 }
 
 void StatusSet::on_enemy_turn_end() {
+  if (!holds(Kind::REFLECT)) return;
   _count_down_if([](const StatusEntry& e) { return e.kind == Kind::REFLECT; });
 }
 

@@ -155,14 +155,18 @@ class StatusSet {
   const std::vector<StatusEntry>& entries() const { return _entries; }
 
   // Queries.
-  const StatusEntry* find(Kind kind, std::string_view id = {}) const;
-  bool has(Kind kind) const { return find(kind) != nullptr; }
+  const StatusEntry* find(Kind kind, std::string_view id = {}) const {
+    return holds(kind) ? _find(kind, id) : nullptr;
+  }
+  bool has(Kind kind) const { return holds(kind); }
   bool has_debuff() const;
   bool is_silenced() const { return has(Kind::SILENCE); }
   bool is_frozen() const { return has(Kind::FREEZE); }
   CombatStats* taunt_target() const;
   CombatStats* guarded_unit() const;
-  bool protects(const CombatStats* other) const;
+  bool protects(const CombatStats* other) const {
+    return other != nullptr && holds(Kind::GUARDIAN) && guarded_unit() == other;
+  }
   double heal_multiplier() const;
   double reflect_ratio() const;
   std::vector<StatusBadge> badges() const;
@@ -191,7 +195,11 @@ class StatusSet {
   void on_enemy_turn_end();
 
  private:
+  static constexpr std::uint32_t bit(Kind k) { return 1u << static_cast<unsigned>(k); }
+  bool holds(Kind k) const { return (_kinds & bit(k)) != 0; }
+  const StatusEntry* _find(Kind kind, std::string_view id) const;
   int _find_index(Kind kind, std::string_view id) const;
+  void _push(StatusEntry&& entry);
   // Removes (announced) every entry the predicate picks; the number removed. No `changed`.
   template <class Pred>
   int _remove_if(Pred pick);
@@ -207,6 +215,8 @@ class StatusSet {
   core::Rng* _rng;
   Listener* _listener;
   std::vector<StatusEntry> _entries;
+  // One bit per kind among the entries: most questions are about kinds the set does not hold.
+  std::uint32_t _kinds = 0;
 };
 
 }  // namespace torlune::battle

@@ -46,6 +46,7 @@ bool TurnManager::_end_check() {
   for (const BattleUnit* u : units) {
     if (!u->is_alive) continue;
     (u->is_player_team ? hero : enemy) = true;
+    if (hero && enemy) return false;
   }
   if (!enemy && hero && has_next_wave && has_next_wave()) {
     _wave_transition = true;
@@ -70,6 +71,10 @@ bool TurnManager::_end_check() {
 void TurnManager::_next_turn() {
   if (!is_battle_active) return;
   if (_end_check()) return;
+  _tick_to_next_turn();
+}
+
+void TurnManager::_tick_to_next_turn() {
   int ticks = 0;
   while (is_battle_active && active_unit == nullptr) {
     _ready.clear();
@@ -124,7 +129,7 @@ void TurnManager::finish_current_turn() {
   BattleUnit* unit = active_unit;
   unit->on_turn_end();
   active_unit = nullptr;
-  if (!_end_check()) _next_turn();
+  if (!_end_check() && is_battle_active) _tick_to_next_turn();
 }
 
 bool TurnManager::_both_sides_standing() const {
@@ -137,7 +142,8 @@ bool TurnManager::_both_sides_standing() const {
 }
 
 void TurnManager::_on_unit_died(BattleUnit* unit) {
-  core::print_line("Unit fallen: " + unit->hero_data.hero_name);
+  _line.assign("Unit fallen: ").append(unit->hero_data.hero_name);
+  core::print_line(_line);
   _after(DEATH_CHECK_DELAY, [this] {
     if (!is_battle_active || _wave_transition || active_unit == nullptr) return;
     const BattleUnit* a = active_unit;

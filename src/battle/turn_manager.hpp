@@ -5,6 +5,7 @@
 // of the battle driver named "TurnManager"; its waits run on the tree's game time.
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <boost/container/small_vector.hpp>
@@ -50,6 +51,8 @@ class TurnManager : public engine::Node {
   void _next_turn();
 
  private:
+  // Ticks the bars until a unit is ready and starts its turn (the end check has been made).
+  void _tick_to_next_turn();
   void _pass_turn(BattleUnit* unit);
   void _on_unit_died(BattleUnit* unit);
   bool _both_sides_standing() const;
@@ -57,6 +60,7 @@ class TurnManager : public engine::Node {
 
   std::vector<engine::Connection> _death_links;  // parallel to `units`
   boost::container::small_vector<BattleUnit*, 12> _ready;
+  std::string _line;  // a console line being built
 };
 
 }  // namespace torlune::battle

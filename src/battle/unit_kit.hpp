@@ -2,7 +2,7 @@
 // The seam where a unit's skills are played and resolved. A kit is chosen by the unit's hero id
 // (hand-written hero and monster kits, the table-driven monster kit, a generic kit); a unit
 // without a kit resolves nothing and its attack motion lands at once.
-#include <functional>
+#include "battle/inline_function.hpp"
 
 namespace torlune::battle {
 
@@ -12,7 +12,7 @@ class UnitKit {
  public:
   virtual ~UnitKit() = default;
   // Plays the skill's animation, effects and motion and calls `on_release` at the release.
-  virtual void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, std::function<void()> on_release) {
+  virtual void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release on_release) {
     if (on_release) on_release();
   }
   // Spends the cooldown and applies the damage and effects; the damage dealt. The unit has set

@@ -2,6 +2,8 @@
 // status set, on a bare stat block with a recording listener.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -532,6 +534,56 @@ TEST_F(StatusSetTest, PassivesOfADeadSourceAreDropped) {
   EXPECT_EQ(set.drop_passives_of(&other), 1);
   EXPECT_EQ(bearer.max_hp, 1000);
   EXPECT_TRUE(set.find(Kind::STAT_MOD, "not_passive"));
+}
+
+// The quick answers to "does the set hold this kind" follow every way entries come and go.
+TEST_F(StatusSetTest, KindQuestionsFollowEveryChangeOfTheEntries) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto check = [&](int step) {
+    for (int k = 0; k < KIND_COUNT; ++k) {
+      const Kind kind = static_cast<Kind>(k);
+      const bool held = std::any_of(set.entries().begin(), set.entries().end(),
+                                    [kind](const StatusEntry& e) { return e.kind == kind; });
+      ASSERT_EQ(set.has(kind), held) << "kind " << k << " after step " << step;
+      ASSERT_EQ(set.find(kind) != nullptr, held) << "kind " << k << " after step " << step;
+    }
+  };
+  for (int step = 0; step < 600; ++step) {
+    switch (next(9)) {
+      case 0:
+      case 1:
+      case 2: {
+        const Kind kind = static_cast<Kind>(next(KIND_COUNT));
+        StatusData d;
+        if (kind == Kind::SHIELD) d.amount = 1 + static_cast<int>(next(30));
+        if (kind == Kind::STAT_MOD) d = StatusData::stat_change({Stat::spd}, next(2) ? 0.1 : -0.1);
+        if (kind == Kind::GUARDIAN) d.protected_unit = UnitRef(&other);
+        const char* ids[] = {"", "a", "b"};
+        set.apply(kind, 1 + static_cast<int>(next(3)), d, &other, ids[next(3)]);
+        break;
+      }
+      case 3: ++bearer._turn_serial; set.tick_dots(); set.tick_regen(); set.consume_skip(); break;
+      case 4: set.on_turn_end(bearer._turn_serial); break;
+      case 5: set.on_enemy_turn_end(); set.on_hit(); break;
+      case 6: set.absorb(static_cast<int>(next(20))); break;
+      case 7:
+        if (!set.entries().empty()) set.remove(&set.entries()[next(static_cast<std::uint32_t>(set.entries().size()))]);
+        break;
+      default:
+        if (next(2)) {
+          set.cleanse_one();
+        } else {
+          set.drop_kind(static_cast<Kind>(next(KIND_COUNT)));
+        }
+        if (next(8) == 0) set.cleanse_all(next(2) ? 2 : 0);
+        break;
+    }
+    check(step);
+  }
 }
 
 }  // namespace
