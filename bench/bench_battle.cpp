@@ -40,6 +40,9 @@ void BM_StoryFight(benchmark::State& state) {
   auto& be = backend::Backend::instance();
   be.set_access_token("bench");
   be.set_hero_copies(copies);
+  // The player's bag was fetched before (empty): no gear request per fight.
+  be.equipment = json::array();
+  be.equipment_loaded = true;
   BenchServices services;
   std::uint32_t seed = 1;
   battle::BattlePrototype::Config config;

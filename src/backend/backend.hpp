@@ -152,7 +152,10 @@ class Backend {
   // The process-wide instance.
   static Backend& instance();
 
-  void set_rules(Rules rules) { _rules = std::move(rules); }
+  void set_rules(Rules rules) {
+    _rules = std::move(rules);
+    _offline_copies_stale = true;
+  }
   const Rules& rules() const { return _rules; }
 
   // ---- configuration
@@ -328,6 +331,8 @@ class Backend {
   // Signed in the server's copy list; signed out one copy per released hero ("<hero>#1") at
   // its offline level, then the developer test copies.
   json copies() const;
+  // The same list read in place (no copy); it stays as it is until the copies change.
+  const json& copy_list() const { return _copy_list(); }
   std::vector<json> copies_of(std::string_view hero_id) const;
   std::string best_copy(std::string_view hero_id) const;
   bool is_copy(std::string_view id) const;
@@ -344,6 +349,7 @@ class Backend {
   void set_offline_copy_locked(std::string_view copy_id, bool locked);
   void set_offline_test_copies(json list) {
     _offline_test_copies = list.is_array() ? std::move(list) : json::array();
+    _offline_copies_stale = true;
   }
 
   // ---- stamina, items, gold, story keys, codes, telemetry
@@ -732,9 +738,11 @@ class Backend {
   json _offline_awaken = json::object();
   json _offline_test_copies = json::array();
   // The copy list the lookups read: the server's list itself when signed in (no copy per
-  // lookup), else the offline list rebuilt into `_offline_copy_list` on each call.
+  // lookup), else the offline list, built into `_offline_copy_list` again only after one of its
+  // sources (rules, offline levels, test copies) changed.
   const json& _copy_list() const;
   mutable json _offline_copy_list = json::array();
+  mutable bool _offline_copies_stale = true;
 
   // ---- economy
   // Stores a gear list that came from outside, cleaned by the gear rules.

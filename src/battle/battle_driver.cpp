@@ -156,13 +156,13 @@ engine::Task BattleDriver::_start_road() {
   if (!arena) {
     _line_up = _services->battle_assignment(stage_id, _stage_active ? StageDB::guests(stage_id)
                                                                      : std::vector<std::string>{});
-    // One read of the copy list serves every key (each backend lookup would build it anew).
-    const json copies = backend::Backend::instance().copies();
+    // One read of the copy list serves every key.
+    const json& copies = backend::Backend::instance().copy_list();
     for (const auto& [key, slot] : _line_up) {
       std::string hero = key.substr(0, key.find('#'));
       CopyInfo info;
       for (const json& entry : copies) {
-        if (entry.is_object() && core::text(entry, "id") == key) {
+        if (entry.is_object() && core::text_is(entry, "id", key)) {
           info.owned = true;
           info.level = static_cast<int>(core::integer(entry, "level", 1));
           hero = core::text(entry, "hero_id", hero);

@@ -50,10 +50,7 @@ void take_secondary(data::HeroData& data, const Stats& s) {
 }  // namespace
 
 engine::Vec2 BattleDriver::get_slot_position(bool is_player, FormationRow row, FormationLane lane) {
-  for (const data::FormationSlot& slot : data::Formation::slots(data::Formation::DEFAULT_KEY, !is_player)) {
-    if (slot.row == row && slot.lane == lane) return slot.pos;
-  }
-  return {};
+  return data::Formation::slot_position(data::Formation::DEFAULT_KEY, !is_player, row, lane).value_or(engine::Vec2{});
 }
 
 void BattleDriver::apply_secondary_stats(data::HeroData& data, int level) {
@@ -220,6 +217,9 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
   data::HeroData data;
   data.hero_id = std::string(monster_id);
   const bool world_boss_fight = _mode == BattleMode::world_boss;
+  // The level of the wave's monsters (1 outside a stage).
+  const int level = _stage_active ? StageDB::wave_level(stage_id, wave_index) : 1;
+  const bool rules_apply = _stage_active && def != nullptr && data::MonsterRules::applies(stage_id, monster_id);
   if (def != nullptr) {
     // 1. Identity.
     data.hero_name = data::tr(def->name);
@@ -228,34 +228,11 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
     if (world_boss_fight && monster_id == WORLD_BOSS_ID) {
       if (auto e = element_from_key(StageDB::dungeon.element.value_or(""))) data.element = *e;
     }
-    // 2-3. Catalogue statistics scaled by the stage.
-    const data::StageDB::FallbackStats f = StageDB::fallback_stats(stage_id, monster_id);
-    const double mode_mult = StageDB::is_dungeon(stage_id) ? StageDB::dungeon.stat_mult.value_or(1.0) : 1.0;
-    data.base_max_hp = static_cast<int>(f.hp);
-    data.base_p_atk = static_cast<int>(f.atk);
-    data.base_m_atk = def->magic ? data.base_p_atk : 0;
-    data.base_p_def = static_cast<int>(f.p_def);
-    data.base_m_def = static_cast<int>(f.m_def);
-    data.base_crit = 15.0;
-    data.base_crit_resis = 5.0;
-    apply_secondary_stats(data);
-    if (def->evasion) data.base_evasion = *def->evasion;
-    data.base_debuff_acc = 10.0 + f.debuff_bonus;
-    data.base_debuff_resis = 10.0 + f.debuff_bonus;
-    data.base_atk_pct = 0.0;
-    data.base_penetration = 0.0;
-    data.base_spd = def->spd;
-    if (mode_mult != 1.0) {
-      data.base_spd = rounded(data.base_spd * mode_mult);
-      for (double* v : {&data.base_crit, &data.base_crit_resis, &data.base_crit_def, &data.base_accuracy,
-                        &data.base_evasion, &data.base_debuff_acc, &data.base_debuff_resis}) {
-        *v *= mode_mult;
-      }
-    }
-    // 4. The monster rules replace all of that where they apply.
-    if (_stage_active && data::MonsterRules::applies(stage_id, monster_id)) {
-      const data::MonsterRules::UnitStats s = data::MonsterRules::unit_stats(
-          stage_id, monster_id, _wave_units, wave_index, StageDB::wave_level(stage_id, wave_index));
+    // 4. The monster rules give every number where they apply; 2-3. else the catalogue
+    // statistics scaled by the stage.
+    if (rules_apply) {
+      const data::MonsterRules::UnitStats s =
+          data::MonsterRules::unit_stats(stage_id, monster_id, _wave_units, wave_index, level);
       data.base_max_hp = static_cast<int>(s.hp);
       data.base_p_atk = static_cast<int>(s.p_atk);
       data.base_m_atk = static_cast<int>(s.m_atk);
@@ -266,6 +243,30 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
       take_secondary(data, s);
       data.base_atk_pct = 0.0;
       data.base_penetration = 0.0;
+    } else {
+      const data::StageDB::FallbackStats f = StageDB::fallback_stats(stage_id, monster_id);
+      const double mode_mult = StageDB::is_dungeon(stage_id) ? StageDB::dungeon.stat_mult.value_or(1.0) : 1.0;
+      data.base_max_hp = static_cast<int>(f.hp);
+      data.base_p_atk = static_cast<int>(f.atk);
+      data.base_m_atk = def->magic ? data.base_p_atk : 0;
+      data.base_p_def = static_cast<int>(f.p_def);
+      data.base_m_def = static_cast<int>(f.m_def);
+      data.base_crit = 15.0;
+      data.base_crit_resis = 5.0;
+      apply_secondary_stats(data);
+      if (def->evasion) data.base_evasion = *def->evasion;
+      data.base_debuff_acc = 10.0 + f.debuff_bonus;
+      data.base_debuff_resis = 10.0 + f.debuff_bonus;
+      data.base_atk_pct = 0.0;
+      data.base_penetration = 0.0;
+      data.base_spd = def->spd;
+      if (mode_mult != 1.0) {
+        data.base_spd = rounded(data.base_spd * mode_mult);
+        for (double* v : {&data.base_crit, &data.base_crit_resis, &data.base_crit_def, &data.base_accuracy,
+                          &data.base_evasion, &data.base_debuff_acc, &data.base_debuff_resis}) {
+          *v *= mode_mult;
+        }
+      }
     }
     // 6. Damage type and skills.
     data.damage_type = def->magic ? data::DamageType::MAGICAL : data::DamageType::PHYSICAL;
@@ -289,8 +290,8 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
   }
 
   // 7. The unit.
-  const std::string name = std::string(monster_id) + "_" + std::to_string(enemy_squad.size());
-  auto made = std::make_unique<BattleUnit>(_ctx, name);
+  std::string name = std::string(monster_id) + "_" + std::to_string(enemy_squad.size());
+  auto made = std::make_unique<BattleUnit>(_ctx, std::move(name));
   BattleUnit* unit = made.get();
   unit->is_player_team = false;
   unit->is_ranged = def != nullptr && def->ranged;
@@ -316,7 +317,7 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
     unit->visual_sprite = _services->attach_visual(*unit, def->scene, boost);
     if (unit->visual_sprite != nullptr) unit->visual_sprite->set_mirrored(true);
   }
-  _ctx.fx->bind_overhead(*unit, _stage_active ? StageDB::wave_level(stage_id, wave_index) : 1);
+  _ctx.fx->bind_overhead(*unit, level);
 
   // 12. Registration.
   _register(unit);

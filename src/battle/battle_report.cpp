@@ -9,10 +9,25 @@
 namespace torlune::battle {
 
 json BattleReportRecord::to_json() const {
-  return {{"v", v},           {"stage", stage},       {"seed", seed},         {"wall_ms", wall_ms},
-          {"turns", turns},   {"hero_turns", hero_turns}, {"damage", damage}, {"enemy_hp", enemy_hp},
-          {"waves", waves},   {"fallen", fallen},     {"hard", hard},         {"team", team},
-          {"rounds", rounds}, {"wb_log", wb_log},     {"boss", boss},         {"boss_level", boss_level}};
+  // Filled field by field: an initializer list would build every pair as a small array first.
+  json out = json::object();
+  out["v"] = v;
+  out["stage"] = stage;
+  out["seed"] = seed;
+  out["wall_ms"] = wall_ms;
+  out["turns"] = turns;
+  out["hero_turns"] = hero_turns;
+  out["damage"] = damage;
+  out["enemy_hp"] = enemy_hp;
+  out["waves"] = waves;
+  out["fallen"] = fallen;
+  out["hard"] = hard;
+  out["team"] = team;
+  out["rounds"] = rounds;
+  out["wb_log"] = wb_log;
+  out["boss"] = boss;
+  out["boss_level"] = boss_level;
+  return out;
 }
 
 json BattleReport::take() {

@@ -162,8 +162,11 @@ void BattleUnit::setup_unit(const data::HeroData& data) {
   is_alive = true;
   _turn_serial = 0;
   aiden_ultimate_motion = false;
-  _statuses->detach();
-  _statuses = std::make_unique<StatusSet>(this, _ctx->rng, static_cast<StatusSet::Listener*>(this));
+  // A fresh set of statuses: the one the unit was made with while it is still untouched.
+  if (!_statuses->entries().empty() || _statuses->unit() != this) {
+    _statuses->detach();
+    _statuses = std::make_unique<StatusSet>(this, _ctx->rng, static_cast<StatusSet::Listener*>(this));
+  }
   skip_reason = {};
   if (!_visuals_bound) {
     _visuals_bound = true;

@@ -5,7 +5,7 @@
 namespace torlune::data {
 
 bool DungeonKits::has_kit(std::string_view monster_id) {
-    return find_by(KITS, &Row::monster_id, monster_id) != nullptr;
+    return indexed_find<KITS, &Row::monster_id>(monster_id) != nullptr;
 }
 
 MonsterKit DungeonKits::skill(std::string_view monster_id, int slot) {

@@ -37,7 +37,7 @@ double boost_of(std::string_view stage_id) {
 }  // namespace
 
 const MonsterRules::KindRow* MonsterRules::kind_of(std::string_view monster_id) {
-    return find_by(KIND, &KindRow::monster_id, monster_id);
+    return indexed_find<KIND, &KindRow::monster_id>(monster_id);
 }
 
 const MonsterRules::SplitFrom* MonsterRules::split_of(std::string_view kind) {
@@ -53,7 +53,7 @@ std::optional<GearLadder> MonsterRules::ladder_for(std::string_view stage_id) {
     if (StageDB::is_tower(stage_id)) return TowerDb::ladder(StageDB::dungeon.tower_floor.value_or(1));
     if (StageDB::is_dungeon(stage_id))
         return StageDB::recommended_level(stage_id) >= 20 ? DUNGEON_LADDER_HIGH : DUNGEON_LADDER;
-    if (const LadderRow* row = find_by(LADDER, &LadderRow::id, stage_id)) return row->ladder;
+    if (const LadderRow* row = indexed_find<LADDER, &LadderRow::id>(stage_id)) return row->ladder;
     return std::nullopt;
 }
 
