@@ -178,13 +178,13 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   unit->position = get_slot_position(wanted.player_side, wanted.row, wanted.lane);
   unit->update_depth();
   add_child(std::move(made));
-  unit->setup_unit(data);
+  unit->setup_unit(std::move(data));
 
   // 9. Skill-ups.
   if (wanted.loadout != nullptr) {
     unit->skill_up_levels = wanted.loadout->ups;
   } else if (owned_copy) {
-    unit->skill_up_levels = be.copy_skill_ups(data.copy_id);
+    unit->skill_up_levels = be.copy_skill_ups(unit->hero_data.copy_id);
   }
 
   // 10-11. Visual and bars (nothing in headless runs).
@@ -299,7 +299,7 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
   unit->position = get_slot_position(false, row, lane);
   unit->update_depth();
   add_child(std::move(made));
-  unit->setup_unit(data);
+  unit->setup_unit(std::move(data));
 
   // 8. World boss marks.
   if (world_boss_fight) {

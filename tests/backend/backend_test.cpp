@@ -108,6 +108,18 @@ TEST_F(BackendCopies, LookupsSeeEveryChangeOfTheCopyList) {
   EXPECT_EQ(be.copies_of("lumi").size(), 1u);
   be.sign_out();
   EXPECT_EQ(be.copy_level("lumi#1"), 4);
+  // The offline list follows the released heroes of new rules, and a reset forgets the levels.
+  Backend::Rules rules = test_rules();
+  rules.released_heroes = {"aiden", "vesper"};
+  be.set_rules(rules);
+  EXPECT_TRUE(be.is_copy("vesper#1"));
+  EXPECT_FALSE(be.is_copy("lumi#1"));
+  be.set_offline_copy_level("aiden#1", 9);
+  EXPECT_EQ(be.copy_level("aiden#1"), 9);
+  be.reset();
+  be.set_rules(rules);
+  EXPECT_EQ(be.copy_level("aiden#1"), 1);
+  EXPECT_FALSE(be.is_copy("mira#9"));
 }
 
 TEST_F(BackendCopies, CopyHeroOfUnknownIds) {
