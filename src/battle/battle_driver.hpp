@@ -250,6 +250,7 @@ class BattleDriver : public engine::Node {
   double _guild_bonus = 0.0;
   data::GearList _gear;
   std::vector<std::string> _wave_units;
+  int _wave_level = 1;  // the level of the wave's monsters (1 outside a stage)
   int _wave_total = 0;
 
   double _start_real = 0.0;

@@ -33,6 +33,7 @@ void BattleDriver::spawn_wave(int index, bool slide_in) {
   // 2. The monsters, built in order at a provisional front-middle slot.
   data::WaveDef wave = StageDB::wave(stage_id, index);
   _wave_units = std::move(wave.units);
+  _wave_level = _stage_active ? StageDB::wave_level(stage_id, index) : 1;
   enemy_squad.clear();
   for (const std::string& id : _wave_units) enemy_squad.push_back(build_monster(id));
 

@@ -217,8 +217,7 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
   data::HeroData data;
   data.hero_id = std::string(monster_id);
   const bool world_boss_fight = _mode == BattleMode::world_boss;
-  // The level of the wave's monsters (1 outside a stage).
-  const int level = _stage_active ? StageDB::wave_level(stage_id, wave_index) : 1;
+  const int level = _wave_level;
   const bool rules_apply = _stage_active && def != nullptr && data::MonsterRules::applies(stage_id, monster_id);
   if (def != nullptr) {
     // 1. Identity.
