@@ -88,7 +88,10 @@ struct KeptUnitStats {
     }
 };
 
-// Story stages have a few hundred (stage, wave, monster) combinations: all of them stay kept.
+// Story stages have a few hundred (stage, wave, monster) combinations: all of them stay kept
+// (up to KEPT_LIMIT, past which the training lab's stream of overrides starts the store anew).
+constexpr std::size_t KEPT_LIMIT = 4096;
+
 std::unordered_multimap<std::uint64_t, KeptUnitStats>& kept_unit_stats() {
     static std::unordered_multimap<std::uint64_t, KeptUnitStats> kept;
     return kept;
@@ -252,6 +255,7 @@ MonsterRules::UnitStats MonsterRules::unit_stats(std::string_view stage_id, std:
         if (it->second.matches(in)) return it->second.stats;
     }
     const UnitStats out = _unit_stats(stage_id, monster_id, wave_units, wave, level);
+    if (kept.size() >= KEPT_LIMIT) kept.clear();
     kept.emplace(key, KeptUnitStats{std::string(stage_id), std::string(monster_id),
                                     std::vector<std::string>(wave_units.begin(), wave_units.end()), level,
                                     in.margin, in.boost, out});
