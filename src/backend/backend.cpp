@@ -91,20 +91,28 @@ int Backend::copy_level(std::string_view copy_id) const {
 }
 
 std::array<int, 3> Backend::copy_skill_ups(std::string_view copy_id) const {
-  const json* raw = nullptr;
   if (is_signed_in()) {
     const json* e = find_entry(hero_copies, copy_id);
     if (!e) return {0, 0, 0};
-    raw = &core::array(*e, "skill_ups");
-  } else {
-    if (!is_copy(copy_id)) return {0, 0, 0};
-    raw = &core::array(_offline_skill_ups, copy_id);
+    return _clean_skill_ups(core::array(*e, "skill_ups"));
   }
+  if (!is_copy(copy_id)) return {0, 0, 0};
+  return _clean_skill_ups(core::array(_offline_skill_ups, copy_id));
+}
+
+std::array<int, 3> Backend::entry_skill_ups(const json& entry) const {
+  if (is_signed_in()) return _clean_skill_ups(core::array(entry, "skill_ups"));
+  const std::string id = core::text(entry, "id");
+  if (id.empty()) return {0, 0, 0};  // as is_copy answers for an empty id
+  return _clean_skill_ups(core::array(_offline_skill_ups, id));
+}
+
+std::array<int, 3> Backend::_clean_skill_ups(const json& raw) const {
   if (!_rules.clean_skill_ups) {
     core::log_warn("backend: no skill-up rule registered; counts read as 0");
     return {0, 0, 0};
   }
-  return _rules.clean_skill_ups(*raw);
+  return _rules.clean_skill_ups(raw);
 }
 
 int Backend::copy_awaken(std::string_view copy_id) const {

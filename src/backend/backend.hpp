@@ -339,6 +339,8 @@ class Backend {
   std::string copy_hero(std::string_view copy_id) const;
   int copy_level(std::string_view copy_id) const;
   std::array<int, 3> copy_skill_ups(std::string_view copy_id) const;
+  // copy_skill_ups of the copy an entry of copy_list() describes, without looking it up again.
+  std::array<int, 3> entry_skill_ups(const json& entry) const;
   int copy_awaken(std::string_view copy_id) const;
   bool copy_locked(std::string_view copy_id) const;
   void set_hero_copies(json list) { hero_copies = list.is_array() ? std::move(list) : json::array(); }
@@ -741,6 +743,8 @@ class Backend {
   // lookup), else the offline list, built into `_offline_copy_list` again only after one of its
   // sources (rules, offline levels, test copies) changed.
   const json& _copy_list() const;
+  // The skill-up rule applied to a raw list (zeros, with a warning, without a rule).
+  std::array<int, 3> _clean_skill_ups(const json& raw) const;
   mutable json _offline_copy_list = json::array();
   mutable bool _offline_copies_stale = true;
 

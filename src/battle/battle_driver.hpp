@@ -242,6 +242,7 @@ class BattleDriver : public engine::Node {
   struct CopyInfo {
     bool owned = false;
     int level = 1;
+    std::array<int, 3> skill_ups{};
   };
   std::map<std::string, CopyInfo, std::less<>> _copies;
   // Each unit's action times for slots 1 to 3, noted when it is registered.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "backend/backend.hpp"
 #include "battle/battle_driver.hpp"
 #include "battle/hero_identity.hpp"
 #include "battle/kit_registry.hpp"
@@ -105,8 +104,7 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   // 3. Shown level and copy.
   const bool leveled = wanted.player_side || wanted.loadout != nullptr;
   int level = 1;
-  const backend::Backend& be = backend::Backend::instance();
-  bool owned_copy = false;
+  const CopyInfo* owned_copy = nullptr;  // the line-up copy the hero fights as
   if (wanted.loadout != nullptr) {
     data.copy_id = wanted.loadout->owner();
     level = wanted.loadout->level;
@@ -114,7 +112,7 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
     auto chosen = _copy_for_hero.find(data.hero_id);
     const std::string copy = chosen != _copy_for_hero.end() ? chosen->second : data.hero_id;
     if (auto info = _copies.find(copy); info != _copies.end() && info->second.owned) {
-      owned_copy = true;
+      owned_copy = &info->second;
       data.copy_id = copy;
       level = info->second.level;
     } else {
@@ -183,8 +181,8 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   // 9. Skill-ups.
   if (wanted.loadout != nullptr) {
     unit->skill_up_levels = wanted.loadout->ups;
-  } else if (owned_copy) {
-    unit->skill_up_levels = be.copy_skill_ups(unit->hero_data.copy_id);
+  } else if (owned_copy != nullptr) {
+    unit->skill_up_levels = owned_copy->skill_ups;
   }
 
   // 10-11. Visual and bars (nothing in headless runs).
