@@ -9,24 +9,27 @@
 namespace torlune::battle {
 
 json BattleReportRecord::to_json() const {
-  // Filled field by field: an initializer list would build every pair as a small array first.
+  // Filled field by field in key order, each at the end of the map (an initializer list would
+  // build every pair as a small array first).
   json out = json::object();
-  out["v"] = v;
-  out["stage"] = stage;
-  out["seed"] = seed;
-  out["wall_ms"] = wall_ms;
-  out["turns"] = turns;
-  out["hero_turns"] = hero_turns;
-  out["damage"] = damage;
-  out["enemy_hp"] = enemy_hp;
-  out["waves"] = waves;
-  out["fallen"] = fallen;
-  out["hard"] = hard;
-  out["team"] = team;
-  out["rounds"] = rounds;
-  out["wb_log"] = wb_log;
-  out["boss"] = boss;
-  out["boss_level"] = boss_level;
+  json::object_t& fields = out.get_ref<json::object_t&>();
+  auto add = [&fields](const char* key, json value) { fields.emplace_hint(fields.end(), key, std::move(value)); };
+  add("boss", boss);
+  add("boss_level", boss_level);
+  add("damage", damage);
+  add("enemy_hp", enemy_hp);
+  add("fallen", fallen);
+  add("hard", hard);
+  add("hero_turns", hero_turns);
+  add("rounds", rounds);
+  add("seed", seed);
+  add("stage", stage);
+  add("team", team);
+  add("turns", turns);
+  add("v", v);
+  add("wall_ms", wall_ms);
+  add("waves", waves);
+  add("wb_log", wb_log);
   return out;
 }
 
