@@ -132,34 +132,34 @@ void BattleUnit::_notification(engine::Notification what) {
 
 // --- set-up and placement -------------------------------------------------------------------
 
-void BattleUnit::setup_unit(data::HeroData data) {
-  hero_data = std::move(data);
-  const data::HeroData& record = hero_data;
+void BattleUnit::setup_unit(data::HeroData record) {
+  hero_data = std::move(record);
+  const data::HeroData& data = hero_data;
   _has_record = true;
-  max_hp = record.base_max_hp;
+  max_hp = data.base_max_hp;
   current_hp = max_hp;
-  atk_pct = record.base_atk_pct;
-  penetration = std::min(record.base_penetration, PENETRATION_CAP);
-  crit_dmg = record.base_crit_dmg;
-  p_atk = rounded(record.base_p_atk * (1.0 + atk_pct / 100.0));
-  m_atk = rounded(record.base_m_atk * (1.0 + atk_pct / 100.0));
-  p_def = record.base_p_def;
-  m_def = record.base_m_def;
-  crit = record.base_crit;
-  crit_resis = record.base_crit_resis;
-  crit_def = record.base_crit_def;
-  accuracy = record.base_accuracy;
-  debuff_acc = record.base_debuff_acc;
-  evasion = record.base_evasion;
-  debuff_resis = record.base_debuff_resis;
-  spd = record.base_spd;
-  spd_frac = record.base_spd_frac;
+  atk_pct = data.base_atk_pct;
+  penetration = std::min(data.base_penetration, PENETRATION_CAP);
+  crit_dmg = data.base_crit_dmg;
+  p_atk = rounded(data.base_p_atk * (1.0 + atk_pct / 100.0));
+  m_atk = rounded(data.base_m_atk * (1.0 + atk_pct / 100.0));
+  p_def = data.base_p_def;
+  m_def = data.base_m_def;
+  crit = data.base_crit;
+  crit_resis = data.base_crit_resis;
+  crit_def = data.base_crit_def;
+  accuracy = data.base_accuracy;
+  debuff_acc = data.base_debuff_acc;
+  evasion = data.base_evasion;
+  debuff_resis = data.base_debuff_resis;
+  spd = data.base_spd;
+  spd_frac = data.base_spd_frac;
   def_cap = ChapterStandard::DEFAULT_DEF_CAP;
   dodge_cap = ChapterStandard::DEFAULT_DODGE_CAP;
   debuff_cap = ChapterStandard::DEFAULT_DEBUFF_CAP;
   current_atb = _ctx->rng.randf_range(0.0, 0.5);
-  skill_2_current_cd = record.skill_2_max_cd;
-  skill_3_current_cd = record.skill_3_max_cd;
+  skill_2_current_cd = data.skill_2_max_cd;
+  skill_3_current_cd = data.skill_3_max_cd;
   is_alive = true;
   _turn_serial = 0;
   aiden_ultimate_motion = false;
