@@ -33,7 +33,11 @@ class BenchFights {
   BenchFights() {
     core::set_log_quiet(true);
     data::TeamRoster::register_backend_rules();
-    backend::Backend::instance().set_access_token("bench");
+    auto& be = backend::Backend::instance();
+    be.set_access_token("bench");
+    // The player's bag was fetched before (empty): no gear request per fight.
+    be.equipment = json::array();
+    be.equipment_loaded = true;
     _config.services = &_services;
     _config.args = battle::BattleArgs({}, [this](std::string_view) { return std::to_string(seed); });
     battle::BattlePrototype::register_screen(tree, _config);

@@ -17,7 +17,7 @@ namespace {
 const json* find_entry(const json& list, std::string_view id) {
   if (!list.is_array()) return nullptr;
   for (const auto& e : list) {
-    if (e.is_object() && core::text(e, "id") == id) return &e;
+    if (e.is_object() && core::text_is(e, "id", id)) return &e;
   }
   return nullptr;
 }
@@ -38,6 +38,8 @@ json Backend::copies() const { return _copy_list(); }
 const json& Backend::_copy_list() const {
   if (is_signed_in()) return hero_copies;
   json& out = _offline_copy_list;
+  if (!_offline_copies_stale) return out;
+  _offline_copies_stale = false;
   out = json::array();
   for (const auto& hero : _rules.released_heroes) {
     std::string id = hero + "#1";
@@ -89,15 +91,23 @@ int Backend::copy_level(std::string_view copy_id) const {
 }
 
 std::array<int, 3> Backend::copy_skill_ups(std::string_view copy_id) const {
-  json raw;
   if (is_signed_in()) {
     const json* e = find_entry(hero_copies, copy_id);
     if (!e) return {0, 0, 0};
-    raw = core::array(*e, "skill_ups");
-  } else {
-    if (!is_copy(copy_id)) return {0, 0, 0};
-    raw = core::array(_offline_skill_ups, copy_id);
+    return _clean_skill_ups(core::array(*e, "skill_ups"));
   }
+  if (!is_copy(copy_id)) return {0, 0, 0};
+  return _clean_skill_ups(core::array(_offline_skill_ups, copy_id));
+}
+
+std::array<int, 3> Backend::entry_skill_ups(const json& entry) const {
+  if (is_signed_in()) return _clean_skill_ups(core::array(entry, "skill_ups"));
+  const std::string id = core::text(entry, "id");
+  if (id.empty()) return {0, 0, 0};  // as is_copy answers for an empty id
+  return _clean_skill_ups(core::array(_offline_skill_ups, id));
+}
+
+std::array<int, 3> Backend::_clean_skill_ups(const json& raw) const {
   if (!_rules.clean_skill_ups) {
     core::log_warn("backend: no skill-up rule registered; counts read as 0");
     return {0, 0, 0};
@@ -118,6 +128,7 @@ bool Backend::copy_locked(std::string_view copy_id) const {
 
 void Backend::set_offline_copy_level(std::string_view copy_id, int level) {
   _offline_copy_levels[std::string(copy_id)] = level;
+  _offline_copies_stale = true;
 }
 
 void Backend::set_offline_skill_ups(std::string_view copy_id, json ups) {
@@ -296,6 +307,7 @@ void Backend::reset() {
   _offline_skill_ups = json::object();
   _offline_awaken = json::object();
   _offline_test_copies = json::array();
+  _offline_copies_stale = true;
   _realtime.reset();
   set_web_socket_factory(nullptr);
   _drop_pipe();

@@ -152,7 +152,10 @@ class Backend {
   // The process-wide instance.
   static Backend& instance();
 
-  void set_rules(Rules rules) { _rules = std::move(rules); }
+  void set_rules(Rules rules) {
+    _rules = std::move(rules);
+    _offline_copies_stale = true;
+  }
   const Rules& rules() const { return _rules; }
 
   // ---- configuration
@@ -328,12 +331,16 @@ class Backend {
   // Signed in the server's copy list; signed out one copy per released hero ("<hero>#1") at
   // its offline level, then the developer test copies.
   json copies() const;
+  // The same list read in place (no copy); it stays as it is until the copies change.
+  const json& copy_list() const { return _copy_list(); }
   std::vector<json> copies_of(std::string_view hero_id) const;
   std::string best_copy(std::string_view hero_id) const;
   bool is_copy(std::string_view id) const;
   std::string copy_hero(std::string_view copy_id) const;
   int copy_level(std::string_view copy_id) const;
   std::array<int, 3> copy_skill_ups(std::string_view copy_id) const;
+  // copy_skill_ups of the copy an entry of copy_list() describes, without looking it up again.
+  std::array<int, 3> entry_skill_ups(const json& entry) const;
   int copy_awaken(std::string_view copy_id) const;
   bool copy_locked(std::string_view copy_id) const;
   void set_hero_copies(json list) { hero_copies = list.is_array() ? std::move(list) : json::array(); }
@@ -344,6 +351,7 @@ class Backend {
   void set_offline_copy_locked(std::string_view copy_id, bool locked);
   void set_offline_test_copies(json list) {
     _offline_test_copies = list.is_array() ? std::move(list) : json::array();
+    _offline_copies_stale = true;
   }
 
   // ---- stamina, items, gold, story keys, codes, telemetry
@@ -732,9 +740,13 @@ class Backend {
   json _offline_awaken = json::object();
   json _offline_test_copies = json::array();
   // The copy list the lookups read: the server's list itself when signed in (no copy per
-  // lookup), else the offline list rebuilt into `_offline_copy_list` on each call.
+  // lookup), else the offline list, built into `_offline_copy_list` again only after one of its
+  // sources (rules, offline levels, test copies) changed.
   const json& _copy_list() const;
+  // The skill-up rule applied to a raw list (zeros, with a warning, without a rule).
+  std::array<int, 3> _clean_skill_ups(const json& raw) const;
   mutable json _offline_copy_list = json::array();
+  mutable bool _offline_copies_stale = true;
 
   // ---- economy
   // Stores a gear list that came from outside, cleaned by the gear rules.

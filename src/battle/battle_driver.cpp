@@ -156,21 +156,33 @@ engine::Task BattleDriver::_start_road() {
   if (!arena) {
     _line_up = _services->battle_assignment(stage_id, _stage_active ? StageDB::guests(stage_id)
                                                                      : std::vector<std::string>{});
-    // One read of the copy list serves every key (each backend lookup would build it anew).
-    const json copies = backend::Backend::instance().copies();
-    for (const auto& [key, slot] : _line_up) {
-      std::string hero = key.substr(0, key.find('#'));
-      CopyInfo info;
-      for (const json& entry : copies) {
-        if (entry.is_object() && core::text(entry, "id") == key) {
-          info.owned = true;
-          info.level = static_cast<int>(core::integer(entry, "level", 1));
-          hero = core::text(entry, "hero_id", hero);
-          break;
-        }
+    // One pass over the copy list finds every key's entry (the first with its id).
+    const backend::Backend& be = backend::Backend::instance();
+    std::vector<std::pair<std::string_view, const json*>> entries;
+    for (const auto& [key, slot] : _line_up) entries.emplace_back(key, nullptr);
+    std::size_t missing = entries.size();
+    for (const json& entry : be.copy_list()) {
+      if (missing == 0) break;
+      if (!entry.is_object()) continue;
+      const std::string id = core::text(entry, "id");
+      for (auto& [key, found] : entries) {
+        if (found != nullptr || key != id) continue;
+        found = &entry;
+        --missing;
+        break;
       }
-      _copies[key] = info;
-      _copy_for_hero[hero] = key;
+    }
+    for (const auto& [key, entry] : entries) {
+      std::string hero(key.substr(0, key.find('#')));
+      CopyInfo info;
+      if (entry != nullptr) {
+        info.owned = true;
+        info.level = static_cast<int>(core::integer(*entry, "level", 1));
+        info.skill_ups = be.entry_skill_ups(*entry);
+        hero = core::text(*entry, "hero_id", hero);
+      }
+      _copies[std::string(key)] = info;
+      _copy_for_hero[hero] = std::string(key);
       fighting.push_back(std::move(hero));
     }
     _team_bonus = TeamBonus::evaluate(fighting);

@@ -242,6 +242,7 @@ class BattleDriver : public engine::Node {
   struct CopyInfo {
     bool owned = false;
     int level = 1;
+    std::array<int, 3> skill_ups{};
   };
   std::map<std::string, CopyInfo, std::less<>> _copies;
   // Each unit's action times for slots 1 to 3, noted when it is registered.
@@ -250,6 +251,7 @@ class BattleDriver : public engine::Node {
   double _guild_bonus = 0.0;
   data::GearList _gear;
   std::vector<std::string> _wave_units;
+  int _wave_level = 1;  // the level of the wave's monsters (1 outside a stage)
   int _wave_total = 0;
 
   double _start_real = 0.0;

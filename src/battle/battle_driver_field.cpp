@@ -31,13 +31,14 @@ void BattleDriver::spawn_wave(int index, bool slide_in) {
   _view->set_turn_count(1);
 
   // 2. The monsters, built in order at a provisional front-middle slot.
-  const data::WaveDef wave = StageDB::wave(stage_id, index);
-  _wave_units = wave.units;
+  data::WaveDef wave = StageDB::wave(stage_id, index);
+  _wave_units = std::move(wave.units);
+  _wave_level = _stage_active ? StageDB::wave_level(stage_id, index) : 1;
   enemy_squad.clear();
-  for (const std::string& id : wave.units) enemy_squad.push_back(build_monster(id));
+  for (const std::string& id : _wave_units) enemy_squad.push_back(build_monster(id));
 
   // 3-4. Music and arrangement.
-  _services->play_battle_music(wave.units);
+  _services->play_battle_music(_wave_units);
   {
     std::vector<UnitPlacement> placed = UnitPlacement::wrap(enemy_squad);
     data::Formation::arrange_opponents(UnitPlacement::pointers(placed), wave.template_name, wave.slots);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "backend/backend.hpp"
 #include "battle/battle_driver.hpp"
 #include "battle/hero_identity.hpp"
 #include "battle/kit_registry.hpp"
@@ -50,10 +49,7 @@ void take_secondary(data::HeroData& data, const Stats& s) {
 }  // namespace
 
 engine::Vec2 BattleDriver::get_slot_position(bool is_player, FormationRow row, FormationLane lane) {
-  for (const data::FormationSlot& slot : data::Formation::slots(data::Formation::DEFAULT_KEY, !is_player)) {
-    if (slot.row == row && slot.lane == lane) return slot.pos;
-  }
-  return {};
+  return data::Formation::slot_position(data::Formation::DEFAULT_KEY, !is_player, row, lane).value_or(engine::Vec2{});
 }
 
 void BattleDriver::apply_secondary_stats(data::HeroData& data, int level) {
@@ -108,8 +104,7 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   // 3. Shown level and copy.
   const bool leveled = wanted.player_side || wanted.loadout != nullptr;
   int level = 1;
-  const backend::Backend& be = backend::Backend::instance();
-  bool owned_copy = false;
+  const CopyInfo* owned_copy = nullptr;  // the line-up copy the hero fights as
   if (wanted.loadout != nullptr) {
     data.copy_id = wanted.loadout->owner();
     level = wanted.loadout->level;
@@ -117,7 +112,7 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
     auto chosen = _copy_for_hero.find(data.hero_id);
     const std::string copy = chosen != _copy_for_hero.end() ? chosen->second : data.hero_id;
     if (auto info = _copies.find(copy); info != _copies.end() && info->second.owned) {
-      owned_copy = true;
+      owned_copy = &info->second;
       data.copy_id = copy;
       level = info->second.level;
     } else {
@@ -181,13 +176,13 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   unit->position = get_slot_position(wanted.player_side, wanted.row, wanted.lane);
   unit->update_depth();
   add_child(std::move(made));
-  unit->setup_unit(data);
+  unit->setup_unit(std::move(data));
 
   // 9. Skill-ups.
   if (wanted.loadout != nullptr) {
     unit->skill_up_levels = wanted.loadout->ups;
-  } else if (owned_copy) {
-    unit->skill_up_levels = be.copy_skill_ups(data.copy_id);
+  } else if (owned_copy != nullptr) {
+    unit->skill_up_levels = owned_copy->skill_ups;
   }
 
   // 10-11. Visual and bars (nothing in headless runs).
@@ -220,6 +215,8 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
   data::HeroData data;
   data.hero_id = std::string(monster_id);
   const bool world_boss_fight = _mode == BattleMode::world_boss;
+  const int level = _wave_level;
+  const bool rules_apply = _stage_active && def != nullptr && data::MonsterRules::applies(stage_id, monster_id);
   if (def != nullptr) {
     // 1. Identity.
     data.hero_name = data::tr(def->name);
@@ -228,34 +225,11 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
     if (world_boss_fight && monster_id == WORLD_BOSS_ID) {
       if (auto e = element_from_key(StageDB::dungeon.element.value_or(""))) data.element = *e;
     }
-    // 2-3. Catalogue statistics scaled by the stage.
-    const data::StageDB::FallbackStats f = StageDB::fallback_stats(stage_id, monster_id);
-    const double mode_mult = StageDB::is_dungeon(stage_id) ? StageDB::dungeon.stat_mult.value_or(1.0) : 1.0;
-    data.base_max_hp = static_cast<int>(f.hp);
-    data.base_p_atk = static_cast<int>(f.atk);
-    data.base_m_atk = def->magic ? data.base_p_atk : 0;
-    data.base_p_def = static_cast<int>(f.p_def);
-    data.base_m_def = static_cast<int>(f.m_def);
-    data.base_crit = 15.0;
-    data.base_crit_resis = 5.0;
-    apply_secondary_stats(data);
-    if (def->evasion) data.base_evasion = *def->evasion;
-    data.base_debuff_acc = 10.0 + f.debuff_bonus;
-    data.base_debuff_resis = 10.0 + f.debuff_bonus;
-    data.base_atk_pct = 0.0;
-    data.base_penetration = 0.0;
-    data.base_spd = def->spd;
-    if (mode_mult != 1.0) {
-      data.base_spd = rounded(data.base_spd * mode_mult);
-      for (double* v : {&data.base_crit, &data.base_crit_resis, &data.base_crit_def, &data.base_accuracy,
-                        &data.base_evasion, &data.base_debuff_acc, &data.base_debuff_resis}) {
-        *v *= mode_mult;
-      }
-    }
-    // 4. The monster rules replace all of that where they apply.
-    if (_stage_active && data::MonsterRules::applies(stage_id, monster_id)) {
-      const data::MonsterRules::UnitStats s = data::MonsterRules::unit_stats(
-          stage_id, monster_id, _wave_units, wave_index, StageDB::wave_level(stage_id, wave_index));
+    // 4. The monster rules give every number where they apply; 2-3. else the catalogue
+    // statistics scaled by the stage.
+    if (rules_apply) {
+      const data::MonsterRules::UnitStats s =
+          data::MonsterRules::unit_stats(stage_id, monster_id, _wave_units, wave_index, level);
       data.base_max_hp = static_cast<int>(s.hp);
       data.base_p_atk = static_cast<int>(s.p_atk);
       data.base_m_atk = static_cast<int>(s.m_atk);
@@ -266,6 +240,30 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
       take_secondary(data, s);
       data.base_atk_pct = 0.0;
       data.base_penetration = 0.0;
+    } else {
+      const data::StageDB::FallbackStats f = StageDB::fallback_stats(stage_id, monster_id);
+      const double mode_mult = StageDB::is_dungeon(stage_id) ? StageDB::dungeon.stat_mult.value_or(1.0) : 1.0;
+      data.base_max_hp = static_cast<int>(f.hp);
+      data.base_p_atk = static_cast<int>(f.atk);
+      data.base_m_atk = def->magic ? data.base_p_atk : 0;
+      data.base_p_def = static_cast<int>(f.p_def);
+      data.base_m_def = static_cast<int>(f.m_def);
+      data.base_crit = 15.0;
+      data.base_crit_resis = 5.0;
+      apply_secondary_stats(data);
+      if (def->evasion) data.base_evasion = *def->evasion;
+      data.base_debuff_acc = 10.0 + f.debuff_bonus;
+      data.base_debuff_resis = 10.0 + f.debuff_bonus;
+      data.base_atk_pct = 0.0;
+      data.base_penetration = 0.0;
+      data.base_spd = def->spd;
+      if (mode_mult != 1.0) {
+        data.base_spd = rounded(data.base_spd * mode_mult);
+        for (double* v : {&data.base_crit, &data.base_crit_resis, &data.base_crit_def, &data.base_accuracy,
+                          &data.base_evasion, &data.base_debuff_acc, &data.base_debuff_resis}) {
+          *v *= mode_mult;
+        }
+      }
     }
     // 6. Damage type and skills.
     data.damage_type = def->magic ? data::DamageType::MAGICAL : data::DamageType::PHYSICAL;
@@ -289,8 +287,8 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
   }
 
   // 7. The unit.
-  const std::string name = std::string(monster_id) + "_" + std::to_string(enemy_squad.size());
-  auto made = std::make_unique<BattleUnit>(_ctx, name);
+  std::string name = std::string(monster_id) + "_" + std::to_string(enemy_squad.size());
+  auto made = std::make_unique<BattleUnit>(_ctx, std::move(name));
   BattleUnit* unit = made.get();
   unit->is_player_team = false;
   unit->is_ranged = def != nullptr && def->ranged;
@@ -298,7 +296,7 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
   unit->position = get_slot_position(false, row, lane);
   unit->update_depth();
   add_child(std::move(made));
-  unit->setup_unit(data);
+  unit->setup_unit(std::move(data));
 
   // 8. World boss marks.
   if (world_boss_fight) {
@@ -316,7 +314,7 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
     unit->visual_sprite = _services->attach_visual(*unit, def->scene, boost);
     if (unit->visual_sprite != nullptr) unit->visual_sprite->set_mirrored(true);
   }
-  _ctx.fx->bind_overhead(*unit, _stage_active ? StageDB::wave_level(stage_id, wave_index) : 1);
+  _ctx.fx->bind_overhead(*unit, level);
 
   // 12. Registration.
   _register(unit);

@@ -9,10 +9,28 @@
 namespace torlune::battle {
 
 json BattleReportRecord::to_json() const {
-  return {{"v", v},           {"stage", stage},       {"seed", seed},         {"wall_ms", wall_ms},
-          {"turns", turns},   {"hero_turns", hero_turns}, {"damage", damage}, {"enemy_hp", enemy_hp},
-          {"waves", waves},   {"fallen", fallen},     {"hard", hard},         {"team", team},
-          {"rounds", rounds}, {"wb_log", wb_log},     {"boss", boss},         {"boss_level", boss_level}};
+  // Filled field by field in key order, each at the end of the map (an initializer list would
+  // build every pair as a small array first).
+  json out = json::object();
+  json::object_t& fields = out.get_ref<json::object_t&>();
+  auto add = [&fields](const char* key, json value) { fields.emplace_hint(fields.end(), key, std::move(value)); };
+  add("boss", boss);
+  add("boss_level", boss_level);
+  add("damage", damage);
+  add("enemy_hp", enemy_hp);
+  add("fallen", fallen);
+  add("hard", hard);
+  add("hero_turns", hero_turns);
+  add("rounds", rounds);
+  add("seed", seed);
+  add("stage", stage);
+  add("team", team);
+  add("turns", turns);
+  add("v", v);
+  add("wall_ms", wall_ms);
+  add("waves", waves);
+  add("wb_log", wb_log);
+  return out;
 }
 
 json BattleReport::take() {

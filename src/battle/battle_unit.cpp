@@ -117,9 +117,9 @@ BattleUnit::~BattleUnit() {
 
 void BattleUnit::_enter_tree() {
   if (_pending_record) {
-    const data::HeroData record = std::move(*_pending_record);
+    data::HeroData record = std::move(*_pending_record);
     _pending_record.reset();
-    setup_unit(record);
+    setup_unit(std::move(record));
   }
 }
 
@@ -132,8 +132,9 @@ void BattleUnit::_notification(engine::Notification what) {
 
 // --- set-up and placement -------------------------------------------------------------------
 
-void BattleUnit::setup_unit(const data::HeroData& data) {
-  hero_data = data;
+void BattleUnit::setup_unit(data::HeroData record) {
+  hero_data = std::move(record);
+  const data::HeroData& data = hero_data;
   _has_record = true;
   max_hp = data.base_max_hp;
   current_hp = max_hp;
@@ -162,8 +163,11 @@ void BattleUnit::setup_unit(const data::HeroData& data) {
   is_alive = true;
   _turn_serial = 0;
   aiden_ultimate_motion = false;
-  _statuses->detach();
-  _statuses = std::make_unique<StatusSet>(this, _ctx->rng, static_cast<StatusSet::Listener*>(this));
+  // A fresh set of statuses: the one the unit was made with while it is still untouched.
+  if (!_statuses->entries().empty() || _statuses->unit() != this) {
+    _statuses->detach();
+    _statuses = std::make_unique<StatusSet>(this, _ctx->rng, static_cast<StatusSet::Listener*>(this));
+  }
   skip_reason = {};
   if (!_visuals_bound) {
     _visuals_bound = true;

@@ -117,7 +117,7 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   const StatusSet& statuses() const { return *_statuses; }
 
   // --- set-up and placement -----------------------------------------------------------------
-  void setup_unit(const data::HeroData& data);
+  void setup_unit(data::HeroData record);
   void set_grid_position(FormationRow row, FormationLane lane);
   void update_depth();
   engine::Vec2 get_body_center_global() const;

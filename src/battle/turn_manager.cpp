@@ -13,6 +13,11 @@ TurnManager::TurnManager() : engine::Node("TurnManager") {}
 
 void TurnManager::register_unit(BattleUnit* unit) {
   if (unit == nullptr || std::find(units.begin(), units.end(), unit) != units.end()) return;
+  if (units.empty()) {
+    // Room for a whole field at once: six heroes and a wave of up to six monsters.
+    units.reserve(12);
+    _death_links.reserve(12);
+  }
   units.push_back(unit);
   _death_links.push_back(unit->unit_died.connect(this, [this](BattleUnit* u) { _on_unit_died(u); }));
 }

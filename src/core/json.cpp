@@ -99,6 +99,13 @@ std::string text(const json& obj, std::string_view key, std::string_view def) {
   return f ? to_text(*f, def) : std::string(def);
 }
 
+bool text_is(const json& obj, std::string_view key, std::string_view value) {
+  const json* f = field(obj, key);
+  if (f == nullptr) return value.empty();
+  if (f->is_string()) return f->get_ref<const std::string&>() == value;
+  return to_text(*f) == value;
+}
+
 bool flag(const json& obj, std::string_view key, bool def) {
   const json* f = field(obj, key);
   return f ? to_flag(*f, def) : def;

@@ -25,6 +25,8 @@ double num(const json& obj, std::string_view key, double def = 0.0);
 std::int64_t integer(const json& obj, std::string_view key, std::int64_t def = 0);
 std::string text(const json& obj, std::string_view key, std::string_view def = {});
 bool flag(const json& obj, std::string_view key, bool def = false);
+// text(obj, key) == value, without building the text when the field holds a string.
+bool text_is(const json& obj, std::string_view key, std::string_view value);
 // The array / object under the key, or an empty one.
 const json& array(const json& obj, std::string_view key);
 const json& object(const json& obj, std::string_view key);

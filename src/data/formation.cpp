@@ -119,22 +119,36 @@ double Formation::lane_y(double y) {
   return battle_top_y + (y - LANE_TOP_DEFAULT) * (battle_bottom_y - battle_top_y) / (LANE_BOTTOM - LANE_TOP_DEFAULT);
 }
 
+namespace {
+
+// Slot i of a template row, on the current lanes.
+FormationSlot slot_of(std::span<const Vec2> row, std::size_t i, FormationRow which, bool mirrored) {
+  double x = row[i].x;
+  if (mirrored) x = Formation::SCREEN_WIDTH - x;
+  return {which, lane_of(i, row.size()), Vec2{static_cast<float>(x), static_cast<float>(Formation::lane_y(row[i].y))}};
+}
+
+}  // namespace
+
 std::vector<FormationSlot> Formation::slots(std::string_view key, bool mirrored) {
   std::vector<FormationSlot> out;
   const FormationTemplate* t = find_template(key);
   if (!t) return out;
   out.reserve(static_cast<std::size_t>(t->size()));
-  auto add_row = [&](std::span<const Vec2> row, FormationRow which) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      double x = row[i].x;
-      if (mirrored) x = SCREEN_WIDTH - x;
-      out.push_back({which, lane_of(i, row.size()),
-                     Vec2{static_cast<float>(x), static_cast<float>(lane_y(row[i].y))}});
-    }
-  };
-  add_row(t->front, FormationRow::FRONT);
-  add_row(t->back, FormationRow::BACK);
+  for (std::size_t i = 0; i < t->front.size(); ++i) out.push_back(slot_of(t->front, i, FormationRow::FRONT, mirrored));
+  for (std::size_t i = 0; i < t->back.size(); ++i) out.push_back(slot_of(t->back, i, FormationRow::BACK, mirrored));
   return out;
+}
+
+std::optional<Vec2> Formation::slot_position(std::string_view key, bool mirrored, FormationRow row,
+                                             FormationLane lane) {
+  const FormationTemplate* t = find_template(key);
+  if (!t) return std::nullopt;
+  const std::span<const Vec2> cells = row == FormationRow::FRONT ? t->front : t->back;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (lane_of(i, cells.size()) == lane) return slot_of(cells, i, row, mirrored).pos;
+  }
+  return std::nullopt;
 }
 
 void Formation::place(Units units, std::string_view key, std::span<const int> slot_indices, bool mirrored,

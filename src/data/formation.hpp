@@ -9,6 +9,7 @@
 // the right-hand side uses the same templates with x mirrored to 1152 - x.
 #include <array>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ class Formation {
   static double lane_y(double y);
   // The slot list of a template; empty for an unknown key.
   static std::vector<FormationSlot> slots(std::string_view key, bool mirrored = false);
+  // The position of the slot with that row and lane (as in `slots`); nothing when there is none.
+  static std::optional<engine::Vec2> slot_position(std::string_view key, bool mirrored, FormationRow row,
+                                                   FormationLane lane);
 
   // Puts unit i on slot `slot_indices[i]`: row and lane, drawing order y / 4, position. With a
   // `mover` inside a tree each unit walks there over WALK_SECONDS (quadratic ease-out, game time,

@@ -5,7 +5,7 @@
 namespace torlune::data {
 
 const MonsterDef* MonsterDB::find(std::string_view monster_id) {
-    return find_by(MONSTERS, &MonsterDef::id, monster_id);
+    return indexed_find<MONSTERS, &MonsterDef::id>(monster_id);
 }
 
 std::string MonsterDB::display_name(std::string_view monster_id) {

@@ -1,7 +1,9 @@
 #include "data/monster_rules.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 
 #include "data/dungeon_db.hpp"
 #include "data/monster_db.hpp"
@@ -34,10 +36,71 @@ double boost_of(std::string_view stage_id) {
     return it == MonsterRules::boost_override.end() ? 1.0 : it->second;
 }
 
+// Everything the battle numbers of a monster on a story stage are computed from: the ids, the
+// wave, the level and the training lab's overrides of the stage (tables are constant). Dungeon
+// stages also read the current dungeon, so they are never kept.
+struct UnitStatsInputs {
+    std::string_view stage;
+    std::string_view monster;
+    std::span<const std::string> wave;
+    int level = 0;
+    std::optional<double> margin;
+    double boost = 1.0;
+
+    static UnitStatsInputs of(std::string_view stage, std::string_view monster,
+                              std::span<const std::string> wave, int level) {
+        UnitStatsInputs in{stage, monster, wave, level, std::nullopt, boost_of(stage)};
+        if (auto it = MonsterRules::margin_override.find(stage); it != MonsterRules::margin_override.end())
+            in.margin = it->second;
+        return in;
+    }
+
+    std::uint64_t hash() const {
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](std::string_view text) {
+            for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            h = (h ^ 0xffu) * 1099511628211ull;  // end of a text
+        };
+        mix(stage);
+        mix(monster);
+        for (const std::string& unit : wave) mix(unit);
+        h ^= static_cast<std::uint64_t>(level) * 0x9e3779b97f4a7c15ull;
+        h ^= std::bit_cast<std::uint64_t>(boost) + (margin ? std::bit_cast<std::uint64_t>(*margin) : 0x5bd1e995u);
+        return h;
+    }
+};
+
+struct KeptUnitStats {
+    std::string stage;
+    std::string monster;
+    std::vector<std::string> wave;
+    int level = 0;
+    std::optional<double> margin;
+    double boost = 1.0;
+    MonsterRules::UnitStats stats;
+
+    bool matches(const UnitStatsInputs& in) const {
+        return level == in.level && stage == in.stage && monster == in.monster &&
+               std::equal(wave.begin(), wave.end(), in.wave.begin(), in.wave.end()) &&
+               std::bit_cast<std::uint64_t>(boost) == std::bit_cast<std::uint64_t>(in.boost) &&
+               margin.has_value() == in.margin.has_value() &&
+               (!margin || std::bit_cast<std::uint64_t>(*margin) == std::bit_cast<std::uint64_t>(*in.margin));
+    }
+};
+
+// Story stages have a few hundred (stage, wave, monster) combinations: all of them stay kept
+// (up to KEPT_LIMIT, past which the training lab's stream of overrides starts the store anew).
+constexpr std::size_t KEPT_LIMIT = 4096;
+
+std::unordered_multimap<std::uint64_t, KeptUnitStats>& kept_unit_stats() {
+    static std::unordered_multimap<std::uint64_t, KeptUnitStats> kept;
+    return kept;
+}
+
 }  // namespace
 
 const MonsterRules::KindRow* MonsterRules::kind_of(std::string_view monster_id) {
-    return find_by(KIND, &KindRow::monster_id, monster_id);
+    return indexed_find<KIND, &KindRow::monster_id>(monster_id);
 }
 
 const MonsterRules::SplitFrom* MonsterRules::split_of(std::string_view kind) {
@@ -53,7 +116,7 @@ std::optional<GearLadder> MonsterRules::ladder_for(std::string_view stage_id) {
     if (StageDB::is_tower(stage_id)) return TowerDb::ladder(StageDB::dungeon.tower_floor.value_or(1));
     if (StageDB::is_dungeon(stage_id))
         return StageDB::recommended_level(stage_id) >= 20 ? DUNGEON_LADDER_HIGH : DUNGEON_LADDER;
-    if (const LadderRow* row = find_by(LADDER, &LadderRow::id, stage_id)) return row->ladder;
+    if (const LadderRow* row = indexed_find<LADDER, &LadderRow::id>(stage_id)) return row->ladder;
     return std::nullopt;
 }
 
@@ -183,6 +246,24 @@ std::int64_t MonsterRules::recommended_power(std::string_view stage_id) {
 
 MonsterRules::UnitStats MonsterRules::unit_stats(std::string_view stage_id, std::string_view monster_id,
                                                  std::span<const std::string> wave_units, int wave, int level) {
+    // The same inputs give the same numbers: a story stage's are worked out once.
+    if (StageDB::is_dungeon(stage_id)) return _unit_stats(stage_id, monster_id, wave_units, wave, level);
+    const UnitStatsInputs in = UnitStatsInputs::of(stage_id, monster_id, wave_units, level);
+    const std::uint64_t key = in.hash();
+    auto& kept = kept_unit_stats();
+    for (auto [it, end] = kept.equal_range(key); it != end; ++it) {
+        if (it->second.matches(in)) return it->second.stats;
+    }
+    const UnitStats out = _unit_stats(stage_id, monster_id, wave_units, wave, level);
+    if (kept.size() >= KEPT_LIMIT) kept.clear();
+    kept.emplace(key, KeptUnitStats{std::string(stage_id), std::string(monster_id),
+                                    std::vector<std::string>(wave_units.begin(), wave_units.end()), level,
+                                    in.margin, in.boost, out});
+    return out;
+}
+
+MonsterRules::UnitStats MonsterRules::_unit_stats(std::string_view stage_id, std::string_view monster_id,
+                                                  std::span<const std::string> wave_units, int wave, int level) {
     const StatBlock s = stats(monster_id, level);
     const double m = share(stage_id, monster_id, wave_units, wave);
     const MonsterDef* def = MonsterDB::find(monster_id);

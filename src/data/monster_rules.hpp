@@ -122,6 +122,11 @@ public:
     };
     static UnitStats unit_stats(std::string_view stage_id, std::string_view monster_id,
                                 std::span<const std::string> wave_units, int wave, int level);
+
+private:
+    // unit_stats worked out (unit_stats keeps the answers of story stages).
+    static UnitStats _unit_stats(std::string_view stage_id, std::string_view monster_id,
+                                 std::span<const std::string> wave_units, int wave, int level);
 };
 
 }  // namespace torlune::data

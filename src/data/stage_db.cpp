@@ -23,22 +23,33 @@ int parse_number(std::string_view s) {
     return value;
 }
 
-std::vector<std::string_view> split_hyphens(std::string_view id) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t pos = id.find('-', start);
-        parts.push_back(id.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
-        if (pos == std::string_view::npos) break;
-        start = pos + 1;
+// An id cut at its hyphens: the first two parts and how many parts there are.
+struct IdParts {
+    std::string_view first;
+    std::string_view second;
+    size_t count = 1;
+};
+
+IdParts split_hyphens(std::string_view id) {
+    IdParts parts;
+    size_t pos = id.find('-');
+    parts.first = id.substr(0, pos);
+    if (pos == std::string_view::npos) return parts;
+    const size_t start = pos + 1;
+    pos = id.find('-', start);
+    parts.second = id.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+    parts.count = 2;
+    while (pos != std::string_view::npos) {
+        ++parts.count;
+        pos = id.find('-', pos + 1);
     }
     return parts;
 }
 
 // "c-n" with both parts whole numbers.
 bool is_numbered_id(std::string_view id) {
-    const auto parts = split_hyphens(id);
-    return parts.size() == 2 && parse_number(parts[0]) > 0 && parse_number(parts[1]) > 0;
+    const IdParts parts = split_hyphens(id);
+    return parts.count == 2 && parse_number(parts.first) > 0 && parse_number(parts.second) > 0;
 }
 
 template <class Row>
@@ -87,7 +98,7 @@ WaveDef StageDB::WaveRow::to_wave() const {
 // ---- ids ------------------------------------------------------------------------------------
 
 const StageDB::StageRecord* StageDB::stage(std::string_view normal_id) {
-    return find_row(STAGES, normal_id);
+    return indexed_find<STAGES, &StageRecord::id>(normal_id);
 }
 
 int StageDB::chapter_number(std::string_view stage_id) {
@@ -95,8 +106,8 @@ int StageDB::chapter_number(std::string_view stage_id) {
 }
 
 int StageDB::stage_number(std::string_view stage_id) {
-    const auto parts = split_hyphens(stage_id);
-    return parts.size() >= 2 ? parse_number(parts[1]) : 0;
+    const IdParts parts = split_hyphens(stage_id);
+    return parts.count >= 2 ? parse_number(parts.second) : 0;
 }
 
 bool StageDB::is_dungeon(std::string_view stage_id) { return stage_id == DUNGEON_ID; }
@@ -193,8 +204,8 @@ std::optional<std::string> StageDB::background_file(
 
 std::string StageDB::next_stage_id(std::string_view stage_id) {
     if (is_dungeon(stage_id) || !is_numbered_id(stage_id)) return {};
-    const auto parts = split_hyphens(stage_id);
-    std::string next = std::string(parts[0]) + "-" + std::to_string(parse_number(parts[1]) + 1);
+    const IdParts parts = split_hyphens(stage_id);
+    std::string next = std::string(parts.first) + "-" + std::to_string(parse_number(parts.second) + 1);
     return has_stage(next) ? next : std::string();
 }
 

@@ -124,15 +124,25 @@ double TeamRoster::level_scale(int level) {
   return hi.scale + slope * (level - hi.level);
 }
 
+namespace {
+
+// A points row grown to a level (AGI unscaled).
+Points grown_points(const Points& row, int level) {
+  const double scale = TeamRoster::level_scale(level);
+  Points out = row;
+  for (int i : {STR, VIT, INT, DEX, LUK}) {
+    out[static_cast<size_t>(i)] = static_cast<int>(core::round_half_away(row[static_cast<size_t>(i)] * scale));
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<int> TeamRoster::points_at(std::string_view hero_id, int level) {
   const Points* p = points_row(hero_id);
   if (!p) return {};
-  double scale = level_scale(level);
-  std::vector<int> out(p->begin(), p->end());
-  for (int i : {STR, VIT, INT, DEX, LUK}) {
-    out[static_cast<size_t>(i)] = static_cast<int>(core::round_half_away((*p)[static_cast<size_t>(i)] * scale));
-  }
-  return out;
+  const Points grown = grown_points(*p, level);
+  return std::vector<int>(grown.begin(), grown.end());
 }
 
 StatBlock TeamRoster::derive_from(std::span<const int> points, bool magic, std::string_view role) {
@@ -175,8 +185,10 @@ StatBlock TeamRoster::derive_stats(std::string_view hero_id, std::span<const int
 }
 
 StatBlock TeamRoster::stats_at(std::string_view hero_id, int level) {
-  std::vector<int> pts = points_at(hero_id, level);
-  StatBlock s = derive_stats(hero_id, pts);
+  // No points row: the empty points of points_at, read as the hero's level-10 points (zeros).
+  const Points* row = points_row(hero_id);
+  const Points grown = row ? grown_points(*row, level) : Points{};
+  StatBlock s = derive_stats(hero_id, row ? std::span<const int>(grown) : std::span<const int>());
   if (sim_mult != 1.0) {
     s.hp *= sim_mult;
     s.p_atk *= sim_mult;
@@ -188,9 +200,9 @@ StatBlock TeamRoster::stats_at(std::string_view hero_id, int level) {
 }
 
 SecondaryStats TeamRoster::secondary(std::string_view hero_id, int level) {
-  if (points_row(hero_id)) {
-    std::vector<int> pts = points_at(hero_id, level);
-    StatBlock s = derive_stats(hero_id, pts);
+  if (const Points* row = points_row(hero_id)) {
+    const Points grown = grown_points(*row, level);
+    StatBlock s = derive_stats(hero_id, grown);
     return {s.crit, s.crit_resis, s.crit_def, s.hit, s.debuff_hit, s.debuff_resis, s.free};
   }
   std::string_view role = role_key(hero_id);

@@ -108,6 +108,39 @@ TEST_F(BackendCopies, LookupsSeeEveryChangeOfTheCopyList) {
   EXPECT_EQ(be.copies_of("lumi").size(), 1u);
   be.sign_out();
   EXPECT_EQ(be.copy_level("lumi#1"), 4);
+  // The offline list follows the released heroes of new rules, and a reset forgets the levels.
+  Backend::Rules rules = test_rules();
+  rules.released_heroes = {"aiden", "vesper"};
+  be.set_rules(rules);
+  EXPECT_TRUE(be.is_copy("vesper#1"));
+  EXPECT_FALSE(be.is_copy("lumi#1"));
+  be.set_offline_copy_level("aiden#1", 9);
+  EXPECT_EQ(be.copy_level("aiden#1"), 9);
+  be.reset();
+  be.set_rules(rules);
+  EXPECT_EQ(be.copy_level("aiden#1"), 1);
+  EXPECT_FALSE(be.is_copy("mira#9"));
+}
+
+// The skill-ups read from an entry of the copy list are those its id looks up, signed out (the
+// device table) and signed in (the entry's own list).
+TEST_F(BackendCopies, EntrySkillUpsMatchTheLookupById) {
+  auto expect_same = [this](const char* when) {
+    for (const json& entry : be.copy_list()) {
+      if (!entry.is_object()) continue;
+      const std::string id = core::text(entry, "id");
+      EXPECT_EQ(be.entry_skill_ups(entry), be.copy_skill_ups(id)) << when << " " << id;
+    }
+  };
+  be.set_offline_skill_ups("lumi#1", json::array({2, 1}));
+  be.set_offline_test_copies(json::parse(R"([{"id":"aiden#9","hero_id":"aiden","skill_ups":[3,3,3]}])"));
+  expect_same("signed out");
+  EXPECT_EQ(be.entry_skill_ups(json::parse(R"({"id":"lumi#1"})")), (std::array<int, 3>{2, 1, 0}));
+  scope.sign_in(json::object(),
+                json::parse(R"([{"id":"lumi#2","skill_ups":[1,"2"]},{"id":"lumi#3"},{"id":7,"skill_ups":[4]}])"),
+                json::object());
+  expect_same("signed in");
+  EXPECT_EQ(be.entry_skill_ups(be.copy_list()[0]), (std::array<int, 3>{1, 2, 0}));
 }
 
 TEST_F(BackendCopies, CopyHeroOfUnknownIds) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "data/monster_db.hpp"
 #include "data/monster_rules.hpp"
 #include "data/stage_db.hpp"
@@ -71,6 +74,47 @@ TEST_F(MonsterRulesTest, ShareCapsAndEdges) {
     // The training lab's margin replaces the ladder's.
     MonsterRules::margin_override["1-1"] = 0.5;
     EXPECT_NEAR(MonsterRules::share("1-1", "rift_imp", units({"rift_imp"})), 0.5, 1e-12);
+}
+
+// Battle numbers are kept per stage, monster, wave and level: whatever else they are read from
+// (the training lab's overrides, the current dungeon) must still count at every call.
+TEST_F(MonsterRulesTest, UnitStatsFollowEveryInput) {
+    auto expect_current = [](std::string_view stage, std::string_view monster, const std::vector<std::string>& wave,
+                             int level, const char* what) {
+        const StatBlock s = MonsterRules::stats(monster, level);
+        const double m = MonsterRules::share(stage, monster, wave);
+        const auto u = MonsterRules::unit_stats(stage, monster, wave, 0, level);
+        EXPECT_EQ(u.hp, std::max<std::int64_t>(1, std::llround(s.hp * MonsterRules::hp_mult(m, stage)))) << what;
+        EXPECT_EQ(u.p_atk, std::max<std::int64_t>(1, std::llround(s.p_atk * MonsterRules::atk_mult(m, stage))))
+            << what;
+    };
+    const auto wave = units({"rift_imp", "cursed_bunny"});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> wave;
+        int level;
+    };
+    const Step steps[] = {
+        {"first", [] {}, wave, 3},
+        {"again", [] {}, wave, 3},
+        {"margin", [] { MonsterRules::margin_override["1-9"] = 0.5; }, wave, 3},
+        {"boost", [] { MonsterRules::boost_override["1-9"] = 2.0; }, wave, 3},
+        {"overrides gone", [] { MonsterRules::margin_override.clear(); MonsterRules::boost_override.clear(); }, wave, 3},
+        {"other wave", [] {}, units({"rift_imp"}), 3},
+        {"other level", [] {}, wave, 7},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        expect_current("1-9", "rift_imp", step.wave, step.level, step.what);
+    }
+    // A dungeon's numbers follow the dungeon of the moment.
+    StageDB::dungeon = mode_fight(units({"world_titan"}));
+    StageDB::dungeon.world_boss = true;
+    for (int level : {20, 19, 20}) {
+        StageDB::dungeon.level = level;
+        expect_current("dungeon", "world_titan", units({"world_titan"}), 20, "dungeon");
+    }
 }
 
 TEST_F(MonsterRulesTest, HealthAndAttackMultipliers) {
