@@ -270,15 +270,15 @@ TimeBase SceneTree::game_base_for(const Node* owner) {
 TimerHandle SceneTree::add_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
   seconds = sane(seconds);
   if (repeat == Repeat::Yes && seconds <= 0) core::log_warn("add_timer: a repeating timer needs a period; it fires once");
-  return TimerHandle(this, _scheduler.add(game_base_for(owner), seconds, repeat == Repeat::Yes ? seconds : 0,
-                                          NodeRef(owner), std::move(fn)));
+  return TimerHandle(this, _scheduler.add(game_base_for(owner), seconds, repeat == Repeat::Yes ? seconds : 0, owner,
+                                          std::move(fn)));
 }
 
 TimerHandle SceneTree::add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
   seconds = sane(seconds);
   if (repeat == Repeat::Yes && seconds <= 0) core::log_warn("add_real_timer: a repeating timer needs a period; it fires once");
-  return TimerHandle(this, _scheduler.add(TimeBase::Real, seconds, repeat == Repeat::Yes ? seconds : 0, NodeRef(owner),
-                                          std::move(fn)));
+  return TimerHandle(this,
+                     _scheduler.add(TimeBase::Real, seconds, repeat == Repeat::Yes ? seconds : 0, owner, std::move(fn)));
 }
 
 // --- tweens ------------------------------------------------------------------------------------
