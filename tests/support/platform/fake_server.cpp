@@ -11,6 +11,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <algorithm>
 #include <deque>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -123,6 +124,7 @@ struct Connection {
   std::atomic<bool> ws_active{false};
   std::function<void(std::string)> ws_send;
   std::function<void(int, std::string)> ws_close;
+  std::function<void(int, std::function<void()>)> ws_stall;
 
   void close_socket(bool reset) {
     std::lock_guard lock(mutex);
@@ -375,12 +377,16 @@ struct FakeServer::Impl {
     std::deque<std::string> out;
     bool writing = false;
     bool closing = false;
+    bool stalled = false;
+    int stall_code = 0;
+    std::function<void()> on_stalled;
     std::optional<websocket::close_reason> pending_close;
 
     WsRunner(Impl& i, Connection& c, Stream& s) : impl(i), conn(c), ws(s) {}
 
     void read() {
       ws.async_read(buffer, [this](beast::error_code ec, std::size_t) {
+        if (stalled) return finish_stall();
         if (ec) return;  // closed or dropped: run() ends when nothing is left
         std::string text = beast::buffers_to_string(buffer.data());
         buffer.consume(buffer.size());
@@ -432,6 +438,27 @@ struct FakeServer::Impl {
       ws.async_close(cr, [](beast::error_code) {});
     }
 
+    // Cancels the pending read; its handler finishes the stall, once the stream is quiet.
+    void stall(int code, std::function<void()> done) {
+      if (stalled || closing) return;
+      stalled = true;
+      stall_code = code;
+      on_stalled = std::move(done);
+      beast::error_code ec;
+      conn.socket.cancel(ec);
+    }
+
+    void finish_stall() {
+      if (stall_code != 0) {
+        // A server's close frame (unmasked), written past the stream so that nothing follows it.
+        const unsigned char frame[] = {0x88, 0x02, static_cast<unsigned char>(stall_code >> 8),
+                                       static_cast<unsigned char>(stall_code & 0xff)};
+        beast::error_code ec;
+        net::write(ws.next_layer(), net::buffer(frame, sizeof frame), ec);
+      }
+      if (on_stalled) on_stalled();
+    }
+
     static std::string phoenix_reply(const std::string& text) {
       const json j = core::parse_json(text);
       if (!j.is_object()) return {};
@@ -464,6 +491,7 @@ struct FakeServer::Impl {
     if (ec) return;
     conn.ws_send = [&runner](std::string t) { runner.send(std::move(t)); };
     conn.ws_close = [&runner](int code, std::string reason) { runner.close(code, std::move(reason)); };
+    conn.ws_stall = [&runner](int code, std::function<void()> done) { runner.stall(code, std::move(done)); };
     conn.ws_active = true;
     {
       std::lock_guard lock(mutex);
@@ -474,6 +502,8 @@ struct FakeServer::Impl {
     conn.ioc.restart();
     conn.ioc.run();
     conn.ws_active = false;
+    // A stalled session keeps its connection, unread, until the server stops.
+    if (runner.stalled) pass_gate(std::make_shared<Gate>());
   }
 
   std::shared_ptr<Connection> newest_ws() {
@@ -614,6 +644,17 @@ void FakeServer::ws_close(int code, const std::string& reason) {
 
 void FakeServer::ws_drop() {
   if (auto c = _impl->newest_ws()) c->interrupt(true);
+}
+
+bool FakeServer::ws_stall(int close_code) {
+  auto c = _impl->newest_ws();
+  if (!c) return false;
+  auto stalled = std::make_shared<std::promise<void>>();
+  auto done = stalled->get_future();
+  net::post(c->ioc, [c, close_code, stalled] {
+    if (c->ws_active) c->ws_stall(close_code, [stalled] { stalled->set_value(); });
+  });
+  return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
 }
 
 }  // namespace torlune::test
