@@ -72,6 +72,8 @@ class WebSocketTest : public ::testing::TestWithParam<bool> {
     EXPECT_EQ(ws.state(), WebSocketState::Connecting);
     ASSERT_TRUE(test::drain_until([&] { return ws.state() != WebSocketState::Connecting; }));
     ASSERT_EQ(ws.state(), WebSocketState::Open) << (ev.log.empty() ? "" : ev.log.back());
+    // The server's side of the session is up too, so what the test pushes is really sent.
+    ASSERT_TRUE(server.wait_for_ws_sessions(1));
   }
 };
 
@@ -156,9 +158,11 @@ TEST_P(WebSocketTest, ACloseEndsInTimeWhenThePeerNeverFinishesIt) {
         WebSocketOptions{.ca_file = server.ca_file(), .close_timeout_ms = 200});
     Events e;
     e.attach(*slow);
+    const int sessions = server.ws_sessions();
     ASSERT_TRUE(slow->connect(url()));
     ASSERT_TRUE(test::drain_until([&] { return slow->state() != WebSocketState::Connecting; }));
     ASSERT_EQ(slow->state(), WebSocketState::Open);
+    ASSERT_TRUE(server.wait_for_ws_sessions(sessions + 1));
     ASSERT_TRUE(server.ws_stall(c.peer_close_code));
     for (std::size_t sent = 0; sent < c.unread_bytes; sent += 4u << 20) {
       ASSERT_TRUE(slow->send_text(std::string(4u << 20, 'x')));
@@ -202,6 +206,7 @@ TEST_P(WebSocketTest, DestroyingAnOpenSocketClosesItAndDeliversNothing) {
   e.attach(*doomed);
   ASSERT_TRUE(doomed->connect(url()));
   ASSERT_TRUE(test::drain_until([&] { return doomed->state() == WebSocketState::Open; }));
+  ASSERT_TRUE(server.wait_for_ws_sessions(1));
   server.ws_push("in flight");
   doomed.reset();
   MainQueue::instance().drain();

@@ -116,8 +116,11 @@ namespace {
 struct Connection {
   net::io_context ioc;
   tcp::socket socket{ioc};
-  std::mutex mutex;  // guards `closed` against the owner's shutdown / drop
+  std::mutex mutex;  // guards `closed` and `ws_mode` against the owner's shutdown / drop
   bool closed = false;
+  // Once a WebSocket session starts, its stream may close the socket on the io thread at any
+  // time, so from then on the socket is touched only there (see `stop_from_outside`).
+  bool ws_mode = false;
   int number = 0;
   bool tls = false;
   // Set while a WebSocket session runs; only called on this connection's io thread.
@@ -135,9 +138,27 @@ struct Connection {
     socket.shutdown(tcp::socket::shutdown_both, ec);
     socket.close(ec);
   }
-  // From another thread: wakes a blocked read without closing the descriptor.
+  // Wakes a blocked read without closing the descriptor. From another thread only while no
+  // WebSocket session runs.
   void interrupt(bool reset) {
     std::lock_guard lock(mutex);
+    interrupt_locked(reset);
+  }
+  // The server stops: wakes and ends whatever serves the connection. Handlers posted here hold
+  // a plain pointer: they live in this connection's own io_context and go with it.
+  void stop_from_outside() {
+    Connection* self = this;
+    std::lock_guard lock(mutex);
+    if (ws_mode) {
+      net::post(ioc, [self] { self->interrupt(true); });
+    } else {
+      interrupt_locked(true);
+    }
+    net::post(ioc, [self] { self->ioc.stop(); });
+  }
+
+ private:
+  void interrupt_locked(bool reset) {
     if (closed) return;
     if (reset) {
       struct linger l{1, 0};
@@ -486,6 +507,10 @@ struct FakeServer::Impl {
   template <class Stream>
   void run_ws(Stream& stream, const http::request<http::string_body>& req, Connection& conn) {
     WsRunner<Stream> runner(*this, conn, stream);
+    {
+      std::lock_guard lock(conn.mutex);
+      conn.ws_mode = true;
+    }
     beast::error_code ec;
     runner.ws.accept(req, ec);
     if (ec) return;
@@ -528,10 +553,7 @@ struct FakeServer::Impl {
       std::lock_guard lock(mutex);
       all = conns;
     }
-    for (auto& c : all) {
-      c->interrupt(true);
-      net::post(c->ioc, [c] { c->ioc.stop(); });
-    }
+    for (auto& c : all) c->stop_from_outside();
     work_cv.notify_all();
     for (auto& w : workers) w.join();
     beast::error_code ec;
@@ -628,22 +650,29 @@ bool FakeServer::wait_for_ws_sessions(int count, std::chrono::milliseconds timeo
 
 void FakeServer::ws_push(const std::string& text) {
   if (auto c = _impl->newest_ws()) {
-    net::post(c->ioc, [c, text] {
-      if (c->ws_active) c->ws_send(text);
+    Connection* raw = c.get();
+    net::post(c->ioc, [raw, text] {
+      if (raw->ws_active) raw->ws_send(text);
     });
   }
 }
 
 void FakeServer::ws_close(int code, const std::string& reason) {
   if (auto c = _impl->newest_ws()) {
-    net::post(c->ioc, [c, code, reason] {
-      if (c->ws_active) c->ws_close(code, reason);
+    Connection* raw = c.get();
+    net::post(c->ioc, [raw, code, reason] {
+      if (raw->ws_active) raw->ws_close(code, reason);
     });
   }
 }
 
 void FakeServer::ws_drop() {
-  if (auto c = _impl->newest_ws()) c->interrupt(true);
+  if (auto c = _impl->newest_ws()) {
+    Connection* raw = c.get();
+    net::post(c->ioc, [raw] {
+      if (raw->ws_active) raw->interrupt(true);
+    });
+  }
 }
 
 bool FakeServer::ws_stall(int close_code) {
@@ -651,8 +680,9 @@ bool FakeServer::ws_stall(int close_code) {
   if (!c) return false;
   auto stalled = std::make_shared<std::promise<void>>();
   auto done = stalled->get_future();
-  net::post(c->ioc, [c, close_code, stalled] {
-    if (c->ws_active) c->ws_stall(close_code, [stalled] { stalled->set_value(); });
+  Connection* raw = c.get();
+  net::post(c->ioc, [raw, close_code, stalled] {
+    if (raw->ws_active) raw->ws_stall(close_code, [stalled] { stalled->set_value(); });
   });
   return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
 }
