@@ -121,6 +121,7 @@ struct BeastWebSocket::Impl {
     bool user_closed = false;
     bool finished = false;
     bool timed_out = false;
+    bool close_deadline_armed = false;
     std::optional<websocket::close_reason> pending_close;
 
     template <class... Args>
@@ -140,6 +141,8 @@ struct BeastWebSocket::Impl {
         timed_out = true;
         resolver.cancel();
         drop_socket();
+        // Ends here rather than when the step in flight notices: a name lookup cannot be cut short.
+        fail(net::error::timed_out, "connect");
       });
       resolver.async_resolve(impl.address.host, impl.address.port,
                              [this](beast::error_code ec, tcp::resolver::results_type results) {
@@ -178,11 +181,13 @@ struct BeastWebSocket::Impl {
       }
     }
 
-    // Time limits once open: the closing handshake, and keep-alive pings when asked for. The
-    // upgrade itself is bounded by the connect deadline.
+    // Keep-alive pings when asked for. The upgrade is bounded by the connect deadline and the
+    // closing handshake by our own close deadline: the stream's handshake timeout only closes the
+    // socket, and an operation parked inside the stream (waiting for its turn to read or write)
+    // never wakes from that, which would leave the worker running forever.
     void set_open_timeouts() {
       websocket::stream_base::timeout t{};
-      t.handshake_timeout = milliseconds(impl.options.close_timeout_ms);
+      t.handshake_timeout = websocket::stream_base::none();
       if (impl.options.idle_ping_ms > 0) {
         t.idle_timeout = milliseconds(impl.options.idle_ping_ms * 2);
         t.keep_alive_pings = true;
@@ -199,6 +204,9 @@ struct BeastWebSocket::Impl {
       ws.read_message_max(impl.options.max_message_bytes);
       ws.control_callback([this](websocket::frame_type kind, beast::string_view) {
         if (kind == websocket::frame_type::pong) impl.to_main([](BeastWebSocket& o) { o._deliver_pong(); });
+        // The peer started the closing handshake: the stream answers it, then waits for the peer
+        // to end the connection, which a faulty peer never does.
+        if (kind == websocket::frame_type::close) arm_close_deadline();
       });
       ws.async_handshake(impl.address.host_header, impl.address.target, [this](beast::error_code ec) {
         if (abandoned()) return;
@@ -261,21 +269,47 @@ struct BeastWebSocket::Impl {
       user_closed = true;
       if (!open) {
         // Still connecting: abandon the attempt.
-        deadline.cancel();
-        resolver.cancel();
-        drop_socket();
+        abandon();
         return;
       }
       pending_close.emplace();
       pending_close->code = static_cast<std::uint16_t>(code);
       pending_close->reason = reason;
+      // From now on the close ends in bounded time, even behind a write the peer never takes.
+      arm_close_deadline();
       if (!writing) do_close();
+    }
+
+    void abandon() {
+      deadline.cancel();
+      resolver.cancel();
+      finish(1006, "closed before opening");
+    }
+
+    // A closing handshake that has not ended in time ends the connection here.
+    void arm_close_deadline() {
+      if (close_deadline_armed || finished) return;
+      close_deadline_armed = true;
+      deadline.expires_after(milliseconds(impl.options.close_timeout_ms));
+      deadline.async_wait([this](beast::error_code ec) {
+        if (ec || finished) return;
+        const std::string msg =
+            "closing handshake timed out after " + std::to_string(impl.options.close_timeout_ms) + " ms";
+        impl.to_main([m = msg](BeastWebSocket& o) mutable { o._deliver_error(std::move(m)); });
+        finish(1006, msg);
+      });
     }
 
     void do_close() {
       closing = true;
       const auto cr = *pending_close;
       pending_close.reset();
+      // No control callback while our close runs. With one set, the stream's read yields once on
+      // a close frame it finds already buffered while holding the read turn; if our close frame
+      // finishes sending meanwhile, the close waits for the read turn and the read for the write
+      // turn, for ever (the peer's last message and its close frame arriving together do it).
+      // Pongs after our close are not delivered anyway.
+      ws.control_callback();
       ws.async_close(cr, [this](beast::error_code ec) {
         if (!ec || ec == websocket::error::closed) return finish_closed();
         fail(ec, "close failed");
@@ -285,13 +319,10 @@ struct BeastWebSocket::Impl {
     void shut_down() override {
       if (finished) return;
       if (open && !closing) {
-        close(1001, "going away");
-        // The closing handshake has its own time limit (handshake_timeout).
+        close(1001, "going away");  // ends within the close deadline
       } else if (!open) {
         user_closed = true;
-        deadline.cancel();
-        resolver.cancel();
-        drop_socket();
+        abandon();
       }
     }
 
@@ -305,8 +336,12 @@ struct BeastWebSocket::Impl {
       if (finished) return;
       finished = true;
       deadline.cancel();
+      resolver.cancel();
       impl.to_main([code, r = std::move(reason)](BeastWebSocket& o) mutable { o._deliver_close(code, std::move(r)); });
       drop_socket();
+      // Nothing more is delivered, so nothing left in the stream may keep the worker: an
+      // operation parked inside it would never complete.
+      impl.ioc.stop();
     }
 
     void fail(beast::error_code ec, const std::string& what) {

@@ -11,7 +11,7 @@ namespace torlune::platform {
 struct WebSocketOptions {
   std::string ca_file;              // trusted authorities instead of the system store (tests)
   int connect_timeout_ms = 10000;   // resolving, TCP, TLS and the upgrade together
-  int close_timeout_ms = 5000;      // longest wait for the server's answer to our close
+  int close_timeout_ms = 5000;      // longest a closing handshake may take, ours or the server's
   int idle_ping_ms = 0;             // > 0: ping when the connection is quiet that long
   std::size_t max_message_bytes = 4u * 1024 * 1024;
 };
@@ -19,7 +19,8 @@ struct WebSocketOptions {
 class BeastWebSocket final : public WebSocket {
  public:
   explicit BeastWebSocket(WebSocketOptions options = {});
-  // Closes (1001) if still open, waits a bounded time for the worker, and drops pending events.
+  // Closes (1001) if still open, waits for the worker (at most about close_timeout_ms), and drops
+  // pending events.
   ~BeastWebSocket() override;
   BeastWebSocket(const BeastWebSocket&) = delete;
   BeastWebSocket& operator=(const BeastWebSocket&) = delete;

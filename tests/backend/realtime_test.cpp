@@ -11,6 +11,7 @@
 #include "platform/main_queue.hpp"
 #include "platform/web_socket.hpp"
 #include "supabase_shapes.hpp"
+#include "watchdog.hpp"
 
 namespace torlune::backend {
 namespace {
@@ -27,6 +28,7 @@ const std::string GENERAL = "realtime:chat:general";
 struct RealtimeFixture : ::testing::Test {
   explicit RealtimeFixture(FakeServer::Options options = {}) : net(options) {}
 
+  test::Watchdog watchdog;  // first: real sockets close in the teardown
   BackendNet net;
   test::HeadlessTree h;
   std::vector<json> chats;

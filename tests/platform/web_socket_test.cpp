@@ -12,6 +12,7 @@
 #include "platform/main_queue.hpp"
 #include "supabase_shapes.hpp"
 #include "test_cert.hpp"
+#include "watchdog.hpp"
 
 namespace torlune::platform {
 namespace {
@@ -58,6 +59,7 @@ std::string realtime_path() { return "/realtime/v1/websocket?apikey=pk_test&vsn=
 
 class WebSocketTest : public ::testing::TestWithParam<bool> {
  protected:
+  test::Watchdog watchdog;  // first: a close that never ends would hang the teardown
   FakeServer server;
   BeastWebSocket ws{WebSocketOptions{.ca_file = server.ca_file(), .connect_timeout_ms = 3000}};
   Events ev;
@@ -70,6 +72,8 @@ class WebSocketTest : public ::testing::TestWithParam<bool> {
     EXPECT_EQ(ws.state(), WebSocketState::Connecting);
     ASSERT_TRUE(test::drain_until([&] { return ws.state() != WebSocketState::Connecting; }));
     ASSERT_EQ(ws.state(), WebSocketState::Open) << (ev.log.empty() ? "" : ev.log.back());
+    // The server's side of the session is up too, so what the test pushes is really sent.
+    ASSERT_TRUE(server.wait_for_ws_sessions(1));
   }
 };
 
@@ -132,6 +136,55 @@ TEST_P(WebSocketTest, ClientCloseEndsWithTheCodeAndDropsLaterMessages) {
   EXPECT_TRUE(server.wait_for_ws_sessions(2));
 }
 
+// Peers that never finish the closing handshake: the close still ends within the close time, as an
+// abnormal one with a readable error, and a socket destroyed meanwhile lets go just as soon.
+TEST_P(WebSocketTest, ACloseEndsInTimeWhenThePeerNeverFinishesIt) {
+  struct Case {
+    const char* name;
+    int peer_close_code;  // the peer's own close frame before it hangs; 0: none
+    bool we_close;
+    std::size_t unread_bytes;  // sent before our close to a peer that stopped reading
+    bool destroy;
+  };
+  const Case cases[] = {
+      {"the peer never answers our close", 0, true, 0, false},
+      {"the peer closes but never ends the connection", 4001, false, 0, false},
+      {"our close waits behind a write the peer never takes", 0, true, 32u << 20, false},
+      {"destroyed while the peer never answers", 0, false, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto slow = std::make_unique<BeastWebSocket>(
+        WebSocketOptions{.ca_file = server.ca_file(), .close_timeout_ms = 200});
+    Events e;
+    e.attach(*slow);
+    const int sessions = server.ws_sessions();
+    ASSERT_TRUE(slow->connect(url()));
+    ASSERT_TRUE(test::drain_until([&] { return slow->state() != WebSocketState::Connecting; }));
+    ASSERT_EQ(slow->state(), WebSocketState::Open);
+    ASSERT_TRUE(server.wait_for_ws_sessions(sessions + 1));
+    ASSERT_TRUE(server.ws_stall(c.peer_close_code));
+    for (std::size_t sent = 0; sent < c.unread_bytes; sent += 4u << 20) {
+      ASSERT_TRUE(slow->send_text(std::string(4u << 20, 'x')));
+    }
+    if (c.we_close) slow->close(1000, "bye");
+    if (c.destroy) {
+      slow.reset();  // waits for the worker: the watchdog ends a hang here
+      MainQueue::instance().drain();
+      EXPECT_EQ(e.log, (std::vector<std::string>{"open"}));
+      continue;
+    }
+    ASSERT_TRUE(test::drain_until([&] { return e.closed; }, std::chrono::seconds(5)));
+    EXPECT_EQ(e.log, (std::vector<std::string>{"open", "error:closing handshake timed out after 200 ms",
+                                               "close:1006"}));
+    EXPECT_EQ(slow->state(), WebSocketState::Closed);
+    // The same object connects again at once.
+    ASSERT_TRUE(slow->connect(url()));
+    ASSERT_TRUE(test::drain_until([&] { return slow->state() != WebSocketState::Connecting; }));
+    EXPECT_EQ(slow->state(), WebSocketState::Open);
+  }
+}
+
 TEST_P(WebSocketTest, PingIsAnsweredWithPong) {
   open();
   ASSERT_TRUE(ws.ping());
@@ -153,6 +206,7 @@ TEST_P(WebSocketTest, DestroyingAnOpenSocketClosesItAndDeliversNothing) {
   e.attach(*doomed);
   ASSERT_TRUE(doomed->connect(url()));
   ASSERT_TRUE(test::drain_until([&] { return doomed->state() == WebSocketState::Open; }));
+  ASSERT_TRUE(server.wait_for_ws_sessions(1));
   server.ws_push("in flight");
   doomed.reset();
   MainQueue::instance().drain();
@@ -185,6 +239,7 @@ int closed_port() {
 }
 
 TEST(WebSocketFailures, EachEndsWithAReadableErrorAndCloseCode1006) {
+  test::Watchdog watchdog;
   FakeServer server;
   FakeServer wrong_host(FakeServer::Options{.certificate = &TestCertificate::wrong_host()});
   SilentListener silent;
@@ -228,6 +283,7 @@ TEST(WebSocketFailures, AddressesThatCannotStartAreRefusedAtOnce) {
 }
 
 TEST(WebSocketFailures, CloseWhileConnectingEndsWithoutOpening) {
+  test::Watchdog watchdog;
   SilentListener silent;
   BeastWebSocket ws(WebSocketOptions{.connect_timeout_ms = 5000});
   Events ev;

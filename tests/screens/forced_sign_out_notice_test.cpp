@@ -106,7 +106,9 @@ TEST_F(NoticeFixture, ReconnectAfterAKickLeadsToSignIn) {
 
 TEST_F(NoticeFixture, ReconnectAfterAReplacedSessionTakesTheAccountBack) {
   net.server.on("POST", "*", FakeReply::json(200, json::array()));
-  net.server.on("POST", rpc("ensure_player"), FakeReply::json(200, {{"player", {{"game_id", 7}}}}));
+  // The save load waits until the pressed button has been looked at.
+  auto gate = std::make_shared<test::Gate>();
+  net.server.on("POST", rpc("ensure_player"), FakeReply::json(200, {{"player", {{"game_id", 7}}}}).held_by(gate));
   net.server.on("POST", rpc("claim_session"), FakeReply::json(200, "key-2"));
   be()._handle_session_replaced();
   h.frame();
@@ -116,6 +118,9 @@ TEST_F(NoticeFixture, ReconnectAfterAReplacedSessionTakesTheAccountBack) {
   ui::Button* b = n->reconnect_button();
   h.click(h.center(b));
   EXPECT_TRUE(b->is_disabled()) << "pressed once, while the reconnect runs";
+  ASSERT_TRUE(pump([&] { return gate->wait_held(1, std::chrono::milliseconds(0)); }));
+  EXPECT_TRUE(b->is_disabled()) << "still, while the save loads";
+  gate->open();
   ASSERT_TRUE(pump([&] { return h.tree.current_screen_name() == ForcedSignOutNotice::LOBBY_SCREEN; }));
   EXPECT_TRUE(notices().empty());
   EXPECT_TRUE(be().is_signed_in());

@@ -220,7 +220,9 @@ TEST(StartScreenServer, HealthAnswersGiveTheirVerdicts) {
   cases.push_back({"a dropped connection", {FakeReply::drop()}, {0, 10, 20, 30}, 1, "Cannot connect"});
   for (auto& c : cases) {
     test::StartFixture f;
-    for (auto& r : c.replies) f.net.server.on("GET", StartScreen::HEALTH_PATH, r);
+    // Answers wait until "Checking…" has been seen.
+    auto gate = std::make_shared<test::Gate>();
+    for (auto& r : c.replies) f.net.server.on("GET", StartScreen::HEALTH_PATH, FakeReply(r).held_by(gate));
     f.clock.assign(c.clock.begin(), c.clock.end());
     f.open();
     StartScreen* s = f.screen();
@@ -228,6 +230,8 @@ TEST(StartScreenServer, HealthAnswersGiveTheirVerdicts) {
     f.click(s->server_button());
     EXPECT_TRUE(s->server_dialog()->is_visible());
     EXPECT_EQ(s->server_status()->text(), "Checking…");
+    ASSERT_TRUE(gate->wait_held()) << c.name;
+    gate->open();
     ASSERT_TRUE(f.run_until([&] { return !s->ping_busy(); })) << c.name;
     EXPECT_EQ(s->server_status()->text(), c.status) << c.name;
     const auto sent = f.net.requests_to(StartScreen::HEALTH_PATH);
@@ -270,10 +274,13 @@ TEST(StartScreenServer, OneCheckAtATimeAndTheResultLandsInTheHiddenRow) {
   EXPECT_FALSE(s->server_dialog()->is_visible());
   EXPECT_EQ(s->server_status()->text(), "Smooth • 30 ms");
   // The next opening checks again and shows "Checking…" first.
+  auto second = std::make_shared<test::Gate>();
+  f.net.server.on("GET", StartScreen::HEALTH_PATH, FakeReply::json(200, {{"ok", true}}).held_by(second));
   f.clock = {0, 10, 100, 350};
   f.click(s->server_button());
   EXPECT_EQ(s->server_checks(), 2);
   EXPECT_EQ(s->server_status()->text(), "Checking…");
+  second->open();
   ASSERT_TRUE(f.run_until([&] { return !s->ping_busy(); }));
   EXPECT_EQ(s->server_status()->text(), "Normal • 250 ms");
 }

@@ -96,7 +96,9 @@ TEST(StartScreenUpdate, ANewAppVersionOnlyOffersTheDownloadPage) {
 TEST(StartScreenUpdate, APatchFailsIsRetriedAndAsksForARestart) {
   UpdateFixture f;
   const std::string bytes = "pack-bytes-of-level-4";
-  f.net.server.on("GET", "/files/p4", FakeReply::text(200, "corrupted", "application/octet-stream"));
+  // The first download is held until the in-flight state has been looked at.
+  auto gate = std::make_shared<test::Gate>();
+  f.net.server.on("GET", "/files/p4", FakeReply::text(200, "corrupted", "application/octet-stream").held_by(gate));
   f.serve_manifest({{"base", 2},
                     {"patch", 4},
                     {"size", 2621440},
@@ -117,6 +119,10 @@ TEST(StartScreenUpdate, APatchFailsIsRetriedAndAsksForARestart) {
   EXPECT_TRUE(s->update_later_button()->is_disabled());
   EXPECT_TRUE(s->update_bar()->is_visible());
   EXPECT_EQ(s->update_status()->text(), "Downloading...");
+  ASSERT_TRUE(gate->wait_held());
+  f.h.frame();
+  EXPECT_TRUE(s->update_main_button()->is_disabled()) << "still downloading";
+  gate->open();
   ASSERT_TRUE(f.run_until([&] { return !s->update_main_button()->is_disabled(); }));
   EXPECT_EQ(s->update_status()->text(), "The update failed (checksum). Check your connection and try again.");
   EXPECT_FALSE(s->update_later_button()->is_disabled());

@@ -130,6 +130,11 @@ class FakeServer {
   void ws_close(int code, const std::string& reason = {});
   // Drops the newest session's TCP connection without a closing handshake.
   void ws_drop();
+  // A peer that hangs: the newest session stops reading and writing but keeps its connection
+  // open until the server stops, so a close from the client is never answered. With a code it
+  // first sends a close frame of its own, then never ends the connection. Returns once the
+  // session has stopped (false when there was none).
+  bool ws_stall(int close_code = 0);
 
   struct Impl;
 

@@ -11,6 +11,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <algorithm>
 #include <deque>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -115,14 +116,18 @@ namespace {
 struct Connection {
   net::io_context ioc;
   tcp::socket socket{ioc};
-  std::mutex mutex;  // guards `closed` against the owner's shutdown / drop
+  std::mutex mutex;  // guards `closed` and `ws_mode` against the owner's shutdown / drop
   bool closed = false;
+  // Once a WebSocket session starts, its stream may close the socket on the io thread at any
+  // time, so from then on the socket is touched only there (see `stop_from_outside`).
+  bool ws_mode = false;
   int number = 0;
   bool tls = false;
   // Set while a WebSocket session runs; only called on this connection's io thread.
   std::atomic<bool> ws_active{false};
   std::function<void(std::string)> ws_send;
   std::function<void(int, std::string)> ws_close;
+  std::function<void(int, std::function<void()>)> ws_stall;
 
   void close_socket(bool reset) {
     std::lock_guard lock(mutex);
@@ -133,9 +138,27 @@ struct Connection {
     socket.shutdown(tcp::socket::shutdown_both, ec);
     socket.close(ec);
   }
-  // From another thread: wakes a blocked read without closing the descriptor.
+  // Wakes a blocked read without closing the descriptor. From another thread only while no
+  // WebSocket session runs.
   void interrupt(bool reset) {
     std::lock_guard lock(mutex);
+    interrupt_locked(reset);
+  }
+  // The server stops: wakes and ends whatever serves the connection. Handlers posted here hold
+  // a plain pointer: they live in this connection's own io_context and go with it.
+  void stop_from_outside() {
+    Connection* self = this;
+    std::lock_guard lock(mutex);
+    if (ws_mode) {
+      net::post(ioc, [self] { self->interrupt(true); });
+    } else {
+      interrupt_locked(true);
+    }
+    net::post(ioc, [self] { self->ioc.stop(); });
+  }
+
+ private:
+  void interrupt_locked(bool reset) {
     if (closed) return;
     if (reset) {
       struct linger l{1, 0};
@@ -375,12 +398,16 @@ struct FakeServer::Impl {
     std::deque<std::string> out;
     bool writing = false;
     bool closing = false;
+    bool stalled = false;
+    int stall_code = 0;
+    std::function<void()> on_stalled;
     std::optional<websocket::close_reason> pending_close;
 
     WsRunner(Impl& i, Connection& c, Stream& s) : impl(i), conn(c), ws(s) {}
 
     void read() {
       ws.async_read(buffer, [this](beast::error_code ec, std::size_t) {
+        if (stalled) return finish_stall();
         if (ec) return;  // closed or dropped: run() ends when nothing is left
         std::string text = beast::buffers_to_string(buffer.data());
         buffer.consume(buffer.size());
@@ -432,6 +459,27 @@ struct FakeServer::Impl {
       ws.async_close(cr, [](beast::error_code) {});
     }
 
+    // Cancels the pending read; its handler finishes the stall, once the stream is quiet.
+    void stall(int code, std::function<void()> done) {
+      if (stalled || closing) return;
+      stalled = true;
+      stall_code = code;
+      on_stalled = std::move(done);
+      beast::error_code ec;
+      conn.socket.cancel(ec);
+    }
+
+    void finish_stall() {
+      if (stall_code != 0) {
+        // A server's close frame (unmasked), written past the stream so that nothing follows it.
+        const unsigned char frame[] = {0x88, 0x02, static_cast<unsigned char>(stall_code >> 8),
+                                       static_cast<unsigned char>(stall_code & 0xff)};
+        beast::error_code ec;
+        net::write(ws.next_layer(), net::buffer(frame, sizeof frame), ec);
+      }
+      if (on_stalled) on_stalled();
+    }
+
     static std::string phoenix_reply(const std::string& text) {
       const json j = core::parse_json(text);
       if (!j.is_object()) return {};
@@ -459,11 +507,16 @@ struct FakeServer::Impl {
   template <class Stream>
   void run_ws(Stream& stream, const http::request<http::string_body>& req, Connection& conn) {
     WsRunner<Stream> runner(*this, conn, stream);
+    {
+      std::lock_guard lock(conn.mutex);
+      conn.ws_mode = true;
+    }
     beast::error_code ec;
     runner.ws.accept(req, ec);
     if (ec) return;
     conn.ws_send = [&runner](std::string t) { runner.send(std::move(t)); };
     conn.ws_close = [&runner](int code, std::string reason) { runner.close(code, std::move(reason)); };
+    conn.ws_stall = [&runner](int code, std::function<void()> done) { runner.stall(code, std::move(done)); };
     conn.ws_active = true;
     {
       std::lock_guard lock(mutex);
@@ -474,6 +527,8 @@ struct FakeServer::Impl {
     conn.ioc.restart();
     conn.ioc.run();
     conn.ws_active = false;
+    // A stalled session keeps its connection, unread, until the server stops.
+    if (runner.stalled) pass_gate(std::make_shared<Gate>());
   }
 
   std::shared_ptr<Connection> newest_ws() {
@@ -498,10 +553,7 @@ struct FakeServer::Impl {
       std::lock_guard lock(mutex);
       all = conns;
     }
-    for (auto& c : all) {
-      c->interrupt(true);
-      net::post(c->ioc, [c] { c->ioc.stop(); });
-    }
+    for (auto& c : all) c->stop_from_outside();
     work_cv.notify_all();
     for (auto& w : workers) w.join();
     beast::error_code ec;
@@ -598,22 +650,41 @@ bool FakeServer::wait_for_ws_sessions(int count, std::chrono::milliseconds timeo
 
 void FakeServer::ws_push(const std::string& text) {
   if (auto c = _impl->newest_ws()) {
-    net::post(c->ioc, [c, text] {
-      if (c->ws_active) c->ws_send(text);
+    Connection* raw = c.get();
+    net::post(c->ioc, [raw, text] {
+      if (raw->ws_active) raw->ws_send(text);
     });
   }
 }
 
 void FakeServer::ws_close(int code, const std::string& reason) {
   if (auto c = _impl->newest_ws()) {
-    net::post(c->ioc, [c, code, reason] {
-      if (c->ws_active) c->ws_close(code, reason);
+    Connection* raw = c.get();
+    net::post(c->ioc, [raw, code, reason] {
+      if (raw->ws_active) raw->ws_close(code, reason);
     });
   }
 }
 
 void FakeServer::ws_drop() {
-  if (auto c = _impl->newest_ws()) c->interrupt(true);
+  if (auto c = _impl->newest_ws()) {
+    Connection* raw = c.get();
+    net::post(c->ioc, [raw] {
+      if (raw->ws_active) raw->interrupt(true);
+    });
+  }
+}
+
+bool FakeServer::ws_stall(int close_code) {
+  auto c = _impl->newest_ws();
+  if (!c) return false;
+  auto stalled = std::make_shared<std::promise<void>>();
+  auto done = stalled->get_future();
+  Connection* raw = c.get();
+  net::post(c->ioc, [raw, close_code, stalled] {
+    if (raw->ws_active) raw->ws_stall(close_code, [stalled] { stalled->set_value(); });
+  });
+  return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
 }
 
 }  // namespace torlune::test
