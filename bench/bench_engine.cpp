@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene_tree.hpp"
 #include "engine/task.hpp"
@@ -67,6 +68,38 @@ void BM_TaskWaitsFastForward(benchmark::State& state) {
   state.SetItemsProcessed(waits);
 }
 BENCHMARK(BM_TaskWaitsFastForward)->Unit(benchmark::kMicrosecond);
+
+// The headless fight's frame pattern: one-shot timers that each schedule the next one from their
+// callback (a turn, its action, the wait after it), fast-forwarded, so nearly every frame runs one
+// timer; the cost is the frame loop's and the scheduler's, per frame and per timer.
+void BM_TimerChainFastForward(benchmark::State& state) {
+  struct Chain {
+    Node* owner;
+    double delay;
+    int left;
+    long* fired;
+    void next() {
+      if (left-- == 0) return;
+      add_timer(owner, delay, Repeat::No, [this] {
+        ++*fired;
+        next();
+      });
+    }
+  };
+  long fired = 0;
+  for (auto _ : state) {
+    std::vector<Chain> chains;  // outlives the tree and its timers
+    SceneTree tree;
+    tree.set_time_scale(4);
+    Node* battle = tree.root().make_child<Node>("Battle");
+    battle->set_process(false);
+    for (int u = 0; u < 6; ++u) chains.push_back(Chain{battle, 0.3 + 0.07 * u, 70, &fired});
+    for (Chain& c : chains) c.next();
+    tree.run_until_idle();
+  }
+  state.SetItemsProcessed(fired);
+}
+BENCHMARK(BM_TimerChainFastForward)->Unit(benchmark::kMicrosecond);
 
 // Tween steps: 100 running property tweens through 60 frames.
 void BM_Tweens(benchmark::State& state) {

@@ -200,7 +200,8 @@ class Node {
   json _metas;
   std::vector<OwnedTask> _tasks;
   detail::NodeLife* _life = nullptr;
-  std::uint32_t _list_index = UINT32_MAX;  // slot in the tree's flat processing list
+  std::uint32_t _list_index = UINT32_MAX;       // slot in the tree's flat node list
+  std::uint32_t _processor_index = UINT32_MAX;  // slot in its list of nodes that process
   ProcessMode _process_mode = ProcessMode::Inherit;
   ProcessMode _effective_mode = ProcessMode::Pausable;
   bool _ready_done = false;

@@ -34,7 +34,8 @@ TimerHandle add_timer(Node* owner, double seconds, Repeat repeat, std::function<
     core::log_warn("add_timer: the owner is not inside a scene tree; nothing scheduled");
     return {};
   }
-  return owner->tree().add_timer(owner, seconds, repeat, std::move(fn));
+  SceneTree& tree = *owner->tree_or_null();
+  return tree._add_timer(SceneTree::game_base_for(owner), owner, seconds, repeat, fn);
 }
 
 TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
@@ -42,7 +43,7 @@ TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, std::func
     core::log_warn("add_real_timer: the owner is not inside a scene tree; nothing scheduled");
     return {};
   }
-  return owner->tree().add_real_timer(owner, seconds, repeat, std::move(fn));
+  return owner->tree_or_null()->_add_timer(TimeBase::Real, owner, seconds, repeat, fn);
 }
 
 namespace detail {
@@ -85,6 +86,9 @@ void SceneTree::_node_exited(Node* node) {
   std::uint32_t i = node->_list_index;
   if (i < _list.size() && _list[i] == node) _list[i] = nullptr;
   node->_list_index = UINT32_MAX;
+  std::uint32_t p = node->_processor_index;
+  if (p < _processors.size() && _processors[p] == node) _processors[p] = nullptr;
+  node->_processor_index = UINT32_MAX;
 }
 
 void SceneTree::_rebuild_list() {
@@ -98,21 +102,28 @@ void SceneTree::_rebuild_list() {
     for (std::size_t i = n->_children.size(); i-- > 0;) stack.push_back(n->_children[i].get());
   }
   _list_dirty = false;
-  _process_slots_stale = true;
+  _processors_stale = true;
 }
 
 void SceneTree::_process_toggled(bool enabled) {
-  _process_slots_stale = true;
-  if (enabled && _processing) _process_widened = true;
+  _processors_stale = true;
+  if (enabled && _processing) {
+    _process_widened = true;
+    _processors_end = 0;  // the walk stops after the current node and goes on through _list
+  }
 }
 
-void SceneTree::_rebuild_process_slots() {
-  _process_slots.clear();
+void SceneTree::_rebuild_processors() {
+  _processors.clear();
+  _processor_at.clear();
   for (std::size_t i = 0; i < _list.size(); ++i) {
-    const Node* n = _list[i];
-    if (n && n->_process_enabled && !n->_queued) _process_slots.push_back(static_cast<std::uint32_t>(i));
+    Node* n = _list[i];
+    if (!n || !n->_process_enabled || n->_queued) continue;
+    n->_processor_index = static_cast<std::uint32_t>(_processors.size());
+    _processors.push_back(n);
+    _processor_at.push_back(static_cast<std::uint32_t>(i));
   }
-  _process_slots_stale = false;
+  _processors_stale = false;
 }
 
 void SceneTree::_process_one(Node* n, double delta, bool paused) {
@@ -133,26 +144,25 @@ void SceneTree::_process_from(std::size_t first, double delta, bool paused) {
 void SceneTree::_process_nodes(double delta) {
   if (_walking == 0) {
     if (_list_dirty) _rebuild_list();
-    if (_process_slots_stale) _rebuild_process_slots();
+    if (_processors_stale) _rebuild_processors();
   }
   ++_walking;
   // The pause state is read once: a node that pauses the tree does not stop this frame's walk.
   const bool paused = _paused;
-  if (_process_slots_stale) {
+  if (_processors_stale) {
     _process_from(0, delta, paused);  // inside another walk: _list is as that walk left it
   } else {
     _processing = true;
     _process_widened = false;
-    for (std::size_t k = 0; k < _process_slots.size(); ++k) {
-      std::uint32_t i = _process_slots[k];
-      _process_one(_list[i], delta, paused);
-      if (_process_widened) {
-        _processing = false;
-        _process_from(i + 1, delta, paused);
-        break;
-      }
+    _processors_end = _processors.size();
+    std::size_t k = 0;
+    while (k < _processors_end) {
+      Node* n = _processors[k++];
+      if (n) _process_one(n, delta, paused);
     }
     _processing = false;
+    // Cut short after the node at k - 1: go on from where that node stood in _list.
+    if (_process_widened) _process_from(_processor_at[k - 1] + 1, delta, paused);
   }
   --_walking;
 }
@@ -307,17 +317,20 @@ TimeBase SceneTree::game_base_for(const Node* owner) {
 }
 
 TimerHandle SceneTree::add_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
-  seconds = sane(seconds);
-  if (repeat == Repeat::Yes && seconds <= 0) core::log_warn("add_timer: a repeating timer needs a period; it fires once");
-  return TimerHandle(this, _scheduler.add(game_base_for(owner), seconds, repeat == Repeat::Yes ? seconds : 0, owner,
-                                          std::move(fn)));
+  return _add_timer(game_base_for(owner), owner, seconds, repeat, fn);
 }
 
 TimerHandle SceneTree::add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
+  return _add_timer(TimeBase::Real, owner, seconds, repeat, fn);
+}
+
+TimerHandle SceneTree::_add_timer(TimeBase base, Node* owner, double seconds, Repeat repeat, std::function<void()>& fn) {
   seconds = sane(seconds);
-  if (repeat == Repeat::Yes && seconds <= 0) core::log_warn("add_real_timer: a repeating timer needs a period; it fires once");
-  return TimerHandle(this,
-                     _scheduler.add(TimeBase::Real, seconds, repeat == Repeat::Yes ? seconds : 0, owner, std::move(fn)));
+  if (repeat == Repeat::Yes && seconds <= 0) {
+    core::log_warn(base == TimeBase::Real ? "add_real_timer: a repeating timer needs a period; it fires once"
+                                          : "add_timer: a repeating timer needs a period; it fires once");
+  }
+  return TimerHandle(this, _scheduler.add(base, seconds, repeat == Repeat::Yes ? seconds : 0, owner, std::move(fn)));
 }
 
 // --- tweens ------------------------------------------------------------------------------------
@@ -447,8 +460,7 @@ void SceneTree::change_screen_to(std::unique_ptr<Node> screen) {
   if (Node* old = _current_screen.get()) old->_mark_dying();
 }
 
-void SceneTree::_switch_screen() {
-  if (!_screen_pending) return;
+void SceneTree::_make_pending_screen() {
   _screen_pending = false;
   std::unique_ptr<Node> next = std::move(_pending_screen);
   std::string name = std::move(_pending_screen_name);

@@ -193,6 +193,8 @@ class SceneTree {
 
  private:
   friend class Node;
+  friend TimerHandle add_timer(Node*, double, Repeat, std::function<void()>);
+  friend TimerHandle add_real_timer(Node*, double, Repeat, std::function<void()>);
   struct Wake {
     std::coroutine_handle<> handle;
     Node* owner = nullptr;
@@ -209,7 +211,7 @@ class SceneTree {
   void _node_exited(Node* node);
   void _process_toggled(bool enabled);
   void _rebuild_list();
-  void _rebuild_process_slots();
+  void _rebuild_processors();
   void _process_nodes(double delta);
   void _process_from(std::size_t first, double delta, bool paused);
   void _process_one(Node* n, double delta, bool paused);
@@ -228,9 +230,14 @@ class SceneTree {
     if (!_free_queue.empty()) _free_queued_nodes();
   }
   void _free_queued_nodes();
-  void _switch_screen();
+  void _switch_screen() {
+    if (_screen_pending) _make_pending_screen();
+  }
+  void _make_pending_screen();
   void _queue_free(Node* node);
   void _run_resumes();
+  // Both kinds of timer; `fn` is moved from.
+  TimerHandle _add_timer(TimeBase base, Node* owner, double seconds, Repeat repeat, std::function<void()>& fn);
 
   std::unique_ptr<Node> _root;
   Scheduler _scheduler;
@@ -242,12 +249,15 @@ class SceneTree {
   std::vector<Node*> _list;
   bool _list_dirty = true;
   int _walking = 0;
-  // Where in _list the nodes that had processing on stood when it was last looked at: the frame
-  // walks only those. Turning processing on for a node marks it stale; if that happens during
-  // the walk, the walk goes on through the whole of _list from where it stands.
-  std::vector<std::uint32_t> _process_slots;
-  bool _process_slots_stale = true;
-  bool _processing = false;     // walking _process_slots
+  // The nodes of _list that had processing on when it was last looked at, in the same order: the
+  // frame walks only those (entries of nodes that leave are nulled as in _list). Turning
+  // processing on for a node makes the list stale; if that happens during the walk, the walk goes
+  // on through the whole of _list from where it stands.
+  std::vector<Node*> _processors;
+  std::vector<std::uint32_t> _processor_at;  // where each stands in _list
+  std::size_t _processors_end = 0;  // how far the walk goes
+  bool _processors_stale = true;
+  bool _processing = false;       // walking _processors
   bool _process_widened = false;  // a node turned processing on during that walk
 
   std::vector<Wake> _wakes;

@@ -11,7 +11,8 @@ namespace {
 constexpr double SAME_INSTANT = 1e-9;
 }  // namespace
 
-std::uint32_t Scheduler::_alloc() {
+// The slot and heap helpers are used only here; inline, they cost a timer a few calls less.
+inline std::uint32_t Scheduler::_alloc() {
   if (!_free_slots.empty()) {
     std::uint32_t s = _free_slots.back();
     _free_slots.pop_back();
@@ -21,7 +22,7 @@ std::uint32_t Scheduler::_alloc() {
   return _slots++;
 }
 
-void Scheduler::_free(std::uint32_t slot) {
+inline void Scheduler::_free(std::uint32_t slot) {
   Entry& e = _entry(slot);
   e.used = false;
   ++e.gen;
@@ -29,7 +30,7 @@ void Scheduler::_free(std::uint32_t slot) {
   if (!e.firing) _recycle(slot);  // else once the running callback returns
 }
 
-void Scheduler::_recycle(std::uint32_t slot) {
+inline void Scheduler::_recycle(std::uint32_t slot) {
   Entry& e = _entry(slot);
   e.fn = nullptr;
   e.resume = {};
@@ -38,7 +39,7 @@ void Scheduler::_recycle(std::uint32_t slot) {
   _free_slots.push_back(slot);
 }
 
-void Scheduler::_push(std::uint32_t slot) {
+inline void Scheduler::_push(std::uint32_t slot) {
   Entry& e = _entry(slot);
   auto& heap = _heaps[static_cast<int>(e.base)];
   heap.push_back(HeapItem{e.deadline, e.seq, slot, e.gen});
@@ -50,7 +51,7 @@ Scheduler::Id Scheduler::add(TimeBase base, double delay, double interval, Node*
   if (!std::isfinite(interval)) interval = 0;
   std::uint32_t slot = _alloc();
   Entry& e = _entry(slot);
-  e.fn = std::move(fn);
+  e.fn.swap(fn);  // the slot's own function is empty
   e.owned = owner != nullptr;
   if (owner) e.owner = NodeRef(owner);
   e.base = base;
@@ -133,14 +134,6 @@ void Scheduler::_compute_due() {
   _due_known = true;
 }
 
-void Scheduler::advance(double real) {
-  if (!(real > 0)) return;
-  _due_known = false;
-  _now[static_cast<int>(TimeBase::Real)] += real;
-  _now[static_cast<int>(TimeBase::GameUnpausable)] += real * _scale;
-  if (!_paused) _now[static_cast<int>(TimeBase::Game)] += real * _scale;
-}
-
 bool Scheduler::fire_next() {
   // Candidates: the top of each clock that is due now.
   int pick = -1;
@@ -202,9 +195,13 @@ bool Scheduler::fire_next() {
     if (!e.used) _recycle(item.slot);  // cancelled by its own callback
     return true;
   }
-  std::function<void()> fn = std::move(e.fn);
+  // A one-shot entry is over before its callback runs (its handle is inactive inside); the slot
+  // waits for the callback to return before it is reused.
+  e.firing = true;
   _free(item.slot);
-  fn();
+  e.fn();
+  e.firing = false;
+  _recycle(item.slot);
   return true;
 }
 

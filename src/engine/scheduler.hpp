@@ -66,7 +66,13 @@ class Scheduler {
   // Real seconds until `clock_time` on `base` (NEVER when that clock stands still).
   double real_until(TimeBase base, double clock_time) const;
   // Moves every clock by `real` seconds.
-  void advance(double real);
+  void advance(double real) {
+    if (!(real > 0)) return;
+    _due_known = false;
+    _now[static_cast<int>(TimeBase::Real)] += real;
+    _now[static_cast<int>(TimeBase::GameUnpausable)] += real * _scale;
+    if (!_paused) _now[static_cast<int>(TimeBase::Game)] += real * _scale;
+  }
   // Runs the one entry that is due now (earliest deadline, then creation order). False when none.
   // The callback may add or cancel entries.
   bool fire_next();
@@ -86,7 +92,7 @@ class Scheduler {
     TimeBase base = TimeBase::Game;
     bool used = false;
     bool owned = false;
-    bool firing = false;  // a repeating callback is running from this slot
+    bool firing = false;  // its callback is running from this slot
   };
   struct HeapItem {
     double deadline;

@@ -21,10 +21,9 @@ bool MainQueue::wait_pending(std::chrono::milliseconds timeout) {
   return _posted.wait_for(lock, timeout, [&] { return !_items.empty(); });
 }
 
-std::size_t MainQueue::drain() {
-  // A post racing with this check is run by the next drain, as it would be had it come just
-  // after the swap below.
-  if (_count.load(std::memory_order_acquire) == 0) return 0;
+// drain() comes here only when the count says something is queued. A post racing with that
+// check is run by the next drain, as it would be had it come just after the swap below.
+std::size_t MainQueue::_drain() {
   std::vector<std::function<void()>> run;
   {
     std::lock_guard lock(_mutex);

@@ -21,13 +21,15 @@ class MainQueue {
   void post(std::function<void()> fn);
   // Main thread: runs what was posted before the call (posts made while draining wait for the
   // next drain). Returns how many ran.
-  std::size_t drain();
+  std::size_t drain() { return _count.load(std::memory_order_acquire) == 0 ? 0 : _drain(); }
   std::size_t pending() const { return _count.load(std::memory_order_acquire); }
   // Blocks until something is pending or the time has passed; true when something is pending.
   // For headless loops and tests that wait on worker threads without sleeping.
   bool wait_pending(std::chrono::milliseconds timeout);
 
  private:
+  std::size_t _drain();
+
   mutable std::mutex _mutex;
   std::condition_variable _posted;
   std::vector<std::function<void()>> _items;
