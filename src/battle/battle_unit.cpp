@@ -233,7 +233,14 @@ void BattleUnit::on_turn_end() {
   current_atb = std::max(0.0, current_atb - 100.0);
   _atb_moved();
   _statuses->on_turn_end(_turn_serial);
-  for (BattleUnit* u : _get_opponent_units()) u->statuses().on_enemy_turn_end();
+  // Only reflections count down at an enemy's turn end: the list holds just their bearers.
+  UnitList reflecting;
+  _for_each_unit([&](BattleUnit* u) {
+    if (u->is_player_team != is_player_team && u->is_alive && u->statuses().has(Kind::REFLECT)) {
+      reflecting.push_back(u);
+    }
+  });
+  for (BattleUnit* u : reflecting) u->statuses().on_enemy_turn_end();
 }
 
 bool BattleUnit::can_use_skill(int skill_slot) const {

@@ -126,9 +126,11 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   // A living unit's bar grows by its exact speed times the multiplier (the turn loop's tick).
   void advance_atb(double tick_multiplier = 1.0) {
     if (!is_alive) return;
-    current_atb += (spd + spd_frac) * tick_multiplier;
+    current_atb += atb_step(tick_multiplier);
     _atb_moved();
   }
+  // What one tick of that multiplier adds to the bar.
+  double atb_step(double tick_multiplier) const { return (spd + spd_frac) * tick_multiplier; }
   // Tells the bar's listeners its value. The turn loop ticks every bar several times a turn, and
   // mostly nobody listens: then there is nothing to do.
   void _atb_moved() {
