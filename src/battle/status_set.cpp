@@ -159,7 +159,7 @@ std::vector<StatusBadge> StatusSet::badges() const {
     const KindMeta& m = meta(e.kind);
     StatusBadge b;
     b.kind = static_cast<int>(e.kind);
-    b.abbr = e.data.abbr.empty() ? std::string(m.abbr) : e.data.abbr;
+    b.abbr = std::string(e.data.abbr.empty() ? m.abbr : e.data.abbr.view());
     b.color = m.color;
     b.turns = std::min(e.turns, BADGE_MAX_TURNS);
     b.stacks = is_dot(e.kind) ? e.data.stacks : 1;
@@ -171,7 +171,7 @@ std::vector<StatusBadge> StatusSet::badges() const {
 }
 
 std::string StatusSet::label_for(Kind kind, const StatusData& data) {
-  if (!data.label.empty()) return data.label;
+  if (!data.label.empty()) return data.label.str();
   if (kind != Kind::STAT_MOD) return std::string(meta(kind).name);
   const bool down = stat_change_lowers(data);
   const StatList stats = stats_of(data);
@@ -248,7 +248,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
   // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
   auto add = [&](const StatusData& d) -> StatusEntry& {
     _kinds |= bit(kind);
-    return _entries.emplace_back(kind, std::string(key), turns, serial, debuff, UnitRef(source), d);
+    return _entries.emplace_back(kind, StatusText(key), turns, serial, debuff, UnitRef(source), d);
   };
 
   switch (kind) {
@@ -415,7 +415,7 @@ std::string StatusSet::cleanse_one() {
   for (size_t i = 0; i < _entries.size(); ++i) {
     if (!_entries[i].debuff) continue;
     const StatusEntry& e = _entries[i];
-    std::string word = e.data.abbr.empty() ? std::string(meta(e.kind).abbr) : e.data.abbr;
+    std::string word(e.data.abbr.empty() ? meta(e.kind).abbr : e.data.abbr.view());
     _remove_at(i, true);
     _changed();
     return word;

@@ -14,6 +14,7 @@
 
 #include "battle/combat_stats.hpp"
 #include "battle/rgb.hpp"
+#include "battle/status_text.hpp"
 
 namespace torlune::core {
 class Rng;
@@ -58,8 +59,8 @@ class StatList {
 struct StatusData {
   bool hidden = false;   // no word, no sound, no badge
   bool passive = false;  // a row passive, ended when its source dies
-  std::string label;     // word shown when applied (empty: the kind's)
-  std::string abbr;      // badge word (empty: the kind's)
+  StatusText label;      // word shown when applied (empty: the kind's)
+  StatusText abbr;       // badge word (empty: the kind's)
   StatList stats;        // STAT_MOD: changed stats; empty means p_atk
   std::optional<double> pct;     // STAT_MOD, BLEED, REGEN, DAMAGE_REDUCTION, HEAL_DOWN
   std::optional<double> flat;    // STAT_MOD, DAMAGE_REDUCTION
@@ -85,7 +86,7 @@ struct StatusData {
 
 struct StatusEntry {
   Kind kind = Kind::STUN;
-  std::string id;
+  StatusText id;
   int turns = 0;
   int serial = 0;
   bool debuff = false;

@@ -19,7 +19,7 @@ using test::ScriptedRng;
 class Recorder : public StatusSet::Listener {
  public:
   void on_statuses_changed() override { ++changed; }
-  void on_entry_removed(const StatusEntry& e) override { removed.push_back(e.id); }
+  void on_entry_removed(const StatusEntry& e) override { removed.emplace_back(e.id); }
   int changed = 0;
   std::vector<std::string> removed;
 };
@@ -352,6 +352,41 @@ TEST_F(StatusSetTest, ShieldsSoakInOrderAndAddUpUnderOneId) {
   EXPECT_EQ(set.entries()[0].turns, 3);
   EXPECT_TRUE(set.entries()[0].data.label.empty());
   EXPECT_EQ(set.absorb(0), 0);
+}
+
+// Ids and words are held in place up to a length and shared beyond it: either way an entry is
+// found by its whole id, and ids that share a long beginning stay apart.
+TEST_F(StatusSetTest, LongIdsAndWordsAreKeptWhole) {
+  const std::string base(StatusText::INLINE_CAPACITY, 'x');
+  struct Case {
+    std::string id;
+    std::string other_id;  // differs from `id` only at its end
+  };
+  const Case cases[] = {
+      {"short", "shorty"},
+      {base, base + "y"},
+      {base + "_first", base + "_second"},
+  };
+  for (const Case& c : cases) {
+    StatusSet s(&bearer, rng);
+    s.apply(Kind::STAT_MOD, 2, StatusData::stat_change({Stat::p_atk}, 0.1).with_label(c.id + " UP"), nullptr, c.id);
+    s.apply(Kind::STAT_MOD, 2, StatusData::stat_change({Stat::p_def}, 0.1), nullptr, c.other_id);
+    s.apply(Kind::STAT_MOD, 3, StatusData::stat_change({Stat::p_atk}, 0.1).with_label(c.id + " UP"), nullptr, c.id);
+    ASSERT_EQ(s.entries().size(), 2u) << c.id;
+    const StatusEntry* found = s.find(Kind::STAT_MOD, c.id);
+    ASSERT_NE(found, nullptr) << c.id;
+    EXPECT_EQ(found->id, c.id);
+    EXPECT_EQ(found->turns, 3) << c.id;
+    EXPECT_EQ(found->data.label, c.id + " UP");
+    EXPECT_EQ(StatusSet::label_for(Kind::STAT_MOD, found->data), c.id + " UP");
+    EXPECT_EQ(s.find(Kind::STAT_MOD, c.other_id)->id, c.other_id);
+  }
+
+  // A word grows past the length held in place and keeps every character.
+  StatusText word(base.substr(1));
+  word += "-+";
+  EXPECT_EQ(word, base.substr(1) + "-+");
+  EXPECT_EQ(word.size(), base.size() + 1);
 }
 
 TEST_F(StatusSetTest, FearGivesIndependentChancesAndCountsEveryTurnStart) {
