@@ -344,12 +344,14 @@ int BattleUnit::take_damage(int raw_damage, BattleUnit& attacker) {
   if (!is_alive) return 0;
   raw_damage = DamageMath::scaled_raw(raw_damage, attacker.skill_up_scale);
   BattleUnit* guardian = nullptr;
-  _for_each_unit([&](BattleUnit* u) {
-    if (guardian == nullptr && u != this && u->is_player_team == is_player_team && u->is_alive &&
-        u->statuses().protects(this)) {
-      guardian = u;
-    }
-  });
+  if (StatusSet::any_guardian()) {
+    _for_each_unit([&](BattleUnit* u) {
+      if (guardian == nullptr && u != this && u->is_player_team == is_player_team && u->is_alive &&
+          u->statuses().protects(this)) {
+        guardian = u;
+      }
+    });
+  }
   if (guardian == nullptr) return _apply_damage_direct(raw_damage, attacker);
   const auto [guardian_part, own_part] = DamageMath::guardian_split(raw_damage);
   int total = 0;

@@ -93,6 +93,8 @@ StatusSet::StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener)
   _entries.reserve(8);
 }
 
+StatusSet::~StatusSet() { _set_kinds(0); }
+
 void StatusSet::detach() {
   _unit = nullptr;
   _listener = nullptr;
@@ -116,7 +118,7 @@ const StatusEntry* StatusSet::_find(Kind kind, std::string_view id) const {
 }
 
 void StatusSet::_push(StatusEntry&& entry) {
-  _kinds |= bit(entry.kind);
+  _set_kinds(_kinds | bit(entry.kind));
   _entries.push_back(std::move(entry));
 }
 
@@ -223,8 +225,9 @@ void StatusSet::_remove_at(size_t index, bool announce) {
   if (e.kind == Kind::STAT_MOD) _revert_change(e);
   StatusEntry removed = std::move(e);
   _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
-  _kinds = 0;
-  for (const StatusEntry& left : _entries) _kinds |= bit(left.kind);
+  std::uint32_t kinds = 0;
+  for (const StatusEntry& left : _entries) kinds |= bit(left.kind);
+  _set_kinds(kinds);
   if (announce && _listener != nullptr) _listener->on_entry_removed(removed);
 }
 
@@ -247,7 +250,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
 
   // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
   auto add = [&](const StatusData& d) -> StatusEntry& {
-    _kinds |= bit(kind);
+    _set_kinds(_kinds | bit(kind));
     return _entries.emplace_back(kind, StatusText(key), turns, serial, debuff, UnitRef(source), d);
   };
 

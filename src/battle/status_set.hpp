@@ -149,6 +149,13 @@ class StatusSet {
 
   // `rng` is the fight's random source (control immunity and fear rolls).
   StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener = nullptr);
+  ~StatusSet();
+  StatusSet(const StatusSet&) = delete;
+  StatusSet& operator=(const StatusSet&) = delete;
+
+  // Whether any set at all holds a guardian link (fighters live on the main thread): while none
+  // does, a hit need not look for a guardian.
+  static bool any_guardian() { return _guarding_sets > 0; }
 
   CombatStats* unit() const { return _unit; }
   // Cuts the set from its bearer: stat changes then touch nothing and nothing is announced.
@@ -198,6 +205,13 @@ class StatusSet {
  private:
   static constexpr std::uint32_t bit(Kind k) { return 1u << static_cast<unsigned>(k); }
   bool holds(Kind k) const { return (_kinds & bit(k)) != 0; }
+  // Every change of the kinds held goes through here (it keeps the count of guarding sets).
+  void _set_kinds(std::uint32_t kinds) {
+    const bool was = holds(Kind::GUARDIAN);
+    _kinds = kinds;
+    const bool is = holds(Kind::GUARDIAN);
+    if (was != is) _guarding_sets += is ? 1 : -1;
+  }
   const StatusEntry* _find(Kind kind, std::string_view id) const;
   int _find_index(Kind kind, std::string_view id) const;
   void _push(StatusEntry&& entry);
@@ -218,6 +232,7 @@ class StatusSet {
   std::vector<StatusEntry> _entries;
   // One bit per kind among the entries: most questions are about kinds the set does not hold.
   std::uint32_t _kinds = 0;
+  static inline int _guarding_sets = 0;  // sets holding GUARDIAN
 };
 
 }  // namespace torlune::battle

@@ -498,6 +498,41 @@ TEST_F(StatusSetTest, GuardianProtectsTheLinkedUnitAndReplacesItself) {
   EXPECT_EQ(set.guarded_unit(), &ally_b);  // living or not
 }
 
+// Hits look for a guardian only while some set holds a link: every way a link ends must count.
+TEST_F(StatusSetTest, TheGuardianCountFollowsEveryWayALinkEnds) {
+  CombatStats ward;
+  StatusData link;
+  link.protected_unit = &ward;
+  link.hidden = true;
+  struct Case {
+    const char* how;
+    void (*end)(std::unique_ptr<StatusSet>& s, CombatStats& bearer);
+  };
+  const Case cases[] = {
+      {"dropped", [](std::unique_ptr<StatusSet>& s, CombatStats&) { s->drop_kind(Kind::GUARDIAN); }},
+      {"removed", [](std::unique_ptr<StatusSet>& s, CombatStats&) { s->remove(&s->entries()[0]); }},
+      {"run out",
+       [](std::unique_ptr<StatusSet>& s, CombatStats& bearer) {
+         for (int turn = 0; turn < 2; ++turn) s->on_turn_end(++bearer._turn_serial);
+       }},
+      {"set gone", [](std::unique_ptr<StatusSet>& s, CombatStats&) { s.reset(); }},
+  };
+  ASSERT_FALSE(StatusSet::any_guardian());
+  for (const Case& c : cases) {
+    CombatStats bearer;
+    auto first = std::make_unique<StatusSet>(&bearer, rng);
+    StatusSet second(&other, rng);
+    first->apply(Kind::GUARDIAN, 2, link, &bearer);
+    first->apply(Kind::GUARDIAN, 2, link, &bearer);  // a replaced link is still one
+    first->apply(Kind::STUN, 3, {}, &other);
+    second.apply(Kind::GUARDIAN, 2, link, &other);
+    second.drop_kind(Kind::GUARDIAN);
+    EXPECT_TRUE(StatusSet::any_guardian()) << c.how;
+    c.end(first, bearer);
+    EXPECT_FALSE(StatusSet::any_guardian()) << c.how;
+  }
+}
+
 TEST_F(StatusSetTest, LabelsAndAbbreviations) {
   struct Case {
     Kind kind;
