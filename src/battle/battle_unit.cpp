@@ -252,6 +252,7 @@ void BattleUnit::on_turn_end() {
   _atb_moved();
   _statuses->on_turn_end(_turn_serial);
   // Only reflections count down at an enemy's turn end: the list holds just their bearers.
+  if (!StatusSet::any_holds(Kind::REFLECT)) return;
   UnitList reflecting;
   _for_each_unit([&](BattleUnit* u) {
     if (u->is_player_team != is_player_team && u->is_alive && u->statuses().has(Kind::REFLECT)) {
@@ -344,7 +345,7 @@ int BattleUnit::take_damage(int raw_damage, BattleUnit& attacker) {
   if (!is_alive) return 0;
   raw_damage = DamageMath::scaled_raw(raw_damage, attacker.skill_up_scale);
   BattleUnit* guardian = nullptr;
-  if (StatusSet::any_guardian()) {
+  if (StatusSet::any_holds(Kind::GUARDIAN)) {
     _for_each_unit([&](BattleUnit* u) {
       if (guardian == nullptr && u != this && u->is_player_team == is_player_team && u->is_alive &&
           u->statuses().protects(this)) {

@@ -4,6 +4,7 @@
 // decides whether a new status is taken and how it stacks, changes the bearer's statistics in
 // place and reverts them exactly, counts entries down at their moments and lists the badges.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -153,9 +154,9 @@ class StatusSet {
   StatusSet(const StatusSet&) = delete;
   StatusSet& operator=(const StatusSet&) = delete;
 
-  // Whether any set at all holds a guardian link (fighters live on the main thread): while none
-  // does, a hit need not look for a guardian.
-  static bool any_guardian() { return _guarding_sets > 0; }
+  // Whether any set at all holds the kind (fighters live on the main thread): while none holds a
+  // guardian link, a hit need not look for a guardian, and so on.
+  static bool any_holds(Kind kind) { return _sets_holding[static_cast<size_t>(kind)] > 0; }
 
   CombatStats* unit() const { return _unit; }
   // Cuts the set from its bearer: stat changes then touch nothing and nothing is announced.
@@ -205,12 +206,13 @@ class StatusSet {
  private:
   static constexpr std::uint32_t bit(Kind k) { return 1u << static_cast<unsigned>(k); }
   bool holds(Kind k) const { return (_kinds & bit(k)) != 0; }
-  // Every change of the kinds held goes through here (it keeps the count of guarding sets).
+  // Every change of the kinds held goes through here (it keeps the counts of sets holding each).
   void _set_kinds(std::uint32_t kinds) {
-    const bool was = holds(Kind::GUARDIAN);
+    for (std::uint32_t changed = _kinds ^ kinds; changed != 0; changed &= changed - 1) {
+      const auto k = static_cast<size_t>(std::countr_zero(changed));
+      _sets_holding[k] += (kinds >> k) & 1u ? 1 : -1;
+    }
     _kinds = kinds;
-    const bool is = holds(Kind::GUARDIAN);
-    if (was != is) _guarding_sets += is ? 1 : -1;
   }
   const StatusEntry* _find(Kind kind, std::string_view id) const;
   int _find_index(Kind kind, std::string_view id) const;
@@ -232,7 +234,7 @@ class StatusSet {
   std::vector<StatusEntry> _entries;
   // One bit per kind among the entries: most questions are about kinds the set does not hold.
   std::uint32_t _kinds = 0;
-  static inline int _guarding_sets = 0;  // sets holding GUARDIAN
+  static inline std::array<int, KIND_COUNT> _sets_holding{};  // by kind
 };
 
 }  // namespace torlune::battle

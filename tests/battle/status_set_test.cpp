@@ -498,8 +498,9 @@ TEST_F(StatusSetTest, GuardianProtectsTheLinkedUnitAndReplacesItself) {
   EXPECT_EQ(set.guarded_unit(), &ally_b);  // living or not
 }
 
-// Hits look for a guardian only while some set holds a link: every way a link ends must count.
-TEST_F(StatusSetTest, TheGuardianCountFollowsEveryWayALinkEnds) {
+// Hits look for a guardian only while some set holds a link (and turn ends for reflections only
+// while some set reflects): every way an entry ends must count.
+TEST_F(StatusSetTest, TheCountOfSetsHoldingAKindFollowsEveryWayAnEntryEnds) {
   CombatStats ward;
   StatusData link;
   link.protected_unit = &ward;
@@ -517,7 +518,7 @@ TEST_F(StatusSetTest, TheGuardianCountFollowsEveryWayALinkEnds) {
        }},
       {"set gone", [](std::unique_ptr<StatusSet>& s, CombatStats&) { s.reset(); }},
   };
-  ASSERT_FALSE(StatusSet::any_guardian());
+  ASSERT_FALSE(StatusSet::any_holds(Kind::GUARDIAN));
   for (const Case& c : cases) {
     CombatStats bearer;
     auto first = std::make_unique<StatusSet>(&bearer, rng);
@@ -527,10 +528,12 @@ TEST_F(StatusSetTest, TheGuardianCountFollowsEveryWayALinkEnds) {
     first->apply(Kind::STUN, 3, {}, &other);
     second.apply(Kind::GUARDIAN, 2, link, &other);
     second.drop_kind(Kind::GUARDIAN);
-    EXPECT_TRUE(StatusSet::any_guardian()) << c.how;
+    EXPECT_TRUE(StatusSet::any_holds(Kind::GUARDIAN)) << c.how;
     c.end(first, bearer);
-    EXPECT_FALSE(StatusSet::any_guardian()) << c.how;
+    EXPECT_FALSE(StatusSet::any_holds(Kind::GUARDIAN)) << c.how;
+    EXPECT_EQ(StatusSet::any_holds(Kind::STUN), first != nullptr) << c.how << ": the other kinds stay counted";
   }
+  EXPECT_FALSE(StatusSet::any_holds(Kind::STUN));
 }
 
 TEST_F(StatusSetTest, LabelsAndAbbreviations) {
