@@ -46,13 +46,8 @@ void TurnManager::resume_after_wave() {
 
 bool TurnManager::_end_check() {
   if (_wave_transition) return true;
-  bool hero = false;
-  bool enemy = false;
-  for (const BattleUnit* u : units) {
-    if (!u->is_alive) continue;
-    (u->is_player_team ? hero : enemy) = true;
-    if (hero && enemy) return false;
-  }
+  const auto [hero, enemy] = _living_sides();
+  if (hero && enemy) return false;
   if (!enemy && hero && has_next_wave && has_next_wave()) {
     _wave_transition = true;
     wave_cleared.emit();
@@ -144,13 +139,24 @@ void TurnManager::finish_current_turn() {
   if (!_end_check() && is_battle_active) _tick_to_next_turn();
 }
 
-bool TurnManager::_both_sides_standing() const {
-  bool hero = false;
-  bool enemy = false;
-  for (const BattleUnit* u : units) {
-    if (u->is_alive) (u->is_player_team ? hero : enemy) = true;
+TurnManager::Sides TurnManager::_living_sides() const {
+  // From both ends at once: the heroes are registered first, so a fight under way answers after
+  // a step or two.
+  Sides sides;
+  auto see = [&sides](const BattleUnit* u) {
+    if (u->is_alive) (u->is_player_team ? sides.hero : sides.enemy) = true;
+    return sides.hero && sides.enemy;
+  };
+  for (size_t lo = 0, hi = units.size(); lo < hi; ++lo) {
+    if (see(units[lo])) break;
+    if (lo < --hi && see(units[hi])) break;
   }
-  return hero && enemy;
+  return sides;
+}
+
+bool TurnManager::_both_sides_standing() const {
+  const Sides sides = _living_sides();
+  return sides.hero && sides.enemy;
 }
 
 void TurnManager::_on_unit_died(BattleUnit* unit) {
