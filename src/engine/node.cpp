@@ -388,6 +388,12 @@ void Node::set_process_mode(ProcessMode mode) {
   }
 }
 
+void Node::set_process(bool enabled) {
+  if (enabled == _process_enabled) return;
+  _process_enabled = enabled;
+  if (_tree) _tree->_process_toggled(enabled);
+}
+
 bool Node::can_process() const {
   bool paused = _tree && _tree->paused();
   switch (_effective_mode) {

@@ -144,7 +144,7 @@ class Node {
   bool runs_when_paused() const {
     return _effective_mode == ProcessMode::Always || _effective_mode == ProcessMode::WhenPaused;
   }
-  void set_process(bool enabled) { _process_enabled = enabled; }
+  void set_process(bool enabled);
   bool is_processing() const { return _process_enabled; }
 
   // --- signals ------------------------------------------------------------------------------

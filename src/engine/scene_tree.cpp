@@ -98,22 +98,61 @@ void SceneTree::_rebuild_list() {
     for (std::size_t i = n->_children.size(); i-- > 0;) stack.push_back(n->_children[i].get());
   }
   _list_dirty = false;
+  _process_slots_stale = true;
+}
+
+void SceneTree::_process_toggled(bool enabled) {
+  _process_slots_stale = true;
+  if (enabled && _processing) _process_widened = true;
+}
+
+void SceneTree::_rebuild_process_slots() {
+  _process_slots.clear();
+  for (std::size_t i = 0; i < _list.size(); ++i) {
+    const Node* n = _list[i];
+    if (n && n->_process_enabled && !n->_queued) _process_slots.push_back(static_cast<std::uint32_t>(i));
+  }
+  _process_slots_stale = false;
+}
+
+void SceneTree::_process_one(Node* n, double delta, bool paused) {
+  if (!n || !n->_process_enabled || n->_queued) return;
+  ProcessMode m = n->_effective_mode;
+  bool run = m == ProcessMode::Always || (m == ProcessMode::Pausable && !paused) ||
+             (m == ProcessMode::WhenPaused && paused);
+  if (!run) return;
+  n->_process(delta);
+  ++_stats.processed;
+  run_resumes();
+}
+
+void SceneTree::_process_from(std::size_t first, double delta, bool paused) {
+  for (std::size_t i = first; i < _list.size(); ++i) _process_one(_list[i], delta, paused);
 }
 
 void SceneTree::_process_nodes(double delta) {
-  if (_list_dirty && _walking == 0) _rebuild_list();
+  if (_walking == 0) {
+    if (_list_dirty) _rebuild_list();
+    if (_process_slots_stale) _rebuild_process_slots();
+  }
   ++_walking;
+  // The pause state is read once: a node that pauses the tree does not stop this frame's walk.
   const bool paused = _paused;
-  for (std::size_t i = 0; i < _list.size(); ++i) {
-    Node* n = _list[i];
-    if (!n || !n->_process_enabled || n->_queued) continue;
-    ProcessMode m = n->_effective_mode;
-    bool run = m == ProcessMode::Always || (m == ProcessMode::Pausable && !paused) ||
-               (m == ProcessMode::WhenPaused && paused);
-    if (!run) continue;
-    n->_process(delta);
-    ++_stats.processed;
-    if (!_resume_queue.empty()) run_resumes();
+  if (_process_slots_stale) {
+    _process_from(0, delta, paused);  // inside another walk: _list is as that walk left it
+  } else {
+    _processing = true;
+    _process_widened = false;
+    for (std::size_t k = 0; k < _process_slots.size(); ++k) {
+      std::uint32_t i = _process_slots[k];
+      _process_one(_list[i], delta, paused);
+      if (_process_widened) {
+        _processing = false;
+        _process_from(i + 1, delta, paused);
+        break;
+      }
+    }
+    _processing = false;
   }
   --_walking;
 }
@@ -198,7 +237,7 @@ void SceneTree::_advance_time(double real) {
   run_resumes();
 }
 
-double SceneTree::_tween_due_in() const {
+double SceneTree::_tweens_due_in() const {
   double best = Scheduler::NEVER;
   for (const auto& t : _tweens) {
     double d = t->_clock_due_in();
@@ -208,7 +247,7 @@ double SceneTree::_tween_due_in() const {
   return best == Scheduler::NEVER ? best : std::max(0.0, best);
 }
 
-void SceneTree::_step_tweens() {
+void SceneTree::_step_tween_list() {
   // Index loop: a tween callback may create tweens (they start at this instant).
   for (std::size_t i = 0; i < _tweens.size(); ++i) {
     std::shared_ptr<Tween> t = _tweens[i];
@@ -270,15 +309,15 @@ TimeBase SceneTree::game_base_for(const Node* owner) {
 TimerHandle SceneTree::add_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
   seconds = sane(seconds);
   if (repeat == Repeat::Yes && seconds <= 0) core::log_warn("add_timer: a repeating timer needs a period; it fires once");
-  return TimerHandle(this, _scheduler.add(game_base_for(owner), seconds, repeat == Repeat::Yes ? seconds : 0,
-                                          NodeRef(owner), std::move(fn)));
+  return TimerHandle(this, _scheduler.add(game_base_for(owner), seconds, repeat == Repeat::Yes ? seconds : 0, owner,
+                                          std::move(fn)));
 }
 
 TimerHandle SceneTree::add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
   seconds = sane(seconds);
   if (repeat == Repeat::Yes && seconds <= 0) core::log_warn("add_real_timer: a repeating timer needs a period; it fires once");
-  return TimerHandle(this, _scheduler.add(TimeBase::Real, seconds, repeat == Repeat::Yes ? seconds : 0, NodeRef(owner),
-                                          std::move(fn)));
+  return TimerHandle(this,
+                     _scheduler.add(TimeBase::Real, seconds, repeat == Repeat::Yes ? seconds : 0, owner, std::move(fn)));
 }
 
 // --- tweens ------------------------------------------------------------------------------------
@@ -307,7 +346,7 @@ void SceneTree::call_deferred(Node* owner, std::function<void()> fn) {
   _deferred.push_back(Deferred{std::move(fn), NodeRef(owner), owner != nullptr});
 }
 
-void SceneTree::_run_deferred() {
+void SceneTree::_run_deferred_calls() {
   for (int round = 0; round < DEFERRED_ROUNDS && !_deferred.empty(); ++round) {
     _deferred_run.swap(_deferred);
     for (std::size_t i = 0; i < _deferred_run.size(); ++i) {
@@ -324,7 +363,7 @@ void SceneTree::_run_deferred() {
 
 void SceneTree::_queue_free(Node* node) { _free_queue.push_back(NodeRef(node)); }
 
-void SceneTree::_free_queued() {
+void SceneTree::_free_queued_nodes() {
   while (!_free_queue.empty()) {
     auto batch = std::move(_free_queue);
     _free_queue.clear();
@@ -536,8 +575,8 @@ void SceneTree::release_wake(detail::WakeId id) {
   _free_wakes.push_back(id.slot);
 }
 
-void SceneTree::run_resumes() {
-  if (_resuming) return;  // the outer loop picks up what is scheduled meanwhile
+void SceneTree::_run_resumes() {
+  // Not re-entered (see run_resumes): the outer loop picks up what is scheduled meanwhile.
   _resuming = true;
   while (!_resume_queue.empty()) {
     _resume_run.swap(_resume_queue);

@@ -187,7 +187,9 @@ class SceneTree {
   void release_wake(detail::WakeId id);
   void wake_next_frame(detail::WakeId id);
   // Resumes every scheduled task; the tree calls it at each safe point of the frame.
-  void run_resumes();
+  void run_resumes() {
+    if (!_resume_queue.empty() && !_resuming) _run_resumes();
+  }
 
  private:
   friend class Node;
@@ -205,15 +207,30 @@ class SceneTree {
 
   void _node_entered(Node* node);
   void _node_exited(Node* node);
+  void _process_toggled(bool enabled);
   void _rebuild_list();
+  void _rebuild_process_slots();
   void _process_nodes(double delta);
+  void _process_from(std::size_t first, double delta, bool paused);
+  void _process_one(Node* n, double delta, bool paused);
   void _advance_time(double real);
-  double _tween_due_in() const;
-  void _step_tweens();
-  void _run_deferred();
-  void _free_queued();
+  double _tween_due_in() const { return _tweens.empty() ? Scheduler::NEVER : _tweens_due_in(); }
+  double _tweens_due_in() const;
+  void _step_tweens() {
+    if (!_tweens.empty()) _step_tween_list();
+  }
+  void _step_tween_list();
+  void _run_deferred() {
+    if (!_deferred.empty()) _run_deferred_calls();
+  }
+  void _run_deferred_calls();
+  void _free_queued() {
+    if (!_free_queue.empty()) _free_queued_nodes();
+  }
+  void _free_queued_nodes();
   void _switch_screen();
   void _queue_free(Node* node);
+  void _run_resumes();
 
   std::unique_ptr<Node> _root;
   Scheduler _scheduler;
@@ -225,6 +242,13 @@ class SceneTree {
   std::vector<Node*> _list;
   bool _list_dirty = true;
   int _walking = 0;
+  // Where in _list the nodes that had processing on stood when it was last looked at: the frame
+  // walks only those. Turning processing on for a node marks it stale; if that happens during
+  // the walk, the walk goes on through the whole of _list from where it stands.
+  std::vector<std::uint32_t> _process_slots;
+  bool _process_slots_stale = true;
+  bool _processing = false;     // walking _process_slots
+  bool _process_widened = false;  // a node turned processing on during that walk
 
   std::vector<Wake> _wakes;
   std::vector<std::uint32_t> _free_wakes;

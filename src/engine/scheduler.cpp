@@ -17,12 +17,12 @@ std::uint32_t Scheduler::_alloc() {
     _free_slots.pop_back();
     return s;
   }
-  _entries.emplace_back();
-  return static_cast<std::uint32_t>(_entries.size() - 1);
+  if (_slots == _chunks.size() * CHUNK) _chunks.push_back(std::make_unique<Chunk>());
+  return _slots++;
 }
 
 void Scheduler::_free(std::uint32_t slot) {
-  Entry& e = _entries[slot];
+  Entry& e = _entry(slot);
   e.used = false;
   ++e.gen;
   --_live;
@@ -30,7 +30,7 @@ void Scheduler::_free(std::uint32_t slot) {
 }
 
 void Scheduler::_recycle(std::uint32_t slot) {
-  Entry& e = _entries[slot];
+  Entry& e = _entry(slot);
   e.fn = nullptr;
   e.resume = {};
   e.owner.reset();
@@ -39,26 +39,27 @@ void Scheduler::_recycle(std::uint32_t slot) {
 }
 
 void Scheduler::_push(std::uint32_t slot) {
-  Entry& e = _entries[slot];
+  Entry& e = _entry(slot);
   auto& heap = _heaps[static_cast<int>(e.base)];
   heap.push_back(HeapItem{e.deadline, e.seq, slot, e.gen});
   std::push_heap(heap.begin(), heap.end(), Later{});
 }
 
-Scheduler::Id Scheduler::add(TimeBase base, double delay, double interval, NodeRef owner, std::function<void()> fn) {
+Scheduler::Id Scheduler::add(TimeBase base, double delay, double interval, Node* owner, std::function<void()>&& fn) {
   if (!std::isfinite(delay) || delay < 0) delay = 0;
   if (!std::isfinite(interval)) interval = 0;
   std::uint32_t slot = _alloc();
-  Entry& e = _entries[slot];
+  Entry& e = _entry(slot);
   e.fn = std::move(fn);
-  e.owned = !owner.empty();
-  e.owner = std::move(owner);
+  e.owned = owner != nullptr;
+  if (owner) e.owner = NodeRef(owner);
   e.base = base;
   e.deadline = now(base) + delay;
   e.interval = interval > 0 ? interval : 0;
   e.seq = ++_seq;
   e.used = true;
   ++_live;
+  _due_known = false;
   _push(slot);
   return Id{slot, e.gen};
 }
@@ -66,7 +67,7 @@ Scheduler::Id Scheduler::add(TimeBase base, double delay, double interval, NodeR
 Scheduler::Id Scheduler::add_resume(TimeBase base, double delay, std::coroutine_handle<> h, Node* owner) {
   if (!std::isfinite(delay) || delay < 0) delay = 0;
   std::uint32_t slot = _alloc();
-  Entry& e = _entries[slot];
+  Entry& e = _entry(slot);
   e.resume = h;
   e.task_owner = owner;
   e.owned = false;
@@ -76,34 +77,42 @@ Scheduler::Id Scheduler::add_resume(TimeBase base, double delay, std::coroutine_
   e.seq = ++_seq;
   e.used = true;
   ++_live;
+  _due_known = false;
   _push(slot);
   return Id{slot, e.gen};
 }
 
 bool Scheduler::active(Id id) const {
-  return id.valid() && id.slot < _entries.size() && _entries[id.slot].used && _entries[id.slot].gen == id.gen;
+  if (!id.valid() || id.slot >= _slots) return false;
+  const Entry& e = _entry(id.slot);
+  return e.used && e.gen == id.gen;
 }
 
 bool Scheduler::cancel(Id id) {
   if (!active(id)) return false;
-  _free(id.slot);  // the heap item goes stale and is skipped
+  // A live entry always has its item in the heap of its clock; that item goes stale and is
+  // dropped once it reaches the top.
+  ++_stale[static_cast<int>(_entry(id.slot).base)];
+  _free(id.slot);
+  _due_known = false;
   return true;
 }
 
 double Scheduler::time_left(Id id) const {
   if (!active(id)) return 0;
-  const Entry& e = _entries[id.slot];
+  const Entry& e = _entry(id.slot);
   return std::max(0.0, e.deadline - now(e.base));
 }
 
-const Scheduler::HeapItem* Scheduler::_top(int base) {
+const Scheduler::HeapItem* Scheduler::_drop_stale(int base) {
   auto& heap = _heaps[base];
   while (!heap.empty()) {
     const HeapItem& top = heap.front();
-    const Entry& e = _entries[top.slot];
+    const Entry& e = _entry(top.slot);
     if (e.used && e.gen == top.gen) return &top;
     std::pop_heap(heap.begin(), heap.end(), Later{});
     heap.pop_back();
+    --_stale[base];
   }
   return nullptr;
 }
@@ -115,16 +124,18 @@ double Scheduler::real_until(TimeBase base, double clock_time) const {
   return left / _scale;
 }
 
-double Scheduler::next_due_in() {
+void Scheduler::_compute_due() {
   double best = NEVER;
   for (int b = 0; b < 3; ++b) {
     if (const HeapItem* top = _top(b)) best = std::min(best, real_until(static_cast<TimeBase>(b), top->deadline));
   }
-  return best == NEVER ? NEVER : std::max(best, 0.0);
+  _due = best == NEVER ? NEVER : std::max(best, 0.0);
+  _due_known = true;
 }
 
 void Scheduler::advance(double real) {
   if (!(real > 0)) return;
+  _due_known = false;
   _now[static_cast<int>(TimeBase::Real)] += real;
   _now[static_cast<int>(TimeBase::GameUnpausable)] += real * _scale;
   if (!_paused) _now[static_cast<int>(TimeBase::Game)] += real * _scale;
@@ -142,7 +153,15 @@ bool Scheduler::fire_next() {
     due[b] = tops[b] ? real_until(static_cast<TimeBase>(b), tops[b]->deadline) : NEVER;
     if (due[b] <= SAME_INSTANT) earliest = std::min(earliest, due[b]);
   }
-  if (earliest == NEVER) return false;
+  if (earliest == NEVER) {
+    // Nothing is due now, and nothing changed since the look above: it answers next_due_in too.
+    double best = NEVER;
+    for (int b = 0; b < 3; ++b) best = std::min(best, due[b]);
+    _due = best == NEVER ? NEVER : std::max(best, 0.0);
+    _due_known = true;
+    return false;
+  }
+  _due_known = false;
   for (int b = 0; b < 3; ++b) {
     if (!tops[b] || due[b] > earliest + SAME_INSTANT) continue;
     if (pick < 0 || tops[b]->seq < pick_seq) {
@@ -154,7 +173,7 @@ bool Scheduler::fire_next() {
   HeapItem item = heap.front();
   std::pop_heap(heap.begin(), heap.end(), Later{});
   heap.pop_back();
-  Entry& e = _entries[item.slot];
+  Entry& e = _entry(item.slot);
   // The clock may lag the deadline by rounding; never let time run backwards for the callback.
   double& clock = _now[pick];
   if (clock < e.deadline) clock = e.deadline;

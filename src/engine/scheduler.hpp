@@ -8,13 +8,19 @@
 // Each entry (a timer callback or a task to resume) waits in a binary heap of its clock, ordered by
 // deadline and then by creation; `next_due_in` tells how much real time is left before the
 // earliest entry of any clock, so the tree can split a frame at every deadline and run entries in
-// exact order. Entries live in a slot pool, so a repeating timer or a task's wait allocates
-// nothing once the pool has grown.
+// exact order. Entries live in a slot pool of fixed-size chunks (addresses stay put while a
+// callback adds entries), so a repeating timer or a task's wait allocates nothing once the pool has
+// grown.
+//
+// The frame loop asks `next_due_in` several times between changes (once to size the frame, once
+// more when the frame starts its time phase, once after the last timer of a span); the answer is
+// kept until an entry is added, cancelled or fired, the clocks move or the rate changes.
+#include <array>
 #include <coroutine>
-#include <deque>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/node_ref.hpp"
@@ -35,7 +41,7 @@ class Scheduler {
   // `interval` > 0 repeats (the next deadline is the previous one plus the interval, so repeats
   // never drift); a non-positive interval fires once. A timer with an owner is dropped once the
   // owner is queued for deletion or freed.
-  Id add(TimeBase base, double delay, double interval, NodeRef owner, std::function<void()> fn);
+  Id add(TimeBase base, double delay, double interval, Node* owner, std::function<void()>&& fn);
   // Resumes `h` once (a task's wait). `owner` is the task's node, checked before resuming.
   Id add_resume(TimeBase base, double delay, std::coroutine_handle<> h, Node* owner);
   bool cancel(Id id);
@@ -46,13 +52,17 @@ class Scheduler {
   void set_rate(bool paused, double time_scale) {
     _paused = paused;
     _scale = time_scale;
+    _due_known = false;
   }
   bool paused() const { return _paused; }
   double time_scale() const { return _scale; }
 
   // Real seconds until the earliest live entry (NEVER when none can fall due: empty, or only
   // game-time entries while paused or at time scale 0).
-  double next_due_in();
+  double next_due_in() {
+    if (!_due_known) _compute_due();
+    return _due;
+  }
   // Real seconds until `clock_time` on `base` (NEVER when that clock stands still).
   double real_until(TimeBase base, double clock_time) const;
   // Moves every clock by `real` seconds.
@@ -89,18 +99,34 @@ class Scheduler {
       return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
     }
   };
+  static constexpr std::uint32_t CHUNK_BITS = 6;
+  static constexpr std::uint32_t CHUNK = 1u << CHUNK_BITS;
+  using Chunk = std::array<Entry, CHUNK>;
 
+  Entry& _entry(std::uint32_t slot) { return (*_chunks[slot >> CHUNK_BITS])[slot & (CHUNK - 1)]; }
+  const Entry& _entry(std::uint32_t slot) const { return (*_chunks[slot >> CHUNK_BITS])[slot & (CHUNK - 1)]; }
   std::uint32_t _alloc();
   void _free(std::uint32_t slot);
   void _recycle(std::uint32_t slot);
   void _push(std::uint32_t slot);
-  // Drops cancelled items from the top of a heap; answers the live top or null.
-  const HeapItem* _top(int base);
+  // The live top of a heap or null. Cancelled entries leave stale items behind; only a heap that
+  // holds some needs its top checked (and popped while stale).
+  const HeapItem* _top(int base) {
+    auto& heap = _heaps[base];
+    if (heap.empty()) return nullptr;
+    return _stale[base] == 0 ? &heap.front() : _drop_stale(base);
+  }
+  const HeapItem* _drop_stale(int base);
+  void _compute_due();
 
-  std::deque<Entry> _entries;  // stable addresses: a callback may add entries while it runs
+  std::vector<std::unique_ptr<Chunk>> _chunks;  // stable addresses: a callback may add entries while it runs
+  std::uint32_t _slots = 0;                     // slots handed out so far
   std::vector<std::uint32_t> _free_slots;
   std::vector<HeapItem> _heaps[3];
+  std::uint32_t _stale[3] = {0, 0, 0};  // items of cancelled entries still in each heap
   double _now[3] = {0, 0, 0};
+  double _due = NEVER;  // next_due_in's answer while _due_known
+  bool _due_known = true;
   std::uint64_t _seq = 0;
   std::uint64_t _fired = 0;
   std::size_t _live = 0;

@@ -90,25 +90,9 @@ class Signal {
 
   template <class... A>
   void emit(A&&... args) {
-    if (!_s) return;
-    std::shared_ptr<State> s = _s;  // a callback may destroy the signal itself
-    ++s->emitting;
-    const std::size_t n = s->slots.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Slot& slot = s->slots[i];
-      if (slot.dead) continue;
-      if (slot.owned && !slot.owner.alive()) {
-        slot.dead = true;
-        s->dirty = true;
-        continue;
-      }
-      if (slot.once) {
-        slot.dead = true;
-        s->dirty = true;
-      }
-      slot.fn(args...);
-    }
-    if (--s->emitting == 0) s->compact();
+    // With no slot nothing can run. (Slots connected during an emission wait in `pending`, which
+    // the outermost emission moves over when it ends.)
+    if (_s && !_s->slots.empty()) _emit(args...);
   }
 
   // Live connections (owners alive, not disconnected).
@@ -178,6 +162,28 @@ class Signal {
       }
     }
   };
+
+  template <class... A>
+  void _emit(A&... args) {
+    std::shared_ptr<State> s = _s;  // a callback may destroy the signal itself
+    ++s->emitting;
+    const std::size_t n = s->slots.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Slot& slot = s->slots[i];
+      if (slot.dead) continue;
+      if (slot.owned && !slot.owner.alive()) {
+        slot.dead = true;
+        s->dirty = true;
+        continue;
+      }
+      if (slot.once) {
+        slot.dead = true;
+        s->dirty = true;
+      }
+      slot.fn(args...);
+    }
+    if (--s->emitting == 0) s->compact();
+  }
 
   template <class F>
   Connection _connect(NodeRef owner, bool owned, bool once, F&& fn) {

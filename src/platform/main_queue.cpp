@@ -11,6 +11,7 @@ void MainQueue::post(std::function<void()> fn) {
   {
     std::lock_guard lock(_mutex);
     _items.push_back(std::move(fn));
+    _count.store(_items.size(), std::memory_order_release);
   }
   _posted.notify_all();
 }
@@ -21,18 +22,17 @@ bool MainQueue::wait_pending(std::chrono::milliseconds timeout) {
 }
 
 std::size_t MainQueue::drain() {
+  // A post racing with this check is run by the next drain, as it would be had it come just
+  // after the swap below.
+  if (_count.load(std::memory_order_acquire) == 0) return 0;
   std::vector<std::function<void()>> run;
   {
     std::lock_guard lock(_mutex);
     run.swap(_items);
+    _count.store(0, std::memory_order_release);
   }
   for (auto& fn : run) fn();
   return run.size();
-}
-
-std::size_t MainQueue::pending() const {
-  std::lock_guard lock(_mutex);
-  return _items.size();
 }
 
 }  // namespace torlune::platform

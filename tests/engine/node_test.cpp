@@ -323,3 +323,78 @@ TEST(ProcessModes, WhoRunsPausedAndUnpaused) {
     EXPECT_EQ(child->runs_when_paused(), c.runs_paused);
   }
 }
+
+// The frame walks only the nodes that process, yet what a node switches during the walk counts
+// as if every node were visited in tree order: a later node switched on runs in the same frame,
+// an earlier one from the next, a node switched off is skipped at once, and pausing the tree
+// from inside the walk stops nobody until the next frame.
+TEST(ProcessModes, SwitchesDuringTheWalkKeepTreeOrder) {
+  struct Logger : Node {
+    std::vector<std::string>* log;
+    std::function<void()> act;
+    Logger(std::string n, std::vector<std::string>* l) : Node(std::move(n)), log(l) {}
+    void _process(double) override {
+      log->push_back(name());
+      if (act) {
+        auto once = std::move(act);
+        act = nullptr;
+        once();
+      }
+    }
+  };
+  struct Nodes {
+    Logger *a, *b, *c, *d, *d1, *e;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Nodes&, SceneTree&)> act;  // run by C in the first frame
+    std::vector<std::string> first, second;
+  };
+  const Case cases[] = {
+      {"nothing", [](Nodes&, SceneTree&) {}, {"A", "C", "D"}, {"A", "C", "D"}},
+      {"a later node on", [](Nodes& n, SceneTree&) { n.e->set_process(true); }, {"A", "C", "D", "E"},
+       {"A", "C", "D", "E"}},
+      {"an earlier node on", [](Nodes& n, SceneTree&) { n.b->set_process(true); }, {"A", "C", "D"},
+       {"A", "B", "C", "D"}},
+      {"a later node off", [](Nodes& n, SceneTree&) { n.d->set_process(false); }, {"A", "C"}, {"A", "C"}},
+      {"on and off again", [](Nodes& n, SceneTree&) {
+         n.e->set_process(true);
+         n.e->set_process(false);
+       },
+       {"A", "C", "D"}, {"A", "C", "D"}},
+      {"a child between later nodes on",
+       [](Nodes& n, SceneTree&) {
+         n.d1->set_process(true);
+         n.a->set_process(false);
+       },
+       {"A", "C", "D", "D1"}, {"C", "D", "D1"}},
+      {"itself off, a later one on",
+       [](Nodes& n, SceneTree&) {
+         n.c->set_process(false);
+         n.e->set_process(true);
+       },
+       {"A", "C", "D", "E"}, {"A", "D", "E"}},
+      {"the tree paused", [](Nodes&, SceneTree& t) { t.set_paused(true); }, {"A", "C", "D"}, {"C"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> log;
+    HeadlessTree h;
+    Nodes n{};
+    n.a = h.add<Logger>("A", &log);
+    n.b = h.add<Logger>("B", &log);
+    n.c = h.add<Logger>("C", &log);
+    n.d = h.add<Logger>("D", &log);
+    n.d1 = n.d->make_child<Logger>("D1", &log);
+    n.e = h.add<Logger>("E", &log);
+    n.c->set_process_mode(ProcessMode::Always);
+    for (Logger* off : {n.b, n.d1, n.e}) off->set_process(false);
+    h.frame();  // the walk has seen this set-up once
+    log.clear();
+    n.c->act = [&] { c.act(n, h.tree); };
+    h.frame();
+    EXPECT_EQ(log, c.first) << c.name;
+    log.clear();
+    h.frame();
+    EXPECT_EQ(log, c.second) << c.name;
+  }
+}
