@@ -13,30 +13,30 @@ namespace torlune::battle {
 namespace {
 
 struct ActionTimeRow {
-  std::string_view unit_id;
+  KnownUnit unit;
   double slot_1, slot_2, slot_3;
 };
 
 constexpr ActionTimeRow ACTION_TIMES[] = {
-    {"aiden", 1.05, 0.95, 0.88},
-    {"lumi", 1.05, 0.95, 0.95},
-    {"stella", 1.05, 1.0, 2.1},
-    {"nerissa", 1.05, 1.0, 1.1},
-    {"varek", 1.0, 1.05, 1.3},
-    {"eldrin", 1.1, 1.2, 1.3},
-    {"mira", 1.1, 1.2, 1.3},
-    {"vesper", 1.0, 1.05, 1.2},
-    {"sylvara", 1.05, 1.1, 1.2},
-    {"orrin", 1.15, 1.1, 1.25},
-    {"raina", 1.05, 0.95, 0.95},
-    {"rift_imp", 0.85, 0.95, 0.95},
-    {"cursed_bunny", 0.9, 1.0, 1.0},
-    {"cursed_gale_hawk", 1.05, 0.95, 1.0},
-    {"cursed_spore", 1.1, 0.95, 0.95},
-    {"rift_shieldbearer", 1.1, 1.0, 1.0},
-    {"rift_phantom", 1.05, 1.0, 1.0},
-    {"cursed_stone_golem", 1.15, 1.0, 1.1},
-    {"rift_warden", 1.15, 1.0, 1.1},
+    {KnownUnit::aiden, 1.05, 0.95, 0.88},
+    {KnownUnit::lumi, 1.05, 0.95, 0.95},
+    {KnownUnit::stella, 1.05, 1.0, 2.1},
+    {KnownUnit::nerissa, 1.05, 1.0, 1.1},
+    {KnownUnit::varek, 1.0, 1.05, 1.3},
+    {KnownUnit::eldrin, 1.1, 1.2, 1.3},
+    {KnownUnit::mira, 1.1, 1.2, 1.3},
+    {KnownUnit::vesper, 1.0, 1.05, 1.2},
+    {KnownUnit::sylvara, 1.05, 1.1, 1.2},
+    {KnownUnit::orrin, 1.15, 1.1, 1.25},
+    {KnownUnit::raina, 1.05, 0.95, 0.95},
+    {KnownUnit::rift_imp, 0.85, 0.95, 0.95},
+    {KnownUnit::cursed_bunny, 0.9, 1.0, 1.0},
+    {KnownUnit::cursed_gale_hawk, 1.05, 0.95, 1.0},
+    {KnownUnit::cursed_spore, 1.1, 0.95, 0.95},
+    {KnownUnit::rift_shieldbearer, 1.1, 1.0, 1.0},
+    {KnownUnit::rift_phantom, 1.05, 1.0, 1.0},
+    {KnownUnit::cursed_stone_golem, 1.15, 1.0, 1.1},
+    {KnownUnit::rift_warden, 1.15, 1.0, 1.1},
 };
 constexpr double AIDEN_PAINTED_ULT_TIME = 1.3;
 
@@ -45,19 +45,22 @@ bool painted(const BattleUnit& unit) { return unit.visual_sprite != nullptr && u
 }  // namespace
 
 double BattleDriver::action_time(const BattleUnit& unit, int skill_slot) {
-  const std::string& id = unit.hero_data.hero_id;
-  if (id == "aiden" && skill_slot == 3 && painted(unit)) return AIDEN_PAINTED_ULT_TIME;
-  for (const ActionTimeRow& row : ACTION_TIMES) {
-    if (row.unit_id != id) continue;
-    return skill_slot == 3 ? row.slot_3 : skill_slot == 2 ? row.slot_2 : row.slot_1;
+  const KnownUnit known = unit.known();
+  if (known == KnownUnit::aiden && skill_slot == 3 && painted(unit)) return AIDEN_PAINTED_ULT_TIME;
+  if (known != KnownUnit::other) {
+    for (const ActionTimeRow& row : ACTION_TIMES) {
+      if (row.unit != known) continue;
+      return skill_slot == 3 ? row.slot_3 : skill_slot == 2 ? row.slot_2 : row.slot_1;
+    }
   }
+  const std::string& id = unit.hero_data.hero_id;
   if (data::DungeonKits::has_kit(id)) return data::DungeonKits::total_time(id, skill_slot);
   return DEFAULT_ACTION_TIME;
 }
 
 double BattleDriver::_noted_action_time(const BattleUnit& unit, int skill_slot) const {
   // Aiden's painted ultimate depends on the visual shown now, so it is asked each time.
-  const bool asked_now = skill_slot == 3 && unit.visual_sprite != nullptr && unit.hero_data.hero_id == "aiden";
+  const bool asked_now = skill_slot == 3 && unit.visual_sprite != nullptr && unit.known() == KnownUnit::aiden;
   if (skill_slot >= 1 && skill_slot <= 3 && !asked_now) {
     for (const auto& [noted, times] : _action_times) {
       if (noted == &unit) return times[static_cast<size_t>(skill_slot - 1)];
@@ -205,7 +208,7 @@ void BattleDriver::auto_choose(BattleUnit* unit) {
     _tm->finish_current_turn();
     return;
   }
-  const bool raina = unit->hero_data.hero_id == "raina";
+  const bool raina = unit->known() == KnownUnit::raina;
   int slot = 1;
   if (unit->can_use_skill(3) && (!raina || _raina_may_use(*unit, 3))) {
     slot = 3;
@@ -248,7 +251,7 @@ void BattleDriver::resolve_action(BattleUnit* unit, int skill_slot, BattleUnit* 
   if (BattleUnit* taunter = unit->get_taunt_target()) target = taunter;
 
   if (skill_slot == 3 && !unit->hero_data.skill_3_name.empty()) {
-    const double delay = unit->hero_data.hero_id == "aiden" && painted(*unit) ? AIDEN_PAINTED_ULT_HIT
+    const double delay = unit->known() == KnownUnit::aiden && painted(*unit) ? AIDEN_PAINTED_ULT_HIT
                                                                                 : ULTIMATE_SHAKE_DELAY;
     tree().add_timer(this, delay, engine::Repeat::No, [this] { shake(ULTIMATE_SHAKE); });
     if (unit->is_player_team && _ctx.fx->shows_words()) {
@@ -257,7 +260,7 @@ void BattleDriver::resolve_action(BattleUnit* unit, int skill_slot, BattleUnit* 
     }
   }
 
-  if (unit->hero_data.hero_id == "aiden" && skill_slot == 2) {
+  if (unit->known() == KnownUnit::aiden && skill_slot == 2) {
     unit->execute_skill(skill_slot, target);
   } else {
     // The motion releases the skill at its moment of impact; either unit may be gone by then.

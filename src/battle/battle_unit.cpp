@@ -101,7 +101,23 @@ const RowPassive* row_passive_of(std::string_view hero_id) {
 
 BattleUnit* as_unit(CombatStats* s) { return dynamic_cast<BattleUnit*>(s); }
 
+// In the order of `KnownUnit`, after `other`.
+constexpr std::string_view KNOWN_UNIT_IDS[] = {
+    "aiden",    "lumi",         "stella",           "nerissa",      "varek",
+    "eldrin",   "mira",         "vesper",           "sylvara",      "orrin",
+    "raina",    "rift_imp",     "cursed_bunny",     "cursed_gale_hawk", "cursed_spore",
+    "rift_shieldbearer", "rift_phantom", "cursed_stone_golem", "rift_warden",
+};
+static_assert(std::size(KNOWN_UNIT_IDS) == static_cast<size_t>(KnownUnit::rift_warden));
+
 }  // namespace
+
+KnownUnit known_unit(std::string_view unit_id) {
+  for (size_t i = 0; i < std::size(KNOWN_UNIT_IDS); ++i) {
+    if (KNOWN_UNIT_IDS[i] == unit_id) return static_cast<KnownUnit>(i + 1);
+  }
+  return KnownUnit::other;
+}
 
 BattleUnit::BattleUnit(BattleContext& context, std::string name)
     : engine::Node(std::move(name)), _ctx(&context), _statuses(std::make_unique<StatusSet>(this, context.rng, static_cast<StatusSet::Listener*>(this))) {}
@@ -136,6 +152,8 @@ void BattleUnit::setup_unit(data::HeroData record) {
   hero_data = std::move(record);
   const data::HeroData& data = hero_data;
   _has_record = true;
+  _known = known_unit(data.hero_id);
+  _aiden = _known == KnownUnit::aiden || data.hero_name.find("Aiden") != std::string::npos;
   max_hp = data.base_max_hp;
   current_hp = max_hp;
   atk_pct = data.base_atk_pct;
@@ -233,7 +251,15 @@ void BattleUnit::on_turn_end() {
   current_atb = std::max(0.0, current_atb - 100.0);
   _atb_moved();
   _statuses->on_turn_end(_turn_serial);
-  for (BattleUnit* u : _get_opponent_units()) u->statuses().on_enemy_turn_end();
+  // Only reflections count down at an enemy's turn end: the list holds just their bearers.
+  if (!StatusSet::any_holds(Kind::REFLECT)) return;
+  UnitList reflecting;
+  _for_each_unit([&](BattleUnit* u) {
+    if (u->is_player_team != is_player_team && u->is_alive && u->statuses().has(Kind::REFLECT)) {
+      reflecting.push_back(u);
+    }
+  });
+  for (BattleUnit* u : reflecting) u->statuses().on_enemy_turn_end();
 }
 
 bool BattleUnit::can_use_skill(int skill_slot) const {
@@ -288,9 +314,6 @@ UnitList BattleUnit::_get_cleave_targets(const BattleUnit& main_target) const {
   return front.empty() ? side : front;
 }
 
-bool BattleUnit::_is_aiden() const {
-  return _has_record && (hero_data.hero_id == "aiden" || hero_data.hero_name.find("Aiden") != std::string::npos);
-}
 
 // --- skills ---------------------------------------------------------------------------------
 
@@ -322,12 +345,14 @@ int BattleUnit::take_damage(int raw_damage, BattleUnit& attacker) {
   if (!is_alive) return 0;
   raw_damage = DamageMath::scaled_raw(raw_damage, attacker.skill_up_scale);
   BattleUnit* guardian = nullptr;
-  _for_each_unit([&](BattleUnit* u) {
-    if (guardian == nullptr && u != this && u->is_player_team == is_player_team && u->is_alive &&
-        u->statuses().protects(this)) {
-      guardian = u;
-    }
-  });
+  if (StatusSet::any_holds(Kind::GUARDIAN)) {
+    _for_each_unit([&](BattleUnit* u) {
+      if (guardian == nullptr && u != this && u->is_player_team == is_player_team && u->is_alive &&
+          u->statuses().protects(this)) {
+        guardian = u;
+      }
+    });
+  }
   if (guardian == nullptr) return _apply_damage_direct(raw_damage, attacker);
   const auto [guardian_part, own_part] = DamageMath::guardian_split(raw_damage);
   int total = 0;

@@ -35,6 +35,15 @@ using data::FormationRow;
 class BattleUnit;
 using UnitList = boost::container::small_vector<BattleUnit*, 12>;
 
+// The units whose rules are written for them by id, told apart without comparing ids.
+enum class KnownUnit : std::uint8_t {
+  other, aiden, lumi, stella, nerissa, varek, eldrin, mira, vesper, sylvara, orrin, raina,
+  rift_imp, cursed_bunny, cursed_gale_hawk, cursed_spore, rift_shieldbearer, rift_phantom, cursed_stone_golem,
+  rift_warden,
+};
+// `other` for an id that is none of them.
+KnownUnit known_unit(std::string_view unit_id);
+
 class BattleUnit : public engine::Node, public CombatStats, public KitConstants, private StatusSet::Listener {
  public:
   using FormationRow = battle::FormationRow;
@@ -126,9 +135,11 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   // A living unit's bar grows by its exact speed times the multiplier (the turn loop's tick).
   void advance_atb(double tick_multiplier = 1.0) {
     if (!is_alive) return;
-    current_atb += (spd + spd_frac) * tick_multiplier;
+    current_atb += atb_step(tick_multiplier);
     _atb_moved();
   }
+  // What one tick of that multiplier adds to the bar.
+  double atb_step(double tick_multiplier) const { return (spd + spd_frac) * tick_multiplier; }
   // Tells the bar's listeners its value. The turn loop ticks every bar several times a turn, and
   // mostly nobody listens: then there is nothing to do.
   void _atb_moved() {
@@ -148,25 +159,27 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   std::string cleanse_one_debuff() { return _statuses->cleanse_one(); }
 
   bool is_hero(std::string_view hero_id) const { return _has_record && hero_data.hero_id == hero_id; }
-  bool _is_aiden() const;
-  bool _is_lumi() const { return is_hero("lumi"); }
-  bool _is_stella() const { return is_hero("stella"); }
-  bool _is_nerissa() const { return is_hero("nerissa"); }
-  bool _is_varek() const { return is_hero("varek"); }
-  bool _is_mira() const { return is_hero("mira"); }
-  bool _is_eldrin() const { return is_hero("eldrin"); }
-  bool _is_raina() const { return is_hero("raina"); }
-  bool _is_vesper() const { return is_hero("vesper"); }
-  bool _is_orrin() const { return is_hero("orrin"); }
-  bool _is_sylvara() const { return is_hero("sylvara"); }
-  bool _is_rift_imp() const { return is_hero("rift_imp"); }
-  bool _is_cursed_bunny() const { return is_hero("cursed_bunny"); }
-  bool _is_cursed_gale_hawk() const { return is_hero("cursed_gale_hawk"); }
-  bool _is_cursed_spore() const { return is_hero("cursed_spore"); }
-  bool _is_rift_shieldbearer() const { return is_hero("rift_shieldbearer"); }
-  bool _is_rift_phantom() const { return is_hero("rift_phantom"); }
-  bool _is_cursed_stone_golem() const { return is_hero("cursed_stone_golem"); }
-  bool _is_rift_warden() const { return is_hero("rift_warden"); }
+  // Which of the units with rules of their own this is, fixed when the record is set up.
+  KnownUnit known() const { return _known; }
+  bool _is_aiden() const { return _aiden; }
+  bool _is_lumi() const { return _known == KnownUnit::lumi; }
+  bool _is_stella() const { return _known == KnownUnit::stella; }
+  bool _is_nerissa() const { return _known == KnownUnit::nerissa; }
+  bool _is_varek() const { return _known == KnownUnit::varek; }
+  bool _is_mira() const { return _known == KnownUnit::mira; }
+  bool _is_eldrin() const { return _known == KnownUnit::eldrin; }
+  bool _is_raina() const { return _known == KnownUnit::raina; }
+  bool _is_vesper() const { return _known == KnownUnit::vesper; }
+  bool _is_orrin() const { return _known == KnownUnit::orrin; }
+  bool _is_sylvara() const { return _known == KnownUnit::sylvara; }
+  bool _is_rift_imp() const { return _known == KnownUnit::rift_imp; }
+  bool _is_cursed_bunny() const { return _known == KnownUnit::cursed_bunny; }
+  bool _is_cursed_gale_hawk() const { return _known == KnownUnit::cursed_gale_hawk; }
+  bool _is_cursed_spore() const { return _known == KnownUnit::cursed_spore; }
+  bool _is_rift_shieldbearer() const { return _known == KnownUnit::rift_shieldbearer; }
+  bool _is_rift_phantom() const { return _known == KnownUnit::rift_phantom; }
+  bool _is_cursed_stone_golem() const { return _known == KnownUnit::cursed_stone_golem; }
+  bool _is_rift_warden() const { return _known == KnownUnit::rift_warden; }
 
   // --- skills (the kit seam) ----------------------------------------------------------------
   void perform_skill(int skill_slot, BattleUnit* target, Release on_release);
@@ -268,6 +281,8 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   BattleContext* _ctx;
   std::unique_ptr<StatusSet> _statuses;
   bool _has_record = false;
+  KnownUnit _known = KnownUnit::other;  // of the record set up
+  bool _aiden = false;                  // by id, or by a name that says Aiden
   bool _visuals_bound = false;
   std::optional<data::HeroData> _pending_record;
   std::optional<Rgb> _base_tint;

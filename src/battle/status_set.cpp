@@ -93,6 +93,8 @@ StatusSet::StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener)
   _entries.reserve(8);
 }
 
+StatusSet::~StatusSet() { _set_kinds(0); }
+
 void StatusSet::detach() {
   _unit = nullptr;
   _listener = nullptr;
@@ -116,7 +118,7 @@ const StatusEntry* StatusSet::_find(Kind kind, std::string_view id) const {
 }
 
 void StatusSet::_push(StatusEntry&& entry) {
-  _kinds |= bit(entry.kind);
+  _set_kinds(_kinds | bit(entry.kind));
   _entries.push_back(std::move(entry));
 }
 
@@ -159,7 +161,7 @@ std::vector<StatusBadge> StatusSet::badges() const {
     const KindMeta& m = meta(e.kind);
     StatusBadge b;
     b.kind = static_cast<int>(e.kind);
-    b.abbr = e.data.abbr.empty() ? std::string(m.abbr) : e.data.abbr;
+    b.abbr = std::string(e.data.abbr.empty() ? m.abbr : e.data.abbr.view());
     b.color = m.color;
     b.turns = std::min(e.turns, BADGE_MAX_TURNS);
     b.stacks = is_dot(e.kind) ? e.data.stacks : 1;
@@ -171,7 +173,7 @@ std::vector<StatusBadge> StatusSet::badges() const {
 }
 
 std::string StatusSet::label_for(Kind kind, const StatusData& data) {
-  if (!data.label.empty()) return data.label;
+  if (!data.label.empty()) return data.label.str();
   if (kind != Kind::STAT_MOD) return std::string(meta(kind).name);
   const bool down = stat_change_lowers(data);
   const StatList stats = stats_of(data);
@@ -223,8 +225,9 @@ void StatusSet::_remove_at(size_t index, bool announce) {
   if (e.kind == Kind::STAT_MOD) _revert_change(e);
   StatusEntry removed = std::move(e);
   _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
-  _kinds = 0;
-  for (const StatusEntry& left : _entries) _kinds |= bit(left.kind);
+  std::uint32_t kinds = 0;
+  for (const StatusEntry& left : _entries) kinds |= bit(left.kind);
+  _set_kinds(kinds);
   if (announce && _listener != nullptr) _listener->on_entry_removed(removed);
 }
 
@@ -247,8 +250,8 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
 
   // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
   auto add = [&](const StatusData& d) -> StatusEntry& {
-    _kinds |= bit(kind);
-    return _entries.emplace_back(kind, std::string(key), turns, serial, debuff, UnitRef(source), d);
+    _set_kinds(_kinds | bit(kind));
+    return _entries.emplace_back(kind, StatusText(key), turns, serial, debuff, UnitRef(source), d);
   };
 
   switch (kind) {
@@ -415,7 +418,7 @@ std::string StatusSet::cleanse_one() {
   for (size_t i = 0; i < _entries.size(); ++i) {
     if (!_entries[i].debuff) continue;
     const StatusEntry& e = _entries[i];
-    std::string word = e.data.abbr.empty() ? std::string(meta(e.kind).abbr) : e.data.abbr;
+    std::string word(e.data.abbr.empty() ? meta(e.kind).abbr : e.data.abbr.view());
     _remove_at(i, true);
     _changed();
     return word;

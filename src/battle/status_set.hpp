@@ -4,6 +4,7 @@
 // decides whether a new status is taken and how it stacks, changes the bearer's statistics in
 // place and reverts them exactly, counts entries down at their moments and lists the badges.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "battle/combat_stats.hpp"
 #include "battle/rgb.hpp"
+#include "battle/status_text.hpp"
 
 namespace torlune::core {
 class Rng;
@@ -58,8 +60,8 @@ class StatList {
 struct StatusData {
   bool hidden = false;   // no word, no sound, no badge
   bool passive = false;  // a row passive, ended when its source dies
-  std::string label;     // word shown when applied (empty: the kind's)
-  std::string abbr;      // badge word (empty: the kind's)
+  StatusText label;      // word shown when applied (empty: the kind's)
+  StatusText abbr;       // badge word (empty: the kind's)
   StatList stats;        // STAT_MOD: changed stats; empty means p_atk
   std::optional<double> pct;     // STAT_MOD, BLEED, REGEN, DAMAGE_REDUCTION, HEAL_DOWN
   std::optional<double> flat;    // STAT_MOD, DAMAGE_REDUCTION
@@ -85,7 +87,7 @@ struct StatusData {
 
 struct StatusEntry {
   Kind kind = Kind::STUN;
-  std::string id;
+  StatusText id;
   int turns = 0;
   int serial = 0;
   bool debuff = false;
@@ -148,6 +150,13 @@ class StatusSet {
 
   // `rng` is the fight's random source (control immunity and fear rolls).
   StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener = nullptr);
+  ~StatusSet();
+  StatusSet(const StatusSet&) = delete;
+  StatusSet& operator=(const StatusSet&) = delete;
+
+  // Whether any set at all holds the kind (fighters live on the main thread): while none holds a
+  // guardian link, a hit need not look for a guardian, and so on.
+  static bool any_holds(Kind kind) { return _sets_holding[static_cast<size_t>(kind)] > 0; }
 
   CombatStats* unit() const { return _unit; }
   // Cuts the set from its bearer: stat changes then touch nothing and nothing is announced.
@@ -197,6 +206,14 @@ class StatusSet {
  private:
   static constexpr std::uint32_t bit(Kind k) { return 1u << static_cast<unsigned>(k); }
   bool holds(Kind k) const { return (_kinds & bit(k)) != 0; }
+  // Every change of the kinds held goes through here (it keeps the counts of sets holding each).
+  void _set_kinds(std::uint32_t kinds) {
+    for (std::uint32_t changed = _kinds ^ kinds; changed != 0; changed &= changed - 1) {
+      const auto k = static_cast<size_t>(std::countr_zero(changed));
+      _sets_holding[k] += (kinds >> k) & 1u ? 1 : -1;
+    }
+    _kinds = kinds;
+  }
   const StatusEntry* _find(Kind kind, std::string_view id) const;
   int _find_index(Kind kind, std::string_view id) const;
   void _push(StatusEntry&& entry);
@@ -217,6 +234,7 @@ class StatusSet {
   std::vector<StatusEntry> _entries;
   // One bit per kind among the entries: most questions are about kinds the set does not hold.
   std::uint32_t _kinds = 0;
+  static inline std::array<int, KIND_COUNT> _sets_holding{};  // by kind
 };
 
 }  // namespace torlune::battle

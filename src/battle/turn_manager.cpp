@@ -46,13 +46,8 @@ void TurnManager::resume_after_wave() {
 
 bool TurnManager::_end_check() {
   if (_wave_transition) return true;
-  bool hero = false;
-  bool enemy = false;
-  for (const BattleUnit* u : units) {
-    if (!u->is_alive) continue;
-    (u->is_player_team ? hero : enemy) = true;
-    if (hero && enemy) return false;
-  }
+  const auto [hero, enemy] = _living_sides();
+  if (hero && enemy) return false;
   if (!enemy && hero && has_next_wave && has_next_wave()) {
     _wave_transition = true;
     wave_cleared.emit();
@@ -80,16 +75,23 @@ void TurnManager::_next_turn() {
 }
 
 void TurnManager::_tick_to_next_turn() {
+  if (!is_battle_active || active_unit != nullptr) return;
+  // Mostly nobody listens to the bars: then a tick only adds to them. (The rate and the speeds
+  // stay as they are while the bars fill.)
+  bool listened = false;
+  for (const BattleUnit* u : units) listened = listened || (u->is_alive && u->atb_changed.has_connections());
+  const double rate = atb_tick_rate;
   int ticks = 0;
   while (is_battle_active && active_unit == nullptr) {
     _ready.clear();
     for (BattleUnit* u : units) {
-      if (u->is_alive) {
-        u->advance_atb(atb_tick_rate);
-        if (u->current_atb >= READY_AT) _ready.push_back(u);
-      } else {
+      if (!u->is_alive) {
         u->current_atb = 0.0;
+        continue;
       }
+      u->current_atb += u->atb_step(rate);
+      if (listened) u->_atb_moved();
+      if (u->current_atb >= READY_AT) _ready.push_back(u);
     }
     if (_ready.empty() && ++ticks >= MAX_TICKS) {
       // Bars that cannot fill (bad speeds): the fullest living bar acts rather than hang the game.
@@ -137,13 +139,24 @@ void TurnManager::finish_current_turn() {
   if (!_end_check() && is_battle_active) _tick_to_next_turn();
 }
 
-bool TurnManager::_both_sides_standing() const {
-  bool hero = false;
-  bool enemy = false;
-  for (const BattleUnit* u : units) {
-    if (u->is_alive) (u->is_player_team ? hero : enemy) = true;
+TurnManager::Sides TurnManager::_living_sides() const {
+  // From both ends at once: the heroes are registered first, so a fight under way answers after
+  // a step or two.
+  Sides sides;
+  auto see = [&sides](const BattleUnit* u) {
+    if (u->is_alive) (u->is_player_team ? sides.hero : sides.enemy) = true;
+    return sides.hero && sides.enemy;
+  };
+  for (size_t lo = 0, hi = units.size(); lo < hi; ++lo) {
+    if (see(units[lo])) break;
+    if (lo < --hi && see(units[hi])) break;
   }
-  return hero && enemy;
+  return sides;
+}
+
+bool TurnManager::_both_sides_standing() const {
+  const Sides sides = _living_sides();
+  return sides.hero && sides.enemy;
 }
 
 void TurnManager::_on_unit_died(BattleUnit* unit) {

@@ -55,6 +55,12 @@ class TurnManager : public engine::Node {
   void _tick_to_next_turn();
   void _pass_turn(BattleUnit* unit);
   void _on_unit_died(BattleUnit* unit);
+  struct Sides {
+    bool hero = false;
+    bool enemy = false;
+  };
+  // Which sides have a living unit.
+  Sides _living_sides() const;
   bool _both_sides_standing() const;
   void _after(double seconds, std::function<void()> fn);
 

@@ -19,7 +19,7 @@ using test::ScriptedRng;
 class Recorder : public StatusSet::Listener {
  public:
   void on_statuses_changed() override { ++changed; }
-  void on_entry_removed(const StatusEntry& e) override { removed.push_back(e.id); }
+  void on_entry_removed(const StatusEntry& e) override { removed.emplace_back(e.id); }
   int changed = 0;
   std::vector<std::string> removed;
 };
@@ -354,6 +354,41 @@ TEST_F(StatusSetTest, ShieldsSoakInOrderAndAddUpUnderOneId) {
   EXPECT_EQ(set.absorb(0), 0);
 }
 
+// Ids and words are held in place up to a length and shared beyond it: either way an entry is
+// found by its whole id, and ids that share a long beginning stay apart.
+TEST_F(StatusSetTest, LongIdsAndWordsAreKeptWhole) {
+  const std::string base(StatusText::INLINE_CAPACITY, 'x');
+  struct Case {
+    std::string id;
+    std::string other_id;  // differs from `id` only at its end
+  };
+  const Case cases[] = {
+      {"short", "shorty"},
+      {base, base + "y"},
+      {base + "_first", base + "_second"},
+  };
+  for (const Case& c : cases) {
+    StatusSet s(&bearer, rng);
+    s.apply(Kind::STAT_MOD, 2, StatusData::stat_change({Stat::p_atk}, 0.1).with_label(c.id + " UP"), nullptr, c.id);
+    s.apply(Kind::STAT_MOD, 2, StatusData::stat_change({Stat::p_def}, 0.1), nullptr, c.other_id);
+    s.apply(Kind::STAT_MOD, 3, StatusData::stat_change({Stat::p_atk}, 0.1).with_label(c.id + " UP"), nullptr, c.id);
+    ASSERT_EQ(s.entries().size(), 2u) << c.id;
+    const StatusEntry* found = s.find(Kind::STAT_MOD, c.id);
+    ASSERT_NE(found, nullptr) << c.id;
+    EXPECT_EQ(found->id, c.id);
+    EXPECT_EQ(found->turns, 3) << c.id;
+    EXPECT_EQ(found->data.label, c.id + " UP");
+    EXPECT_EQ(StatusSet::label_for(Kind::STAT_MOD, found->data), c.id + " UP");
+    EXPECT_EQ(s.find(Kind::STAT_MOD, c.other_id)->id, c.other_id);
+  }
+
+  // A word grows past the length held in place and keeps every character.
+  StatusText word(base.substr(1));
+  word += "-+";
+  EXPECT_EQ(word, base.substr(1) + "-+");
+  EXPECT_EQ(word.size(), base.size() + 1);
+}
+
 TEST_F(StatusSetTest, FearGivesIndependentChancesAndCountsEveryTurnStart) {
   set.apply(Kind::FEAR, 2, {}, &other);
   rng.push({0.29, 0.3});
@@ -461,6 +496,44 @@ TEST_F(StatusSetTest, GuardianProtectsTheLinkedUnitAndReplacesItself) {
   EXPECT_EQ(set.guarded_unit(), &ally_b);
   ally_b.is_alive = false;
   EXPECT_EQ(set.guarded_unit(), &ally_b);  // living or not
+}
+
+// Hits look for a guardian only while some set holds a link (and turn ends for reflections only
+// while some set reflects): every way an entry ends must count.
+TEST_F(StatusSetTest, TheCountOfSetsHoldingAKindFollowsEveryWayAnEntryEnds) {
+  CombatStats ward;
+  StatusData link;
+  link.protected_unit = &ward;
+  link.hidden = true;
+  struct Case {
+    const char* how;
+    void (*end)(std::unique_ptr<StatusSet>& s, CombatStats& bearer);
+  };
+  const Case cases[] = {
+      {"dropped", [](std::unique_ptr<StatusSet>& s, CombatStats&) { s->drop_kind(Kind::GUARDIAN); }},
+      {"removed", [](std::unique_ptr<StatusSet>& s, CombatStats&) { s->remove(&s->entries()[0]); }},
+      {"run out",
+       [](std::unique_ptr<StatusSet>& s, CombatStats& bearer) {
+         for (int turn = 0; turn < 2; ++turn) s->on_turn_end(++bearer._turn_serial);
+       }},
+      {"set gone", [](std::unique_ptr<StatusSet>& s, CombatStats&) { s.reset(); }},
+  };
+  ASSERT_FALSE(StatusSet::any_holds(Kind::GUARDIAN));
+  for (const Case& c : cases) {
+    CombatStats bearer;
+    auto first = std::make_unique<StatusSet>(&bearer, rng);
+    StatusSet second(&other, rng);
+    first->apply(Kind::GUARDIAN, 2, link, &bearer);
+    first->apply(Kind::GUARDIAN, 2, link, &bearer);  // a replaced link is still one
+    first->apply(Kind::STUN, 3, {}, &other);
+    second.apply(Kind::GUARDIAN, 2, link, &other);
+    second.drop_kind(Kind::GUARDIAN);
+    EXPECT_TRUE(StatusSet::any_holds(Kind::GUARDIAN)) << c.how;
+    c.end(first, bearer);
+    EXPECT_FALSE(StatusSet::any_holds(Kind::GUARDIAN)) << c.how;
+    EXPECT_EQ(StatusSet::any_holds(Kind::STUN), first != nullptr) << c.how << ": the other kinds stay counted";
+  }
+  EXPECT_FALSE(StatusSet::any_holds(Kind::STUN));
 }
 
 TEST_F(StatusSetTest, LabelsAndAbbreviations) {
