@@ -159,6 +159,8 @@ engine::Task BattleDriver::_start_road() {
     // One pass over the copy list finds every key's entry (the first with its id).
     const backend::Backend& be = backend::Backend::instance();
     std::vector<std::pair<std::string_view, const json*>> entries;
+    entries.reserve(_line_up.size());
+    fighting.reserve(_line_up.size());
     for (const auto& [key, slot] : _line_up) entries.emplace_back(key, nullptr);
     std::size_t missing = entries.size();
     for (const json& entry : be.copy_list()) {
@@ -266,6 +268,8 @@ engine::Task BattleDriver::_start_road() {
 }
 
 void BattleDriver::_build_heroes() {
+  player_squad.reserve(player_squad.size() + _copy_for_hero.size());
+  _action_times.reserve(_action_times.size() + _copy_for_hero.size());
   for (const HeroIdentityRow& row : HeroIdentity::ROWS) {
     if (!_copy_for_hero.contains(row.hero_id)) continue;
     HeroSpec wanted;

@@ -35,6 +35,8 @@ void BattleDriver::spawn_wave(int index, bool slide_in) {
   _wave_units = std::move(wave.units);
   _wave_level = _stage_active ? StageDB::wave_level(stage_id, index) : 1;
   enemy_squad.clear();
+  enemy_squad.reserve(_wave_units.size());
+  _action_times.reserve(_action_times.size() + _wave_units.size());
   for (const std::string& id : _wave_units) enemy_squad.push_back(build_monster(id));
 
   // 3-4. Music and arrangement.

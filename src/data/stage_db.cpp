@@ -87,6 +87,7 @@ int stage_index(std::string_view stage_id) {
 
 WaveDef StageDB::WaveRow::to_wave() const {
     WaveDef wave;
+    wave.units.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) wave.units.emplace_back(units[static_cast<size_t>(i)]);
     if (boss) {
         wave.template_name = "1/2";
@@ -216,8 +217,11 @@ std::string StageDB::display_name(std::string_view stage_id) {
     const StageRecord* record = stage(base);
     if (!record) return std::string(stage_id);
     const std::string_view name = thai && !record->title.empty() ? record->title : record->name;
-    std::string out = base + "  " + std::string(name);
-    if (is_hard_id(stage_id)) out += "  [HARD]";
+    const bool hard = is_hard_id(stage_id);
+    std::string out;
+    out.reserve(base.size() + 2 + name.size() + (hard ? 8 : 0));
+    out.append(base).append("  ").append(name);
+    if (hard) out += "  [HARD]";
     return out;
 }
 

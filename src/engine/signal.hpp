@@ -90,9 +90,8 @@ class Signal {
 
   template <class... A>
   void emit(A&&... args) {
-    // With no slot nothing can run. (Slots connected during an emission wait in `pending`, which
-    // the outermost emission moves over when it ends.)
-    if (_s && !_s->slots.empty()) _emit(args...);
+    // With no slot nothing runs (an emission only moves over the slots connected during one).
+    if (_s && !(_s->slots.empty() && _s->pending.empty())) _emit(args...);
   }
 
   // Live connections (owners alive, not disconnected).
