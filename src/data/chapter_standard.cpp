@@ -7,18 +7,18 @@
 namespace torlune::data {
 
 const ChapterStandard::Row& ChapterStandard::row() {
-    // Asked on every hit roll: the row of the last chapter asked is kept (the table never changes).
-    static int kept_chapter = 0;
-    static const Row* kept = nullptr;
-    if (kept == nullptr || kept_chapter != current) {
-        if (auto it = TABLE.find(current); it != TABLE.end()) {
-            kept = &it->second;
-        } else {
-            kept = current < 1 ? &TABLE.begin()->second : &TABLE.rbegin()->second;
-        }
-        kept_chapter = current;
+  // Asked on every hit roll: the row of the last chapter asked is kept (the table never changes).
+  static int kept_chapter = 0;
+  static const Row* kept = nullptr;
+  if (kept == nullptr || kept_chapter != current) {
+    if (auto it = TABLE.find(current); it != TABLE.end()) {
+      kept = &it->second;
+    } else {
+      kept = current < 1 ? &TABLE.begin()->second : &TABLE.rbegin()->second;
     }
-    return *kept;
+    kept_chapter = current;
+  }
+  return *kept;
 }
 
 double ChapterStandard::factor() { return row().factor; }
