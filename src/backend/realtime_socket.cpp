@@ -135,7 +135,7 @@ void RealtimeSocket::frame(double dt) {
     if (!_joined) {
       _joined = true;
       const json join = join_payload();
-      for (const std::string topic :
+      for (const std::string& topic :
            {session_topic(_user_id), std::string(TOPIC_PREFIX) + "chat:general", std::string(TOPIC_PREFIX) + "chat:shout",
             std::string(TOPIC_PREFIX) + "chat:announce", whisper_topic(_user_id)}) {
         _send(topic, "phx_join", join);
