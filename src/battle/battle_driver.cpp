@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include <boost/container/small_vector.hpp>
+
 #include "backend/backend.hpp"
 #include "battle/hero_identity.hpp"
+#include "battle/squad_placement.hpp"
 #include "battle/turn_manager.hpp"
-#include "battle/unit_placement.hpp"
 #include "core/log.hpp"
 #include "data/arena_rules.hpp"
 #include "data/chapter_standard.hpp"
@@ -40,6 +42,14 @@ constexpr SampleOpponent SAMPLE_OPPONENTS[] = {
     {"Umbra (Dark)", data::ElementType::DARK, 850, 175, 50, 120, false},
 };
 
+// A text field read where it stands when it holds text; any other form is written out into
+// `spare` (as core::text would give it).
+std::string_view text_in_place(const json& obj, std::string_view key, std::string& spare, std::string_view def = {}) {
+  if (const auto it = obj.find(key); it != obj.end() && it->is_string()) return it->get_ref<const std::string&>();
+  spare = core::text(obj, key, def);
+  return spare;
+}
+
 }  // namespace
 
 std::string_view battle_mode_name(BattleMode mode) {
@@ -69,6 +79,7 @@ BattleDriver::BattleDriver(TurnManager& turn_manager, Setup setup)
     _null_view = std::make_unique<NullBattleView>();
     _view = _null_view.get();
   }
+  _shows_texts = dynamic_cast<const NullBattleView*>(_view) == nullptr;
   if (setup.fx != nullptr) _ctx.fx = setup.fx;
   if (setup.sound != nullptr) _ctx.sound = setup.sound;
   stage_id = StageDB::current_stage_id;
@@ -161,12 +172,14 @@ engine::Task BattleDriver::_start_road() {
     std::vector<std::pair<std::string_view, const json*>> entries;
     entries.reserve(_line_up.size());
     fighting.reserve(_line_up.size());
+    _copies.reserve(_line_up.size());
     for (const auto& [key, slot] : _line_up) entries.emplace_back(key, nullptr);
     std::size_t missing = entries.size();
+    std::string spare;
     for (const json& entry : be.copy_list()) {
       if (missing == 0) break;
       if (!entry.is_object()) continue;
-      const std::string id = core::text(entry, "id");
+      const std::string_view id = text_in_place(entry, "id", spare);
       for (auto& [key, found] : entries) {
         if (found != nullptr || key != id) continue;
         found = &entry;
@@ -181,10 +194,9 @@ engine::Task BattleDriver::_start_road() {
         info.owned = true;
         info.level = static_cast<int>(core::integer(*entry, "level", 1));
         info.skill_ups = be.entry_skill_ups(*entry);
-        hero = core::text(*entry, "hero_id", hero);
+        hero = text_in_place(*entry, "hero_id", spare, hero);
       }
-      _copies[std::string(key)] = info;
-      _copy_for_hero[hero] = std::string(key);
+      _copies.push_back({std::string(key), hero, info});
       fighting.push_back(std::move(hero));
     }
     _team_bonus = TeamBonus::evaluate(fighting);
@@ -221,9 +233,9 @@ engine::Task BattleDriver::_start_road() {
   // 21-22. The interface.
   _view->setup_battle_squads(player_squad, enemy_squad);
   if (_stage_active) {
-    _view->show_wave_banner(StageDB::display_name(stage_id), 1, _wave_total);
+    _view->show_wave_banner(_banner_title(), 1, _wave_total);
     _tm->has_next_wave = [this] { return has_next_wave(); };
-    _view->setup_stage_buttons(StageDB::next_stage_id(stage_id));
+    _view->setup_stage_buttons(_shows_texts ? StageDB::next_stage_id(stage_id) : std::string());
   }
 
   // 24. Turn loop and interface events.
@@ -259,19 +271,38 @@ engine::Task BattleDriver::_start_road() {
                                    arena ? 0.0 : METER_TOP);
   }
 
-  // 30. Entrance wait (this task dies with the scene, so a left scene never gets further).
-  co_await wait_for_entrances();
+  // 30. Entrance wait (this task dies with the scene, so a left scene never gets further);
+  // without a display nobody enters.
+  if (_services->has_display()) co_await wait_for_entrances();
 
   // 31. Go.
   _battle_started = true;
   _tm->start_battle();
 }
 
+const BattleDriver::LineUpCopy* BattleDriver::_copy_of_hero(std::string_view hero_id) const {
+  for (auto it = _copies.rbegin(); it != _copies.rend(); ++it) {
+    if (it->hero == hero_id) return &*it;
+  }
+  return nullptr;
+}
+
+const BattleDriver::LineUpCopy* BattleDriver::_copy_by_key(std::string_view key) const {
+  for (const LineUpCopy& copy : _copies) {
+    if (copy.key == key) return &copy;
+  }
+  return nullptr;
+}
+
+std::string BattleDriver::_banner_title() const {
+  return _shows_texts ? StageDB::display_name(stage_id) : std::string();
+}
+
 void BattleDriver::_build_heroes() {
-  player_squad.reserve(player_squad.size() + _copy_for_hero.size());
-  _action_times.reserve(_action_times.size() + _copy_for_hero.size());
+  player_squad.reserve(player_squad.size() + _copies.size());
+  _action_times.reserve(_action_times.size() + _copies.size());
   for (const HeroIdentityRow& row : HeroIdentity::ROWS) {
-    if (!_copy_for_hero.contains(row.hero_id)) continue;
+    if (_copy_of_hero(row.hero_id) == nullptr) continue;
     HeroSpec wanted;
     wanted.display_name = std::string(row.display_name);
     wanted.element = row.element;
@@ -304,12 +335,11 @@ void BattleDriver::_build_arena() {
       slots.push_back(l.slot);
       by_hero[l.hero_id] = l.slot;
     }
-    std::vector<UnitPlacement> placed = UnitPlacement::wrap(squad);
-    const std::vector<data::FormationUnit*> units = UnitPlacement::pointers(placed);
+    const SquadPlacement placed(squad);
     if (side == 0) {
-      data::Formation::apply(units, data::Formation::DEFAULT_KEY, by_hero);
+      data::Formation::apply(placed.units(), data::Formation::DEFAULT_KEY, by_hero);
     } else {
-      data::Formation::arrange_opponents(units, data::Formation::DEFAULT_KEY, slots);
+      data::Formation::arrange_opponents(placed.units(), data::Formation::DEFAULT_KEY, slots);
     }
   }
 }
@@ -327,30 +357,35 @@ void BattleDriver::_build_sample_opponents() {
     wanted.player_side = false;
     enemy_squad.push_back(build_hero(wanted));
   }
-  std::vector<UnitPlacement> placed = UnitPlacement::wrap(enemy_squad);
-  data::Formation::arrange_opponents(UnitPlacement::pointers(placed));
+  data::Formation::arrange_opponents(SquadPlacement(enemy_squad).units());
 }
 
 void BattleDriver::_place_heroes() {
   // Every hero takes its copy's slot; one without (none in a player's line-up) the first slot
   // nobody holds, in the fill order of its kind.
-  data::TeamAssignment by_hero;
-  std::vector<const BattleUnit*> without_slot;
+  boost::container::small_vector<int, 6> slots;
+  bool all_have_slots = true;
   for (const BattleUnit* hero : player_squad) {
-    const std::string& id = hero->hero_data.hero_id;
-    auto copy = _copy_for_hero.find(id);
-    auto slot = copy != _copy_for_hero.end() ? _line_up.find(copy->second) : _line_up.end();
-    if (slot != _line_up.end()) {
-      by_hero[id] = slot->second;
-    } else {
-      without_slot.push_back(hero);
-    }
+    const LineUpCopy* copy = _copy_of_hero(hero->hero_data.hero_id);
+    auto slot = copy != nullptr ? _line_up.find(copy->key) : _line_up.end();
+    slots.push_back(slot != _line_up.end() ? slot->second : -1);
+    all_have_slots = all_have_slots && slot != _line_up.end();
   }
-  for (const BattleUnit* hero : without_slot) {
-    by_hero[hero->hero_data.hero_id] = data::TeamPlan::_free_slot(by_hero, hero->hero_data.hero_id);
+  const SquadPlacement placed(player_squad);
+  if (all_have_slots) {
+    data::Formation::place(placed.units(), data::Formation::DEFAULT_KEY, {slots.data(), slots.size()});
+    return;
   }
-  std::vector<UnitPlacement> placed = UnitPlacement::wrap(player_squad);
-  data::Formation::apply(UnitPlacement::pointers(placed), data::Formation::DEFAULT_KEY, by_hero);
+  data::TeamAssignment by_hero;
+  for (std::size_t i = 0; i < player_squad.size(); ++i) {
+    if (slots[i] >= 0) by_hero[player_squad[i]->hero_data.hero_id] = slots[i];
+  }
+  for (std::size_t i = 0; i < player_squad.size(); ++i) {
+    if (slots[i] >= 0) continue;
+    const std::string& id = player_squad[i]->hero_data.hero_id;
+    by_hero[id] = data::TeamPlan::_free_slot(by_hero, id);
+  }
+  data::Formation::apply(placed.units(), data::Formation::DEFAULT_KEY, by_hero);
 }
 
 void BattleDriver::_connect_signals() {

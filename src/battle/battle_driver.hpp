@@ -31,9 +31,15 @@
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
 
+namespace torlune::data {
+struct MonsterDef;
+}
+
 namespace torlune::battle {
 
 class TurnManager;
+struct PreparedMonster;
+struct PreparedWave;
 
 enum class BattleMode : std::uint8_t { story, repeat, practice, tower, dungeon, world_boss, arena, sample };
 std::string_view battle_mode_name(BattleMode mode);
@@ -189,6 +195,11 @@ class BattleDriver : public engine::Node {
   void _apply_row_passives();
   void _show_arena_hud();
   void _register(BattleUnit* unit);
+  // A monster's record from the catalogue and the stage, for a unit of `wave`.
+  PreparedMonster _prepare_monster(std::string_view monster_id, const PreparedWave& wave, int index) const;
+  // The unit of a prepared record, on a provisional slot, registered with the turn loop.
+  BattleUnit* _make_monster(std::string_view monster_id, data::HeroData data, const data::MonsterDef* def, int level,
+                            FormationRow row, FormationLane lane);
 
   void _on_turn_started(BattleUnit* unit);
   bool _time_limit_reached();
@@ -214,6 +225,9 @@ class BattleDriver : public engine::Node {
   std::vector<json> _hero_rows() const;
   std::vector<json> _enemy_rows() const;
 
+  // The stage's title for the wave banner; empty for the null interface, which shows no text.
+  std::string _banner_title() const;
+
   void _on_wave_cleared();
   engine::Task _wave_change();
   void _show_background();
@@ -223,6 +237,7 @@ class BattleDriver : public engine::Node {
   BattleServices* _services;
   BattleView* _view;
   std::unique_ptr<NullBattleView> _null_view;
+  bool _shows_texts = true;  // false for the null interface
   engine::Node* _ui_node;
   engine::Node* _background;
   BattleArgs _args;
@@ -237,21 +252,28 @@ class BattleDriver : public engine::Node {
   bool _ended = false;
   bool _outcome_done = false;
   data::TeamAssignment _line_up;
-  std::map<std::string, std::string, std::less<>> _copy_for_hero;
-  // The line-up's copies as the backend knows them, read once per fight.
+  // The line-up's copies as the backend knows them, read once per fight, in key order.
   struct CopyInfo {
     bool owned = false;
     int level = 1;
     std::array<int, 3> skill_ups{};
   };
-  std::map<std::string, CopyInfo, std::less<>> _copies;
+  struct LineUpCopy {
+    std::string key;   // the line-up's key (a copy id, or a hero id)
+    std::string hero;  // the hero it is
+    CopyInfo info;
+  };
+  std::vector<LineUpCopy> _copies;
+  // The copy a hero fights as: the last in key order that is this hero. nullptr when none.
+  const LineUpCopy* _copy_of_hero(std::string_view hero_id) const;
+  const LineUpCopy* _copy_by_key(std::string_view key) const;
   // Each unit's action times for slots 1 to 3, noted when it is registered.
   std::vector<std::pair<const BattleUnit*, std::array<double, 3>>> _action_times;
   TeamBonusResult _team_bonus;
   double _guild_bonus = 0.0;
   data::GearList _gear;
-  std::vector<std::string> _wave_units;
-  int _wave_level = 1;  // the level of the wave's monsters (1 outside a stage)
+  // The current wave: its units and their level (1 outside a stage).
+  std::shared_ptr<const PreparedWave> _wave;
   int _wave_total = 0;
 
   double _start_real = 0.0;

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "battle/battle_driver.hpp"
+#include "battle/squad_placement.hpp"
+#include "battle/story_waves.hpp"
 #include "battle/turn_manager.hpp"
-#include "battle/unit_placement.hpp"
 #include "data/stage_db.hpp"
 #include "engine/easing.hpp"
 #include "engine/scene_tree.hpp"
@@ -21,9 +22,23 @@ constexpr std::string_view ARENA_BACKGROUNDS[] = {"ArenaBattle.png", "Arena.png"
 bool BattleDriver::has_next_wave() const { return _stage_active && wave_index + 1 < _wave_total; }
 
 void BattleDriver::spawn_wave(int index, bool slide_in) {
-  // 1. A new phase of the round count.
+  // 1. A new phase of the round count. A story stage's waves are worked out once; the
+  // dungeon's and anything outside a stage each time.
   wave_index = index;
-  _wave_total = StageDB::wave_count(stage_id);
+  if (_stage_active && !StageDB::is_dungeon(stage_id)) {
+    auto prepare = [this, index](std::string_view id, const PreparedWave& wave) {
+      return _prepare_monster(id, wave, index);
+    };
+    _wave = StoryWaves::get(stage_id, index, prepare);
+  } else {
+    auto wave = std::make_shared<PreparedWave>();
+    wave->wave = StageDB::wave(stage_id, index);
+    wave->level = _stage_active ? StageDB::wave_level(stage_id, index) : 1;
+    wave->wave_count = StageDB::wave_count(stage_id);
+    _wave = std::move(wave);
+  }
+  const PreparedWave& wave = *_wave;
+  _wave_total = wave.wave_count;
   _phase_hero_turns = 0;
   int living = 0;
   for (const BattleUnit* hero : player_squad) living += hero->is_alive ? 1 : 0;
@@ -31,20 +46,23 @@ void BattleDriver::spawn_wave(int index, bool slide_in) {
   _view->set_turn_count(1);
 
   // 2. The monsters, built in order at a provisional front-middle slot.
-  data::WaveDef wave = StageDB::wave(stage_id, index);
-  _wave_units = std::move(wave.units);
-  _wave_level = _stage_active ? StageDB::wave_level(stage_id, index) : 1;
+  const std::vector<std::string>& units = wave.wave.units;
   enemy_squad.clear();
-  enemy_squad.reserve(_wave_units.size());
-  _action_times.reserve(_action_times.size() + _wave_units.size());
-  for (const std::string& id : _wave_units) enemy_squad.push_back(build_monster(id));
+  enemy_squad.reserve(units.size());
+  _action_times.reserve(_action_times.size() + units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (i < wave.monsters.size()) {
+      const PreparedMonster& kept = wave.monsters[i];
+      enemy_squad.push_back(_make_monster(units[i], kept.record, kept.def, wave.level, FormationRow::FRONT,
+                                          FormationLane::MID));
+    } else {
+      enemy_squad.push_back(build_monster(units[i]));
+    }
+  }
 
   // 3-4. Music and arrangement.
-  _services->play_battle_music(_wave_units);
-  {
-    std::vector<UnitPlacement> placed = UnitPlacement::wrap(enemy_squad);
-    data::Formation::arrange_opponents(UnitPlacement::pointers(placed), wave.template_name, wave.slots);
-  }
+  _services->play_battle_music(units);
+  data::Formation::arrange_opponents(SquadPlacement(enemy_squad).units(), wave.wave.template_name, wave.wave.slots);
 
   // 5. A world boss may stand off its slot.
   if (_mode == BattleMode::world_boss && StageDB::dungeon.boss_shift) {
@@ -136,7 +154,7 @@ engine::Task BattleDriver::_wave_change() {
 
   // 6. The interface learns the new squad.
   _view->setup_battle_squads(player_squad, enemy_squad);
-  _view->show_wave_banner(StageDB::display_name(stage_id), wave_index + 1, _wave_total);
+  _view->show_wave_banner(_banner_title(), wave_index + 1, _wave_total);
 
   // 7. Fight on.
   co_await engine::wait(this, WAVE_IN_PAUSE);

@@ -1,12 +1,17 @@
 // Unit construction: the numbers every hero and monster fights with, its node, visual, bars and
 // registration with the turn loop.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "battle/battle_driver.hpp"
 #include "battle/hero_identity.hpp"
 #include "battle/kit_registry.hpp"
+#include "battle/story_waves.hpp"
 #include "battle/turn_manager.hpp"
 #include "core/text_util.hpp"
 #include "data/equipment_db.hpp"
@@ -44,6 +49,53 @@ void take_secondary(data::HeroData& data, const Stats& s) {
   data.base_evasion = s.free;
   data.base_debuff_acc = s.debuff_hit;
   data.base_debuff_resis = s.debuff_resis;
+}
+
+// What the constant hero tables hold for one of the eleven heroes, read once per row.
+struct RowFacts {
+  const data::HeroDetails* details = nullptr;
+  bool has_points = false;
+  bool has_role = false;
+  std::string node_name;
+};
+
+const RowFacts& facts_of(const HeroIdentityRow& row) {
+  static const auto facts = [] {
+    std::array<RowFacts, HeroIdentity::ROWS.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const std::string_view id = HeroIdentity::ROWS[i].hero_id;
+      out[i] = {TeamRoster::details(id), TeamRoster::points_row(id) != nullptr, !TeamRoster::role_key(id).empty(),
+                HeroIdentity::node_name(HeroIdentity::ROWS[i].display_name)};
+    }
+    return out;
+  }();
+  return facts[static_cast<std::size_t>(&row - HeroIdentity::ROWS.data())];
+}
+
+// A hero's numbers at a level follow from the constant stat tables and the simulator's
+// multiplier alone, so each (hero, level) is worked out once (again when the multiplier moves).
+struct LevelNumbers {
+  double sim_mult = 1.0;
+  data::StatBlock stats;
+  data::SecondaryStats secondary;
+};
+
+const LevelNumbers& level_numbers(const HeroIdentityRow& row, int level) {
+  static std::unordered_map<std::uint64_t, LevelNumbers> kept;
+  constexpr std::size_t KEPT_LIMIT = 4096;  // far above 11 heroes times every level
+  const auto index = static_cast<std::uint64_t>(&row - HeroIdentity::ROWS.data());
+  const std::uint64_t key = (index << 32) | static_cast<std::uint32_t>(level);
+  auto found = kept.find(key);
+  if (found != kept.end() && std::bit_cast<std::uint64_t>(found->second.sim_mult) ==
+                                 std::bit_cast<std::uint64_t>(TeamRoster::sim_mult)) {
+    return found->second;
+  }
+  if (found == kept.end() && kept.size() >= KEPT_LIMIT) kept.clear();
+  LevelNumbers& numbers = kept[key];
+  numbers.sim_mult = TeamRoster::sim_mult;
+  numbers.stats = TeamRoster::stats_at(row.hero_id, level);
+  numbers.secondary = TeamRoster::secondary(row.hero_id, level);
+  return numbers;
 }
 
 }  // namespace
@@ -91,8 +143,9 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   int hp = wanted.hp, atk = wanted.atk, def = wanted.def, spd = wanted.spd;
   double spd_frac = 0.0;
   double m_def_ratio = 0.8;
-  const bool has_points = identity != nullptr && TeamRoster::points_row(data.hero_id) != nullptr;
-  if (const data::HeroDetails* details = identity != nullptr ? TeamRoster::details(data.hero_id) : nullptr;
+  const RowFacts* facts = identity != nullptr ? &facts_of(*identity) : nullptr;
+  const bool has_points = facts != nullptr && facts->has_points;
+  if (const data::HeroDetails* details = facts != nullptr ? facts->details : nullptr;
       details != nullptr && has_points) {
     hp = details->hp;
     atk = details->atk;
@@ -109,12 +162,12 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
     data.copy_id = wanted.loadout->owner();
     level = wanted.loadout->level;
   } else if (wanted.player_side) {
-    auto chosen = _copy_for_hero.find(data.hero_id);
-    const std::string copy = chosen != _copy_for_hero.end() ? chosen->second : data.hero_id;
-    if (auto info = _copies.find(copy); info != _copies.end() && info->second.owned) {
-      owned_copy = &info->second;
-      data.copy_id = copy;
-      level = info->second.level;
+    const LineUpCopy* chosen = _copy_of_hero(data.hero_id);
+    const LineUpCopy* copy = chosen != nullptr ? chosen : _copy_by_key(data.hero_id);
+    if (copy != nullptr && copy->info.owned) {
+      owned_copy = &copy->info;
+      data.copy_id = copy->key;
+      level = copy->info.level;
     } else {
       data.copy_id.clear();
       level = StageDB::recommended_level(stage_id);
@@ -124,7 +177,7 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   if (leveled) {
     // 4. Level statistics.
     if (has_points) {
-      const data::StatBlock s = TeamRoster::stats_at(data.hero_id, level);
+      const data::StatBlock& s = level_numbers(*identity, level).stats;
       hp = rounded(s.hp);
       atk = rounded(std::max(s.p_atk, s.m_atk));
       def = rounded(s.p_def);
@@ -155,7 +208,12 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   data.base_m_def = static_cast<int>(def * m_def_ratio);
   data.base_crit = 15.0;
   data.base_crit_resis = 5.0;
-  apply_secondary_stats(data, leveled ? level : 10);
+  if (facts != nullptr && facts->has_role) {
+    data.base_crit_def = 10.0;
+    take_secondary(data, level_numbers(*identity, leveled ? level : 10).secondary);
+  } else {
+    apply_secondary_stats(data, leveled ? level : 10);
+  }
   data.base_spd = spd;
   data.base_spd_frac = spd_frac;
   data.damage_type = identity != nullptr && identity->magical ? data::DamageType::MAGICAL : data::DamageType::PHYSICAL;
@@ -168,7 +226,8 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   }
 
   // 8. The unit.
-  auto made = std::make_unique<BattleUnit>(_ctx, HeroIdentity::node_name(wanted.display_name));
+  auto made = std::make_unique<BattleUnit>(_ctx, facts != nullptr ? facts->node_name
+                                                                   : HeroIdentity::node_name(wanted.display_name));
   BattleUnit* unit = made.get();
   unit->is_player_team = wanted.player_side;
   unit->is_ranged = wanted.ranged;
@@ -211,11 +270,20 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
 }
 
 BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRow row, FormationLane lane) {
+  static const PreparedWave NO_WAVE;
+  const PreparedWave& wave = _wave != nullptr ? *_wave : NO_WAVE;
+  PreparedMonster prepared = _prepare_monster(monster_id, wave, wave_index);
+  return _make_monster(monster_id, std::move(prepared.record), prepared.def, wave.level, row, lane);
+}
+
+PreparedMonster BattleDriver::_prepare_monster(std::string_view monster_id, const PreparedWave& wave, int index) const {
+  PreparedMonster out;
   const data::MonsterDef* def = data::MonsterDB::find(monster_id);
-  data::HeroData data;
+  out.def = def;
+  data::HeroData& data = out.record;
   data.hero_id = std::string(monster_id);
   const bool world_boss_fight = _mode == BattleMode::world_boss;
-  const int level = _wave_level;
+  const int level = wave.level;
   const bool rules_apply = _stage_active && def != nullptr && data::MonsterRules::applies(stage_id, monster_id);
   if (def != nullptr) {
     // 1. Identity.
@@ -229,7 +297,7 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
     // statistics scaled by the stage.
     if (rules_apply) {
       const data::MonsterRules::UnitStats s =
-          data::MonsterRules::unit_stats(stage_id, monster_id, _wave_units, wave_index, level);
+          data::MonsterRules::unit_stats(stage_id, monster_id, wave.wave.units, index, level);
       data.base_max_hp = static_cast<int>(s.hp);
       data.base_p_atk = static_cast<int>(s.p_atk);
       data.base_m_atk = static_cast<int>(s.m_atk);
@@ -275,7 +343,12 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
   } else {
     data.hero_name = std::string(monster_id);
   }
+  return out;
+}
 
+BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, data::HeroData data, const data::MonsterDef* def,
+                                        int level, FormationRow row, FormationLane lane) {
+  const bool world_boss_fight = _mode == BattleMode::world_boss;
   // 5. The world boss cannot be killed: its health is the mode's, its bleeds count from its own.
   int dot_base = 0;
   if (world_boss_fight) {
@@ -287,7 +360,11 @@ BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRo
   }
 
   // 7. The unit.
-  std::string name = std::string(monster_id) + "_" + std::to_string(enemy_squad.size());
+  char number[24];
+  const auto written = std::to_chars(number, number + sizeof number, enemy_squad.size()).ptr;
+  std::string name;
+  name.reserve(monster_id.size() + 1 + static_cast<std::size_t>(written - number));
+  name.append(monster_id).append(1, '_').append(number, written);
   auto made = std::make_unique<BattleUnit>(_ctx, std::move(name));
   BattleUnit* unit = made.get();
   unit->is_player_team = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <boost/container/small_vector.hpp>
+
 #include "data/team_roster.hpp"
 
 namespace torlune::battle {
@@ -12,7 +14,7 @@ TeamBonusResult TeamBonus::evaluate_elements(std::span<const std::string_view> w
     std::string_view word;
     int n;
   };
-  std::vector<Count> counts;
+  boost::container::small_vector<Count, 8> counts;
   int jokers = 0;
   for (std::string_view w : words) {
     if (w.empty()) continue;
@@ -51,11 +53,13 @@ std::string TeamBonus::element_of(std::string_view hero_id) {
 }
 
 TeamBonusResult TeamBonus::evaluate(std::span<const std::string> hero_ids) {
-  std::vector<std::string> words;
-  words.reserve(hero_ids.size());
-  for (const std::string& id : hero_ids) words.push_back(element_of(id));
-  std::vector<std::string_view> views(words.begin(), words.end());
-  return evaluate_elements(views);
+  // The catalogue's element words stay where they are: no text is copied.
+  boost::container::small_vector<std::string_view, 8> words;
+  for (const std::string& id : hero_ids) {
+    const data::HeroDetails* d = data::TeamRoster::details(id);
+    words.push_back(d == nullptr ? std::string_view() : d->element);
+  }
+  return evaluate_elements({words.data(), words.size()});
 }
 
 }  // namespace torlune::battle

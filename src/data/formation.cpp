@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <set>
+
+#include <boost/container/small_vector.hpp>
+#include <boost/container/static_vector.hpp>
 
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
@@ -128,16 +130,43 @@ FormationSlot slot_of(std::span<const Vec2> row, std::size_t i, FormationRow whi
   return {which, lane_of(i, row.size()), Vec2{static_cast<float>(x), static_cast<float>(Formation::lane_y(row[i].y))}};
 }
 
-}  // namespace
+// Every template has at most three front and three back positions.
+using SlotBuffer = boost::container::static_vector<FormationSlot, 6>;
 
-std::vector<FormationSlot> Formation::slots(std::string_view key, bool mirrored) {
-  std::vector<FormationSlot> out;
-  const FormationTemplate* t = find_template(key);
+// The slots of a template (as `slots`), into a buffer on the stack.
+SlotBuffer slot_buffer(const FormationTemplate* t, bool mirrored) {
+  SlotBuffer out;
   if (!t) return out;
-  out.reserve(static_cast<std::size_t>(t->size()));
   for (std::size_t i = 0; i < t->front.size(); ++i) out.push_back(slot_of(t->front, i, FormationRow::FRONT, mirrored));
   for (std::size_t i = 0; i < t->back.size(); ++i) out.push_back(slot_of(t->back, i, FormationRow::BACK, mirrored));
   return out;
+}
+
+// Slot index per unit by role (see default_slot_indices), written to `out`.
+template <class Out>
+void default_indices(Formation::Units units, Out& out) {
+  auto frontness = [&](std::size_t i) {
+    const FormationUnit* u = units[i];
+    if (!u) return 1;
+    if (u->hero_data().role == HeroRole::DEFENSE) return 0;
+    return u->is_ranged() ? 3 : 1;
+  };
+  // A stable ordering by frontness: defenders, then the others, then the ranged, each group in
+  // list order.
+  out.assign(units.size(), 0);
+  int next = 0;
+  for (const int group : {0, 1, 3}) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      if (frontness(i) == group) out[i] = next++;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<FormationSlot> Formation::slots(std::string_view key, bool mirrored) {
+  const SlotBuffer buffer = slot_buffer(find_template(key), mirrored);
+  return std::vector<FormationSlot>(buffer.begin(), buffer.end());
 }
 
 std::optional<Vec2> Formation::slot_position(std::string_view key, bool mirrored, FormationRow row,
@@ -153,7 +182,7 @@ std::optional<Vec2> Formation::slot_position(std::string_view key, bool mirrored
 
 void Formation::place(Units units, std::string_view key, std::span<const int> slot_indices, bool mirrored,
                       engine::Node* mover) {
-  const auto list = slots(key, mirrored);
+  const SlotBuffer list = slot_buffer(find_template(key), mirrored);
   const bool walking = mover && mover->is_inside_tree();
   for (std::size_t i = 0; i < units.size() && i < slot_indices.size(); ++i) {
     FormationUnit* unit = units[i];
@@ -185,25 +214,17 @@ void Formation::arrange_opponents(Units units, std::string_view key, std::span<c
   std::string_view use = key;
   if (use.empty() || !find_template(use)) use = options_for(static_cast<int>(units.size())).front();
   if (slot_indices.size() != units.size()) {
-    place(units, use, default_slot_indices(units, use), true);
+    boost::container::small_vector<int, 6> defaults;
+    default_indices(units, defaults);
+    place(units, use, {defaults.data(), defaults.size()}, true);
   } else {
     place(units, use, slot_indices, true);
   }
 }
 
 std::vector<int> Formation::default_slot_indices(Units units, std::string_view /*key*/) {
-  auto frontness = [&](std::size_t i) {
-    const FormationUnit* u = units[i];
-    if (!u) return 1;
-    if (u->hero_data().role == HeroRole::DEFENSE) return 0;
-    return u->is_ranged() ? 3 : 1;
-  };
-  std::vector<std::size_t> order(units.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return frontness(a) < frontness(b); });
-  std::vector<int> out(units.size(), 0);
-  for (std::size_t k = 0; k < order.size(); ++k) out[order[k]] = static_cast<int>(k);
+  std::vector<int> out;
+  default_indices(units, out);
   return out;
 }
 

@@ -18,11 +18,14 @@
 #include "data/arena_rules.hpp"
 #include "data/chapter_standard.hpp"
 #include "data/formation.hpp"
+#include "data/monster_db.hpp"
+#include "data/monster_rules.hpp"
 #include "data/pvp_match.hpp"
 #include "data/repeat_run.hpp"
 #include "data/stage_db.hpp"
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
+#include "services/lang.hpp"
 #include "test_dir.hpp"
 
 namespace torlune::battle {
@@ -238,6 +241,35 @@ TEST_F(BattleDriverTest, HeroesAreBuiltInTheFixedOrderWithTheirNodeNames) {
   EXPECT_EQ(d.player_squad[2]->position, slots[0].pos);
   EXPECT_EQ(d.mode(), BattleMode::story);
   EXPECT_EQ(d.seed(), 7u);
+}
+
+TEST_F(BattleDriverTest, AStoryWavesMonstersFollowTheLanguageAndTuningOfEachFight) {
+  struct Seen {
+    int hp;
+    std::string name;
+  };
+  auto first_monster = [this] {
+    BattlePrototype& scene = open("1-4");
+    const BattleUnit& m = *scene.driver().enemy_squad.front();
+    Seen seen{m.max_hp, m.hero_data.hero_name};
+    scene.queue_free();
+    tree.advance(0.0);
+    return seen;
+  };
+  const data::MonsterDef& imp = *data::MonsterDB::find(StageDB::wave("1-4", 0).units.front());
+  data::set_language("th");
+  const Seen thai = first_monster();
+  EXPECT_EQ(thai.name, imp.name.th);
+  data::set_language("en");
+  const Seen english = first_monster();
+  EXPECT_EQ(english.name, imp.name.en);
+  EXPECT_EQ(english.hp, thai.hp);
+  data::MonsterRules::boost_override["1-4"] = 2.0;
+  const Seen tuned = first_monster();
+  data::MonsterRules::boost_override.clear();
+  EXPECT_GT(tuned.hp, english.hp);
+  EXPECT_EQ(first_monster().hp, english.hp);
+  services::Lang::set_source({});
 }
 
 TEST_F(BattleDriverTest, AnIdWithoutStageDataFightsTheSampleOpponents) {
