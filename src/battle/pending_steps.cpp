@@ -4,19 +4,9 @@
 
 namespace torlune::battle {
 
-std::uint32_t PendingSteps::_take_slot() {
-  std::uint32_t slot = _free_head;
-  if (slot != NONE) {
-    _free_head = _slots[slot].next;
-  } else {
-    slot = static_cast<std::uint32_t>(_slots.size());
-    _slots.emplace_back();
-  }
-  Slot& s = _slots[slot];
-  s.next = NONE;
-  s.last = slot;
-  s.open = true;
-  return slot;
+std::uint32_t PendingSteps::_grow() {
+  _slots.emplace_back();
+  return static_cast<std::uint32_t>(_slots.size() - 1);
 }
 
 PendingSteps::Id PendingSteps::open() {

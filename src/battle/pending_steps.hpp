@@ -60,7 +60,20 @@ class PendingSteps {
                ? slot
                : NONE;
   }
-  std::uint32_t _take_slot();
+  std::uint32_t _take_slot() {
+    std::uint32_t slot = _free_head;
+    if (slot == NONE) {
+      slot = _grow();
+    } else {
+      _free_head = _slots[slot].next;
+    }
+    Slot& s = _slots[slot];
+    s.next = NONE;
+    s.last = slot;
+    s.open = true;
+    return slot;
+  }
+  std::uint32_t _grow();  // a new slot at the end
   void _free(std::uint32_t slot) {
     Slot& s = _slots[slot];  // its step has been taken out
     s.open = false;
