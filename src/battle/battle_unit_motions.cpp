@@ -62,9 +62,9 @@ class Timeline {
   // Headless, the way home after the release is not waited for: the unit is back at the release
   // (its turn lasts longer than the way back, so nothing can tell the difference).
   void home_at_release() { _home_at_release = true; }
-  void tween_callback(Step fn) {
+  void tween_callback(Step&& fn) {
     if (_tween != nullptr) {
-      const std::uint32_t id = _pending.open();
+      const PendingSteps::Id id = _pending.open();
       _pending.add(id, std::move(fn));
       _tween->tween_callback([pending = &_pending, id] { pending->run(id); });
     } else {
@@ -73,7 +73,7 @@ class Timeline {
   }
   // A step that only changes how the unit is drawn (its depth). Headless, nothing is drawn, so it
   // is left out: the motion's last step puts the depth back as it would have been anyway.
-  void drawing_step(Step fn) {
+  void drawing_step(Step&& fn) {
     if (_tween != nullptr) tween_callback(std::move(fn));
   }
   // Moves the unit (from wherever it stands when the step starts) to `to`, easing out.
@@ -92,9 +92,9 @@ class Timeline {
  private:
   struct Instant {
     double at;
-    std::uint32_t id;  // of its steps in the pending steps
+    PendingSteps::Id id;  // of its steps in the pending steps
   };
-  void _at(Step fn) {
+  void _at(Step&& fn) {
     if (_instants.empty() || _instants.back().at != _time) _instants.push_back({_time, _pending.open()});
     _pending.add(_instants.back().id, std::move(fn));
   }
@@ -344,15 +344,11 @@ void BattleUnit::_spawn_afterimages(double seconds, int count, Rgb tint, double 
 
 void BattleUnit::play_ranged_attack(BattleUnit* target, Release on_complete) {
   if (!exists(target) || get_parent() == nullptr) return;
-  Projectile shot;
-  shot.position = position;
-  shot.target_pos = target->position;
-  const Vec2 aim = target->get_body_center_global();
-  // The launch table: the first row naming this unit gives style, speed and start point; every
-  // styled shot aims at the target's body centre.
+  // The launch table: the row of this unit gives style, speed and start point; every styled shot
+  // aims at the target's body centre.
   enum class From : std::uint8_t { OFFSET, VISUAL_TIP, PAINTED_TIP, BOW };
   struct Launch {
-    std::string_view unit;
+    KnownUnit unit;
     std::string_view style;
     double speed;
     From from;
@@ -360,28 +356,32 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, Release on_complete) {
     std::optional<Rgb> orb;
   };
   static constexpr Launch LAUNCHES[] = {
-      {"lumi", "wind", 900, From::PAINTED_TIP, LUMI_STAFF_TIP, std::nullopt},
-      {"stella", "star", 950, From::VISUAL_TIP, STELLA_STAFF_TIP, std::nullopt},
-      {"nerissa", "ice", 950, From::VISUAL_TIP, NERISSA_STAFF_TIP, std::nullopt},
-      {"mira", "orb", 800, From::VISUAL_TIP, MIRA_STAFF_TIP, Rgb{0.6, 0.95, 0.35}},
-      {"sylvara", "crystal_arrow", 1000, From::BOW, {}, std::nullopt},
-      {"raina", "bubble", 900, From::OFFSET, RAINA_JAR_TIP, std::nullopt},
-      {"cursed_gale_hawk", "feather", 900, From::OFFSET, GALE_HAWK_WING_TIP, std::nullopt},
-      {"rift_phantom", "wisp", 700, From::OFFSET, PHANTOM_HAND_TIP, std::nullopt},
-      {"cursed_spore", "spore", 650, From::OFFSET, CURSED_SPORE_CAP_TIP, std::nullopt},
+      {KnownUnit::lumi, "wind", 900, From::PAINTED_TIP, LUMI_STAFF_TIP, std::nullopt},
+      {KnownUnit::stella, "star", 950, From::VISUAL_TIP, STELLA_STAFF_TIP, std::nullopt},
+      {KnownUnit::nerissa, "ice", 950, From::VISUAL_TIP, NERISSA_STAFF_TIP, std::nullopt},
+      {KnownUnit::mira, "orb", 800, From::VISUAL_TIP, MIRA_STAFF_TIP, Rgb{0.6, 0.95, 0.35}},
+      {KnownUnit::sylvara, "crystal_arrow", 1000, From::BOW, {}, std::nullopt},
+      {KnownUnit::raina, "bubble", 900, From::OFFSET, RAINA_JAR_TIP, std::nullopt},
+      {KnownUnit::cursed_gale_hawk, "feather", 900, From::OFFSET, GALE_HAWK_WING_TIP, std::nullopt},
+      {KnownUnit::rift_phantom, "wisp", 700, From::OFFSET, PHANTOM_HAND_TIP, std::nullopt},
+      {KnownUnit::cursed_spore, "spore", 650, From::OFFSET, CURSED_SPORE_CAP_TIP, std::nullopt},
   };
   const Launch* launch = nullptr;
-  for (const Launch& row : LAUNCHES) {
-    if (is_hero(row.unit)) {
-      launch = &row;
-      break;
+  if (known() != KnownUnit::other) {
+    for (const Launch& row : LAUNCHES) {
+      if (row.unit == known()) {
+        launch = &row;
+        break;
+      }
     }
   }
+  const bool dungeon = launch == nullptr && kit != nullptr && typeid(*kit) == typeid(DungeonKit);
+  Vec2 from = position;
+  Vec2 to = target->position;
+  double speed = Projectile::DEFAULT_SPEED;
   if (launch != nullptr) {
-    shot.style = launch->style;
-    shot.speed = launch->speed;
-    if (launch->orb) shot.orb_color = *launch->orb;
-    shot.target_pos = aim;
+    speed = launch->speed;
+    to = target->get_body_center_global();
     const auto visual_tip = visual_sprite != nullptr ? visual_sprite->staff_tip_2d() : std::nullopt;
     Vec2 offset = launch->offset;
     if (launch->from == From::VISUAL_TIP || (launch->from == From::PAINTED_TIP && painted())) {
@@ -392,22 +392,31 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, Release on_complete) {
       offset = {static_cast<float>((SYLVARA_BOW_GRIP_FRAME.x - 64.0) * scale),
                 static_cast<float>((SYLVARA_BOW_GRIP_FRAME.y - 122.0) * scale * height)};
     }
-    shot.position = position + mirrored(offset);
-  } else if (kit != nullptr && typeid(*kit) == typeid(DungeonKit)) {
-    shot.style = "orb";
-    shot.orb_color = dungeon_color(hero_data.element);
-    shot.speed = 750;
-    shot.position = get_body_center_global() + mirrored({30.0f, 0.0f});  // in front of it
-    shot.target_pos = aim;
+    from = position + mirrored(offset);
+  } else if (dungeon) {
+    speed = 750;
+    from = get_body_center_global() + mirrored({30.0f, 0.0f});  // in front of it
+    to = target->get_body_center_global();
   }
-  shot.modulate = element_tint(hero_data.element, false);
   const bool animate = _ctx->fx != &NullEffectSink::instance();
-  if (!animate && shot.speed > 0.0 && get_parent()->is_inside_tree()) {
+  if (!animate && speed > 0.0 && get_parent()->is_inside_tree()) {
     // Nothing draws the flight: the release simply waits on the battlefield for the arrival time
     // (as a landing in one step would), and no projectile is made.
-    _ctx->steps.after(*get_parent(), shot.flight_time(), std::move(on_complete));
+    _ctx->steps.after(*get_parent(), Projectile::flight_time(from, to, speed), std::move(on_complete));
     return;
   }
+  Projectile shot;
+  shot.position = from;
+  shot.target_pos = to;
+  shot.speed = speed;
+  if (launch != nullptr) {
+    shot.style = launch->style;
+    if (launch->orb) shot.orb_color = *launch->orb;
+  } else if (dungeon) {
+    shot.style = "orb";
+    shot.orb_color = dungeon_color(hero_data.element);
+  }
+  shot.modulate = element_tint(hero_data.element, false);
   shot.on_hit_callback = std::move(on_complete);
   auto flying = std::make_shared<Projectile>(std::move(shot));
   Projectile::launch(*get_parent(), flying, animate);

@@ -89,9 +89,9 @@ int Projectile::strip_frame() const {
   return static_cast<int>(std::floor(_time * fps)) % _strip->frames();
 }
 
-double Projectile::flight_time() const {
-  const double dx = target_pos.x - position.x;
-  const double dy = target_pos.y - position.y;
+double Projectile::flight_time(engine::Vec2 from, engine::Vec2 to, double speed) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
   const double dist = std::sqrt(dx * dx + dy * dy);
   return speed > 0.0 ? std::max(0.0, dist - ARRIVE_DISTANCE) / speed : 0.0;
 }

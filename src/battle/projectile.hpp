@@ -111,7 +111,9 @@ class Projectile : public std::enable_shared_from_this<Projectile> {
   // The strip frame to draw now (floor(time x fps) modulo the frame count); 0 without a strip.
   int strip_frame() const;
   // Seconds of flight from the current position.
-  double flight_time() const;
+  double flight_time() const { return flight_time(position, target_pos, speed); }
+  // Seconds of flight from `from` to `to` at `speed` (what a projectile launched so would take).
+  static double flight_time(engine::Vec2 from, engine::Vec2 to, double speed);
   // Enters and flies on a timeline owned by `field` (battle game time). `animate` false (nothing
   // draws it) lands it in one step at its arrival time instead of moving it frame by frame.
   static void launch(engine::Node& field, const std::shared_ptr<Projectile>& projectile, bool animate = true);

@@ -89,6 +89,42 @@ TEST(PendingStepsTest, AnIdRunsItsStepsInOrderOnceAndStepsMayAddSteps) {
   EXPECT_EQ(steps.size(), 0u);
 }
 
+// Slots are reused as groups run: an id that has run must never reach the group that took its
+// slot, and a group's later steps must survive the steps added while its first ones run.
+TEST(PendingStepsTest, ReusedSlotsKeepGroupsApart) {
+  PendingSteps steps;
+  std::string log;
+  const auto first = steps.open();
+  steps.add(first, [&] { log += "1"; });
+  steps.run(first);
+  const auto second = steps.open();  // takes the freed slot
+  steps.add(second, [&] { log += "2"; });
+  steps.add(first, [&] { log += "stale"; });  // refused: `first` has run
+  steps.run(first);
+  EXPECT_EQ(log, "1");
+  EXPECT_EQ(steps.size(), 1u);
+  steps.run(second);
+  EXPECT_EQ(log, "12");
+
+  log.clear();
+  const auto group = steps.open();
+  PendingSteps::Id inner = 0;
+  steps.add(group, [&] {
+    log += "a";
+    inner = steps.open();  // may take the slot the running group has just left
+    steps.add(inner, [&] { log += "i"; });
+    steps.add(inner, [&] { log += "j"; });
+  });
+  steps.add(group, [&] { log += "b"; });
+  steps.add(group, [&] {
+    log += "c";
+    steps.run(inner);
+  });
+  steps.run(group);
+  EXPECT_EQ(log, "abcij");
+  EXPECT_EQ(steps.size(), 0u);
+}
+
 TEST(PendingStepsTest, TimedStepsRunAtTheirGameTimeInOrderAndGoWithTheirOwner) {
   engine::SceneTree tree;
   PendingSteps steps;
