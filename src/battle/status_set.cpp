@@ -133,8 +133,7 @@ double StatusSet::heal_multiplier() const {
   return std::max(0.0, m);
 }
 
-double StatusSet::reflect_ratio() const {
-  if (!holds(Kind::REFLECT)) return 0.0;
+double StatusSet::_reflect_ratio() const {
   double sum = 0.0;
   for (const StatusEntry& e : _entries) {
     if (e.kind == Kind::REFLECT) sum += e.data.ratio.value_or(DEFAULT_REFLECT_RATIO);
@@ -440,8 +439,7 @@ int StatusSet::cleanse_all(int immunity_turns) {
   return removed;
 }
 
-int StatusSet::reduce_damage(int damage) const {
-  if (!holds(Kind::DAMAGE_REDUCTION)) return damage;
+int StatusSet::_reduce_damage(int damage) const {
   double flat = 0.0;
   double pct = 0.0;
   for (const StatusEntry& e : _entries) {
@@ -453,8 +451,7 @@ int StatusSet::reduce_damage(int damage) const {
   return std::max(1, rounded((damage - flat) * (1.0 - std::min(pct, MAX_REDUCTION_PCT))));
 }
 
-int StatusSet::absorb(int damage) {
-  if (!holds(Kind::SHIELD)) return damage;
+int StatusSet::_absorb(int damage) {
   bool soaked = false;
   for (size_t i = 0; i < _entries.size() && damage > 0;) {
     StatusEntry& e = _entries[i];
@@ -478,8 +475,7 @@ int StatusSet::absorb(int damage) {
   return damage;
 }
 
-bool StatusSet::on_hit() {
-  if (!holds(Kind::FREEZE) && !holds(Kind::SLEEP)) return false;
+bool StatusSet::_wake() {
   const bool any = _remove_if([](const StatusEntry& e) { return e.kind == Kind::FREEZE || e.kind == Kind::SLEEP; }) > 0;
   if (any) _changed();
   return any;

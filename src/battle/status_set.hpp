@@ -180,7 +180,7 @@ class StatusSet {
     return other != nullptr && holds(Kind::GUARDIAN) && guarded_unit() == other;
   }
   double heal_multiplier() const;
-  double reflect_ratio() const;
+  double reflect_ratio() const { return holds(Kind::REFLECT) ? _reflect_ratio() : 0.0; }
   std::vector<StatusBadge> badges() const;
   static std::string label_for(Kind kind, const StatusData& data);
 
@@ -194,9 +194,11 @@ class StatusSet {
   int drop_passives_of(const CombatStats* source);
   std::string cleanse_one();
   int cleanse_all(int immunity_turns = 0);
-  int reduce_damage(int damage) const;
-  int absorb(int damage);
-  bool on_hit();
+  // The hit questions answer at once when the set holds nothing of the kind (most hits).
+  int reduce_damage(int damage) const { return holds(Kind::DAMAGE_REDUCTION) ? _reduce_damage(damage) : damage; }
+  int absorb(int damage) { return holds(Kind::SHIELD) ? _absorb(damage) : damage; }
+  // Ends freezes and sleeps; whether there were any.
+  bool on_hit() { return (_kinds & (bit(Kind::FREEZE) | bit(Kind::SLEEP))) != 0 && _wake(); }
 
   // Turn hooks. Each answers at once when the set holds none of the kinds it touches (most
   // sets at most turns).
@@ -221,6 +223,10 @@ class StatusSet {
   static constexpr std::uint32_t TURN_END_KINDS =
       ((1u << KIND_COUNT) - 1) & ~(kind_bit(Kind::STUN) | kind_bit(Kind::FREEZE) | kind_bit(Kind::SLEEP) |
                                    kind_bit(Kind::FEAR) | kind_bit(Kind::REFLECT) | kind_bit(Kind::REGEN));
+  double _reflect_ratio() const;
+  int _reduce_damage(int damage) const;
+  int _absorb(int damage);
+  bool _wake();
   int _tick_regen();
   DotHits _tick_dots();
   std::string_view _consume_skip();
