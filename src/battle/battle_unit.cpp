@@ -219,7 +219,7 @@ void BattleUnit::on_turn_start() {
     heal(rounded(max_hp * passive_regen_pct));
     _fx("regen_tick");
   }
-  if (is_alive) {
+  if (is_alive && _statuses->has(Kind::REGEN)) {
     CombatStats* source = _statuses->regen_source();
     const UnitRef source_ref(source);
     const int amount = _statuses->tick_regen();

@@ -39,21 +39,6 @@ double floor_of(Stat s) { return s == Stat::spd ? 1.0 : 0.0; }
 
 bool is_dot(Kind k) { return k == Kind::BLEED || k == Kind::POISON || k == Kind::BURN; }
 
-// Kinds counted at the bearer's own turn end.
-bool counts_at_turn_end(Kind k) {
-  switch (k) {
-    case Kind::STUN:
-    case Kind::FREEZE:
-    case Kind::SLEEP:
-    case Kind::FEAR:
-    case Kind::REFLECT:
-    case Kind::REGEN:
-      return false;
-    default:
-      return true;
-  }
-}
-
 int rounded(double v) { return static_cast<int>(core::round_half_away(v)); }
 
 }  // namespace
@@ -104,21 +89,24 @@ void StatusSet::_changed() {
   if (_listener != nullptr) _listener->on_statuses_changed();
 }
 
-int StatusSet::_find_index(Kind kind, std::string_view id) const {
-  if (!holds(kind)) return -1;
-  for (size_t i = 0; i < _entries.size(); ++i) {
-    if (_entries[i].kind == kind && (id.empty() || _entries[i].id == id)) return static_cast<int>(i);
+template <class Id>
+int StatusSet::_find_keyed_as(size_t first, Kind kind, const Id& id) const {
+  for (size_t i = first; i < _entries.size(); ++i) {
+    if (_entries[i].kind == kind && _entries[i].id == id) return static_cast<int>(i);
   }
   return -1;
 }
 
-const StatusEntry* StatusSet::_find(Kind kind, std::string_view id) const {
-  const int i = _find_index(kind, id);
-  return i < 0 ? nullptr : &_entries[static_cast<size_t>(i)];
+int StatusSet::_find_keyed(size_t first, Kind kind, std::string_view id) const {
+  return _find_keyed_as(first, kind, id);
+}
+
+int StatusSet::_find_keyed(size_t first, Kind kind, const StatusText& id) const {
+  return _find_keyed_as(first, kind, id);
 }
 
 void StatusSet::_push(StatusEntry&& entry) {
-  _set_kinds(_kinds | bit(entry.kind));
+  _note_added(entry.kind);
   _entries.push_back(std::move(entry));
 }
 
@@ -145,8 +133,7 @@ double StatusSet::heal_multiplier() const {
   return std::max(0.0, m);
 }
 
-double StatusSet::reflect_ratio() const {
-  if (!holds(Kind::REFLECT)) return 0.0;
+double StatusSet::_reflect_ratio() const {
   double sum = 0.0;
   for (const StatusEntry& e : _entries) {
     if (e.kind == Kind::REFLECT) sum += e.data.ratio.value_or(DEFAULT_REFLECT_RATIO);
@@ -226,7 +213,11 @@ void StatusSet::_remove_at(size_t index, bool announce) {
   StatusEntry removed = std::move(e);
   _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
   std::uint32_t kinds = 0;
-  for (const StatusEntry& left : _entries) kinds |= bit(left.kind);
+  for (size_t i = _entries.size(); i-- > 0;) {
+    const Kind k = _entries[i].kind;
+    kinds |= bit(k);
+    _first[static_cast<size_t>(k)] = static_cast<std::uint32_t>(i);
+  }
   _set_kinds(kinds);
   if (announce && _listener != nullptr) _listener->on_entry_removed(removed);
 }
@@ -244,14 +235,14 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
   }
   if (m.cc && has(kind)) return ApplyResult::active;
 
-  const std::string_view key = id.empty() ? m.abbr : id;
+  const StatusText key(id.empty() ? m.abbr : id);  // never empty: every kind has a badge word
   const int serial = _unit != nullptr ? _unit->_turn_serial : 0;
-  const int existing = _find_index(kind, key);
+  const int existing = holds(kind) ? _find_keyed(_first[static_cast<size_t>(kind)], kind, key) : -1;
 
   // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
   auto add = [&](const StatusData& d) -> StatusEntry& {
-    _set_kinds(_kinds | bit(kind));
-    return _entries.emplace_back(kind, StatusText(key), turns, serial, debuff, UnitRef(source), d);
+    _note_added(kind);
+    return _entries.emplace_back(kind, key, turns, serial, debuff, UnitRef(source), d);
   };
 
   switch (kind) {
@@ -448,8 +439,7 @@ int StatusSet::cleanse_all(int immunity_turns) {
   return removed;
 }
 
-int StatusSet::reduce_damage(int damage) const {
-  if (!holds(Kind::DAMAGE_REDUCTION)) return damage;
+int StatusSet::_reduce_damage(int damage) const {
   double flat = 0.0;
   double pct = 0.0;
   for (const StatusEntry& e : _entries) {
@@ -461,8 +451,7 @@ int StatusSet::reduce_damage(int damage) const {
   return std::max(1, rounded((damage - flat) * (1.0 - std::min(pct, MAX_REDUCTION_PCT))));
 }
 
-int StatusSet::absorb(int damage) {
-  if (!holds(Kind::SHIELD)) return damage;
+int StatusSet::_absorb(int damage) {
   bool soaked = false;
   for (size_t i = 0; i < _entries.size() && damage > 0;) {
     StatusEntry& e = _entries[i];
@@ -486,8 +475,7 @@ int StatusSet::absorb(int damage) {
   return damage;
 }
 
-bool StatusSet::on_hit() {
-  if (!holds(Kind::FREEZE) && !holds(Kind::SLEEP)) return false;
+bool StatusSet::_wake() {
   const bool any = _remove_if([](const StatusEntry& e) { return e.kind == Kind::FREEZE || e.kind == Kind::SLEEP; }) > 0;
   if (any) _changed();
   return any;
@@ -498,7 +486,7 @@ CombatStats* StatusSet::regen_source() const {
   return e == nullptr ? nullptr : e->source.get();
 }
 
-int StatusSet::tick_regen() {
+int StatusSet::_tick_regen() {
   const int i = _find_index(Kind::REGEN, {});
   if (i < 0) return 0;
   StatusEntry& e = _entries[static_cast<size_t>(i)];
@@ -509,9 +497,8 @@ int StatusSet::tick_regen() {
   return amount;
 }
 
-DotHits StatusSet::tick_dots() {
+DotHits StatusSet::_tick_dots() {
   DotHits hits;
-  if (!holds(Kind::BLEED) && !holds(Kind::POISON) && !holds(Kind::BURN)) return hits;
   for (StatusEntry& e : _entries) {
     if (!is_dot(e.kind)) continue;
     if (--e.data.wait > 0) continue;
@@ -536,7 +523,7 @@ DotHits StatusSet::tick_dots() {
   return hits;
 }
 
-std::string_view StatusSet::consume_skip() {
+std::string_view StatusSet::_consume_skip() {
   static constexpr std::array<std::pair<Kind, std::string_view>, 3> HOLDS = {
       {{Kind::STUN, "stun"}, {Kind::FREEZE, "freeze"}, {Kind::SLEEP, "sleep"}}};
   for (const auto& [kind, reason] : HOLDS) {
@@ -554,8 +541,10 @@ std::string_view StatusSet::consume_skip() {
   return lost ? std::string_view("fear") : std::string_view();
 }
 
-void StatusSet::on_turn_end(int owner_serial) {
-  _count_down_if([owner_serial](const StatusEntry& e) { return counts_at_turn_end(e.kind) && e.serial < owner_serial; });
+void StatusSet::_count_down_at_turn_end(int owner_serial) {
+  _count_down_if([owner_serial](const StatusEntry& e) {
+    return (bit(e.kind) & TURN_END_KINDS) != 0 && e.serial < owner_serial;
+  });
 }
 
 void StatusSet::on_enemy_turn_end() {

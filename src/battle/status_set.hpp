@@ -28,6 +28,8 @@ enum class Kind : std::uint8_t {
   STAT_MOD, SHIELD, DAMAGE_REDUCTION, IMMORTAL, CC_IMMUNE, REFLECT, DEBUFF_IMMUNE, REGEN, GUARDIAN,
 };
 inline constexpr int KIND_COUNT = 19;
+// The kind's bit in a set of kinds.
+constexpr std::uint32_t kind_bit(Kind k) { return 1u << static_cast<unsigned>(k); }
 
 struct KindMeta {
   std::string_view name;  // word shown when applied
@@ -165,7 +167,8 @@ class StatusSet {
 
   // Queries.
   const StatusEntry* find(Kind kind, std::string_view id = {}) const {
-    return holds(kind) ? _find(kind, id) : nullptr;
+    const int i = _find_index(kind, id);
+    return i < 0 ? nullptr : &_entries[static_cast<size_t>(i)];
   }
   bool has(Kind kind) const { return holds(kind); }
   bool has_debuff() const;
@@ -177,7 +180,7 @@ class StatusSet {
     return other != nullptr && holds(Kind::GUARDIAN) && guarded_unit() == other;
   }
   double heal_multiplier() const;
-  double reflect_ratio() const;
+  double reflect_ratio() const { return holds(Kind::REFLECT) ? _reflect_ratio() : 0.0; }
   std::vector<StatusBadge> badges() const;
   static std::string label_for(Kind kind, const StatusData& data);
 
@@ -191,20 +194,43 @@ class StatusSet {
   int drop_passives_of(const CombatStats* source);
   std::string cleanse_one();
   int cleanse_all(int immunity_turns = 0);
-  int reduce_damage(int damage) const;
-  int absorb(int damage);
-  bool on_hit();
+  // The hit questions answer at once when the set holds nothing of the kind (most hits).
+  int reduce_damage(int damage) const { return holds(Kind::DAMAGE_REDUCTION) ? _reduce_damage(damage) : damage; }
+  int absorb(int damage) { return holds(Kind::SHIELD) ? _absorb(damage) : damage; }
+  // Ends freezes and sleeps; whether there were any.
+  bool on_hit() { return (_kinds & (bit(Kind::FREEZE) | bit(Kind::SLEEP))) != 0 && _wake(); }
 
-  // Turn hooks.
+  // Turn hooks. Each answers at once when the set holds none of the kinds it touches (most
+  // sets at most turns).
   CombatStats* regen_source() const;
-  int tick_regen();
-  DotHits tick_dots();
-  std::string_view consume_skip();
-  void on_turn_end(int owner_serial);
+  int tick_regen() { return holds(Kind::REGEN) ? _tick_regen() : 0; }
+  DotHits tick_dots() { return (_kinds & DOT_KINDS) != 0 ? _tick_dots() : DotHits(); }
+  std::string_view consume_skip() { return (_kinds & SKIP_KINDS) != 0 ? _consume_skip() : std::string_view(); }
+  void on_turn_end(int owner_serial) {
+    if ((_kinds & TURN_END_KINDS) != 0) _count_down_at_turn_end(owner_serial);
+  }
   void on_enemy_turn_end();
 
  private:
-  static constexpr std::uint32_t bit(Kind k) { return 1u << static_cast<unsigned>(k); }
+  static constexpr std::uint32_t bit(Kind k) { return kind_bit(k); }
+  static constexpr std::uint32_t DOT_KINDS = kind_bit(Kind::BLEED) | kind_bit(Kind::POISON) | kind_bit(Kind::BURN);
+  // Kinds that may cost the bearer its turn.
+  static constexpr std::uint32_t SKIP_KINDS =
+      kind_bit(Kind::STUN) | kind_bit(Kind::FREEZE) | kind_bit(Kind::SLEEP) | kind_bit(Kind::FEAR);
+  // Kinds counted down at the bearer's own turn end: all but the turn-costing controls (counted
+  // as they cost a turn), reflections (counted at enemies' turn ends) and regeneration (counted
+  // as it heals).
+  static constexpr std::uint32_t TURN_END_KINDS =
+      ((1u << KIND_COUNT) - 1) & ~(kind_bit(Kind::STUN) | kind_bit(Kind::FREEZE) | kind_bit(Kind::SLEEP) |
+                                   kind_bit(Kind::FEAR) | kind_bit(Kind::REFLECT) | kind_bit(Kind::REGEN));
+  double _reflect_ratio() const;
+  int _reduce_damage(int damage) const;
+  int _absorb(int damage);
+  bool _wake();
+  int _tick_regen();
+  DotHits _tick_dots();
+  std::string_view _consume_skip();
+  void _count_down_at_turn_end(int owner_serial);
   bool holds(Kind k) const { return (_kinds & bit(k)) != 0; }
   // Every change of the kinds held goes through here (it keeps the counts of sets holding each).
   void _set_kinds(std::uint32_t kinds) {
@@ -214,8 +240,22 @@ class StatusSet {
     }
     _kinds = kinds;
   }
-  const StatusEntry* _find(Kind kind, std::string_view id) const;
-  int _find_index(Kind kind, std::string_view id) const;
+  // Before an entry of the kind goes at the end of the list.
+  void _note_added(Kind kind) {
+    if (!holds(kind)) _first[static_cast<size_t>(kind)] = static_cast<std::uint32_t>(_entries.size());
+    _set_kinds(_kinds | bit(kind));
+  }
+  // The entry of the kind (and the id, unless empty), or -1.
+  int _find_index(Kind kind, std::string_view id) const {
+    if (!holds(kind)) return -1;
+    const size_t first = _first[static_cast<size_t>(kind)];
+    return id.empty() ? static_cast<int>(first) : _find_keyed(first, kind, id);
+  }
+  // From the first entry of the kind on. The word form of the id compares fastest.
+  int _find_keyed(size_t first, Kind kind, std::string_view id) const;
+  int _find_keyed(size_t first, Kind kind, const StatusText& id) const;
+  template <class Id>
+  int _find_keyed_as(size_t first, Kind kind, const Id& id) const;
   void _push(StatusEntry&& entry);
   // Removes (announced) every entry the predicate picks; the number removed. No `changed`.
   template <class Pred>
@@ -234,6 +274,8 @@ class StatusSet {
   std::vector<StatusEntry> _entries;
   // One bit per kind among the entries: most questions are about kinds the set does not hold.
   std::uint32_t _kinds = 0;
+  // Where the first entry of each kind held is (meaningless for the kinds not held).
+  std::array<std::uint32_t, KIND_COUNT> _first{};
   static inline std::array<int, KIND_COUNT> _sets_holding{};  // by kind
 };
 

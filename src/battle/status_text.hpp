@@ -44,7 +44,13 @@ class StatusText {
     return *this = std::string_view(joined);
   }
 
-  friend bool operator==(const StatusText& a, const StatusText& b) { return a.view() == b.view(); }
+  // Two words in place compare as a few whole words of memory (the unused bytes are always
+  // zero); two long words are equal exactly when they share the program-wide copy.
+  friend bool operator==(const StatusText& a, const StatusText& b) {
+    if (a._size != b._size) return false;
+    if (a._shared != nullptr || b._shared != nullptr) return a._shared == b._shared;
+    return std::equal(a._inline, a._inline + INLINE_CAPACITY, b._inline);
+  }
   friend bool operator==(const StatusText& a, std::string_view b) { return a.view() == b; }
   friend bool operator==(const StatusText& a, const char* b) { return a.view() == std::string_view(b); }
   friend bool operator==(const StatusText& a, const std::string& b) { return a.view() == std::string_view(b); }
@@ -55,6 +61,7 @@ class StatusText {
     _size = static_cast<std::uint32_t>(text.size());
     if (text.size() <= INLINE_CAPACITY) {
       _shared = nullptr;
+      std::fill(_inline, _inline + INLINE_CAPACITY, '\0');  // a fixed size: a few stores
       std::copy(text.begin(), text.end(), _inline);
     } else {
       _shared = _keep(text);
@@ -72,7 +79,7 @@ class StatusText {
 
   const char* _shared = nullptr;  // a kept long word, or null: the word is in `_inline`
   std::uint32_t _size = 0;
-  char _inline[INLINE_CAPACITY]{};
+  char _inline[INLINE_CAPACITY]{};  // the word, then zeros
 };
 
 }  // namespace torlune::battle

@@ -76,10 +76,8 @@ void TurnManager::_next_turn() {
 
 void TurnManager::_tick_to_next_turn() {
   if (!is_battle_active || active_unit != nullptr) return;
-  // Mostly nobody listens to the bars: then a tick only adds to them. (The rate and the speeds
-  // stay as they are while the bars fill.)
-  bool listened = false;
-  for (const BattleUnit* u : units) listened = listened || (u->is_alive && u->atb_changed.has_connections());
+  // The rate and the speeds stay as they are while the bars fill. A bar without listeners is
+  // told nothing (mostly nobody listens).
   const double rate = atb_tick_rate;
   int ticks = 0;
   while (is_battle_active && active_unit == nullptr) {
@@ -90,7 +88,7 @@ void TurnManager::_tick_to_next_turn() {
         continue;
       }
       u->current_atb += u->atb_step(rate);
-      if (listened) u->_atb_moved();
+      u->_atb_moved();
       if (u->current_atb >= READY_AT) _ready.push_back(u);
     }
     if (_ready.empty() && ++ticks >= MAX_TICKS) {

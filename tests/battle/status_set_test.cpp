@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/scripted_rng.hpp"
@@ -616,13 +617,22 @@ TEST_F(StatusSetTest, KindQuestionsFollowEveryChangeOfTheEntries) {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 8) % n;
   };
+  // The first entry of the kind (with the id, unless empty), searched the plain way.
+  auto first_of = [&](Kind kind, std::string_view id) -> const StatusEntry* {
+    for (const StatusEntry& e : set.entries()) {
+      if (e.kind == kind && (id.empty() || e.id == id)) return &e;
+    }
+    return nullptr;
+  };
   auto check = [&](int step) {
     for (int k = 0; k < KIND_COUNT; ++k) {
       const Kind kind = static_cast<Kind>(k);
       const bool held = std::any_of(set.entries().begin(), set.entries().end(),
                                     [kind](const StatusEntry& e) { return e.kind == kind; });
       ASSERT_EQ(set.has(kind), held) << "kind " << k << " after step " << step;
-      ASSERT_EQ(set.find(kind) != nullptr, held) << "kind " << k << " after step " << step;
+      for (std::string_view id : {"", "a", "b", "IMU", "SHD"}) {
+        ASSERT_EQ(set.find(kind, id), first_of(kind, id)) << "kind " << k << " id " << id << " after step " << step;
+      }
     }
   };
   for (int step = 0; step < 600; ++step) {
