@@ -275,6 +275,9 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   void _wake_check();
   void _death_motion();
   void _word(std::string_view text, Rgb color, bool jitter = false);
+  // Every unit among this unit's siblings (itself included), in battlefield order.
+  const UnitList& _field_units() const;
+  static void _field_changed();
   template <class F>
   void _for_each_unit(F&& fn) const;
 
