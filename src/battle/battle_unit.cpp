@@ -270,16 +270,6 @@ void BattleUnit::on_turn_end() {
   for (BattleUnit* u : reflecting) u->statuses().on_enemy_turn_end();
 }
 
-bool BattleUnit::can_use_skill(int skill_slot) const {
-  if ((skill_slot == 2 || skill_slot == 3) && _statuses->is_silenced()) return false;
-  switch (skill_slot) {
-    case 1: return true;
-    case 2: return skill_2_current_cd <= 0;
-    case 3: return skill_3_current_cd <= 0 && !hero_data.skill_3_name.empty();
-    default: return false;
-  }
-}
-
 // --- lookups --------------------------------------------------------------------------------
 
 namespace {
@@ -390,7 +380,7 @@ int BattleUnit::take_damage(int raw_damage, BattleUnit& attacker) {
   BattleUnit* guardian = nullptr;
   if (StatusSet::any_holds(Kind::GUARDIAN)) {
     for (BattleUnit* u : _field_units()) {
-      if (u->statuses().protects(this) && u != this && u->is_player_team == is_player_team && u->is_alive) {
+      if (u != this && u->is_player_team == is_player_team && u->is_alive && u->statuses().protects(this)) {
         guardian = u;  // the first in battlefield order
         break;
       }
