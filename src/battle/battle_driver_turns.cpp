@@ -172,12 +172,14 @@ void BattleDriver::on_auto_toggled(bool is_auto) {
 }
 
 BattleUnit* BattleDriver::_random_living(const std::vector<BattleUnit*>& squad) {
-  UnitList living;
+  int living = 0;
+  for (const BattleUnit* u : squad) living += u->is_alive ? 1 : 0;
+  if (living == 0) return nullptr;
+  int pick = static_cast<int>(_rng.randi_range(0, living - 1));
   for (BattleUnit* u : squad) {
-    if (u->is_alive) living.push_back(u);
+    if (u->is_alive && pick-- == 0) return u;
   }
-  if (living.empty()) return nullptr;
-  return living[static_cast<size_t>(_rng.randi_range(0, static_cast<std::int64_t>(living.size()) - 1))];
+  return nullptr;
 }
 
 bool BattleDriver::_raina_may_use(const BattleUnit& raina, int slot) const {
