@@ -129,6 +129,8 @@ BattleUnit::BattleUnit(BattleContext& context, data::HeroData record, std::strin
 
 BattleUnit::~BattleUnit() {
   if (_statuses) _statuses->detach();
+  // A parent that goes takes its children without telling them they left.
+  _field_changed();
 }
 
 void BattleUnit::_enter_tree() {
@@ -143,7 +145,13 @@ void BattleUnit::_enter_tree() {
 // (Leaving the tree alone does not detach: a unit moved to another parent keeps its statuses.)
 void BattleUnit::_notification(engine::Notification what) {
   engine::Node::_notification(what);
-  if (what == engine::Notification::Predelete) _statuses->detach();
+  switch (what) {
+    case engine::Notification::Predelete: _statuses->detach(); break;
+    case engine::Notification::Parented:
+    case engine::Notification::Unparented:
+    case engine::Notification::MovedInParent: _field_changed(); break;
+    default: break;
+  }
 }
 
 // --- set-up and placement -------------------------------------------------------------------
@@ -262,25 +270,50 @@ void BattleUnit::on_turn_end() {
   for (BattleUnit* u : reflecting) u->statuses().on_enemy_turn_end();
 }
 
-bool BattleUnit::can_use_skill(int skill_slot) const {
-  if ((skill_slot == 2 || skill_slot == 3) && _statuses->is_silenced()) return false;
-  switch (skill_slot) {
-    case 1: return true;
-    case 2: return skill_2_current_cd <= 0;
-    case 3: return skill_3_current_cd <= 0 && !hero_data.skill_3_name.empty();
-    default: return false;
-  }
-}
-
 // --- lookups --------------------------------------------------------------------------------
 
+namespace {
+
+// The units among the children of one parent, in child order. Hits and skills ask for it all the
+// time while units seldom come and go, so it is kept and walked again only after some unit got
+// or lost a parent, moved among its siblings or was destroyed (every unit reports that here), or
+// when the units of another parent are asked for. Fighters live on the main thread.
+struct FieldRoster {
+  const engine::Node* parent = nullptr;
+  bool stale = true;
+  UnitList units;
+};
+
+FieldRoster& field_roster() {
+  static FieldRoster& roster = *new FieldRoster;  // never destroyed: units may outlive statics
+  return roster;
+}
+
+[[gnu::noinline]] void walk_field(FieldRoster& roster, const engine::Node* parent) {
+  roster.units.clear();
+  if (parent != nullptr) {
+    for (const auto& child : parent->children()) {
+      if (BattleUnit* u = BattleUnit::from_node(child.get())) roster.units.push_back(u);
+    }
+  }
+  roster.parent = parent;
+  roster.stale = false;
+}
+
+}  // namespace
+
+void BattleUnit::_field_changed() { field_roster().stale = true; }
+
+const UnitList& BattleUnit::_field_units() const {
+  FieldRoster& roster = field_roster();
+  if (roster.stale || roster.parent != get_parent()) walk_field(roster, get_parent());
+  return roster.units;
+}
+
+// `fn` only reads: the list it walks is the kept roster.
 template <class F>
 void BattleUnit::_for_each_unit(F&& fn) const {
-  const engine::Node* parent = get_parent();
-  if (parent == nullptr) return;
-  for (const auto& child : parent->children()) {
-    if (BattleUnit* u = from_node(child.get())) fn(u);
-  }
+  for (BattleUnit* u : _field_units()) fn(u);
 }
 
 BattleUnit* BattleUnit::get_taunt_target() const { return as_unit(_statuses->taunt_target()); }
@@ -346,12 +379,12 @@ int BattleUnit::take_damage(int raw_damage, BattleUnit& attacker) {
   raw_damage = DamageMath::scaled_raw(raw_damage, attacker.skill_up_scale);
   BattleUnit* guardian = nullptr;
   if (StatusSet::any_holds(Kind::GUARDIAN)) {
-    _for_each_unit([&](BattleUnit* u) {
-      if (guardian == nullptr && u != this && u->is_player_team == is_player_team && u->is_alive &&
-          u->statuses().protects(this)) {
-        guardian = u;
+    for (BattleUnit* u : _field_units()) {
+      if (u != this && u->is_player_team == is_player_team && u->is_alive && u->statuses().protects(this)) {
+        guardian = u;  // the first in battlefield order
+        break;
       }
-    });
+    }
   }
   if (guardian == nullptr) return _apply_damage_direct(raw_damage, attacker);
   const auto [guardian_part, own_part] = DamageMath::guardian_split(raw_damage);
@@ -374,8 +407,10 @@ int BattleUnit::_apply_damage_direct(int raw_damage, BattleUnit& attacker) {
   }
   last_hit_was_crit = hit.crit;
 
-  const int reduced = _statuses->reduce_damage(hit.amount);
-  const int left = _statuses->absorb(reduced);
+  // Most hits meet neither a reduction nor a shield: the set is asked only when it holds one.
+  StatusSet& held = *_statuses;
+  const int reduced = held.has(Kind::DAMAGE_REDUCTION) ? held.reduce_damage(hit.amount) : hit.amount;
+  const int left = held.has(Kind::SHIELD) ? held.absorb(reduced) : reduced;
   if (left <= 0) {
     _word("ABSORB", ABSORB_COLOR);
     _wake_check();
@@ -401,7 +436,7 @@ int BattleUnit::_apply_damage_direct(int raw_damage, BattleUnit& attacker) {
     _die();
   } else {
     _wake_check();
-    const double ratio = _statuses->reflect_ratio();
+    const double ratio = held.has(Kind::REFLECT) ? held.reflect_ratio() : 0.0;
     if (ratio > 0.0 && &attacker != this && attacker.is_alive) {
       attacker.take_true_damage(DamageMath::reflect_amount(left, ratio), "reflect");
     }
@@ -429,6 +464,7 @@ int BattleUnit::take_true_damage(int amount, std::string_view kind) {
 }
 
 void BattleUnit::_wake_check() {
+  if (!_statuses->has(Kind::FREEZE) && !_statuses->has(Kind::SLEEP)) return;  // nothing to wake from
   if (_statuses->on_hit()) _word("WAKE", WAKE_COLOR);
 }
 
@@ -527,13 +563,16 @@ bool BattleUnit::apply_status(Kind kind, int turns, const StatusData& data, Batt
       break;
   }
   if (data.hidden) return true;
+  // Only a sound and a word follow; a headless run has neither to give.
+  const bool words = _ctx->fx->shows_words();
+  if (!words && _ctx->sound == &NullSoundSink::instance()) return true;
   bool lowers = false;
   if (kind == Kind::STAT_MOD) {
     const StatusEntry* stored = _statuses->find(Kind::STAT_MOD, id.empty() ? std::string_view("STA") : id);
     lowers = stored != nullptr && stored->debuff;
   }
   if (std::string_view sound = status_sound(kind, lowers); !sound.empty()) _sound(sound, -9.0);
-  if (_ctx->fx->shows_words()) {
+  if (words) {
     const Rgb color = kind == Kind::STAT_MOD ? (lowers ? LOWERING_COLOR : RAISING_COLOR) : StatusSet::meta(kind).color;
     _word(StatusSet::label_for(kind, data), color, true);
   }

@@ -147,7 +147,15 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   }
   void on_turn_start();
   void on_turn_end();
-  bool can_use_skill(int skill_slot) const;
+  // Asked for every choice and every use, so it is inline.
+  bool can_use_skill(int skill_slot) const {
+    switch (skill_slot) {
+      case 1: return true;
+      case 2: return skill_2_current_cd <= 0 && !_statuses->is_silenced();
+      case 3: return skill_3_current_cd <= 0 && !hero_data.skill_3_name.empty() && !_statuses->is_silenced();
+      default: return false;
+    }
+  }
 
   // --- lookups ------------------------------------------------------------------------------
   BattleUnit* get_taunt_target() const;
@@ -275,6 +283,9 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   void _wake_check();
   void _death_motion();
   void _word(std::string_view text, Rgb color, bool jitter = false);
+  // Every unit among this unit's siblings (itself included), in battlefield order.
+  const UnitList& _field_units() const;
+  static void _field_changed();
   template <class F>
   void _for_each_unit(F&& fn) const;
 

@@ -14,11 +14,6 @@ using data::ArenaRules;
 
 using data::ChapterStandard;
 
-int DamageMath::scaled_raw(int raw, double skill_up_scale) {
-  if (skill_up_scale == 1.0) return raw;
-  return static_cast<int>(core::round_half_away(raw * skill_up_scale));
-}
-
 std::pair<int, int> DamageMath::guardian_split(int raw) {
   const int guardian = static_cast<int>(core::round_half_away(raw * AIDEN_AEGIS_SHARE));
   return {guardian, raw - guardian};
@@ -52,7 +47,7 @@ DamageMath::Outcome DamageMath::resolve(const Attacker& attacker, const Defender
   const double def_factor = defence_factor(physical ? d.p_def : d.m_def, a.penetration, d.def_cap);
   const double amount = raw * out.element_multiplier * crit_mult * def_factor * ArenaRules::damage_multiplier() *
                         ArenaRules::wb_multiplier(!a.is_player_team);
-  out.amount = std::max(1, static_cast<int>(std::trunc(amount)));
+  out.amount = std::max(1, static_cast<int>(amount));  // the conversion truncates
   return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "battle/combat_stats.hpp"
 #include "battle/elemental_system.hpp"
+#include "core/text_util.hpp"
 #include "data/hero_data.hpp"
 
 namespace torlune::core {
@@ -39,8 +40,10 @@ class DamageMath {
     int amount = 0;  // 0 on a miss, else at least 1
   };
 
-  // The skill-up scale on a raw amount (unchanged at 1.0).
-  static int scaled_raw(int raw, double skill_up_scale);
+  // The skill-up scale on a raw amount (unchanged at 1.0, as nearly every hit is).
+  static int scaled_raw(int raw, double skill_up_scale) {
+    return skill_up_scale == 1.0 ? raw : static_cast<int>(core::round_half_away(raw * skill_up_scale));
+  }
   // A guarded hit: (guardian part, own part); the guardian part is half, rounded away from zero.
   static std::pair<int, int> guardian_split(int raw);
   // Hit roll, element, critical roll, defence, arena and world-boss enrage. Draws exactly two

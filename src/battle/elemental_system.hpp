@@ -15,8 +15,29 @@ class ElementalSystem {
   static constexpr int ELEMENT_COUNT = 7;
 
   // Attacker element (rows) against defender element (columns), NONE..DARK. An element outside
-  // the table counts as NONE.
-  static double get_elemental_multiplier(ElementType attacker_elem, ElementType defender_elem);
+  // the table counts as NONE. (Asked on every hit, so the table sits here for inlining.)
+  static double get_elemental_multiplier(ElementType attacker_elem, ElementType defender_elem) {
+    return TABLE[index_of(attacker_elem)][index_of(defender_elem)];
+  }
+
+ private:
+  static constexpr double A = ADVANTAGE_MULTIPLIER;
+  static constexpr double D = DISADVANTAGE_MULTIPLIER;
+  static constexpr double N = NEUTRAL_MULTIPLIER;
+  // NONE, FIRE, EARTH, WIND, WATER, LIGHT, DARK
+  static constexpr double TABLE[ELEMENT_COUNT][ELEMENT_COUNT] = {
+      {N, N, N, N, N, N, N},  // NONE
+      {N, N, A, N, D, N, N},  // FIRE
+      {N, D, N, A, N, N, N},  // EARTH
+      {N, N, D, N, A, N, N},  // WIND
+      {N, A, N, D, N, N, N},  // WATER
+      {N, N, N, N, N, N, A},  // LIGHT
+      {N, N, N, N, N, A, N},  // DARK
+  };
+  static constexpr int index_of(ElementType e) {
+    const int i = static_cast<int>(e);
+    return (i >= 0 && i < ELEMENT_COUNT) ? i : 0;
+  }
 };
 
 }  // namespace torlune::battle

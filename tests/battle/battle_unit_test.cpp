@@ -2,6 +2,7 @@
 // status pipeline on a real field with scripted rolls.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,42 @@ TEST_F(BattleUnitTest, TeamOpponentAndCleaveLookups) {
 
   BattleUnit loose(ctx, "loose");
   EXPECT_TRUE(loose._get_team_units().empty());
+}
+
+// The lookups keep the field's units between calls: every way a unit comes, goes or moves shows
+// at the next lookup, in the field's order, and a unit of another parent sees only its siblings.
+TEST_F(BattleUnitTest, LookupsFollowUnitsComingGoingAndMoving) {
+  BattleUnit* a = hero("a");
+  BattleUnit* e1 = enemy("e1");
+  EXPECT_EQ(a->_get_opponent_units(), (UnitList{e1}));
+  BattleUnit* e2 = enemy("e2");
+  EXPECT_EQ(a->_get_opponent_units(), (UnitList{e1, e2}));
+  field->move_child(e2, 0);
+  EXPECT_EQ(a->_get_opponent_units(), (UnitList{e2, e1}));
+  auto* other_node = field->make_child<engine::Node>("not_a_unit");
+  field->move_child(other_node, 0);
+  EXPECT_EQ(a->_get_opponent_units(), (UnitList{e2, e1}));
+
+  engine::Node* camp = tree.root().make_child<engine::Node>("Camp");
+  auto* stray = camp->make_child<BattleUnit>(ctx, "stray");
+  stray->is_player_team = false;
+  EXPECT_TRUE(stray->_get_opponent_units().empty());
+  EXPECT_EQ(a->_get_opponent_units(), (UnitList{e2, e1}));
+  stray->reparent(field);
+  EXPECT_EQ(a->_get_opponent_units(), (UnitList{e2, e1, stray}));
+
+  std::unique_ptr<engine::Node> taken = field->remove_child(e2);
+  EXPECT_EQ(a->_get_opponent_units(), (UnitList{e1, stray}));
+  EXPECT_TRUE(static_cast<BattleUnit*>(taken.get())->_get_team_units().empty());
+  taken.reset();
+  EXPECT_EQ(a->_get_team_units(), (UnitList{a}));
+  {
+    // A parent that goes takes its units without removing them one by one.
+    auto box = std::make_unique<engine::Node>("Box");
+    BattleUnit* boxed = box->make_child<BattleUnit>(ctx, "boxed");
+    EXPECT_EQ(boxed->_get_team_units(), (UnitList{boxed}));
+  }
+  EXPECT_EQ(a->_get_opponent_units(), (UnitList{e1, stray}));
 }
 
 TEST_F(BattleUnitTest, KitIdentityTests) {
