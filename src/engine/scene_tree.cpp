@@ -60,6 +60,7 @@ void log_await_outside_tree(const char* what) {
 
 SceneTree::SceneTree() : _root(std::make_unique<Node>("root")) {
   _main_queue = &platform::MainQueue::instance();
+  _root->set_process(false);  // a plain node: nothing of its own to run each frame
   _root->_propagate_enter(this);
   _root->_propagate_ready();
 }
@@ -141,7 +142,7 @@ void SceneTree::_process_from(std::size_t first, double delta, bool paused) {
   for (std::size_t i = first; i < _list.size(); ++i) _process_one(_list[i], delta, paused);
 }
 
-void SceneTree::_process_nodes(double delta) {
+void SceneTree::_walk_processors(double delta) {
   if (_walking == 0) {
     if (_list_dirty) _rebuild_list();
     if (_processors_stale) _rebuild_processors();

@@ -222,7 +222,12 @@ class SceneTree {
   void _process_toggled(bool enabled);
   void _rebuild_list();
   void _rebuild_processors();
-  void _process_nodes(double delta);
+  void _process_nodes(double delta) {
+    // Nothing to walk: no node processes (a headless fight turns processing off everywhere).
+    if (_walking == 0 && !_list_dirty && !_processors_stale && _processors.empty()) return;
+    _walk_processors(delta);
+  }
+  void _walk_processors(double delta);
   void _process_from(std::size_t first, double delta, bool paused);
   void _process_one(Node* n, double delta, bool paused);
   void _advance_time(double real);
