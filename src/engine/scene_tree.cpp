@@ -29,21 +29,21 @@ void TimerHandle::cancel() {
 bool TimerHandle::active() const { return _tree && _tree->scheduler().active(_id); }
 double TimerHandle::time_left() const { return _tree ? _tree->scheduler().time_left(_id) : 0; }
 
-TimerHandle add_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
+TimerHandle add_timer(Node* owner, double seconds, Repeat repeat, TimerCallback fn) {
   if (!owner || !owner->is_inside_tree()) {
     core::log_warn("add_timer: the owner is not inside a scene tree; nothing scheduled");
     return {};
   }
   SceneTree& tree = *owner->tree_or_null();
-  return tree._add_timer(SceneTree::game_base_for(owner), owner, seconds, repeat, fn);
+  return tree._add_timer(SceneTree::game_base_for(owner), owner, seconds, repeat, std::move(fn));
 }
 
-TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
+TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, TimerCallback fn) {
   if (!owner || !owner->is_inside_tree()) {
     core::log_warn("add_real_timer: the owner is not inside a scene tree; nothing scheduled");
     return {};
   }
-  return owner->tree_or_null()->_add_timer(TimeBase::Real, owner, seconds, repeat, fn);
+  return owner->tree_or_null()->_add_timer(TimeBase::Real, owner, seconds, repeat, std::move(fn));
 }
 
 namespace detail {
@@ -60,6 +60,7 @@ void log_await_outside_tree(const char* what) {
 
 SceneTree::SceneTree() : _root(std::make_unique<Node>("root")) {
   _main_queue = &platform::MainQueue::instance();
+  _root->set_process(false);  // a plain node: nothing of its own to run each frame
   _root->_propagate_enter(this);
   _root->_propagate_ready();
 }
@@ -141,7 +142,7 @@ void SceneTree::_process_from(std::size_t first, double delta, bool paused) {
   for (std::size_t i = first; i < _list.size(); ++i) _process_one(_list[i], delta, paused);
 }
 
-void SceneTree::_process_nodes(double delta) {
+void SceneTree::_walk_processors(double delta) {
   if (_walking == 0) {
     if (_list_dirty) _rebuild_list();
     if (_processors_stale) _rebuild_processors();
@@ -312,25 +313,9 @@ void SceneTree::set_time_scale(double scale) {
   _scheduler.set_rate(_paused, _time_scale);
 }
 
-TimeBase SceneTree::game_base_for(const Node* owner) {
-  return owner && owner->runs_when_paused() ? TimeBase::GameUnpausable : TimeBase::Game;
-}
-
-TimerHandle SceneTree::add_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
-  return _add_timer(game_base_for(owner), owner, seconds, repeat, fn);
-}
-
-TimerHandle SceneTree::add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn) {
-  return _add_timer(TimeBase::Real, owner, seconds, repeat, fn);
-}
-
-TimerHandle SceneTree::_add_timer(TimeBase base, Node* owner, double seconds, Repeat repeat, std::function<void()>& fn) {
-  seconds = sane(seconds);
-  if (repeat == Repeat::Yes && seconds <= 0) {
-    core::log_warn(base == TimeBase::Real ? "add_real_timer: a repeating timer needs a period; it fires once"
-                                          : "add_timer: a repeating timer needs a period; it fires once");
-  }
-  return TimerHandle(this, _scheduler.add(base, seconds, repeat == Repeat::Yes ? seconds : 0, owner, std::move(fn)));
+void SceneTree::_warn_no_period(TimeBase base) {
+  core::log_warn(base == TimeBase::Real ? "add_real_timer: a repeating timer needs a period; it fires once"
+                                        : "add_timer: a repeating timer needs a period; it fires once");
 }
 
 // --- tweens ------------------------------------------------------------------------------------

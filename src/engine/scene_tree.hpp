@@ -17,6 +17,7 @@
 // The manual clock: tests and headless runs call `advance(seconds)` (one frame of that length,
 // exact in deadline order) and `run_until_idle()` / `run_until(done)`, which jump from deadline
 // to deadline, so a headless fight runs in milliseconds. Nothing here reads the wall clock.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -114,15 +115,24 @@ class SceneTree {
   double real_time() const { return _scheduler.now(TimeBase::Real); }
   double now(TimeBase base) const { return _scheduler.now(base); }
   // The clock that game-time work of `owner` uses: unpausable when the node runs while paused.
-  static TimeBase game_base_for(const Node* owner);
+  static TimeBase game_base_for(const Node* owner) {
+    return owner && owner->runs_when_paused() ? TimeBase::GameUnpausable : TimeBase::Game;
+  }
   Scheduler& scheduler() { return _scheduler; }
 
   // --- timers -------------------------------------------------------------------------------
   // Game time (scaled, stopped by pause unless the owner runs while paused). Bound to `owner`
   // (may be null for a tree-wide timer).
-  TimerHandle add_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn);
+  // `fn`: any callable (or a TimerCallback); it is made in the timer's own slot.
+  template <class F = TimerCallback>
+  TimerHandle add_timer(Node* owner, double seconds, Repeat repeat, F&& fn) {
+    return _add_timer(game_base_for(owner), owner, seconds, repeat, std::forward<F>(fn));
+  }
   // Real time: neither the time scale nor pause affect it.
-  TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn);
+  template <class F = TimerCallback>
+  TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, F&& fn) {
+    return _add_timer(TimeBase::Real, owner, seconds, repeat, std::forward<F>(fn));
+  }
 
   // --- tweens -------------------------------------------------------------------------------
   // A tween bound to `owner` (stops when the owner goes); it starts on its own in this frame's
@@ -193,8 +203,8 @@ class SceneTree {
 
  private:
   friend class Node;
-  friend TimerHandle add_timer(Node*, double, Repeat, std::function<void()>);
-  friend TimerHandle add_real_timer(Node*, double, Repeat, std::function<void()>);
+  friend TimerHandle add_timer(Node*, double, Repeat, TimerCallback);
+  friend TimerHandle add_real_timer(Node*, double, Repeat, TimerCallback);
   struct Wake {
     std::coroutine_handle<> handle;
     Node* owner = nullptr;
@@ -212,7 +222,12 @@ class SceneTree {
   void _process_toggled(bool enabled);
   void _rebuild_list();
   void _rebuild_processors();
-  void _process_nodes(double delta);
+  void _process_nodes(double delta) {
+    // Nothing to walk: no node processes (a headless fight turns processing off everywhere).
+    if (_walking == 0 && !_list_dirty && !_processors_stale && _processors.empty()) return;
+    _walk_processors(delta);
+  }
+  void _walk_processors(double delta);
   void _process_from(std::size_t first, double delta, bool paused);
   void _process_one(Node* n, double delta, bool paused);
   void _advance_time(double real);
@@ -236,8 +251,14 @@ class SceneTree {
   void _make_pending_screen();
   void _queue_free(Node* node);
   void _run_resumes();
-  // Both kinds of timer; `fn` is moved from.
-  TimerHandle _add_timer(TimeBase base, Node* owner, double seconds, Repeat repeat, std::function<void()>& fn);
+  // Both kinds of timer.
+  template <class F>
+  TimerHandle _add_timer(TimeBase base, Node* owner, double seconds, Repeat repeat, F&& fn) {
+    seconds = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    if (repeat == Repeat::Yes && seconds == 0) _warn_no_period(base);
+    return TimerHandle(this, _scheduler.add(base, seconds, repeat == Repeat::Yes ? seconds : 0, owner, std::forward<F>(fn)));
+  }
+  static void _warn_no_period(TimeBase base);
 
   std::unique_ptr<Node> _root;
   Scheduler _scheduler;
@@ -301,7 +322,7 @@ class SceneTree {
 
 // Free forms, for code inside nodes: `add_timer(this, 6.0, Repeat::Yes, [this] { _tick(); });`
 // The owner must be inside a tree (else nothing is scheduled and a warning is logged).
-TimerHandle add_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn);
-TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, std::function<void()> fn);
+TimerHandle add_timer(Node* owner, double seconds, Repeat repeat, TimerCallback fn);
+TimerHandle add_real_timer(Node* owner, double seconds, Repeat repeat, TimerCallback fn);
 
 }  // namespace torlune::engine

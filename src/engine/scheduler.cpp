@@ -22,64 +22,93 @@ inline std::uint32_t Scheduler::_alloc() {
   return _slots++;
 }
 
-inline void Scheduler::_free(std::uint32_t slot) {
-  Entry& e = _entry(slot);
+inline void Scheduler::_free(Entry& e, std::uint32_t slot) {
   e.used = false;
+  e.seq = 0;  // an item still in a heap goes stale
   ++e.gen;
   --_live;
-  if (!e.firing) _recycle(slot);  // else once the running callback returns
+  if (!e.firing) _recycle(e, slot);  // else once the running callback returns
 }
 
-inline void Scheduler::_recycle(std::uint32_t slot) {
-  Entry& e = _entry(slot);
-  e.fn = nullptr;
-  e.resume = {};
+// A task's wait leaves its handle behind, to be cleared where it is taken.
+inline void Scheduler::_recycle(Entry& e, std::uint32_t slot) {
+  e.fn.reset();
   e.owner.reset();
-  e.task_owner = nullptr;
   _free_slots.push_back(slot);
 }
 
-inline void Scheduler::_push(std::uint32_t slot) {
-  Entry& e = _entry(slot);
+// The heaps are sifted by hand: the item moves into the hole once, at its final place.
+inline void Scheduler::_push(const Entry& e, std::uint32_t slot) {
   auto& heap = _heaps[static_cast<int>(e.base)];
-  heap.push_back(HeapItem{e.deadline, e.seq, slot, e.gen});
-  std::push_heap(heap.begin(), heap.end(), Later{});
+  const HeapItem item{e.deadline, e.seq, slot};
+  std::size_t i = heap.size();
+  heap.push_back(item);
+  while (i > 0) {
+    std::size_t parent = (i - 1) / 2;
+    if (!_before(item, heap[parent])) break;
+    heap[i] = heap[parent];
+    i = parent;
+  }
+  heap[i] = item;
 }
 
-Scheduler::Id Scheduler::add(TimeBase base, double delay, double interval, Node* owner, std::function<void()>&& fn) {
-  if (!std::isfinite(delay) || delay < 0) delay = 0;
-  if (!std::isfinite(interval)) interval = 0;
+// Takes the top item out: the last one moves down from the top's place.
+inline void Scheduler::_pop(int base) {
+  auto& heap = _heaps[base];
+  const HeapItem last = heap.back();
+  heap.pop_back();
+  const std::size_t n = heap.size();
+  if (n == 0) return;
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t child = 2 * i + 1;
+    if (child >= n) break;
+    if (child + 1 < n && _before(heap[child + 1], heap[child])) ++child;
+    if (!_before(heap[child], last)) break;
+    heap[i] = heap[child];
+    i = child;
+  }
+  heap[i] = last;
+}
+
+namespace {
+double sane_delay(double v) { return v >= 0 && v < Scheduler::NEVER ? v : 0; }  // NaN, negative, infinite: 0
+}  // namespace
+
+std::uint32_t Scheduler::_open(TimeBase base, double delay, double interval, Node* owner) {
   std::uint32_t slot = _alloc();
   Entry& e = _entry(slot);
-  e.fn.swap(fn);  // the slot's own function is empty
-  e.owned = owner != nullptr;
-  if (owner) e.owner = NodeRef(owner);
+  if (owner) {
+    // A few nodes own most timers: their references are kept in a small cache, indexed by address.
+    const auto bits = reinterpret_cast<std::uintptr_t>(owner);
+    NodeRef& known = _owner_refs[((bits >> 4) ^ (bits >> 10)) & (OWNER_CACHE - 1)];
+    if (known.get() != owner) known = NodeRef(owner);  // a freed node's reference reads null
+    e.owner = known;
+  }
   e.base = base;
-  e.deadline = now(base) + delay;
-  e.interval = interval > 0 ? interval : 0;
+  e.deadline = now(base) + sane_delay(delay);
+  e.interval = interval > 0 && interval < NEVER ? interval : 0;
   e.seq = ++_seq;
   e.used = true;
   ++_live;
   _due_known = false;
-  _push(slot);
-  return Id{slot, e.gen};
+  _push(e, slot);
+  return slot;
 }
 
 Scheduler::Id Scheduler::add_resume(TimeBase base, double delay, std::coroutine_handle<> h, Node* owner) {
-  if (!std::isfinite(delay) || delay < 0) delay = 0;
   std::uint32_t slot = _alloc();
   Entry& e = _entry(slot);
   e.resume = h;
   e.task_owner = owner;
-  e.owned = false;
   e.base = base;
-  e.deadline = now(base) + delay;
+  e.deadline = now(base) + sane_delay(delay);
   e.interval = 0;
   e.seq = ++_seq;
   e.used = true;
   ++_live;
   _due_known = false;
-  _push(slot);
+  _push(e, slot);
   return Id{slot, e.gen};
 }
 
@@ -93,8 +122,11 @@ bool Scheduler::cancel(Id id) {
   if (!active(id)) return false;
   // A live entry always has its item in the heap of its clock; that item goes stale and is
   // dropped once it reaches the top.
-  ++_stale[static_cast<int>(_entry(id.slot).base)];
-  _free(id.slot);
+  Entry& e = _entry(id.slot);
+  ++_stale[static_cast<int>(e.base)];
+  e.resume = {};
+  e.task_owner = nullptr;
+  _free(e, id.slot);
   _due_known = false;
   return true;
 }
@@ -109,10 +141,8 @@ const Scheduler::HeapItem* Scheduler::_drop_stale(int base) {
   auto& heap = _heaps[base];
   while (!heap.empty()) {
     const HeapItem& top = heap.front();
-    const Entry& e = _entry(top.slot);
-    if (e.used && e.gen == top.gen) return &top;
-    std::pop_heap(heap.begin(), heap.end(), Later{});
-    heap.pop_back();
+    if (!_stale_item(top)) return &top;
+    _pop(base);
     --_stale[base];
   }
   return nullptr;
@@ -135,74 +165,88 @@ void Scheduler::_compute_due() {
 }
 
 bool Scheduler::fire_next() {
-  // Candidates: the top of each clock that is due now.
-  int pick = -1;
-  std::uint64_t pick_seq = 0;
-  double due[3];
-  const HeapItem* tops[3];
-  double earliest = NEVER;
-  for (int b = 0; b < 3; ++b) {
-    tops[b] = _top(b);
-    due[b] = tops[b] ? real_until(static_cast<TimeBase>(b), tops[b]->deadline) : NEVER;
-    if (due[b] <= SAME_INSTANT) earliest = std::min(earliest, due[b]);
-  }
-  if (earliest == NEVER) {
-    // Nothing is due now, and nothing changed since the look above: it answers next_due_in too.
-    double best = NEVER;
-    for (int b = 0; b < 3; ++b) best = std::min(best, due[b]);
-    _due = best == NEVER ? NEVER : std::max(best, 0.0);
-    _due_known = true;
-    return false;
-  }
-  _due_known = false;
-  for (int b = 0; b < 3; ++b) {
-    if (!tops[b] || due[b] > earliest + SAME_INSTANT) continue;
-    if (pick < 0 || tops[b]->seq < pick_seq) {
-      pick = b;
-      pick_seq = tops[b]->seq;
+  int pick = 0;
+  if (_heaps[1].empty() && _heaps[2].empty()) {
+    // Only game time has entries (the usual case): no clocks to weigh against each other.
+    const HeapItem* top = _top(0);
+    double due = top ? real_until(TimeBase::Game, top->deadline) : NEVER;
+    if (!(due <= SAME_INSTANT)) {
+      _due = due == NEVER ? NEVER : std::max(due, 0.0);
+      _due_known = true;
+      return false;
+    }
+  } else {
+    // Candidates: the top of each clock that is due now.
+    double due[3];
+    const HeapItem* tops[3];
+    double earliest = NEVER;
+    for (int b = 0; b < 3; ++b) {
+      tops[b] = _top(b);
+      due[b] = tops[b] ? real_until(static_cast<TimeBase>(b), tops[b]->deadline) : NEVER;
+      if (due[b] <= SAME_INSTANT) earliest = std::min(earliest, due[b]);
+    }
+    if (earliest == NEVER) {
+      // Nothing is due now, and nothing changed since the look above: it answers next_due_in too.
+      double best = NEVER;
+      for (int b = 0; b < 3; ++b) best = std::min(best, due[b]);
+      _due = best == NEVER ? NEVER : std::max(best, 0.0);
+      _due_known = true;
+      return false;
+    }
+    pick = -1;
+    std::uint64_t pick_seq = 0;
+    for (int b = 0; b < 3; ++b) {
+      if (!tops[b] || due[b] > earliest + SAME_INSTANT) continue;
+      if (pick < 0 || tops[b]->seq < pick_seq) {
+        pick = b;
+        pick_seq = tops[b]->seq;
+      }
     }
   }
-  auto& heap = _heaps[pick];
-  HeapItem item = heap.front();
-  std::pop_heap(heap.begin(), heap.end(), Later{});
-  heap.pop_back();
-  Entry& e = _entry(item.slot);
+  _due_known = false;
+  _fire(pick);
+  return true;
+}
+
+// Runs the entry at the top of heap `base`.
+void Scheduler::_fire(int base) {
+  const std::uint32_t slot = _heaps[base].front().slot;
+  Entry& e = _entry(slot);
   // The clock may lag the deadline by rounding; never let time run backwards for the callback.
-  double& clock = _now[pick];
+  double& clock = _now[base];
   if (clock < e.deadline) clock = e.deadline;
   ++_fired;
+  _pop(base);
 
   if (e.resume) {
-    std::coroutine_handle<> h = e.resume;
-    Node* owner = e.task_owner;
-    _free(item.slot);
-    if (owner && owner->is_queued_for_deletion()) return true;  // the frame dies with the node
+    std::coroutine_handle<> h = std::exchange(e.resume, {});
+    Node* owner = std::exchange(e.task_owner, nullptr);
+    _free(e, slot);
+    if (owner && owner->is_queued_for_deletion()) return;  // the frame dies with the node
     h.resume();
-    return true;
+    return;
   }
-  if (e.owned && !e.owner.alive()) {
-    _free(item.slot);
-    return true;
+  if (!e.owner.empty() && !e.owner.alive()) {
+    _free(e, slot);
+    return;
   }
+  e.firing = true;
   if (e.interval > 0) {
     // Reschedule before the call so that cancel() inside the callback works on this timer.
     e.deadline += e.interval;
     e.seq = ++_seq;
-    _push(item.slot);
-    e.firing = true;
+    _push(e, slot);
     e.fn();
     e.firing = false;
-    if (!e.used) _recycle(item.slot);  // cancelled by its own callback
-    return true;
+    if (!e.used) _recycle(e, slot);  // cancelled by its own callback
+    return;
   }
   // A one-shot entry is over before its callback runs (its handle is inactive inside); the slot
   // waits for the callback to return before it is reused.
-  e.firing = true;
-  _free(item.slot);
+  _free(e, slot);
   e.fn();
   e.firing = false;
-  _recycle(item.slot);
-  return true;
+  _recycle(e, slot);
 }
 
 }  // namespace torlune::engine

@@ -6,7 +6,7 @@
 //   Game            real × time_scale, stopped while the tree is paused;
 //   GameUnpausable  real × time_scale, running while paused (nodes that run when paused use it).
 // Each entry (a timer callback or a task to resume) waits in a binary heap of its clock, ordered by
-// deadline and then by creation; `next_due_in` tells how much real time is left before the
+// deadline and then by creation (a repeat counts as created when it is rescheduled); `next_due_in` tells how much real time is left before the
 // earliest entry of any clock, so the tree can split a frame at every deadline and run entries in
 // exact order. Entries live in a slot pool of fixed-size chunks (addresses stay put while a
 // callback adds entries), so a repeating timer or a task's wait allocates nothing once the pool has
@@ -18,16 +18,20 @@
 #include <array>
 #include <coroutine>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "core/inline_function.hpp"
 #include "engine/node_ref.hpp"
 
 namespace torlune::engine {
 
 enum class TimeBase : std::uint8_t { Game, GameUnpausable, Real };
+
+// What a timer runs. A capture of up to four pointers (or a std::function handed on) is kept in
+// the timer's slot; only bigger ones go to the heap.
+using TimerCallback = core::InlineFunction<32>;
 
 class Scheduler {
  public:
@@ -41,7 +45,14 @@ class Scheduler {
   // `interval` > 0 repeats (the next deadline is the previous one plus the interval, so repeats
   // never drift); a non-positive interval fires once. A timer with an owner is dropped once the
   // owner is queued for deletion or freed.
-  Id add(TimeBase base, double delay, double interval, Node* owner, std::function<void()>&& fn);
+  // `fn` is anything a TimerCallback is made from; it is made in the entry's own slot.
+  template <class F = TimerCallback>
+  Id add(TimeBase base, double delay, double interval, Node* owner, F&& fn) {
+    const std::uint32_t slot = _open(base, delay, interval, owner);
+    Entry& e = _entry(slot);
+    e.fn.emplace(std::forward<F>(fn));
+    return Id{slot, e.gen};
+  }
   // Resumes `h` once (a task's wait). `owner` is the task's node, checked before resuming.
   Id add_resume(TimeBase base, double delay, std::coroutine_handle<> h, Node* owner);
   bool cancel(Id id);
@@ -81,30 +92,28 @@ class Scheduler {
 
  private:
   struct Entry {
-    std::function<void()> fn;
-    std::coroutine_handle<> resume;
-    NodeRef owner;
+    TimerCallback fn;
+    std::coroutine_handle<> resume;  // set: a task's wait
+    NodeRef owner;                   // a timer's owner (empty: none)
     Node* task_owner = nullptr;
     double deadline = 0;
     double interval = 0;
-    std::uint64_t seq = 0;
+    std::uint64_t seq = 0;  // of its item in the heap; 0 while the slot is free
     std::uint32_t gen = 0;
     TimeBase base = TimeBase::Game;
     bool used = false;
-    bool owned = false;
     bool firing = false;  // its callback is running from this slot
   };
+  // An entry's place in the heap of its clock. The item is stale (its entry was cancelled, or the
+  // slot went to another entry) when the entry's seq no longer matches.
   struct HeapItem {
     double deadline;
     std::uint64_t seq;
     std::uint32_t slot;
-    std::uint32_t gen;
   };
-  struct Later {
-    bool operator()(const HeapItem& a, const HeapItem& b) const {
-      return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
-    }
-  };
+  static bool _before(const HeapItem& a, const HeapItem& b) {
+    return a.deadline < b.deadline || (a.deadline == b.deadline && a.seq < b.seq);
+  }
   static constexpr std::uint32_t CHUNK_BITS = 6;
   static constexpr std::uint32_t CHUNK = 1u << CHUNK_BITS;
   using Chunk = std::array<Entry, CHUNK>;
@@ -112,9 +121,12 @@ class Scheduler {
   Entry& _entry(std::uint32_t slot) { return (*_chunks[slot >> CHUNK_BITS])[slot & (CHUNK - 1)]; }
   const Entry& _entry(std::uint32_t slot) const { return (*_chunks[slot >> CHUNK_BITS])[slot & (CHUNK - 1)]; }
   std::uint32_t _alloc();
-  void _free(std::uint32_t slot);
-  void _recycle(std::uint32_t slot);
-  void _push(std::uint32_t slot);
+  // The slot of a new timer entry, queued, its callback still empty.
+  std::uint32_t _open(TimeBase base, double delay, double interval, Node* owner);
+  void _free(Entry& e, std::uint32_t slot);
+  void _recycle(Entry& e, std::uint32_t slot);
+  void _push(const Entry& e, std::uint32_t slot);
+  void _pop(int base);
   // The live top of a heap or null. Cancelled entries leave stale items behind; only a heap that
   // holds some needs its top checked (and popped while stale).
   const HeapItem* _top(int base) {
@@ -123,11 +135,15 @@ class Scheduler {
     return _stale[base] == 0 ? &heap.front() : _drop_stale(base);
   }
   const HeapItem* _drop_stale(int base);
+  bool _stale_item(const HeapItem& item) const { return _entry(item.slot).seq != item.seq; }
   void _compute_due();
+  void _fire(int base);
 
   std::vector<std::unique_ptr<Chunk>> _chunks;  // stable addresses: a callback may add entries while it runs
   std::uint32_t _slots = 0;                     // slots handed out so far
   std::vector<std::uint32_t> _free_slots;
+  static constexpr std::size_t OWNER_CACHE = 8;
+  NodeRef _owner_refs[OWNER_CACHE];  // references to recent timer owners
   std::vector<HeapItem> _heaps[3];
   std::uint32_t _stale[3] = {0, 0, 0};  // items of cancelled entries still in each heap
   double _now[3] = {0, 0, 0};

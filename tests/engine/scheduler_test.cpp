@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/node.hpp"
 #include "engine/scheduler.hpp"
 
 using namespace torlune::engine;
@@ -116,5 +118,40 @@ TEST(SchedulerQueue, ManyEntriesAddedFromCallbacksKeepTheirOrder) {
     EXPECT_EQ(got[150 + i], 1000 + i);
   }
   EXPECT_EQ(ticks, 4);
+  EXPECT_EQ(s.size(), 0u);
+}
+
+// Timers share their owners' references through a small cache keyed by address. A freed owner's
+// timers must be dropped, and a timer of a node made afterwards (the allocator often hands it the
+// freed node's address) must run; owners that collide in the cache must not be mixed up either.
+TEST(SchedulerQueue, FreedOwnersAndOwnersAtReusedAddressesAreToldApart) {
+  Scheduler s;
+  std::vector<std::string> got;
+  auto first = std::make_unique<Node>("first");
+  s.add(TimeBase::Game, 1, 0, first.get(), [&got] { got.push_back("first"); });
+  first.reset();
+  auto second = std::make_unique<Node>("second");
+  s.add(TimeBase::Game, 2, 0, second.get(), [&got] { got.push_back("second"); });
+
+  std::vector<std::unique_ptr<Node>> many;
+  for (int i = 0; i < 40; ++i) {
+    many.push_back(std::make_unique<Node>("n" + std::to_string(i)));
+    std::string name = "n" + std::to_string(i);
+    s.add(TimeBase::Game, 3 + i * 0.01, 0, many.back().get(), [&got, name] { got.push_back(name); });
+  }
+  for (int i = 0; i < 40; i += 3) many[i].reset();
+  for (int i = 0; i < 40; ++i) {
+    if (!many[i]) continue;
+    std::string name = "again" + std::to_string(i);
+    s.add(TimeBase::Game, 4 + i * 0.01, 0, many[i].get(), [&got, name] { got.push_back(name); });
+  }
+  run_for(s, 5);
+
+  std::vector<std::string> want{"second"};
+  for (int i = 0; i < 40; ++i)
+    if (i % 3 != 0) want.push_back("n" + std::to_string(i));
+  for (int i = 0; i < 40; ++i)
+    if (i % 3 != 0) want.push_back("again" + std::to_string(i));
+  EXPECT_EQ(got, want);
   EXPECT_EQ(s.size(), 0u);
 }
