@@ -52,7 +52,7 @@ void BattlePrototype::_ready() { _driver->start(); }
 
 void BattlePrototype::register_screen(engine::SceneTree& tree, Config config) {
   // The modes send the report of the fight they finish.
-  data::ModeCalls::pending_report = [] { return BattleReport::pending; };
+  data::ModeCalls::pending_report = [] { return BattleReport::pending(); };
   tree.register_screen(std::string(SCENE_NAME),
                        [config = std::move(config)] { return std::make_unique<BattlePrototype>(config); });
 }
