@@ -28,10 +28,7 @@ BattlePrototype::BattlePrototype(const Config& config) : engine::Node(std::strin
     ui->set_process(false);
     ui->make_child<engine::Node>("MainControl")->set_process(false);
   }
-  if (view == nullptr) {
-    _own_view = std::make_unique<NullBattleView>();
-    view = _own_view.get();
-  }
+  if (view == nullptr) view = &_own_view;
   ui->set_name("BattleUI");
   engine::Node* ui_node = add_child(std::move(ui));
 

@@ -106,8 +106,8 @@ void Node::_unindex_name(const Node* child) {
 
 std::string Node::_unique_child_name(std::string base) const {
   if (base.empty()) base = std::string(type_name());
-  for (char& ch : base)
-    if (ch == '/') ch = '_';  // the path separator
+  // The path separator may not stand in a name.
+  for (auto at = base.find('/'); at != std::string::npos; at = base.find('/', at + 1)) base[at] = '_';
   if (base == "." || base == "..") base = "_";
   if (!_child_by_name(base)) return base;
   // Strip a trailing number so "Label2" clashing gives "Label3", not "Label22".
