@@ -370,6 +370,9 @@ class Backend {
   Reply<json> fetch_story_seen();
   Reply<RpcResult> mark_story_seen(json keys);
   Reply<Answer> redeem_code(std::string code);
+  // Whether log_event sends anything (a configured, ordinary run); callers may skip building
+  // the event's data otherwise.
+  bool logs_events() const { return is_configured() && !_headless && !_training_lab; }
   // Fire and forget; `once` keys go out once per run.
   void log_event(const std::string& event, json data = json::object(), const std::string& once = {});
   // The installation id (read from or written to `install.cfg` on first use).

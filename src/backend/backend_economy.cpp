@@ -109,7 +109,7 @@ const std::string& Backend::install_id() {
 }
 
 void Backend::log_event(const std::string& event, json data, const std::string& once) {
-  if (!is_configured() || _headless || _training_lab) return;
+  if (!logs_events()) return;
   if (!once.empty()) {
     if (std::find(_logged_once.begin(), _logged_once.end(), once) != _logged_once.end()) return;
     _logged_once.push_back(once);  // before sending: a failed send is not repeated

@@ -223,7 +223,7 @@ engine::Task BattleDriver::_start_road() {
   if (_practice && _mode == BattleMode::story) _mode = BattleMode::practice;
 
   // 19. Telemetry.
-  if (_stage_active) _services->log_event("battle_start", {{"stage", stage_id}, {"practice", _practice}});
+  if (_stage_active && _services->logs_events()) _services->log_event("battle_start", {{"stage", stage_id}, {"practice", _practice}});
 
   // 20. Story before the stage (not in a repeat run past its first round).
   if (_stage_active && !_practice && !(_mode == BattleMode::repeat && data::RepeatRun::done_rounds > 0)) {

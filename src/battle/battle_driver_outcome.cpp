@@ -56,7 +56,7 @@ int BattleDriver::_fallen_heroes() const {
 }
 
 void BattleDriver::_fill_report() {
-  BattleReportRecord r;
+  BattleReportRecord& r = BattleReport::fill_pending();
   r.stage = stage_id;
   r.seed = _seed;
   r.wall_ms = static_cast<std::int64_t>(std::llround((tree().real_time() - _start_real) * 1000.0));
@@ -74,7 +74,6 @@ void BattleDriver::_fill_report() {
     r.boss = StageDB::dungeon.element.value_or("");
     r.boss_level = StageDB::dungeon.level.value_or(0);
   }
-  BattleReport::pending = r.to_json();
 }
 
 std::vector<json> BattleDriver::_hero_rows() const {
@@ -92,7 +91,7 @@ engine::Task BattleDriver::_outcome(bool won) {
     _outcome_done = true;
     co_return;
   }
-  if (_stage_active) {
+  if (_stage_active && _services->logs_events()) {
     _services->log_event("battle_end", {{"stage", stage_id}, {"won", won}, {"practice", _practice}});
   }
   switch (_mode) {

@@ -28,10 +28,7 @@ BattlePrototype::BattlePrototype(const Config& config) : engine::Node(std::strin
     ui->set_process(false);
     ui->make_child<engine::Node>("MainControl")->set_process(false);
   }
-  if (view == nullptr) {
-    _own_view = std::make_unique<NullBattleView>();
-    view = _own_view.get();
-  }
+  if (view == nullptr) view = &_own_view;
   ui->set_name("BattleUI");
   engine::Node* ui_node = add_child(std::move(ui));
 
@@ -52,7 +49,7 @@ void BattlePrototype::_ready() { _driver->start(); }
 
 void BattlePrototype::register_screen(engine::SceneTree& tree, Config config) {
   // The modes send the report of the fight they finish.
-  data::ModeCalls::pending_report = [] { return BattleReport::pending; };
+  data::ModeCalls::pending_report = [] { return BattleReport::pending(); };
   tree.register_screen(std::string(SCENE_NAME),
                        [config = std::move(config)] { return std::make_unique<BattlePrototype>(config); });
 }

@@ -53,7 +53,7 @@ class BattlePrototype : public engine::Node {
  private:
   BattleDriver* _driver = nullptr;
   TurnManager* _turn_manager = nullptr;
-  std::unique_ptr<BattleView> _own_view;
+  NullBattleView _own_view;  // the interface when the game gives none
 };
 
 }  // namespace torlune::battle

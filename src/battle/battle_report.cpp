@@ -33,9 +33,53 @@ json BattleReportRecord::to_json() const {
   return out;
 }
 
+void BattleReportRecord::clear() {
+  v = 1;
+  stage.clear();
+  seed = 0;
+  wall_ms = 0;
+  turns = 0;
+  hero_turns = 0;
+  damage = 0;
+  enemy_hp = 0;
+  waves = 0;
+  fallen = 0;
+  hard = false;
+  team.clear();
+  rounds = 0;
+  if (wb_log.is_array()) wb_log.clear();
+  else wb_log = json::array();
+  boss.clear();
+  boss_level = 0;
+}
+
+BattleReportRecord& BattleReport::fill_pending() {
+  _record.clear();
+  _record_held = true;
+  return _record;
+}
+
+const json& BattleReport::pending() {
+  if (_record_held) {
+    _map = _record.to_json();
+    _record_held = false;
+  }
+  return _map;
+}
+
+void BattleReport::set_pending(json report) {
+  _record_held = false;
+  _map = std::move(report);
+}
+
 json BattleReport::take() {
-  json out = pending.is_object() && !pending.empty() ? std::move(pending) : json();
-  pending = json::object();
+  if (_record_held) {
+    _record_held = false;
+    _map = json::object();
+    return _record.to_json();
+  }
+  json out = _map.is_object() && !_map.empty() ? std::move(_map) : json();
+  _map = json::object();
   return out;
 }
 

@@ -32,13 +32,23 @@ struct BattleReportRecord {
   int boss_level = 0;
 
   json to_json() const;
+  // Back to a fresh record (the team list keeps its room).
+  void clear();
 };
 
 class BattleReport {
  public:
-  // The report of the last won fight until a finishing call takes it; an empty map otherwise.
-  static inline json pending = json::object();
-  // Takes `pending` and empties it (null when nothing is pending).
+  // The report of the last won fight waits until a finishing call takes it. It is held as its
+  // record and turned into a map only when somebody reads it (an offline fight's is never sent).
+  //
+  // Clears the held report and answers the record to fill for the fight that just ended.
+  static BattleReportRecord& fill_pending();
+  // The pending report as a map; an empty map when nothing is pending.
+  static const json& pending();
+  // Puts a finished map in place of whatever was pending.
+  static void set_pending(json report);
+  static void clear_pending() { set_pending(json::object()); }
+  // Takes the pending report and empties it (null when nothing is pending).
   static json take();
 
   // 3 when no hero fell, 2 for one, 1 for more; 0 on a loss.
@@ -51,6 +61,11 @@ class BattleReport {
   static std::vector<json> enemy_rows(std::span<BattleUnit* const> squad);
   // 1234567 -> "1,234,567"; "-" in front of a negative value.
   static std::string thousands(std::int64_t value);
+
+ private:
+  static inline BattleReportRecord _record;
+  static inline bool _record_held = false;  // _record is the pending report, not _map
+  static inline json _map = json::object();
 };
 
 }  // namespace torlune::battle

@@ -32,6 +32,8 @@ void BattleServices::set_canvas_offset(engine::SceneTree& tree, engine::Vec2 off
 
 void BattleServices::clear_canvas_offset(engine::SceneTree& tree) { render::set_canvas_offset(tree, {}); }
 
+bool BattleServices::logs_events() { return backend::Backend::instance().logs_events(); }
+
 void BattleServices::log_event(std::string_view name, const json& data) {
   backend::Backend::instance().log_event(std::string(name), data);
 }

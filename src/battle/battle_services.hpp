@@ -75,6 +75,8 @@ class BattleServices {
   virtual engine::Task run_story(engine::Node* host, std::vector<std::string> scenes);
 
   // --- backend --------------------------------------------------------------------------------
+  // Whether log_event goes anywhere: the fight builds an event's data only then.
+  virtual bool logs_events();
   virtual void log_event(std::string_view name, const json& data);
   virtual void system_say(std::string_view text);
   virtual void system_stage_rewards(std::string_view stage_id, const json& rewards);

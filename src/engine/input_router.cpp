@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input_event.hpp"
+#include "engine/node.hpp"
 
 namespace torlune::engine {
 

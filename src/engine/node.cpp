@@ -31,13 +31,18 @@ bool glob_match(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-}  // namespace
+// The slot table behind NodeRef and its free slots (never freed: references may outlive statics).
+struct NodeSlotTable {
+  std::vector<detail::NodeSlot> slots{detail::NodeSlot{}};
+  std::vector<std::uint32_t> free;
+};
 
-NodeRef::NodeRef(Node* node) {
-  if (!node) return;
-  _life = node->_life_block();
-  ++_life->refs;
+NodeSlotTable& node_slot_table() {
+  static NodeSlotTable* table = new NodeSlotTable;
+  return *table;
 }
+
+}  // namespace
 
 Node::Node() = default;
 Node::Node(std::string name) : _name(std::move(name)) {}
@@ -47,17 +52,30 @@ Node::~Node() {
   _kill_tasks();
   // Children go first, last child first.
   while (!_children.empty()) _children.pop_back();
-  if (_life) {
-    _life->node = nullptr;
-    if (--_life->refs == 0) delete _life;
+  if (_ref_slot != 0) {
+    NodeSlotTable& t = node_slot_table();
+    detail::NodeSlot& slot = t.slots[_ref_slot];
+    slot.node = nullptr;
+    slot.dying = false;
+    if (++slot.generation == 0) slot.generation = 1;  // 0 stays "no node"
+    t.free.push_back(_ref_slot);
   }
 }
 
-detail::NodeLife* Node::_life_block() {
-  if (!_life) {
-    _life = new detail::NodeLife{this, 1, _queued};
+std::uint32_t Node::_take_ref_slot() {
+  NodeSlotTable& t = node_slot_table();
+  if (t.free.empty()) {
+    _ref_slot = static_cast<std::uint32_t>(t.slots.size());
+    t.slots.push_back(detail::NodeSlot{this, 1, _queued});
+    detail::node_slots = t.slots.data();
+  } else {
+    _ref_slot = t.free.back();
+    t.free.pop_back();
+    detail::NodeSlot& slot = t.slots[_ref_slot];
+    slot.node = this;
+    slot.dying = _queued;
   }
-  return _life;
+  return _ref_slot;
 }
 
 // --- names ------------------------------------------------------------------------------------
@@ -88,8 +106,8 @@ void Node::_unindex_name(const Node* child) {
 
 std::string Node::_unique_child_name(std::string base) const {
   if (base.empty()) base = std::string(type_name());
-  for (char& ch : base)
-    if (ch == '/') ch = '_';  // the path separator
+  // The path separator may not stand in a name.
+  for (auto at = base.find('/'); at != std::string::npos; at = base.find('/', at + 1)) base[at] = '_';
   if (base == "." || base == "..") base = "_";
   if (!_child_by_name(base)) return base;
   // Strip a trailing number so "Label2" clashing gives "Label3", not "Label22".
@@ -318,7 +336,7 @@ void Node::queue_free() {
 
 void Node::_mark_dying() {
   _queued = true;
-  if (_life) _life->dying = true;
+  if (_ref_slot != 0) detail::node_slots[_ref_slot].dying = true;
 }
 
 void Node::call_deferred(std::function<void()> fn) {

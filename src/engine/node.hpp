@@ -179,7 +179,9 @@ class Node {
   void _predelete();
   void _mark_dying();
   void _kill_tasks();
-  detail::NodeLife* _life_block();
+  // The slot in the table behind NodeRef, taken on first use.
+  std::uint32_t _ref_slot_index() { return _ref_slot != 0 ? _ref_slot : _take_ref_slot(); }
+  std::uint32_t _take_ref_slot();
 
   // Tasks owned by this node (see task.hpp).
   struct OwnedTask {
@@ -199,7 +201,7 @@ class Node {
   std::vector<std::string> _groups;
   json _metas;
   std::vector<OwnedTask> _tasks;
-  detail::NodeLife* _life = nullptr;
+  std::uint32_t _ref_slot = 0;  // in detail::node_slots; 0: never referenced
   std::uint32_t _list_index = UINT32_MAX;       // slot in the tree's flat node list
   std::uint32_t _processor_index = UINT32_MAX;  // slot in its list of nodes that process
   ProcessMode _process_mode = ProcessMode::Inherit;

@@ -1,59 +1,58 @@
 #pragma once
-// A weak reference to a node: cheap to copy (a non-atomic count, main thread only) and null once
-// the node is destroyed. Signals, timers, tweens and deferred calls hold their owner through one,
-// so nothing ever calls into a freed node.
+// A weak reference to a node: two numbers, free to copy, and null once the node is destroyed.
+// Signals, timers, tweens and deferred calls hold their owner through one, so nothing ever calls
+// into a freed node.
+//
+// A node that is referenced takes a slot in a table of live nodes (main thread only, like the
+// tree); the slot's generation moves on when the node goes, so an older reference to that slot
+// reads null even once another node takes it.
+#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 namespace torlune::engine {
 
 class Node;
 
 namespace detail {
-struct NodeLife {
+struct NodeSlot {
   Node* node = nullptr;
-  std::uint32_t refs = 0;
+  std::uint32_t generation = 0;
   bool dying = false;  // queued for deletion: owner-bound work stops at once
 };
+inline NodeSlot* node_slots = nullptr;  // grown by Node; slot 0 is never handed out
 }  // namespace detail
 
 class NodeRef {
  public:
   NodeRef() = default;
-  NodeRef(Node* node);  // NOLINT(google-explicit-constructor): a node converts to its reference
-  NodeRef(const NodeRef& o) : _life(o._life) {
-    if (_life) ++_life->refs;
+  NodeRef(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  // A node converts to its reference (Node or a class built on it, whose definition is in view).
+  template <class N>
+  NodeRef(N* node) {  // NOLINT(google-explicit-constructor)
+    if (node == nullptr) return;
+    _slot = node->_ref_slot_index();
+    _generation = detail::node_slots[_slot].generation;
   }
-  NodeRef(NodeRef&& o) noexcept : _life(std::exchange(o._life, nullptr)) {}
-  NodeRef& operator=(const NodeRef& o) {
-    if (this != &o) {
-      NodeRef tmp(o);
-      std::swap(_life, tmp._life);
-    }
-    return *this;
-  }
-  NodeRef& operator=(NodeRef&& o) noexcept {
-    if (this != &o) {
-      _release();
-      _life = std::exchange(o._life, nullptr);
-    }
-    return *this;
-  }
-  ~NodeRef() { _release(); }
 
-  Node* get() const { return _life ? _life->node : nullptr; }
+  Node* get() const {
+    if (_generation == 0) return nullptr;
+    const detail::NodeSlot& slot = detail::node_slots[_slot];
+    return slot.generation == _generation ? slot.node : nullptr;
+  }
   // The node exists and is not queued for deletion.
-  bool alive() const { return _life && _life->node && !_life->dying; }
-  bool empty() const { return _life == nullptr; }
+  bool alive() const {
+    if (_generation == 0) return false;
+    const detail::NodeSlot& slot = detail::node_slots[_slot];
+    return slot.generation == _generation && !slot.dying;
+  }
+  // Made without a node (a reference to a freed node is not empty, it reads null).
+  bool empty() const { return _generation == 0; }
   explicit operator bool() const { return get() != nullptr; }
-  void reset() { _release(); }
+  void reset() { *this = NodeRef(); }
 
  private:
-  void _release() {
-    if (_life && --_life->refs == 0) delete _life;
-    _life = nullptr;
-  }
-  detail::NodeLife* _life = nullptr;
+  std::uint32_t _slot = 0;
+  std::uint32_t _generation = 0;  // 0: no node
 };
 
 // Typed form: `Ref<Label> label = some_label;` then `if (auto* l = label.get()) ...`.

@@ -94,7 +94,9 @@ void SceneTree::_node_exited(Node* node) {
 
 void SceneTree::_rebuild_list() {
   _list.clear();
-  std::vector<Node*> stack{_root.get()};
+  std::vector<Node*>& stack = _list_stack;  // kept between rebuilds, like _list
+  stack.clear();
+  stack.push_back(_root.get());
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
@@ -362,10 +364,12 @@ void SceneTree::_run_deferred_calls() {
 void SceneTree::_queue_free(Node* node) { _free_queue.push_back(NodeRef(node)); }
 
 void SceneTree::_free_queued_nodes() {
+  // Frees may queue more (a predelete hook): those go in the next round. The two buffers swap,
+  // so neither gives up its room.
+  std::vector<NodeRef>& batch = _free_run;
   while (!_free_queue.empty()) {
-    auto batch = std::move(_free_queue);
-    _free_queue.clear();
-    for (NodeRef& ref : batch) {
+    batch.swap(_free_queue);
+    for (const NodeRef& ref : batch) {
       Node* n = ref.get();
       if (!n) continue;  // already gone with an ancestor
       Node* parent = n->get_parent();
@@ -379,6 +383,7 @@ void SceneTree::_free_queued_nodes() {
       owned.reset();
       ++_stats.nodes_freed;
     }
+    batch.clear();
   }
 }
 

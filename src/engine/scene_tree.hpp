@@ -268,6 +268,7 @@ class SceneTree {
   // Flat pre-order list of the tree for processing and input; rebuilt when the tree changed,
   // entries of nodes that leave during a walk are nulled.
   std::vector<Node*> _list;
+  std::vector<Node*> _list_stack;  // the rebuild's walk
   bool _list_dirty = true;
   int _walking = 0;
   // The nodes of _list that had processing on when it was last looked at, in the same order: the
@@ -297,6 +298,7 @@ class SceneTree {
   std::vector<Deferred> _deferred;
   std::vector<Deferred> _deferred_run;
   std::vector<NodeRef> _free_queue;
+  std::vector<NodeRef> _free_run;  // the batch being freed
   std::vector<std::unique_ptr<InputEvent>> _input_queue;
 
   std::map<std::string, json, std::less<>> _globals;

@@ -47,6 +47,45 @@ struct SignalResult<A> {
 template <class... Args>
 class SignalAwaiter;
 
+// Room for one element inside the object that owns a vector, so a signal's first slot needs no
+// allocation of its own (most signals never get a second).
+template <class T>
+struct InlineRoom {
+  alignas(T) unsigned char bytes[sizeof(T)];
+  bool used = false;
+};
+
+// Hands the room to the first allocation of a single element, everything else to the heap.
+template <class T>
+class FirstInRoomAllocator {
+ public:
+  using value_type = T;
+  explicit FirstInRoomAllocator(InlineRoom<T>* room) : _room(room) {}
+  template <class U>
+  FirstInRoomAllocator(const FirstInRoomAllocator<U>&) {}  // NOLINT: a rebound copy uses the heap only
+
+  T* allocate(std::size_t n) {
+    if (n == 1 && _room != nullptr && !_room->used) {
+      _room->used = true;
+      return reinterpret_cast<T*>(_room->bytes);
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (_room != nullptr && p == reinterpret_cast<T*>(_room->bytes)) {
+      _room->used = false;
+      return;
+    }
+    std::allocator<T>().deallocate(p, n);
+  }
+  friend bool operator==(const FirstInRoomAllocator& a, const FirstInRoomAllocator& b) { return a._room == b._room; }
+
+ private:
+  template <class U>
+  friend class FirstInRoomAllocator;
+  InlineRoom<T>* _room = nullptr;
+};
+
 }  // namespace detail
 
 template <class... Args>
@@ -124,8 +163,11 @@ class Signal {
     bool dead = false;
   };
   struct State final : detail::SignalState {
-    std::vector<Slot> slots;
-    std::vector<Slot> pending;  // connected during an emission; joins after it
+    using SlotList = std::vector<Slot, detail::FirstInRoomAllocator<Slot>>;
+    detail::InlineRoom<Slot> first_slot;  // before `slots`, which uses it
+    SlotList slots{detail::FirstInRoomAllocator<Slot>(&first_slot)};
+    // Connected during an emission; joins after it.
+    SlotList pending{detail::FirstInRoomAllocator<Slot>(nullptr)};
     std::uint32_t next_id = 1;
     int emitting = 0;
     bool dirty = false;

@@ -109,6 +109,7 @@ class TestServices : public BattleServices {
   engine::Vec2 visible_size(engine::SceneTree&) override { return visible; }
   void set_canvas_offset(engine::SceneTree&, engine::Vec2 offset) override { canvas = offset; }
   void clear_canvas_offset(engine::SceneTree&) override { canvas_cleared = true; }
+  bool logs_events() override { return true; }
   void log_event(std::string_view name, const json& data) override { events.push_back({std::string(name), data}); }
   int stage_stars(std::string_view) override { return 0; }
   bool has_tutorial() override { return tutorial; }
@@ -172,7 +173,7 @@ class BattleDriverTest : public ::testing::Test {
     data::ArenaRules::wb_round = 0;
     data::ChapterStandard::current = 1;
     data::Formation::reset_lanes();
-    BattleReport::pending = json::object();
+    BattleReport::clear_pending();
     BattleDriver::reset_run_flags();
   }
 
@@ -464,7 +465,7 @@ TEST_F(BattleDriverTest, AWonStoryFightLeavesItsReportAndRecordsTheStars) {
   EXPECT_EQ(services.records[0], std::make_pair(std::string("1-4"), BattleReport::stars(true, fallen)));
   EXPECT_EQ(view.shown_stars, BattleReport::stars(true, fallen));
 
-  const json& r = BattleReport::pending;  // the test's record call leaves it in place
+  const json& r = BattleReport::pending();  // the test's record call leaves it in place
   ASSERT_TRUE(r.is_object());
   EXPECT_EQ(r["v"], 1);
   EXPECT_EQ(r["stage"], "1-4");
@@ -513,7 +514,7 @@ TEST_F(BattleDriverTest, ALostFightRecordsNothing) {
   ASSERT_EQ(ended, (std::vector<bool>{false}));
   EXPECT_TRUE(services.records.empty());
   EXPECT_EQ(view.shown_stars, 0);
-  EXPECT_TRUE(BattleReport::pending.empty());
+  EXPECT_TRUE(BattleReport::pending().empty());
   EXPECT_EQ(lines.back(), "--- DEFEAT! All allies defeated. ---");
 }
 
@@ -547,10 +548,40 @@ TEST(BattleReportTest, ThousandsSeparators) {
 }
 
 TEST(BattleReportTest, TakingThePendingReportEmptiesIt) {
-  BattleReport::pending = {{"v", 1}};
+  BattleReport::set_pending({{"v", 1}});
   EXPECT_EQ(BattleReport::take(), json({{"v", 1}}));
-  EXPECT_TRUE(BattleReport::pending.empty());
+  EXPECT_TRUE(BattleReport::pending().empty());
   EXPECT_TRUE(BattleReport::take().is_null());
+}
+
+TEST(BattleReportTest, AHeldRecordReadsAsItsMapUntilTheNextFightOrATake) {
+  BattleReportRecord& first = BattleReport::fill_pending();
+  first.stage = "1-4";
+  first.team = {"aiden#1", "lumi#1"};
+  first.wb_log.push_back(json::array({"aiden", 1}));
+  EXPECT_EQ(BattleReport::pending(), first.to_json());
+  EXPECT_EQ(BattleReport::pending()["team"], json({"aiden#1", "lumi#1"}));
+
+  // The next fight starts from a fresh record and replaces the map already read.
+  BattleReportRecord& second = BattleReport::fill_pending();
+  EXPECT_EQ(second.to_json(), BattleReportRecord{}.to_json());
+  second.stage = "1-5";
+  EXPECT_EQ(BattleReport::pending()["stage"], "1-5");
+  EXPECT_EQ(BattleReport::pending()["team"], json::array());
+  EXPECT_EQ(BattleReport::pending()["wb_log"], json::array());
+
+  // Taken straight from the record, without a read first.
+  BattleReport::fill_pending().turns = 12;
+  const json taken = BattleReport::take();
+  EXPECT_EQ(taken["turns"], 12);
+  EXPECT_EQ(taken["stage"], "");
+  EXPECT_TRUE(BattleReport::pending().empty());
+  EXPECT_TRUE(BattleReport::take().is_null());
+
+  // A map put in place wins over a held record.
+  BattleReport::fill_pending().turns = 3;
+  BattleReport::set_pending({{"v", 2}});
+  EXPECT_EQ(BattleReport::take(), json({{"v", 2}}));
 }
 
 TEST_F(BattleDriverTest, ThePracticeFightIsPlayedByHandAndRecordsNothing) {
@@ -755,7 +786,7 @@ TEST_F(BattleDriverTest, TheWorldBossFightEndsAfterThirtyRounds) {
   std::int64_t total = 0;
   for (const BattleUnit* u : d.player_squad) total += u->damage_dealt_total;
   EXPECT_EQ(view.wb_total, total);
-  EXPECT_EQ(BattleReport::pending["wb_log"].size(), static_cast<size_t>(6 * 30 + 1));
+  EXPECT_EQ(BattleReport::pending()["wb_log"].size(), static_cast<size_t>(6 * 30 + 1));
 }
 
 TEST_F(BattleDriverTest, ArenaSidesComeFromLoadoutsAndTheRoundLimitDecidesByHealthShare) {

@@ -280,6 +280,104 @@ TEST(QueueFree, ParentAndChildBothQueued) {
   EXPECT_EQ(h.root().get_child_count(), 0);
 }
 
+TEST(NodeRefs, AFreedNodeReadsNullEvenOnceAnotherTakesItsPlace) {
+  EXPECT_TRUE(NodeRef().empty());
+  EXPECT_TRUE(NodeRef(nullptr).empty());
+  EXPECT_EQ(NodeRef(nullptr).get(), nullptr);
+
+  // Freed and made again many times over: every old reference stays null, the new one reads its
+  // own node, copies of a reference read what it reads.
+  std::vector<NodeRef> old;
+  for (int i = 0; i < 40; ++i) {
+    auto node = std::make_unique<Node>("N" + std::to_string(i));
+    NodeRef ref(node.get());
+    NodeRef copy = ref;
+    EXPECT_EQ(copy.get(), node.get());
+    EXPECT_TRUE(copy.alive());
+    for (const NodeRef& o : old) {
+      EXPECT_EQ(o.get(), nullptr);
+      EXPECT_FALSE(o.alive());
+      EXPECT_FALSE(o.empty());
+    }
+    node.reset();
+    EXPECT_EQ(copy.get(), nullptr);
+    old.push_back(copy);
+  }
+
+  // Many nodes alive at once (the table grows under existing references).
+  std::vector<std::unique_ptr<Node>> nodes;
+  std::vector<Ref<Node>> refs;
+  for (int i = 0; i < 300; ++i) {
+    nodes.push_back(std::make_unique<Node>());
+    refs.emplace_back(nodes.back().get());
+  }
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(refs[i].get(), nodes[i].get());
+  nodes.erase(nodes.begin() + 100);
+  EXPECT_EQ(refs[100].get(), nullptr);
+  EXPECT_EQ(refs[101].get(), nodes[100].get());
+}
+
+TEST(NodeRefs, AQueuedNodeIsNotAliveFromTheCallOnIncludingLaterReferences) {
+  HeadlessTree h;
+  auto* n = h.add<Node>("N");
+  n->queue_free();
+  NodeRef late(n);  // the first reference to the node, made after the call
+  EXPECT_FALSE(late.alive());
+  EXPECT_EQ(late.get(), n);
+  h.frame();
+  EXPECT_EQ(late.get(), nullptr);
+}
+
+TEST(NodeRefs, ANodeFreedInsideItsOwnCallbackReadsNullAfterIt) {
+  HeadlessTree h;
+  struct Host : Node {
+    Signal<> poke;
+    using Node::Node;
+  };
+  auto* host = h.add<Host>("Host");
+  auto* victim = h.add<Node>("Victim");
+  NodeRef outside(victim);
+  NodeRef seen_inside;
+  bool later_ran = false;
+  host->poke.connect(victim, [&] {
+    seen_inside = NodeRef(victim);
+    h.root().remove_child(victim).reset();  // destroyed outright, not queued
+    EXPECT_EQ(seen_inside.get(), nullptr);
+  });
+  host->poke.connect(victim, [&] { later_ran = true; });  // bound to the freed node: skipped
+  host->poke.emit();
+  EXPECT_EQ(outside.get(), nullptr);
+  EXPECT_FALSE(outside.alive());
+  EXPECT_FALSE(later_ran);
+  EXPECT_EQ(host->poke.connection_count(), 0u);
+  // A new node in the freed one's place is not what the old references read.
+  auto* next = h.add<Node>("Next");
+  NodeRef next_ref(next);
+  EXPECT_EQ(outside.get(), nullptr);
+  EXPECT_EQ(next_ref.get(), next);
+}
+
+TEST(NodeRefs, ReferencesOutliveTheTree) {
+  NodeRef root_ref, screen_ref, child_ref;
+  {
+    HeadlessTree h;
+    auto* screen = h.add<Node>("Screen");
+    root_ref = &h.root();
+    screen_ref = screen;
+    child_ref = screen->make_child<Node>("Child");
+    screen->queue_free();  // still queued when the tree goes
+    EXPECT_NE(child_ref.get(), nullptr);
+  }
+  for (const NodeRef* r : {&root_ref, &screen_ref, &child_ref}) {
+    EXPECT_EQ(r->get(), nullptr);
+    EXPECT_FALSE(r->alive());
+  }
+  NodeRef copy = child_ref;
+  copy.reset();
+  EXPECT_TRUE(copy.empty());
+  EXPECT_EQ(child_ref.get(), nullptr);
+}
+
 TEST(ProcessModes, WhoRunsPausedAndUnpaused) {
   struct Counter : Node {
     int runs = 0;

@@ -118,3 +118,34 @@ TEST(SignalEmission, ScopedConnectionDisconnectsOnScopeExit) {
   s.emit();
   EXPECT_EQ(calls, 1);
 }
+
+TEST(SignalConnections, TheFirstSlotKeptInsideMovesOutIntactAsMoreJoin) {
+  // Callbacks that own heap data (a long string), so a slot moved badly shows.
+  Signal<int> hit;
+  std::vector<std::string> heard;
+  auto tagged = [&heard](std::string tag) {
+    return [&heard, tag = std::move(tag)](int v) { heard.push_back(tag + std::to_string(v)); };
+  };
+  Connection first = hit.connect(tagged("the first slot of this signal, long enough for the heap "));
+  hit.emit(1);
+  for (int i = 0; i < 5; ++i) hit.connect(tagged("more " + std::to_string(i) + ":"));
+  hit.emit(2);
+  ASSERT_EQ(heard.size(), 7u);
+  EXPECT_EQ(heard[0], "the first slot of this signal, long enough for the heap 1");
+  EXPECT_EQ(heard[1], "the first slot of this signal, long enough for the heap 2");
+  EXPECT_EQ(heard[6], "more 4:2");
+
+  // Emptied and filled again, inside and outside an emission.
+  first.disconnect();
+  hit.disconnect_all();
+  EXPECT_EQ(hit.connection_count(), 0u);
+  heard.clear();
+  hit.connect_once([&](int v) {
+    heard.push_back("once " + std::to_string(v));
+    for (int i = 0; i < 3; ++i) hit.connect(tagged("late " + std::to_string(i) + ":"));
+  });
+  hit.emit(3);
+  hit.emit(4);
+  EXPECT_EQ(heard, (std::vector<std::string>{"once 3", "late 0:4", "late 1:4", "late 2:4"}));
+  EXPECT_EQ(hit.connection_count(), 3u);
+}
