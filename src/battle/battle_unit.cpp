@@ -662,6 +662,11 @@ int BattleUnit::cleanse_all_debuffs(int immunity_turns) {
 
 void BattleUnit::on_statuses_changed() { statuses_changed.emit(); }
 
+// Only the aegis entries end with an effect.
+bool BattleUnit::hears_removal_of(const StatusEntry& entry) const {
+  return entry.kind == Kind::GUARDIAN || (entry.kind == Kind::STAT_MOD && entry.id == "aegis_def");
+}
+
 void BattleUnit::on_entry_removed(const StatusEntry& entry) {
   if (entry.kind == Kind::STAT_MOD && entry.id == "aegis_def") _fx("aegis_barrier_remove");
   if (entry.kind == Kind::GUARDIAN) {

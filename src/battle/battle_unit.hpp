@@ -278,6 +278,7 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
  private:
   void on_statuses_changed() override;
   void on_entry_removed(const StatusEntry& entry) override;
+  bool hears_removal_of(const StatusEntry& entry) const override;
   void _die();
   void _end_passives();
   void _wake_check();

@@ -210,7 +210,18 @@ void StatusSet::_revert_change(StatusEntry& e) {
 void StatusSet::_remove_at(size_t index, bool announce) {
   StatusEntry& e = _entries[index];
   if (e.kind == Kind::STAT_MOD) _revert_change(e);
-  StatusEntry removed = std::move(e);
+  // The listener hears of the entry once the set no longer holds it, so it gets a copy; most
+  // removals interest it not at all and need none.
+  if (announce && _listener != nullptr && _listener->hears_removal_of(e)) {
+    const StatusEntry removed = e;
+    _erase_at(index);
+    _listener->on_entry_removed(removed);
+  } else {
+    _erase_at(index);
+  }
+}
+
+void StatusSet::_erase_at(size_t index) {
   _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
   std::uint32_t kinds = 0;
   for (size_t i = _entries.size(); i-- > 0;) {
@@ -219,7 +230,6 @@ void StatusSet::_remove_at(size_t index, bool announce) {
     _first[static_cast<size_t>(k)] = static_cast<std::uint32_t>(i);
   }
   _set_kinds(kinds);
-  if (announce && _listener != nullptr) _listener->on_entry_removed(removed);
 }
 
 ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const CombatStats* source,
@@ -242,7 +252,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
   // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
   auto add = [&](const StatusData& d) -> StatusEntry& {
     _note_added(kind);
-    return _entries.emplace_back(kind, key, turns, serial, debuff, UnitRef(source), d);
+    return _entries.emplace_back(kind, debuff, turns, serial, UnitRef(source), key, d);
   };
 
   switch (kind) {

@@ -58,27 +58,29 @@ class StatList {
 };
 
 // The values of a status entry. Optional fields are "given or not": a refresh of the general
-// rule overwrites exactly the given ones.
+// rule overwrites exactly the given ones. The fields are laid out widest first so an entry, which
+// is copied whole as it is made, carries no padding.
 struct StatusData {
-  bool hidden = false;   // no word, no sound, no badge
-  bool passive = false;  // a row passive, ended when its source dies
   StatusText label;      // word shown when applied (empty: the kind's)
   StatusText abbr;       // badge word (empty: the kind's)
-  StatList stats;        // STAT_MOD: changed stats; empty means p_atk
   std::optional<double> pct;     // STAT_MOD, BLEED, REGEN, DAMAGE_REDUCTION, HEAL_DOWN
   std::optional<double> flat;    // STAT_MOD, DAMAGE_REDUCTION
-  std::optional<int> power;      // POISON, BURN: damage a tick, summed over stacks
-  std::optional<int> amount;     // SHIELD: what it can still soak
   std::optional<double> ratio;   // REFLECT
   std::optional<double> chance;  // CC_IMMUNE
+  std::optional<int> power;      // POISON, BURN: damage a tick, summed over stacks
+  std::optional<int> amount;     // SHIELD: what it can still soak
   UnitRef protected_unit;        // GUARDIAN
 
   // Kept by the set.
-  int stacks = 1;
   double pct_sum = 0.0;  // BLEED
-  int wait = 0;          // BLEED, POISON, BURN: turn starts until the next tick
   std::array<double, 4> deltas{};
-  bool has_deltas = false;
+  int stacks = 1;
+  int wait = 0;          // BLEED, POISON, BURN: turn starts until the next tick
+
+  StatList stats;        // STAT_MOD: changed stats; empty means p_atk
+  bool hidden = false;   // no word, no sound, no badge
+  bool passive = false;  // a row passive, ended when its source dies
+  bool has_deltas = false;  // kept by the set
 
   // A stat change of one or more stats.
   static StatusData stat_change(StatList stats, double pct, double flat = 0.0);
@@ -87,13 +89,14 @@ struct StatusData {
   StatusData& with_hidden(bool h = true) { hidden = h; return *this; }
 };
 
+// What the turn hooks read of every entry comes first.
 struct StatusEntry {
   Kind kind = Kind::STUN;
-  StatusText id;
+  bool debuff = false;
   int turns = 0;
   int serial = 0;
-  bool debuff = false;
   UnitRef source;
+  StatusText id;
   StatusData data;
 };
 
@@ -148,6 +151,10 @@ class StatusSet {
     virtual ~Listener() = default;
     virtual void on_statuses_changed() = 0;
     virtual void on_entry_removed(const StatusEntry& entry) = 0;
+    // Whether `on_entry_removed` wants to hear of the entry, asked while it is still in place
+    // (only the entry may be looked at): the set keeps a copy of a removed entry for the
+    // listener only when the answer is yes.
+    virtual bool hears_removal_of(const StatusEntry& entry) const { return true; }
   };
 
   // `rng` is the fight's random source (control immunity and fear rolls).
@@ -264,6 +271,8 @@ class StatusSet {
   template <class Pred>
   void _count_down_if(Pred pick);
   void _remove_at(size_t index, bool announce);
+  // Takes the entry out of the list and notes the kinds left and where each first is.
+  void _erase_at(size_t index);
   void _apply_change(StatusEntry& e);
   void _revert_change(StatusEntry& e);
   void _changed();

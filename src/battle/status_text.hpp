@@ -4,6 +4,7 @@
 // word is kept once for the whole program and shared.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -35,7 +36,7 @@ class StatusText {
 
   StatusText& operator+=(std::string_view more) {
     if (_shared == nullptr && _size + more.size() <= INLINE_CAPACITY) {
-      std::copy(more.begin(), more.end(), _inline + _size);
+      _copy_short(more.data(), more.size(), _inline + _size);
       _size += static_cast<std::uint32_t>(more.size());
       return *this;
     }
@@ -49,7 +50,7 @@ class StatusText {
   friend bool operator==(const StatusText& a, const StatusText& b) {
     if (a._size != b._size) return false;
     if (a._shared != nullptr || b._shared != nullptr) return a._shared == b._shared;
-    return std::equal(a._inline, a._inline + INLINE_CAPACITY, b._inline);
+    return a._word(0) == b._word(0) && a._word(8) == b._word(8) && a._tail() == b._tail();
   }
   friend bool operator==(const StatusText& a, std::string_view b) { return a.view() == b; }
   friend bool operator==(const StatusText& a, const char* b) { return a.view() == std::string_view(b); }
@@ -57,14 +58,46 @@ class StatusText {
   friend std::ostream& operator<<(std::ostream& os, const StatusText& t) { return os << t.view(); }
 
  private:
+  static_assert(INLINE_CAPACITY == 20, "the word-wise compare and copy read 8 + 8 + 4 bytes");
+  std::uint64_t _word(std::size_t at) const {
+    std::uint64_t w;
+    std::memcpy(&w, _inline + at, sizeof w);
+    return w;
+  }
+  std::uint32_t _tail() const {
+    std::uint32_t w;
+    std::memcpy(&w, _inline + 16, sizeof w);
+    return w;
+  }
+  void _clear_inline() {  // a fixed size: three stores
+    constexpr std::uint64_t zero8 = 0;
+    constexpr std::uint32_t zero4 = 0;
+    std::memcpy(_inline, &zero8, 8);
+    std::memcpy(_inline + 8, &zero8, 8);
+    std::memcpy(_inline + 16, &zero4, 4);
+  }
   void _assign(std::string_view text) {
     _size = static_cast<std::uint32_t>(text.size());
     if (text.size() <= INLINE_CAPACITY) {
       _shared = nullptr;
-      std::fill(_inline, _inline + INLINE_CAPACITY, '\0');  // a fixed size: a few stores
-      std::copy(text.begin(), text.end(), _inline);
+      _clear_inline();
+      _copy_short(text.data(), text.size(), _inline);
     } else {
       _shared = _keep(text);
+    }
+  }
+  // Copies at most INLINE_CAPACITY bytes as a few fixed-size, possibly overlapping moves (a short
+  // word is not worth a call to memcpy); reads and writes only the `n` bytes.
+  static void _copy_short(const char* from, std::size_t n, char* to) {
+    if (n >= 8) {
+      std::memcpy(to, from, 8);
+      if (n > 16) std::memcpy(to + 8, from + 8, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
     }
   }
   // The program-wide copy of a long word; it lives as long as the program.

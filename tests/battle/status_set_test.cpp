@@ -669,5 +669,40 @@ TEST_F(StatusSetTest, KindQuestionsFollowEveryChangeOfTheEntries) {
   }
 }
 
+
+// A listener that hears only some removals is told of exactly those, with the entry as it was
+// when it went, and the set is whole again by then.
+TEST(StatusSetListenerTest, OnlyTheRemovalsAListenerHearsOfAreTold) {
+  class ShieldsOnly : public StatusSet::Listener {
+   public:
+    void on_statuses_changed() override {}
+    bool hears_removal_of(const StatusEntry& e) const override { return e.kind == Kind::SHIELD; }
+    void on_entry_removed(const StatusEntry& e) override {
+      told.push_back(e.id.str() + ":" + std::to_string(e.data.amount.value_or(-1)) + ":" +
+                     std::to_string(set->entries().size()) + ":" + (set->has(Kind::SHIELD) ? "held" : "gone"));
+    }
+    const StatusSet* set = nullptr;
+    std::vector<std::string> told;
+  };
+  ScriptedRng rng;
+  CombatStats bearer;
+  ShieldsOnly listener;
+  StatusSet set(&bearer, rng, &listener);
+  listener.set = &set;
+  StatusData shield;
+  shield.amount = 40;
+  set.apply(Kind::STAT_MOD, 1, StatusData::stat_change({Stat::p_def}, 0.1), nullptr, "def");
+  set.apply(Kind::SHIELD, 5, shield, nullptr, "wall");
+  set.apply(Kind::SILENCE, 1);
+  set.apply(Kind::SHIELD, 5, shield, nullptr, "moat");
+  set.on_turn_end(1);  // the stat change and the silence run out, untold
+  ASSERT_EQ(set.entries().size(), 2u);
+  EXPECT_EQ(set.find(Kind::SHIELD)->id, "wall");
+  EXPECT_EQ(set.absorb(50), 0);  // "wall" soaks 40 and goes, "moat" keeps 30
+  EXPECT_EQ(listener.told, (std::vector<std::string>{"wall:0:1:held"}));
+  set.drop_kind(Kind::SHIELD);
+  EXPECT_EQ(listener.told, (std::vector<std::string>{"wall:0:1:held", "moat:30:0:gone"}));
+}
+
 }  // namespace
 }  // namespace torlune::battle

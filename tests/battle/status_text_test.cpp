@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "battle/status_text.hpp"
 
@@ -40,6 +41,30 @@ TEST(StatusTextTest, EqualityFollowsTheWordAfterEveryWayOfSettingIt) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.a == c.b, c.equal) << c.a << " vs " << c.b;
     EXPECT_EQ(c.a == c.b.view(), c.equal) << c.a << " vs " << c.b;
+  }
+}
+
+
+// Words in place are copied and compared a few bytes at a time: every length that fits, made
+// whole or joined at every split, holds exactly its bytes and differs from a word that differs
+// in any one byte.
+TEST(StatusTextTest, EveryLengthInPlaceKeepsExactlyItsBytes) {
+  const std::string alphabet = "abcdefghijklmnopqrstu";
+  for (std::size_t n = 0; n <= StatusText::INLINE_CAPACITY; ++n) {
+    const std::string word = alphabet.substr(0, n);
+    const StatusText whole(word);
+    EXPECT_EQ(whole.view(), word);
+    for (std::size_t split = 0; split <= n; ++split) {
+      StatusText joined(std::string_view(word).substr(0, split));
+      joined += std::string_view(word).substr(split);
+      EXPECT_EQ(joined.view(), word) << split;
+      EXPECT_TRUE(joined == whole) << word << " split at " << split;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string other = word;
+      other[i] = 'Z';
+      EXPECT_FALSE(StatusText(other) == whole) << other;
+    }
   }
 }
 
