@@ -51,12 +51,14 @@ void take_secondary(data::HeroData& data, const Stats& s) {
   data.base_debuff_resis = s.debuff_resis;
 }
 
-// What the constant hero tables hold for one of the eleven heroes, read once per row.
+// What the constant hero tables hold for one of the eleven heroes, read once per row, with the
+// row's texts made once for every unit of the hero.
 struct RowFacts {
   const data::HeroDetails* details = nullptr;
   bool has_points = false;
   bool has_role = false;
   std::string node_name;
+  data::HeroText display_name, skill_1, skill_2, skill_3;
 };
 
 const RowFacts& facts_of(const HeroIdentityRow& row) {
@@ -64,8 +66,9 @@ const RowFacts& facts_of(const HeroIdentityRow& row) {
     std::array<RowFacts, HeroIdentity::ROWS.size()> out{};
     for (std::size_t i = 0; i < out.size(); ++i) {
       const std::string_view id = HeroIdentity::ROWS[i].hero_id;
+      const HeroIdentityRow& row = HeroIdentity::ROWS[i];
       out[i] = {TeamRoster::details(id), TeamRoster::points_row(id) != nullptr, !TeamRoster::role_key(id).empty(),
-                HeroIdentity::node_name(HeroIdentity::ROWS[i].display_name)};
+                HeroIdentity::node_name(row.display_name), row.display_name, row.skill_1, row.skill_2, row.skill_3};
     }
     return out;
   }();
@@ -125,25 +128,27 @@ void BattleDriver::_register(BattleUnit* unit) {
 
 BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   const HeroIdentityRow* identity = HeroIdentity::by_display_name(wanted.display_name);
+  const RowFacts* facts = identity != nullptr ? &facts_of(*identity) : nullptr;
   data::HeroData data;
-  // 1. Identity.
+  // 1. Identity (the row's display name is the one asked for).
   if (identity != nullptr) {
     data.hero_id = std::string(identity->hero_id);
     data.role = identity->role;
-    data.skill_1_name = std::string(identity->skill_1);
-    data.skill_2_name = std::string(identity->skill_2);
+    data.skill_1_name = facts->skill_1;
+    data.skill_2_name = facts->skill_2;
     data.skill_2_max_cd = identity->skill_2_cd;
-    data.skill_3_name = std::string(identity->skill_3);
+    data.skill_3_name = facts->skill_3;
     data.skill_3_max_cd = identity->skill_3_cd;
+    data.hero_name = facts->display_name;
+  } else {
+    data.hero_name = wanted.display_name;
   }
-  data.hero_name = wanted.display_name;
   data.element = wanted.element;
 
   // 2. Base values.
   int hp = wanted.hp, atk = wanted.atk, def = wanted.def, spd = wanted.spd;
   double spd_frac = 0.0;
   double m_def_ratio = 0.8;
-  const RowFacts* facts = identity != nullptr ? &facts_of(*identity) : nullptr;
   const bool has_points = facts != nullptr && facts->has_points;
   if (const data::HeroDetails* details = facts != nullptr ? facts->details : nullptr;
       details != nullptr && has_points) {

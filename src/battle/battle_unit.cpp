@@ -120,11 +120,40 @@ KnownUnit known_unit(std::string_view unit_id) {
 }
 
 BattleUnit::BattleUnit(BattleContext& context, std::string name)
-    : engine::Node(std::move(name)), _ctx(&context), _statuses(std::make_unique<StatusSet>(this, context.rng, static_cast<StatusSet::Listener*>(this))) {}
+    : engine::Node(std::move(name)), _ctx(&context) {
+  _statuses.emplace(this, context.rng, static_cast<StatusSet::Listener*>(this));
+}
 
 BattleUnit::BattleUnit(BattleContext& context, data::HeroData record, std::string name)
     : BattleUnit(context, std::move(name)) {
   _pending_record = std::move(record);
+}
+
+// Fighters live on the main thread, so the kept blocks need no lock. Under the address
+// sanitizer every unit's memory comes and goes, so that a unit used after it was freed is caught.
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t KEPT_UNIT_BLOCKS = 0;
+#else
+constexpr std::size_t KEPT_UNIT_BLOCKS = 32;
+#endif
+std::array<void*, KEPT_UNIT_BLOCKS> g_unit_blocks{};
+std::size_t g_kept_unit_blocks = 0;
+}  // namespace
+
+void* BattleUnit::operator new(std::size_t size) {
+  static_assert(alignof(BattleUnit) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  if (size == sizeof(BattleUnit) && g_kept_unit_blocks > 0) return g_unit_blocks[--g_kept_unit_blocks];
+  return ::operator new(size);
+}
+
+void BattleUnit::operator delete(void* block, std::size_t size) {
+  if (block == nullptr) return;
+  if (size == sizeof(BattleUnit) && g_kept_unit_blocks < KEPT_UNIT_BLOCKS) {
+    g_unit_blocks[g_kept_unit_blocks++] = block;
+    return;
+  }
+  ::operator delete(block, size);
 }
 
 BattleUnit::~BattleUnit() {
@@ -192,7 +221,7 @@ void BattleUnit::setup_unit(data::HeroData record) {
   // A fresh set of statuses: the one the unit was made with while it is still untouched.
   if (!_statuses->entries().empty() || _statuses->unit() != this) {
     _statuses->detach();
-    _statuses = std::make_unique<StatusSet>(this, _ctx->rng, static_cast<StatusSet::Listener*>(this));
+    _statuses.emplace(this, _ctx->rng, static_cast<StatusSet::Listener*>(this));
   }
   skip_reason = {};
   if (!_visuals_bound) {

@@ -5,7 +5,9 @@
 // Units are children of the battlefield node, beside every other unit of both sides.
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +81,10 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   // A unit whose record is known before it is placed: it sets itself up when it enters the tree.
   BattleUnit(BattleContext& context, data::HeroData record, std::string name);
   ~BattleUnit() override;
+  // Units come and go by the dozen every fight: the blocks of a few freed ones are kept for the
+  // next ones instead of going back to the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
   // One array for the whole program (an inline variable), so its address tells a unit apart
   // cheaply; string literals need not share an address across files.
   static constexpr char TYPE_NAME_CHARS[] = "BattleUnit";
@@ -291,7 +297,7 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   void _for_each_unit(F&& fn) const;
 
   BattleContext* _ctx;
-  std::unique_ptr<StatusSet> _statuses;
+  std::optional<StatusSet> _statuses;  // always held; made anew when a used unit is set up again
   bool _has_record = false;
   KnownUnit _known = KnownUnit::other;  // of the record set up
   bool _aiden = false;                  // by id, or by a name that says Aiden

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/hero_text.hpp"
+
 namespace torlune::data {
 
 // Elements as stored in hero and monster records.
@@ -18,11 +20,23 @@ enum class HeroRole : int { ATTACK = 0, DEFENSE = 1, SUPPORT = 2, CONTROL = 3 };
 
 enum class DamageType : int { PHYSICAL = 0, MAGICAL = 1 };
 
+// The texts of a record nobody has filled in, made once and shared by every such record.
+struct HeroTextDefaults {
+  HeroText name{"Hero Name"};
+  HeroText skill_1{"Normal Attack"};
+  HeroText skill_2{"Special Skill"};
+  HeroText skill_3{"Ultimate Skill"};
+};
+inline const HeroTextDefaults& hero_text_defaults() {
+  static const HeroTextDefaults defaults;
+  return defaults;
+}
+
 struct HeroData {
   // Identity
   std::string hero_id = "hero_001";
   std::string copy_id;  // gear is found under this copy (under hero_id when empty)
-  std::string hero_name = "Hero Name";
+  HeroText hero_name = hero_text_defaults().name;
   ElementType element = ElementType::FIRE;
   HeroRole role = HeroRole::ATTACK;
   DamageType damage_type = DamageType::PHYSICAL;
@@ -48,10 +62,10 @@ struct HeroData {
   double base_spd_frac = 0.0;  // exact speed minus base_spd, in [-0.5, 0.5]
 
   // Skills
-  std::string skill_1_name = "Normal Attack";
-  std::string skill_2_name = "Special Skill";
+  HeroText skill_1_name = hero_text_defaults().skill_1;
+  HeroText skill_2_name = hero_text_defaults().skill_2;
   int skill_2_max_cd = 3;
-  std::string skill_3_name = "Ultimate Skill";  // empty: the unit has no ultimate
+  HeroText skill_3_name = hero_text_defaults().skill_3;  // empty: the unit has no ultimate
   int skill_3_max_cd = 4;
 
   // Stores an exact speed as its nearest whole part plus the remainder (117.4 -> 117 + 0.4,
