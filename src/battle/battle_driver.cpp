@@ -389,7 +389,7 @@ void BattleDriver::_place_heroes() {
 }
 
 void BattleDriver::_connect_signals() {
-  _tm->turn_started.connect(this, [this](BattleUnit* u) { _on_turn_started(u); });
+  _tm->set_turn_handler(this, [](engine::Node& self, BattleUnit* u) { static_cast<BattleDriver&>(self)._on_turn_started(u); });
   _tm->battle_ended.connect(this, [this](bool won) { _on_battle_ended(won); });
   _tm->wave_cleared.connect(this, [this] { _on_wave_cleared(); });
   _view->skill_action_selected.connect(this, [this](int slot, BattleUnit* target) { on_skill_selected(slot, target); });

@@ -1,6 +1,7 @@
 // Turn dispatch: counting turns and rounds, the world-boss and arena time limits, the player's
 // choice, automatic play, the enemy's choice, taunts and the action time of every unit.
 #include <cmath>
+#include <iterator>
 
 #include "battle/battle_driver.hpp"
 #include "battle/turn_manager.hpp"
@@ -40,6 +41,15 @@ constexpr ActionTimeRow ACTION_TIMES[] = {
 };
 constexpr double AIDEN_PAINTED_ULT_TIME = 1.3;
 
+// The rows follow the order of KnownUnit, so a unit's row is found by its value.
+constexpr bool rows_follow_known_units() {
+  for (size_t i = 0; i < std::size(ACTION_TIMES); ++i) {
+    if (static_cast<size_t>(ACTION_TIMES[i].unit) != i + 1) return false;
+  }
+  return true;
+}
+static_assert(rows_follow_known_units() && std::size(ACTION_TIMES) == static_cast<size_t>(KnownUnit::rift_warden));
+
 bool painted(const BattleUnit& unit) { return unit.visual_sprite != nullptr && unit.visual_sprite->uses_2d(); }
 
 }  // namespace
@@ -48,10 +58,8 @@ double BattleDriver::action_time(const BattleUnit& unit, int skill_slot) {
   const KnownUnit known = unit.known();
   if (known == KnownUnit::aiden && skill_slot == 3 && painted(unit)) return AIDEN_PAINTED_ULT_TIME;
   if (known != KnownUnit::other) {
-    for (const ActionTimeRow& row : ACTION_TIMES) {
-      if (row.unit != known) continue;
-      return skill_slot == 3 ? row.slot_3 : skill_slot == 2 ? row.slot_2 : row.slot_1;
-    }
+    const ActionTimeRow& row = ACTION_TIMES[static_cast<size_t>(known) - 1];
+    return skill_slot == 3 ? row.slot_3 : skill_slot == 2 ? row.slot_2 : row.slot_1;
   }
   const std::string& id = unit.hero_data.hero_id;
   if (data::DungeonKits::has_kit(id)) return data::DungeonKits::total_time(id, skill_slot);

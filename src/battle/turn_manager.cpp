@@ -74,6 +74,11 @@ void TurnManager::_next_turn() {
   _tick_to_next_turn();
 }
 
+void TurnManager::set_turn_handler(engine::Node* owner, TurnHandler handler) {
+  _turn_owner = owner;
+  _turn_handler = handler;
+}
+
 void TurnManager::_tick_to_next_turn() {
   if (!is_battle_active || active_unit != nullptr) return;
   // The rate and the speeds stay as they are while the bars fill. A bar without listeners is
@@ -117,6 +122,7 @@ void TurnManager::_tick_to_next_turn() {
       _pass_turn(unit);
       return;
     }
+    if (_turn_handler != nullptr && _turn_owner.alive()) _turn_handler(*_turn_owner.get(), unit);
     turn_started.emit(unit);
     return;
   }

@@ -43,6 +43,10 @@ class TurnManager : public engine::Node {
   void resume_after_wave();
 
   engine::Signal<BattleUnit*> turn_started;
+  // The driver's handler of a started turn, called straight before `turn_started` tells anyone
+  // else. Like a connection bound to `owner`, it is skipped once the owner is queued for deletion.
+  using TurnHandler = void (*)(engine::Node& owner, BattleUnit* unit);
+  void set_turn_handler(engine::Node* owner, TurnHandler handler);
   engine::Signal<> wave_cleared;
   engine::Signal<bool> battle_ended;  // player_won
 
@@ -65,6 +69,8 @@ class TurnManager : public engine::Node {
   void _after(double seconds, std::function<void()> fn);
 
   std::vector<engine::Connection> _death_links;  // parallel to `units`
+  engine::NodeRef _turn_owner;
+  TurnHandler _turn_handler = nullptr;
   boost::container::small_vector<BattleUnit*, 12> _ready;
   std::string _line;  // a console line being built
 };

@@ -278,6 +278,30 @@ TEST_F(TurnManagerTest, BarsThatCannotFillDoNotHangTheLoop) {
   EXPECT_NE(lines.back().find("no bar can fill"), std::string::npos);
 }
 
+TEST_F(TurnManagerTest, TheTurnHandlerHearsFirstAndStopsWithItsOwner) {
+  // The fixture's listener was connected before the handler was set: the handler still goes
+  // first, the signal's listeners still hear every turn, and a handler whose owner is queued for
+  // deletion is skipped like a connection bound to it.
+  static std::vector<std::string>* heard = nullptr;
+  std::vector<std::string> order;
+  heard = &order;
+  tm->turn_started.connect([&order](BattleUnit*) { order.emplace_back("signal"); });
+  engine::Node* owner = tree.root().make_child<engine::Node>("owner");
+  tm->set_turn_handler(owner, [](engine::Node& self, BattleUnit* u) {
+    heard->push_back(self.name() + ":" + u->hero_data.hero_id);
+  });
+  BattleUnit* a = reg(hero("a"));
+  reg(enemy("b"));
+  tm->start_battle();
+  EXPECT_EQ(order, (std::vector<std::string>{"owner:a", "signal"}));
+  owner->queue_free();
+  tm->finish_current_turn();
+  EXPECT_EQ(order, (std::vector<std::string>{"owner:a", "signal", "signal"}));
+  EXPECT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0], a);
+  heard = nullptr;
+}
+
 }  // namespace
 }  // namespace torlune::battle
 
