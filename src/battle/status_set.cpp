@@ -1,6 +1,7 @@
 #include "battle/status_set.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/rng.hpp"
@@ -73,12 +74,50 @@ std::string_view to_text(ApplyResult r) {
 
 const KindMeta& StatusSet::meta(Kind k) { return META[static_cast<size_t>(k)]; }
 
-StatusSet::StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener)
-    : _unit(bearer), _rng(&rng), _listener(listener) {
-  _entries.reserve(8);
+namespace {
+
+// Room every set starts with: a unit seldom carries more statuses at once.
+constexpr std::size_t ENTRY_ROOM = 8;
+
+// The entry buffers of sets that went, for the next sets to start in (a fight makes and drops a
+// set per unit; sets live on the main thread, so no lock). Under the address sanitizer every
+// buffer comes and goes, so that a use after free is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t KEPT_ENTRY_BUFFERS = 0;
+#else
+constexpr std::size_t KEPT_ENTRY_BUFFERS = 32;
+#endif
+
+struct KeptEntryBuffers {
+  std::array<std::vector<StatusEntry>, KEPT_ENTRY_BUFFERS> buffers;
+  std::size_t count = 0;
+};
+
+KeptEntryBuffers& kept_entry_buffers() {
+  static KeptEntryBuffers& kept = *new KeptEntryBuffers;  // never destroyed: sets may outlive statics
+  return kept;
 }
 
-StatusSet::~StatusSet() { _set_kinds(0); }
+}  // namespace
+
+StatusSet::StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener)
+    : _unit(bearer), _rng(&rng), _listener(listener) {
+  KeptEntryBuffers& kept = kept_entry_buffers();
+  if (kept.count > 0) {
+    _entries = std::move(kept.buffers[--kept.count]);
+  } else {
+    _entries.reserve(ENTRY_ROOM);
+  }
+}
+
+StatusSet::~StatusSet() {
+  _set_kinds(0);
+  KeptEntryBuffers& kept = kept_entry_buffers();
+  if (_entries.capacity() >= ENTRY_ROOM && kept.count < KEPT_ENTRY_BUFFERS) {
+    _entries.clear();
+    kept.buffers[kept.count++] = std::move(_entries);
+  }
+}
 
 void StatusSet::detach() {
   _unit = nullptr;

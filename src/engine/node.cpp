@@ -42,6 +42,11 @@ NodeSlotTable& node_slot_table() {
   return *table;
 }
 
+// Whether a child's name may stand as it is (not empty, no path separator, not "." or "..").
+bool name_fits(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
 }  // namespace
 
 Node::Node() = default;
@@ -159,7 +164,8 @@ bool Node::_add_child(std::unique_ptr<Node> child) {
     return false;
   }
   Node* c = child.get();
-  c->_name = _unique_child_name(std::move(c->_name));
+  // Most children come with a free, well-formed name: keep it as it stands.
+  if (!name_fits(c->_name) || _child_by_name(c->_name)) c->_name = _unique_child_name(std::move(c->_name));
   c->_parent = this;
   _children.push_back(std::move(child));
   _index_name(c);
