@@ -409,7 +409,8 @@ int BattleUnit::take_damage(int raw_damage, BattleUnit& attacker) {
   BattleUnit* guardian = nullptr;
   if (StatusSet::any_holds(Kind::GUARDIAN)) {
     for (BattleUnit* u : _field_units()) {
-      if (u != this && u->is_player_team == is_player_team && u->is_alive && u->statuses().protects(this)) {
+      // The link is the rarest of the tests, so it comes first.
+      if (u->statuses().protects(this) && u != this && u->is_player_team == is_player_team && u->is_alive) {
         guardian = u;  // the first in battlefield order
         break;
       }

@@ -147,10 +147,8 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   // What one tick of that multiplier adds to the bar.
   double atb_step(double tick_multiplier) const { return (spd + spd_frac) * tick_multiplier; }
   // Tells the bar's listeners its value. The turn loop ticks every bar several times a turn, and
-  // mostly nobody listens: then there is nothing to do.
-  void _atb_moved() {
-    if (atb_changed.has_connections()) atb_changed.emit(current_atb);
-  }
+  // mostly nobody listens: an emission with no slot stops at an inline emptiness check.
+  void _atb_moved() { atb_changed.emit(current_atb); }
   void on_turn_start();
   void on_turn_end();
   // Asked for every choice and every use, so it is inline.

@@ -23,8 +23,22 @@ std::string to_lower_ascii(std::string_view s);
 bool contains(std::string_view hay, std::string_view needle);
 std::vector<std::string> split(std::string_view s, char sep);
 
-// Round to nearest, halves away from zero.
-inline std::int64_t round_half_away(double v) { return static_cast<std::int64_t>(std::round(v)); }
+// Round to nearest, halves away from zero: exactly std::round (the sign of zero kept; NaN,
+// infinities and values of 2^52 and more, which are whole already, come back as they are), but
+// inline, where std::round is a library call on baseline x86-64.
+inline double round_away(double v) {
+  const double a = std::fabs(v);
+  if (!(a < 4503599627370496.0)) return v;  // 2^52: no fraction left (also NaN and infinities)
+  double whole = static_cast<double>(static_cast<std::int64_t>(a));
+  if (a - whole >= 0.5) whole += 1.0;  // the fraction is exact below 2^52
+  return std::copysign(whole, v);
+}
+// The same as a whole number, for values that fit one.
+inline std::int64_t round_half_away(double v) {
+  const auto whole = static_cast<std::int64_t>(v);  // toward zero
+  const double frac = v - static_cast<double>(whole);  // exact: no fraction is left from 2^52 on
+  return whole + (frac >= 0.5) - (frac <= -0.5);
+}
 
 // "12,345" style grouping.
 std::string group_thousands(std::int64_t v);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <set>
 
 #include "core/clock.hpp"
@@ -81,6 +84,34 @@ TEST(TextUtil, CodePointsNotBytes) {
   EXPECT_EQ(round_half_away(2.5), 3);
   EXPECT_EQ(round_half_away(-2.5), -3);
   EXPECT_EQ(split("a,b,,c", ','), (std::vector<std::string>{"a", "b", "", "c"}));
+}
+
+TEST(TextUtil, RoundAwayMatchesStdRound) {
+  // Bit for bit what std::round gives, including the sign of zero, NaN and the whole-valued ends.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double two52 = 4503599627370496.0;
+  const std::vector<double> cases = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+                                     -0.49999999999999994, 0.3, -0.3, 1.0, -1.0, 2.4999999999999996,
+                                     std::nextafter(0.5, 1.0), std::nextafter(two52, 0.0),
+                                     -std::nextafter(two52, 0.0), two52 - 0.5, -(two52 - 0.5), two52,
+                                     -two52, two52 + 1.0, 9007199254740993.0, 1e300, -1e300, inf, -inf,
+                                     std::numeric_limits<double>::denorm_min(), -1e-300, 123456.5,
+                                     -7.5000000000000009, std::numeric_limits<double>::quiet_NaN()};
+  for (const double v : cases) {
+    const double want = std::round(v);
+    const double got = round_away(v);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got)) << v;
+      continue;
+    }
+    std::uint64_t want_bits = 0, got_bits = 0;
+    std::memcpy(&want_bits, &want, sizeof want);
+    std::memcpy(&got_bits, &got, sizeof got);
+    EXPECT_EQ(got_bits, want_bits) << std::hexfloat << v;
+    if (std::fabs(v) < 0x1p62) {
+      EXPECT_EQ(round_half_away(v), static_cast<std::int64_t>(want)) << v;
+    }
+  }
 }
 
 TEST(UserDir, OverrideAndSafeNames) {
