@@ -172,6 +172,33 @@ void SceneTree::_walk_processors(double delta) {
 
 // --- the frame --------------------------------------------------------------------------------
 
+// Only step() runs it, once a frame: inlined there, a frame makes one call less.
+[[gnu::always_inline]] inline void SceneTree::_advance_time(double real) {
+  const double target = _scheduler.now(TimeBase::Real) + real;
+  for (std::uint32_t splits = 0;; ++splits) {
+    if (splits >= SPLITS_PER_FRAME) {
+      core::log_error("scene tree: too many timer events in one frame; the rest wait for the next");
+      break;
+    }
+    double timer_due = _scheduler.next_due_in();
+    double tween_due = _tween_due_in();
+    double due = std::min(timer_due, tween_due);
+    double left = target - _scheduler.now(TimeBase::Real);
+    if (!(due <= left + SAME_INSTANT)) break;
+    if (due > 0) _scheduler.advance(due);
+    _step_tweens();
+    run_resumes();
+    while (_scheduler.fire_next()) {
+      ++_stats.timers_fired;
+      run_resumes();
+    }
+  }
+  double left = target - _scheduler.now(TimeBase::Real);
+  if (left > 0) _scheduler.advance(left);
+  _step_tweens();
+  run_resumes();
+}
+
 void SceneTree::step(double real_delta) {
   if (_in_step) {
     core::log_error("scene tree: step() called from inside a frame; ignored");
@@ -224,31 +251,6 @@ void SceneTree::step(double real_delta) {
   if (_draw_hook) _draw_hook(*this);
 }
 
-void SceneTree::_advance_time(double real) {
-  const double target = _scheduler.now(TimeBase::Real) + real;
-  for (std::uint32_t splits = 0;; ++splits) {
-    if (splits >= SPLITS_PER_FRAME) {
-      core::log_error("scene tree: too many timer events in one frame; the rest wait for the next");
-      break;
-    }
-    double timer_due = _scheduler.next_due_in();
-    double tween_due = _tween_due_in();
-    double due = std::min(timer_due, tween_due);
-    double left = target - _scheduler.now(TimeBase::Real);
-    if (!(due <= left + SAME_INSTANT)) break;
-    if (due > 0) _scheduler.advance(due);
-    _step_tweens();
-    run_resumes();
-    while (_scheduler.fire_next()) {
-      ++_stats.timers_fired;
-      run_resumes();
-    }
-  }
-  double left = target - _scheduler.now(TimeBase::Real);
-  if (left > 0) _scheduler.advance(left);
-  _step_tweens();
-  run_resumes();
-}
 
 double SceneTree::_tweens_due_in() const {
   double best = Scheduler::NEVER;

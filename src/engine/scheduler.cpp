@@ -6,10 +6,6 @@
 #include "engine/node.hpp"
 
 namespace torlune::engine {
-namespace {
-// Deadlines closer than this (in real seconds) count as the same instant; creation order decides.
-constexpr double SAME_INSTANT = 1e-9;
-}  // namespace
 
 // The slot and heap helpers are used only here; inline, they cost a timer a few calls less.
 inline std::uint32_t Scheduler::_alloc() {
@@ -148,13 +144,6 @@ const Scheduler::HeapItem* Scheduler::_drop_stale(int base) {
   return nullptr;
 }
 
-double Scheduler::real_until(TimeBase base, double clock_time) const {
-  double left = clock_time - now(base);
-  if (base == TimeBase::Real) return left;
-  if (_scale <= 0 || (base == TimeBase::Game && _paused)) return left <= 0 ? left : NEVER;
-  return left / _scale;
-}
-
 void Scheduler::_compute_due() {
   double best = NEVER;
   for (int b = 0; b < 3; ++b) {
@@ -164,43 +153,31 @@ void Scheduler::_compute_due() {
   _due_known = true;
 }
 
-bool Scheduler::fire_next() {
-  int pick = 0;
-  if (_heaps[1].empty() && _heaps[2].empty()) {
-    // Only game time has entries (the usual case): no clocks to weigh against each other.
-    const HeapItem* top = _top(0);
-    double due = top ? real_until(TimeBase::Game, top->deadline) : NEVER;
-    if (!(due <= SAME_INSTANT)) {
-      _due = due == NEVER ? NEVER : std::max(due, 0.0);
-      _due_known = true;
-      return false;
-    }
-  } else {
-    // Candidates: the top of each clock that is due now.
-    double due[3];
-    const HeapItem* tops[3];
-    double earliest = NEVER;
-    for (int b = 0; b < 3; ++b) {
-      tops[b] = _top(b);
-      due[b] = tops[b] ? real_until(static_cast<TimeBase>(b), tops[b]->deadline) : NEVER;
-      if (due[b] <= SAME_INSTANT) earliest = std::min(earliest, due[b]);
-    }
-    if (earliest == NEVER) {
-      // Nothing is due now, and nothing changed since the look above: it answers next_due_in too.
-      double best = NEVER;
-      for (int b = 0; b < 3; ++b) best = std::min(best, due[b]);
-      _due = best == NEVER ? NEVER : std::max(best, 0.0);
-      _due_known = true;
-      return false;
-    }
-    pick = -1;
-    std::uint64_t pick_seq = 0;
-    for (int b = 0; b < 3; ++b) {
-      if (!tops[b] || due[b] > earliest + SAME_INSTANT) continue;
-      if (pick < 0 || tops[b]->seq < pick_seq) {
-        pick = b;
-        pick_seq = tops[b]->seq;
-      }
+bool Scheduler::_fire_next_of_clocks() {
+  // Candidates: the top of each clock that is due now.
+  double due[3];
+  const HeapItem* tops[3];
+  double earliest = NEVER;
+  for (int b = 0; b < 3; ++b) {
+    tops[b] = _top(b);
+    due[b] = tops[b] ? real_until(static_cast<TimeBase>(b), tops[b]->deadline) : NEVER;
+    if (due[b] <= SAME_INSTANT) earliest = std::min(earliest, due[b]);
+  }
+  if (earliest == NEVER) {
+    // Nothing is due now, and nothing changed since the look above: it answers next_due_in too.
+    double best = NEVER;
+    for (int b = 0; b < 3; ++b) best = std::min(best, due[b]);
+    _due = best == NEVER ? NEVER : std::max(best, 0.0);
+    _due_known = true;
+    return false;
+  }
+  int pick = -1;
+  std::uint64_t pick_seq = 0;
+  for (int b = 0; b < 3; ++b) {
+    if (!tops[b] || due[b] > earliest + SAME_INSTANT) continue;
+    if (pick < 0 || tops[b]->seq < pick_seq) {
+      pick = b;
+      pick_seq = tops[b]->seq;
     }
   }
   _due_known = false;

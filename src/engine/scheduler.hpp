@@ -15,6 +15,7 @@
 // The frame loop asks `next_due_in` several times between changes (once to size the frame, once
 // more when the frame starts its time phase, once after the last timer of a span); the answer is
 // kept until an entry is added, cancelled or fired, the clocks move or the rate changes.
+#include <algorithm>
 #include <array>
 #include <coroutine>
 #include <cstdint>
@@ -75,7 +76,12 @@ class Scheduler {
     return _due;
   }
   // Real seconds until `clock_time` on `base` (NEVER when that clock stands still).
-  double real_until(TimeBase base, double clock_time) const;
+  double real_until(TimeBase base, double clock_time) const {
+    double left = clock_time - now(base);
+    if (base == TimeBase::Real) return left;
+    if (_scale <= 0 || (base == TimeBase::Game && _paused)) return left <= 0 ? left : NEVER;
+    return left / _scale;
+  }
   // Moves every clock by `real` seconds.
   void advance(double real) {
     if (!(real > 0)) return;
@@ -86,7 +92,25 @@ class Scheduler {
   }
   // Runs the one entry that is due now (earliest deadline, then creation order). False when none.
   // The callback may add or cancel entries.
-  bool fire_next();
+  bool fire_next() {
+    if (_heaps[1].empty() && _heaps[2].empty()) {
+      // Only game time has entries (the usual case): no clocks to weigh against each other.
+      const HeapItem* top = _top(0);
+      double due = top ? real_until(TimeBase::Game, top->deadline) : NEVER;
+      if (!(due <= SAME_INSTANT)) {
+        // Nothing changed since this look: it answers next_due_in too.
+        _due = due == NEVER ? NEVER : std::max(due, 0.0);
+        _due_known = true;
+        return false;
+      }
+      _due_known = false;
+      _fire(0);
+      return true;
+    }
+    return _fire_next_of_clocks();
+  }
+  // Deadlines closer than this (in real seconds) count as the same instant; creation order decides.
+  static constexpr double SAME_INSTANT = 1e-9;
   std::size_t size() const { return _live; }
   std::uint64_t fired() const { return _fired; }
 
@@ -137,6 +161,7 @@ class Scheduler {
   const HeapItem* _drop_stale(int base);
   bool _stale_item(const HeapItem& item) const { return _entry(item.slot).seq != item.seq; }
   void _compute_due();
+  bool _fire_next_of_clocks();  // fire_next when more than one clock has entries
   void _fire(int base);
 
   std::vector<std::unique_ptr<Chunk>> _chunks;  // stable addresses: a callback may add entries while it runs
