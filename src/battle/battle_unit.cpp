@@ -322,7 +322,7 @@ FieldRoster& field_roster() {
   roster.units.clear();
   if (parent != nullptr) {
     for (const auto& child : parent->children()) {
-      if (BattleUnit* u = BattleUnit::from_node(child.get())) roster.units.push_back(u);
+      if (BattleUnit* u = BattleUnit::from_node(child.get())) roster.units.emplace_back(u);
     }
   }
   roster.parent = parent;
@@ -352,7 +352,7 @@ BattleUnit* BattleUnit::get_aegis_target() const { return as_unit(_statuses->gua
 UnitList BattleUnit::_get_team_units() const {
   UnitList out;
   _for_each_unit([&](BattleUnit* u) {
-    if (u->is_player_team == is_player_team) out.push_back(u);
+    if (u->is_player_team == is_player_team) out.emplace_back(u);
   });
   return out;
 }
@@ -360,7 +360,7 @@ UnitList BattleUnit::_get_team_units() const {
 UnitList BattleUnit::_get_opponent_units() const {
   UnitList out;
   _for_each_unit([&](BattleUnit* u) {
-    if (u->is_player_team != is_player_team && u->is_alive) out.push_back(u);
+    if (u->is_player_team != is_player_team && u->is_alive) out.emplace_back(u);
   });
   return out;
 }
@@ -370,8 +370,8 @@ UnitList BattleUnit::_get_cleave_targets(const BattleUnit& main_target) const {
   UnitList front;
   main_target._for_each_unit([&](BattleUnit* u) {
     if (u->is_player_team != main_target.is_player_team || !u->is_alive) return;
-    side.push_back(u);
-    if (u->formation_row == FormationRow::FRONT) front.push_back(u);
+    side.emplace_back(u);
+    if (u->formation_row == FormationRow::FRONT) front.emplace_back(u);
   });
   return front.empty() ? side : front;
 }

@@ -35,6 +35,7 @@ using data::FormationLane;
 using data::FormationRow;
 
 class BattleUnit;
+// Hot loops fill unit lists with emplace_back: boost's push_back keeps its room check out of line.
 using UnitList = boost::container::small_vector<BattleUnit*, 12>;
 
 // The units whose rules are written for them by id, told apart without comparing ids.

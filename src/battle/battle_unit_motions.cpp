@@ -148,7 +148,7 @@ UnitList BattleUnit::_front_or_all() const {
   UnitList all = _get_opponent_units();
   UnitList front;
   for (BattleUnit* u : all) {
-    if (u->formation_row == FormationRow::FRONT) front.push_back(u);
+    if (u->formation_row == FormationRow::FRONT) front.emplace_back(u);
   }
   return front.empty() ? all : front;
 }
@@ -156,7 +156,7 @@ UnitList BattleUnit::_front_or_all() const {
 UnitList BattleUnit::_living_allies() const {
   UnitList out;
   for (BattleUnit* u : _get_team_units()) {
-    if (u->is_alive) out.push_back(u);
+    if (u->is_alive) out.emplace_back(u);
   }
   return out;
 }

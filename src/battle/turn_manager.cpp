@@ -94,7 +94,7 @@ void TurnManager::_tick_to_next_turn() {
       }
       u->current_atb += u->atb_step(rate);
       u->_atb_moved();
-      if (u->current_atb >= READY_AT) _ready.push_back(u);
+      if (u->current_atb >= READY_AT) _ready.emplace_back(u);
     }
     if (_ready.empty() && ++ticks >= MAX_TICKS) {
       // Bars that cannot fill (bad speeds): the fullest living bar acts rather than hang the game.
