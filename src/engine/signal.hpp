@@ -128,8 +128,9 @@ class Signal {
   }
 
   template <class... A>
-  void emit(A&&... args) {
+  [[gnu::always_inline]] void emit(A&&... args) {
     // With no slot nothing runs (an emission only moves over the slots connected during one).
+    // Kept inline: hot loops emit to signals that mostly nobody hears.
     if (_s && !(_s->slots.empty() && _s->pending.empty())) _emit(args...);
   }
 
@@ -205,7 +206,7 @@ class Signal {
   };
 
   template <class... A>
-  void _emit(A&... args) {
+  [[gnu::noinline]] void _emit(A&... args) {
     std::shared_ptr<State> s = _s;  // a callback may destroy the signal itself
     ++s->emitting;
     const std::size_t n = s->slots.size();
