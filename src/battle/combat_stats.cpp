@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "core/slot_table.hpp"
+
 namespace torlune::battle {
 namespace {
 
@@ -50,11 +52,8 @@ std::optional<Stat> stat_from_name(std::string_view name) {
 
 namespace {
 
-// The slot table behind UnitRef and its free slots (never freed: fighters may outlive statics).
-struct SlotTable {
-  std::vector<detail::UnitSlot> slots{detail::UnitSlot{}};
-  std::vector<std::uint32_t> free;
-};
+// The slot table behind UnitRef (never freed: fighters may outlive statics).
+using SlotTable = core::SlotTable<detail::UnitSlot>;
 
 SlotTable& slot_table() {
   static SlotTable* table = new SlotTable;
@@ -65,23 +64,12 @@ SlotTable& slot_table() {
 
 CombatStats::CombatStats() {
   SlotTable& t = slot_table();
-  if (t.free.empty()) {
-    _slot = static_cast<std::uint32_t>(t.slots.size());
-    t.slots.push_back({this, 1});
-    detail::unit_slots = t.slots.data();
-  } else {
-    _slot = t.free.back();
-    t.free.pop_back();
-    t.slots[_slot].unit = this;
-  }
+  _slot = t.take(detail::UnitSlot{this, 0});
+  detail::unit_slots = t.slots.data();
 }
 
 CombatStats::~CombatStats() {
-  SlotTable& t = slot_table();
-  detail::UnitSlot& slot = t.slots[_slot];
-  slot.unit = nullptr;
-  if (++slot.generation == 0) slot.generation = 1;  // 0 stays "no fighter"
-  t.free.push_back(_slot);
+  slot_table().release(_slot);
 }
 
 double CombatStats::stat(Stat s) const {

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "core/log.hpp"
+#include "core/slot_table.hpp"
 #include "engine/scene_tree.hpp"
 
 namespace torlune::engine {
@@ -31,11 +32,8 @@ bool glob_match(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-// The slot table behind NodeRef and its free slots (never freed: references may outlive statics).
-struct NodeSlotTable {
-  std::vector<detail::NodeSlot> slots{detail::NodeSlot{}};
-  std::vector<std::uint32_t> free;
-};
+// The slot table behind NodeRef (never freed: references may outlive statics).
+using NodeSlotTable = core::SlotTable<detail::NodeSlot>;
 
 NodeSlotTable& node_slot_table() {
   static NodeSlotTable* table = new NodeSlotTable;
@@ -57,29 +55,13 @@ Node::~Node() {
   _kill_tasks();
   // Children go first, last child first.
   while (!_children.empty()) _children.pop_back();
-  if (_ref_slot != 0) {
-    NodeSlotTable& t = node_slot_table();
-    detail::NodeSlot& slot = t.slots[_ref_slot];
-    slot.node = nullptr;
-    slot.dying = false;
-    if (++slot.generation == 0) slot.generation = 1;  // 0 stays "no node"
-    t.free.push_back(_ref_slot);
-  }
+  if (_ref_slot != 0) node_slot_table().release(_ref_slot);
 }
 
 std::uint32_t Node::_take_ref_slot() {
   NodeSlotTable& t = node_slot_table();
-  if (t.free.empty()) {
-    _ref_slot = static_cast<std::uint32_t>(t.slots.size());
-    t.slots.push_back(detail::NodeSlot{this, 1, _queued});
-    detail::node_slots = t.slots.data();
-  } else {
-    _ref_slot = t.free.back();
-    t.free.pop_back();
-    detail::NodeSlot& slot = t.slots[_ref_slot];
-    slot.node = this;
-    slot.dying = _queued;
-  }
+  _ref_slot = t.take(detail::NodeSlot{this, 0, _queued});
+  detail::node_slots = t.slots.data();
   return _ref_slot;
 }
 
