@@ -129,33 +129,6 @@ BattleUnit::BattleUnit(BattleContext& context, data::HeroData record, std::strin
   _pending_record = std::move(record);
 }
 
-// Fighters live on the main thread, so the kept blocks need no lock. Under the address
-// sanitizer every unit's memory comes and goes, so that a unit used after it was freed is caught.
-namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t KEPT_UNIT_BLOCKS = 0;
-#else
-constexpr std::size_t KEPT_UNIT_BLOCKS = 32;
-#endif
-std::array<void*, KEPT_UNIT_BLOCKS> g_unit_blocks{};
-std::size_t g_kept_unit_blocks = 0;
-}  // namespace
-
-void* BattleUnit::operator new(std::size_t size) {
-  static_assert(alignof(BattleUnit) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-  if (size == sizeof(BattleUnit) && g_kept_unit_blocks > 0) return g_unit_blocks[--g_kept_unit_blocks];
-  return ::operator new(size);
-}
-
-void BattleUnit::operator delete(void* block, std::size_t size) {
-  if (block == nullptr) return;
-  if (size == sizeof(BattleUnit) && g_kept_unit_blocks < KEPT_UNIT_BLOCKS) {
-    g_unit_blocks[g_kept_unit_blocks++] = block;
-    return;
-  }
-  ::operator delete(block, size);
-}
-
 BattleUnit::~BattleUnit() {
   if (_statuses) _statuses->detach();
   // A parent that goes takes its children without telling them they left.

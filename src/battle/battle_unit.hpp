@@ -82,10 +82,6 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   // A unit whose record is known before it is placed: it sets itself up when it enters the tree.
   BattleUnit(BattleContext& context, data::HeroData record, std::string name);
   ~BattleUnit() override;
-  // Units come and go by the dozen every fight: the blocks of a few freed ones are kept for the
-  // next ones instead of going back to the heap.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* block, std::size_t size);
   // One array for the whole program (an inline variable), so its address tells a unit apart
   // cheaply; string literals need not share an address across files.
   static constexpr char TYPE_NAME_CHARS[] = "BattleUnit";

@@ -79,44 +79,15 @@ namespace {
 // Room every set starts with: a unit seldom carries more statuses at once.
 constexpr std::size_t ENTRY_ROOM = 8;
 
-// The entry buffers of sets that went, for the next sets to start in (a fight makes and drops a
-// set per unit; sets live on the main thread, so no lock). Under the address sanitizer every
-// buffer comes and goes, so that a use after free is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t KEPT_ENTRY_BUFFERS = 0;
-#else
-constexpr std::size_t KEPT_ENTRY_BUFFERS = 32;
-#endif
-
-struct KeptEntryBuffers {
-  std::array<std::vector<StatusEntry>, KEPT_ENTRY_BUFFERS> buffers;
-  std::size_t count = 0;
-};
-
-KeptEntryBuffers& kept_entry_buffers() {
-  static KeptEntryBuffers& kept = *new KeptEntryBuffers;  // never destroyed: sets may outlive statics
-  return kept;
-}
-
 }  // namespace
 
 StatusSet::StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener)
     : _unit(bearer), _rng(&rng), _listener(listener) {
-  KeptEntryBuffers& kept = kept_entry_buffers();
-  if (kept.count > 0) {
-    _entries = std::move(kept.buffers[--kept.count]);
-  } else {
-    _entries.reserve(ENTRY_ROOM);
-  }
+  _entries.reserve(ENTRY_ROOM);
 }
 
 StatusSet::~StatusSet() {
   _set_kinds(0);
-  KeptEntryBuffers& kept = kept_entry_buffers();
-  if (_entries.capacity() >= ENTRY_ROOM && kept.count < KEPT_ENTRY_BUFFERS) {
-    _entries.clear();
-    kept.buffers[kept.count++] = std::move(_entries);
-  }
 }
 
 void StatusSet::detach() {

@@ -74,13 +74,7 @@ double sane_delay(double v) { return v >= 0 && v < Scheduler::NEVER ? v : 0; }  
 std::uint32_t Scheduler::_open(TimeBase base, double delay, double interval, Node* owner) {
   std::uint32_t slot = _alloc();
   Entry& e = _entry(slot);
-  if (owner) {
-    // A few nodes own most timers: their references are kept in a small cache, indexed by address.
-    const auto bits = reinterpret_cast<std::uintptr_t>(owner);
-    NodeRef& known = _owner_refs[((bits >> 4) ^ (bits >> 10)) & (OWNER_CACHE - 1)];
-    if (known.get() != owner) known = NodeRef(owner);  // a freed node's reference reads null
-    e.owner = known;
-  }
+  if (owner) e.owner = NodeRef(owner);
   e.base = base;
   e.deadline = now(base) + sane_delay(delay);
   e.interval = interval > 0 && interval < NEVER ? interval : 0;

@@ -167,8 +167,6 @@ class Scheduler {
   std::vector<std::unique_ptr<Chunk>> _chunks;  // stable addresses: a callback may add entries while it runs
   std::uint32_t _slots = 0;                     // slots handed out so far
   std::vector<std::uint32_t> _free_slots;
-  static constexpr std::size_t OWNER_CACHE = 8;
-  NodeRef _owner_refs[OWNER_CACHE];  // references to recent timer owners
   std::vector<HeapItem> _heaps[3];
   std::uint32_t _stale[3] = {0, 0, 0};  // items of cancelled entries still in each heap
   double _now[3] = {0, 0, 0};
