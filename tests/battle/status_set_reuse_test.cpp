@@ -1,5 +1,6 @@
-// A status set starts in the entry buffer of a set that went before it: it must start as empty
-// and as free of kinds as a set made from nothing, however full the old one was.
+// A status set made after full sets went (often in their freed memory) must start as empty and
+// as free of kinds as the first set, however full the old ones were: the kind counts are
+// program-wide.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,7 +19,7 @@ TEST(StatusSetReuseTest, ASetMadeAfterFullOnesStartsEmpty) {
   CombatStats source;
   StatusData shield;
   shield.amount = 40;
-  // More sets than are kept, each beyond the room a set starts with.
+  // Many sets, each beyond the room a set starts with.
   for (int round = 0; round < 2; ++round) {
     std::vector<std::unique_ptr<StatusSet>> sets;
     for (int i = 0; i < 40; ++i) {
