@@ -50,6 +50,10 @@ constexpr bool rows_follow_known_units() {
 }
 static_assert(rows_follow_known_units() && std::size(ACTION_TIMES) == static_cast<size_t>(KnownUnit::rift_warden));
 
+double row_time(const ActionTimeRow& row, int skill_slot) {
+  return skill_slot == 3 ? row.slot_3 : skill_slot == 2 ? row.slot_2 : row.slot_1;
+}
+
 bool painted(const BattleUnit& unit) { return unit.visual_sprite != nullptr && unit.visual_sprite->uses_2d(); }
 
 }  // namespace
@@ -58,8 +62,7 @@ double BattleDriver::action_time(const BattleUnit& unit, int skill_slot) {
   const KnownUnit known = unit.known();
   if (known == KnownUnit::aiden && skill_slot == 3 && painted(unit)) return AIDEN_PAINTED_ULT_TIME;
   if (known != KnownUnit::other) {
-    const ActionTimeRow& row = ACTION_TIMES[static_cast<size_t>(known) - 1];
-    return skill_slot == 3 ? row.slot_3 : skill_slot == 2 ? row.slot_2 : row.slot_1;
+    return row_time(ACTION_TIMES[static_cast<size_t>(known) - 1], skill_slot);
   }
   const std::string& id = unit.hero_data.hero_id;
   if (data::DungeonKits::has_kit(id)) return data::DungeonKits::total_time(id, skill_slot);
@@ -68,8 +71,11 @@ double BattleDriver::action_time(const BattleUnit& unit, int skill_slot) {
 
 double BattleDriver::_noted_action_time(const BattleUnit& unit, int skill_slot) const {
   // Aiden's painted ultimate depends on the visual shown now, so it is asked each time.
-  const bool asked_now = skill_slot == 3 && unit.visual_sprite != nullptr && unit.known() == KnownUnit::aiden;
+  const KnownUnit known = unit.known();
+  const bool asked_now = skill_slot == 3 && unit.visual_sprite != nullptr && known == KnownUnit::aiden;
   if (skill_slot >= 1 && skill_slot <= 3 && !asked_now) {
+    // A unit with rules of its own has its row (as noted at registration), found by its value.
+    if (known != KnownUnit::other) return row_time(ACTION_TIMES[static_cast<size_t>(known) - 1], skill_slot);
     for (const auto& [noted, times] : _action_times) {
       if (noted == &unit) return times[static_cast<size_t>(skill_slot - 1)];
     }

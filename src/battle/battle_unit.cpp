@@ -352,7 +352,7 @@ UnitList BattleUnit::_get_cleave_targets(const BattleUnit& main_target) const {
 
 // --- skills ---------------------------------------------------------------------------------
 
-void BattleUnit::perform_skill(int skill_slot, BattleUnit* target, Release on_release) {
+void BattleUnit::perform_skill(int skill_slot, BattleUnit* target, Release&& on_release) {
   if (kit) {
     kit->perform_skill(*this, skill_slot, target, std::move(on_release));
   } else if (on_release) {
@@ -700,12 +700,14 @@ void BattleUnit::_sound_after(std::string_view name, double delay, double volume
 }
 
 void BattleUnit::_fx(std::string_view recipe, BattleUnit* other) {
+  if (!_ctx->fx->draws()) return;
   FxArgs args;
   args.other = other;
   _fx_args(recipe, args);
 }
 
 void BattleUnit::_fx_args(std::string_view recipe, FxArgs args) {
+  if (!_ctx->fx->draws()) return;
   args.unit = this;
   _ctx->fx->skill_fx(recipe, args);
 }

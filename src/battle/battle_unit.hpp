@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <boost/container/small_vector.hpp>
 
@@ -191,11 +192,11 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   bool _is_rift_warden() const { return _known == KnownUnit::rift_warden; }
 
   // --- skills (the kit seam) ----------------------------------------------------------------
-  void perform_skill(int skill_slot, BattleUnit* target, Release on_release);
+  void perform_skill(int skill_slot, BattleUnit* target, Release&& on_release);
   // Sets the skill-up scale of the slot, then resolves through the unit's kit.
   int execute_skill(int skill_slot, BattleUnit* target);
   // The generic attack: a projectile at once for a ranged unit, else the melee dash.
-  void perform_attack(BattleUnit& target, Release on_hit);
+  void perform_attack(BattleUnit& target, Release&& on_hit);
   void _play_visual_animation(std::string_view animation_name);
 
   // --- what the kits share --------------------------------------------------------------------
@@ -222,23 +223,31 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   engine::Vec2 get_position() const { return position; }
   void set_position(engine::Vec2 p) { position = p; }
   // The dash to the target (Aiden's painted melee when his visual is painted); release at contact.
-  void play_attack_animation_and_execute(BattleUnit& target, Release on_complete);
+  void play_attack_animation_and_execute(BattleUnit& target, Release&& on_complete);
   // Aiden's charge at the front row (or all); release at impact, at once without targets.
-  void perform_aiden_ultimate(Release on_impact);
+  void perform_aiden_ultimate(Release&& on_impact);
   // After `wait_before`, moves to `reach` short of the target in `travel`, hits, and comes home.
-  void _monster_lunge(BattleUnit* target, double wait_before, double travel, Release on_hit,
+  void _monster_lunge(BattleUnit* target, double wait_before, double travel, Release&& on_hit,
                       double reach = 40.0);
   // A lunge, or the release at once when the target is gone.
-  void _lunge_or_release(BattleUnit* target, double wait_before, double travel, Release on_hit,
+  void _lunge_or_release(BattleUnit* target, double wait_before, double travel, Release&& on_hit,
                          double reach);
-  // Calls `fn` after `seconds` of battle time (at once for 0); skipped when the unit is freed.
-  void _after(double seconds, Step fn);
+  // Calls `fn` (anything a Step is made from) after `seconds` of battle time (at once for 0);
+  // skipped when the unit is freed. The step is made where it waits.
+  template <class F>
+  void _after(double seconds, F&& fn) {
+    if (seconds <= 0.0 || !is_inside_tree()) {
+      fn();
+      return;
+    }
+    _ctx->steps.after(*this, seconds, std::forward<F>(fn));
+  }
   void _draw_in_front_of(const BattleUnit* target);
   void _restore_depth(engine::Vec2 home);
   // Ghosts of the current sprite frame, `count` over `seconds`, drawn additively.
   void _spawn_afterimages(double seconds, int count, Rgb tint, double opacity = 0.55);
   // A projectile from this unit at the target; nothing at all when the target is gone.
-  void play_ranged_attack(BattleUnit* target, Release on_complete);
+  void play_ranged_attack(BattleUnit* target, Release&& on_complete);
   // The colour of a table-driven monster's effects and orb by element.
   static Rgb dungeon_color(data::ElementType element);
   // The element-tinted icon of a unit without a visual scene.

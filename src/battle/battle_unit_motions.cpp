@@ -39,7 +39,7 @@ constexpr double GHOST_OPACITY = 0.55;
 class Timeline {
  public:
   explicit Timeline(BattleUnit* unit) : _unit(unit), _pending(unit->context().steps) {
-    if (unit->context().fx != &NullEffectSink::instance()) _tween = &engine::create_tween(unit);
+    if (unit->context().fx->draws()) _tween = &engine::create_tween(unit);
   }
   Timeline(const Timeline&) = delete;
   Timeline& operator=(const Timeline&) = delete;
@@ -62,19 +62,21 @@ class Timeline {
   // Headless, the way home after the release is not waited for: the unit is back at the release
   // (its turn lasts longer than the way back, so nothing can tell the difference).
   void home_at_release() { _home_at_release = true; }
-  void tween_callback(Step&& fn) {
+  template <class F>
+  void tween_callback(F&& fn) {
     if (_tween != nullptr) {
       const PendingSteps::Id id = _pending.open();
-      _pending.add(id, std::move(fn));
+      _pending.add(id, std::forward<F>(fn));
       _tween->tween_callback([pending = &_pending, id] { pending->run(id); });
     } else {
-      _at(std::move(fn));
+      _at(std::forward<F>(fn));
     }
   }
   // A step that only changes how the unit is drawn (its depth). Headless, nothing is drawn, so it
   // is left out: the motion's last step puts the depth back as it would have been anyway.
-  void drawing_step(Step&& fn) {
-    if (_tween != nullptr) tween_callback(std::move(fn));
+  template <class F>
+  void drawing_step(F&& fn) {
+    if (_tween != nullptr) tween_callback(std::forward<F>(fn));
   }
   // Moves the unit (from wherever it stands when the step starts) to `to`, easing out.
   void move(Vec2 to, double seconds) {
@@ -88,15 +90,31 @@ class Timeline {
     BattleUnit* unit = _unit;
     _at([unit, to] { unit->position = to; });
   }
+  // `move`, then `fn` on arrival. Headless, the two are one step (a release still fits in it).
+  template <class F>
+  void move_then(Vec2 to, double seconds, F&& fn) {
+    if (_tween != nullptr) {
+      move(to, seconds);
+      tween_callback(std::forward<F>(fn));
+      return;
+    }
+    if (!_home_at_release) _time += seconds;
+    BattleUnit* unit = _unit;
+    _at([unit, to, fn = std::forward<F>(fn)]() mutable {
+      unit->position = to;
+      fn();
+    });
+  }
 
  private:
   struct Instant {
     double at;
     PendingSteps::Id id;  // of its steps in the pending steps
   };
-  void _at(Step&& fn) {
+  template <class F>
+  void _at(F&& fn) {
     if (_instants.empty() || _instants.back().at != _time) _instants.push_back({_time, _pending.open()});
-    _pending.add(_instants.back().id, std::move(fn));
+    _pending.add(_instants.back().id, std::forward<F>(fn));
   }
   BattleUnit* _unit;
   PendingSteps& _pending;
@@ -191,19 +209,9 @@ void BattleUnit::_draw_in_front_of(const BattleUnit* target) {
 
 void BattleUnit::_restore_depth(Vec2 home) { draw_depth = static_cast<int>(home.y / 4.0f); }
 
-// --- timed steps ------------------------------------------------------------------------------
-
-void BattleUnit::_after(double seconds, Step fn) {
-  if (seconds <= 0.0 || !is_inside_tree()) {
-    fn();
-    return;
-  }
-  _ctx->steps.after(*this, seconds, std::move(fn));
-}
-
 // --- the generic attack and the melee dash ------------------------------------------------------
 
-void BattleUnit::perform_attack(BattleUnit& target, Release on_hit) {
+void BattleUnit::perform_attack(BattleUnit& target, Release&& on_hit) {
   if (is_ranged) {
     play_ranged_attack(&target, std::move(on_hit));
   } else {
@@ -211,7 +219,7 @@ void BattleUnit::perform_attack(BattleUnit& target, Release on_hit) {
   }
 }
 
-void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, Release on_complete) {
+void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, Release&& on_complete) {
   if (!is_inside_tree()) {
     if (on_complete) on_complete();
     return;
@@ -237,13 +245,12 @@ void BattleUnit::play_attack_animation_and_execute(BattleUnit& target, Release o
   });
   tw.home_at_release();
   tw.tween_interval(painted_melee ? 0.25 : 0.15);
-  move_to(tw, this, home, 0.25);
-  tw.tween_callback([this, home] { _restore_depth(home); });
+  tw.move_then(home, 0.25, [this, home] { _restore_depth(home); });
 }
 
 // --- Aiden's charge ---------------------------------------------------------------------------
 
-void BattleUnit::perform_aiden_ultimate(Release on_impact) {
+void BattleUnit::perform_aiden_ultimate(Release&& on_impact) {
   const UnitList targets = _front_or_all();
   if (targets.empty() || !is_inside_tree()) {
     if (on_impact) on_impact();
@@ -269,8 +276,7 @@ void BattleUnit::perform_aiden_ultimate(Release on_impact) {
     tw.tween_callback(std::move(on_impact));
     tw.home_at_release();
     tw.tween_interval(0.24);
-    move_to(tw, this, home, 0.22);
-    tw.tween_callback([this, home] { _restore_depth(home); });
+    tw.move_then(home, 0.22, [this, home] { _restore_depth(home); });
     return;
   }
   const Vec2 stop = first->position + mirrored({static_cast<float>(-CHARGE_OFFSET), 0.0f});
@@ -290,7 +296,7 @@ void BattleUnit::perform_aiden_ultimate(Release on_impact) {
 
 // --- the lunge --------------------------------------------------------------------------------
 
-void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double travel, Release on_hit,
+void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double travel, Release&& on_hit,
                                 double reach) {
   if (!_lunge_active) {
     _lunge_home = position;
@@ -307,19 +313,17 @@ void BattleUnit::_monster_lunge(BattleUnit* target, double wait_before, double t
   Timeline tw(this);
   if (wait_before > 0.0) tw.tween_interval(wait_before);
   tw.drawing_step([this, aimed] { _draw_in_front_of(of(aimed)); });
-  move_to(tw, this, stop, travel);
-  tw.tween_callback(std::move(on_hit));
+  tw.move_then(stop, travel, std::move(on_hit));
   tw.home_at_release();
   tw.tween_interval(0.12);
-  move_to(tw, this, home, 0.22);
-  tw.tween_callback([this, home] {
+  tw.move_then(home, 0.22, [this, home] {
     _lunge_active = false;
     _restore_depth(home);
   });
 }
 
 void BattleUnit::_lunge_or_release(BattleUnit* target, double wait_before, double travel,
-                                   Release on_hit, double reach) {
+                                   Release&& on_hit, double reach) {
   if (!exists(target)) {
     if (on_hit) on_hit();
     return;
@@ -342,7 +346,7 @@ void BattleUnit::_spawn_afterimages(double seconds, int count, Rgb tint, double 
 
 // --- the ranged launch ------------------------------------------------------------------------
 
-void BattleUnit::play_ranged_attack(BattleUnit* target, Release on_complete) {
+void BattleUnit::play_ranged_attack(BattleUnit* target, Release&& on_complete) {
   if (!exists(target) || get_parent() == nullptr) return;
   // The launch table: the row of this unit gives style, speed and start point; every styled shot
   // aims at the target's body centre.
@@ -398,7 +402,7 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, Release on_complete) {
     from = get_body_center_global() + mirrored({30.0f, 0.0f});  // in front of it
     to = target->get_body_center_global();
   }
-  const bool animate = _ctx->fx != &NullEffectSink::instance();
+  const bool animate = _ctx->fx->draws();
   if (!animate && speed > 0.0 && get_parent()->is_inside_tree()) {
     // Nothing draws the flight: the release simply waits on the battlefield for the arrival time
     // (as a landing in one step would), and no projectile is made.

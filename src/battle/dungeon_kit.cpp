@@ -57,7 +57,7 @@ const data::MonsterKit& DungeonKit::row(int slot) const {
 }
 
 void DungeonKit::perform_dungeon_action(BattleUnit& self, int slot, BattleUnit* target,
-                                        Release on_release) {
+                                        Release&& on_release) {
   _perform(self, data::DungeonKits::skill(self.hero_data.hero_id, slot), slot, target, std::move(on_release));
 }
 
@@ -66,7 +66,7 @@ int DungeonKit::_execute_dungeon_skill(BattleUnit& self, int slot, BattleUnit* t
 }
 
 void DungeonKit::_perform(BattleUnit& self, const data::MonsterKit& row, int slot, BattleUnit* target,
-                          Release on_release) {
+                          Release&& on_release) {
   self._play_visual_animation(slot == 1 ? "attack" : slot == 2 ? "special" : "ultimate");
   if (slot >= 2) {
     monster_fx(self, "dungeon_cast", self, slot);

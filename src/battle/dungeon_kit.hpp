@@ -18,7 +18,7 @@ class DungeonKit : public UnitKit {
   // The kit of one monster id, its three rows looked up once.
   explicit DungeonKit(std::string_view monster_id);
 
-  void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release on_release) override {
+  void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release&& on_release) override {
     _perform(self, row(skill_slot), skill_slot, target, std::move(on_release));
   }
   int execute_skill(BattleUnit& self, int skill_slot, BattleUnit* target) override {
@@ -29,7 +29,7 @@ class DungeonKit : public UnitKit {
 
   // The same for any unit, its rows looked up by its id.
   static void perform_dungeon_action(BattleUnit& self, int skill_slot, BattleUnit* target,
-                                     Release on_release);
+                                     Release&& on_release);
   // The sum of the damage dealt to every victim.
   static int _execute_dungeon_skill(BattleUnit& self, int skill_slot, BattleUnit* target);
   // One stat change of the slot's row on `unit`; true when it landed.
@@ -42,7 +42,7 @@ class DungeonKit : public UnitKit {
 
  private:
   static void _perform(BattleUnit& self, const data::MonsterKit& row, int skill_slot, BattleUnit* target,
-                       Release on_release);
+                       Release&& on_release);
   static int _execute(BattleUnit& self, const data::MonsterKit& row, int skill_slot, BattleUnit* target);
 
   std::array<data::MonsterKit, 4> _rows;  // slots 1..3 and the empty record

@@ -32,7 +32,12 @@ struct FxArgs {
 
 class EffectSink {
  public:
+  EffectSink() = default;
   virtual ~EffectSink() = default;
+  // False for a sink that draws nothing at all (the null sink): callers skip building what would
+  // be drawn (a recipe's arguments, a motion's glide, a projectile's flight). Fixed for the sink's
+  // life, so a plain field answers it.
+  bool draws() const { return _draws; }
   // False when words would never be seen, so callers skip building them.
   virtual bool shows_words() const { return true; }
 
@@ -60,10 +65,17 @@ class EffectSink {
   virtual void afterimage(BattleUnit& unit, Rgb tint, double opacity) {}
   // A projectile entered the battlefield; draw it (its `draw_*` answers) until it has arrived.
   virtual void projectile_launched(const std::shared_ptr<const Projectile>& projectile) {}
+
+ protected:
+  explicit EffectSink(bool draws) : _draws(draws) {}
+
+ private:
+  bool _draws = true;
 };
 
 class NullEffectSink final : public EffectSink {
  public:
+  NullEffectSink() : EffectSink(false) {}
   bool shows_words() const override { return false; }
   int skill_fx_quality() const override { return 0; }
   static NullEffectSink& instance() {

@@ -41,7 +41,7 @@ int GenericKit::execute_skill(BattleUnit& self, int skill_slot, BattleUnit* targ
   }
 }
 
-void GenericKit::perform_skill(BattleUnit& self, int, BattleUnit* target, Release on_release) {
+void GenericKit::perform_skill(BattleUnit& self, int, BattleUnit* target, Release&& on_release) {
   if (BattleUnit::exists(target)) {
     self.perform_attack(*target, std::move(on_release));
   } else if (on_release) {

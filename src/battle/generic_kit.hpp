@@ -15,7 +15,7 @@ class GenericKit : public UnitKit {
   // Skill 2 hits harder on a back-row target when the unit's name says it is Zephyr.
   static constexpr double ZEPHYR_BACK_ROW_BONUS = 1.5;
 
-  void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release on_release) override;
+  void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release&& on_release) override;
   int execute_skill(BattleUnit& self, int skill_slot, BattleUnit* target) override;
 
   // One shared instance (the kit keeps no state).

@@ -12,28 +12,28 @@ namespace {
 using K = KitSteps;
 
 // A melee swing: the slot's animation, the swing sound, then the lunge.
-void swing_lunge(BattleUnit& self, BattleUnit* target, double wait, double travel, double reach, Release release) {
+void swing_lunge(BattleUnit& self, BattleUnit* target, double wait, double travel, double reach, Release&& release) {
   self._play_visual_animation("attack");
   self._sound_after("swing", 0.2, -8.0);
   self._lunge_or_release(target, wait, travel, std::move(release), reach);
 }
 
 // The slot's animation and cast effect, then a release after `delay`.
-void cast(BattleUnit& self, int slot, std::string_view recipe, double delay, Release release) {
+void cast(BattleUnit& self, int slot, std::string_view recipe, double delay, Release&& release) {
   self._play_visual_animation(K::animation(slot));
   if (!recipe.empty()) self._fx(recipe);
   K::timed(self, delay, std::move(release));
 }
 
 // Skill 1 of a ranged hero: "attack", then a projectile after `delay`.
-void shot(BattleUnit& self, BattleUnit* target, double delay, Release release) {
+void shot(BattleUnit& self, BattleUnit* target, double delay, Release&& release) {
   self._play_visual_animation("attack");
   K::shoot(self, delay, target, std::move(release));
 }
 
 }  // namespace
 
-void HeroKit::perform_skill(BattleUnit& self, int slot, BattleUnit* target, Release release) {
+void HeroKit::perform_skill(BattleUnit& self, int slot, BattleUnit* target, Release&& release) {
   if (slot < 1 || slot > 3) slot = 1;
   switch (_hero) {
     case Hero::AIDEN:

@@ -16,7 +16,7 @@ class HeroKit : public UnitKit {
   explicit HeroKit(Hero hero) : _hero(hero) {}
   Hero hero() const { return _hero; }
 
-  void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release on_release) override;
+  void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release&& on_release) override;
   int execute_skill(BattleUnit& self, int skill_slot, BattleUnit* target) override;
 
   // The shared kit of a hero (kits keep no state).

@@ -44,16 +44,17 @@ class KitSteps {
   }
   // A recipe whose first argument is `on` (an impact on a target, a heal on an ally).
   static void fx(BattleUnit& on, std::string_view recipe, bool flag = false) {
+    if (!on.context().fx->draws()) return;
     FxArgs args;
     args.flag = flag;
     on._fx_args(recipe, args);
   }
   // Releases after `delay` of battle time.
-  static void timed(BattleUnit& self, double delay, Release release) {
+  static void timed(BattleUnit& self, double delay, Release&& release) {
     self._after(delay, std::move(release));
   }
   // After `delay`, a projectile at the target (if it still exists then); the release is its arrival.
-  static void shoot(BattleUnit& self, double delay, BattleUnit* target, Release release) {
+  static void shoot(BattleUnit& self, double delay, BattleUnit* target, Release&& release) {
     if (!BattleUnit::exists(target)) return;
     const UnitRef aimed(target);
     self._after(delay, [&self, aimed, release = std::move(release)]() mutable {

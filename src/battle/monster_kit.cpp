@@ -15,19 +15,19 @@ using M = MonsterKit::Monster;
 bool gone(const U* target) { return !U::exists_alive(target); }
 
 void swing(U& self, BattleUnit* target, double sound_delay, double db, double wait, double travel, double reach,
-           Release on_hit) {
+           Release&& on_hit) {
   self._play_visual_animation("attack");
   self._sound_after("swing", sound_delay, db);
   self._lunge_or_release(target, wait, travel, std::move(on_hit), reach);
 }
 
-void cast(U& self, int slot, std::string_view recipe, double delay, Release on_hit) {
+void cast(U& self, int slot, std::string_view recipe, double delay, Release&& on_hit) {
   self._play_visual_animation(K::animation(slot));
   self._fx(recipe);
   K::timed(self, delay, std::move(on_hit));
 }
 
-void shot(U& self, BattleUnit* target, double delay, Release on_hit) {
+void shot(U& self, BattleUnit* target, double delay, Release&& on_hit) {
   self._play_visual_animation("attack");
   K::shoot(self, delay, target, std::move(on_hit));
 }
@@ -52,7 +52,7 @@ int strike(U& self, U& target, std::string_view impact, double stat, double rati
 
 }  // namespace
 
-void MonsterKit::perform_skill(BattleUnit& self, int slot, BattleUnit* target, Release on_hit) {
+void MonsterKit::perform_skill(BattleUnit& self, int slot, BattleUnit* target, Release&& on_hit) {
   switch (_monster) {
     case M::RIFT_IMP:
       if (!U::exists(target)) return on_hit();

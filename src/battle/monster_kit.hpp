@@ -21,7 +21,7 @@ class MonsterKit : public UnitKit {
 
   explicit MonsterKit(Monster monster) : _monster(monster) {}
 
-  void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release on_hit) override;
+  void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release&& on_hit) override;
   int execute_skill(BattleUnit& self, int skill_slot, BattleUnit* target) override;
 
   static std::shared_ptr<UnitKit> shared(Monster monster);

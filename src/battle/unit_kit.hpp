@@ -12,7 +12,7 @@ class UnitKit {
  public:
   virtual ~UnitKit() = default;
   // Plays the skill's animation, effects and motion and calls `on_release` at the release.
-  virtual void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release on_release) {
+  virtual void perform_skill(BattleUnit& self, int skill_slot, BattleUnit* target, Release&& on_release) {
     if (on_release) on_release();
   }
   // Spends the cooldown and applies the damage and effects; the damage dealt. The unit has set

@@ -125,6 +125,38 @@ TEST(PendingStepsTest, ReusedSlotsKeepGroupsApart) {
   EXPECT_EQ(steps.size(), 0u);
 }
 
+// A step runs in its slot: growing the pool while it runs must not move the step (nor its
+// captures) under it, and a step that refuses to be made (an empty one) takes no place.
+TEST(PendingStepsTest, ARunningStepKeepsItsCapturesWhileThePoolGrows) {
+  PendingSteps steps;
+  std::string log;
+  std::vector<PendingSteps::Id> later;
+  struct Fixture {
+    PendingSteps& steps;
+    std::string& log;
+    std::vector<PendingSteps::Id>& later;
+  } fixture{steps, log, later};
+  auto grow = [&fixture, word = std::string("a long capture that lives in the step")] {
+    for (int i = 0; i < 300; ++i) {
+      fixture.later.push_back(fixture.steps.open());
+      fixture.steps.add(fixture.later.back(), [&log = fixture.log] { log += "."; });
+    }
+    fixture.log += word;  // read after the pool has grown many times over
+  };
+  static_assert(sizeof(grow) <= Step::capacity);  // kept inside the slot, not on the heap
+  const auto group = steps.open();
+  steps.add(group, std::move(grow));
+  steps.add(group, Step());
+  steps.add(group, Release());
+  EXPECT_EQ(steps.size(), 1u);
+  steps.run(group);
+  EXPECT_EQ(log, "a long capture that lives in the step");
+  EXPECT_EQ(steps.size(), 300u);
+  for (const auto id : later) steps.run(id);
+  EXPECT_EQ(log.size(), std::string("a long capture that lives in the step").size() + 300);
+  EXPECT_EQ(steps.size(), 0u);
+}
+
 TEST(PendingStepsTest, TimedStepsRunAtTheirGameTimeInOrderAndGoWithTheirOwner) {
   engine::SceneTree tree;
   PendingSteps steps;
