@@ -113,7 +113,7 @@ class Timeline {
   };
   template <class F>
   void _at(F&& fn) {
-    if (_instants.empty() || _instants.back().at != _time) _instants.push_back({_time, _pending.open()});
+    if (_instants.empty() || _instants.back().at != _time) _instants.emplace_back(Instant{_time, _pending.open()});
     _pending.add(_instants.back().id, std::forward<F>(fn));
   }
   BattleUnit* _unit;

@@ -58,7 +58,8 @@ class KitSteps {
     if (!BattleUnit::exists(target)) return;
     const UnitRef aimed(target);
     self._after(delay, [&self, aimed, release = std::move(release)]() mutable {
-      self.play_ranged_attack(BattleUnit::of(aimed), std::move(release));
+      // Made from a unit, the reference reads that unit or null: no dynamic cast is needed.
+      self.play_ranged_attack(static_cast<BattleUnit*>(aimed.get()), std::move(release));
     });
   }
 };
