@@ -162,19 +162,23 @@ class PlaceholderVisual final : public UnitVisual {
 
 // --- lookups the kits share -------------------------------------------------------------------
 
+// These walk the kept roster of the field (in battlefield order) and only read it, so they pick
+// what they need straight from it instead of copying a side's list first.
+
 UnitList BattleUnit::_front_or_all() const {
-  UnitList all = _get_opponent_units();
   UnitList front;
-  for (BattleUnit* u : all) {
-    if (u->formation_row == FormationRow::FRONT) front.emplace_back(u);
+  for (BattleUnit* u : _field_units()) {
+    if (u->is_player_team != is_player_team && u->is_alive && u->formation_row == FormationRow::FRONT) {
+      front.emplace_back(u);
+    }
   }
-  return front.empty() ? all : front;
+  return front.empty() ? _get_opponent_units() : front;
 }
 
 UnitList BattleUnit::_living_allies() const {
   UnitList out;
-  for (BattleUnit* u : _get_team_units()) {
-    if (u->is_alive) out.emplace_back(u);
+  for (BattleUnit* u : _field_units()) {
+    if (u->is_player_team == is_player_team && u->is_alive) out.emplace_back(u);
   }
   return out;
 }
@@ -182,8 +186,8 @@ UnitList BattleUnit::_living_allies() const {
 BattleUnit* BattleUnit::_get_lowest_hp_ally() const {
   BattleUnit* best = nullptr;
   double lowest = 0.0;
-  for (BattleUnit* u : _get_team_units()) {
-    if (!u->is_alive) continue;
+  for (BattleUnit* u : _field_units()) {
+    if (u->is_player_team != is_player_team || !u->is_alive) continue;
     const double ratio = u->max_hp > 0 ? static_cast<double>(u->current_hp) / u->max_hp : 0.0;
     if (best == nullptr || ratio < lowest) {
       best = u;
