@@ -46,8 +46,12 @@ void TurnManager::resume_after_wave() {
 
 bool TurnManager::_end_check() {
   if (_wave_transition) return true;
-  const auto [hero, enemy] = _living_sides();
-  if (hero && enemy) return false;
+  const Sides sides = _living_sides();
+  return !(sides.hero && sides.enemy) && _side_down(sides);
+}
+
+bool TurnManager::_side_down(Sides sides) {
+  const auto [hero, enemy] = sides;
   if (!enemy && hero && has_next_wave && has_next_wave()) {
     _wave_transition = true;
     wave_cleared.emit();
@@ -128,6 +132,16 @@ void TurnManager::_tick_to_next_turn() {
   }
 }
 
+template <class F>
+void TurnManager::_after(double seconds, F&& fn) {
+  if (engine::SceneTree* tree = tree_or_null()) {
+    tree->add_timer(this, seconds, engine::Repeat::No, std::forward<F>(fn));
+  } else {
+    core::log_warn("TurnManager: not in a scene tree, a timed step runs at once");
+    fn();
+  }
+}
+
 void TurnManager::_pass_turn(BattleUnit* unit) {
   const UnitRef passed(unit);
   _after(PASS_DELAY, [this, passed] {
@@ -144,16 +158,18 @@ void TurnManager::finish_current_turn() {
 }
 
 TurnManager::Sides TurnManager::_living_sides() const {
-  // From both ends at once: the heroes are registered first, so a fight under way answers after
-  // a step or two.
+  // The first living unit gives one side; the other side is looked for from the far end. The
+  // heroes are registered first, so a fight under way answers after a step from each end.
   Sides sides;
-  auto see = [&sides](const BattleUnit* u) {
-    if (u->is_alive) (u->is_player_team ? sides.hero : sides.enemy) = true;
-    return sides.hero && sides.enemy;
-  };
-  for (size_t lo = 0, hi = units.size(); lo < hi; ++lo) {
-    if (see(units[lo])) break;
-    if (lo < --hi && see(units[hi])) break;
+  const auto first = std::find_if(units.begin(), units.end(), [](const BattleUnit* u) { return u->is_alive; });
+  if (first == units.end()) return sides;
+  const bool hero_first = (*first)->is_player_team;
+  (hero_first ? sides.hero : sides.enemy) = true;
+  for (auto it = units.end(); --it != first;) {
+    if ((*it)->is_alive && (*it)->is_player_team != hero_first) {
+      (hero_first ? sides.enemy : sides.hero) = true;
+      break;
+    }
   }
   return sides;
 }
@@ -172,15 +188,6 @@ void TurnManager::_on_unit_died(BattleUnit* unit) {
     if (!a->is_alive || a->acting || !a->skip_reason.empty()) return;
     if (!_both_sides_standing()) finish_current_turn();
   });
-}
-
-void TurnManager::_after(double seconds, std::function<void()> fn) {
-  if (engine::SceneTree* tree = tree_or_null()) {
-    tree->add_timer(this, seconds, engine::Repeat::No, std::move(fn));
-  } else {
-    core::log_warn("TurnManager: not in a scene tree, a timed step runs at once");
-    fn();
-  }
 }
 
 }  // namespace torlune::battle

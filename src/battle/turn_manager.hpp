@@ -65,8 +65,12 @@ class TurnManager : public engine::Node {
   };
   // Which sides have a living unit.
   Sides _living_sides() const;
+  // The end check once a side has no living unit (seldom: kept out of the check made every turn).
+  [[gnu::noinline]] bool _side_down(Sides sides);
   bool _both_sides_standing() const;
-  void _after(double seconds, std::function<void()> fn);
+  // Runs `fn` after `seconds` of the tree's game time (made straight in the timer's own slot).
+  template <class F>
+  void _after(double seconds, F&& fn);
 
   std::vector<engine::Connection> _death_links;  // parallel to `units`
   engine::NodeRef _turn_owner;

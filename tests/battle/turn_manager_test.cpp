@@ -217,6 +217,37 @@ TEST_F(TurnManagerTest, EndCheckCases) {
   EXPECT_TRUE(started.empty());
 }
 
+TEST_F(TurnManagerTest, EndCheckFindsEachSideWhereverItStands) {
+  // A field in registration order: H/E a living hero/enemy, h/e a fallen one. The living sides
+  // are looked for from both ends, so the other side may stand anywhere between fallen units.
+  struct Case {
+    std::string field;
+    std::vector<bool> ended;  // empty: the fight goes on
+  };
+  const std::vector<Case> cases = {
+      {"HE", {}},        {"EH", {}},          {"hHeE", {}},       {"eEHe", {}},
+      {"HEh", {}},       {"hEhhHe", {}},      {"HhhhhE", {}},     {"Ehhh", {false}},
+      {"hhEe", {false}}, {"eHhe", {true}},    {"HHHeee", {true}}, {"eeeH", {true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    test::BattleField f;
+    auto* t = f.tree.root().make_child<TurnManager>();
+    std::vector<bool> e;
+    t->battle_ended.connect([&](bool won) { e.push_back(won); });
+    for (size_t i = 0; i < c.field.size(); ++i) {
+      const char k = c.field[i];
+      const std::string name = std::string(1, k) + std::to_string(i);
+      BattleUnit* u = (k == 'H' || k == 'h') ? f.hero(name) : f.enemy(name);
+      u->is_alive = k == 'H' || k == 'E';
+      t->register_unit(u);
+    }
+    t->is_battle_active = true;
+    EXPECT_EQ(t->_end_check(), !c.ended.empty());
+    EXPECT_EQ(e, c.ended);
+  }
+}
+
 TEST_F(TurnManagerTest, BothSidesFallingInOneActionIsAVictory) {
   BattleUnit* h = reg(hero("h", 1000, 200));
   BattleUnit* foe = reg(enemy("foe"));
