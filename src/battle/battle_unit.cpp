@@ -380,13 +380,15 @@ int BattleUnit::take_damage(int raw_damage, BattleUnit& attacker) {
   if (!is_alive) return 0;
   raw_damage = DamageMath::scaled_raw(raw_damage, attacker.skill_up_scale);
   BattleUnit* guardian = nullptr;
-  if (StatusSet::any_holds(Kind::GUARDIAN)) {
+  if (int holders = StatusSet::holders_of(Kind::GUARDIAN); holders > 0) {
     for (BattleUnit* u : _field_units()) {
-      // The link is the rarest of the tests, so it comes first.
-      if (u->statuses().protects(this) && u != this && u->is_player_team == is_player_team && u->is_alive) {
+      const StatusSet& s = u->statuses();
+      if (!s.has(Kind::GUARDIAN)) continue;
+      if (s.guarded_unit() == this && u != this && u->is_player_team == is_player_team && u->is_alive) {
         guardian = u;  // the first in battlefield order
         break;
       }
+      if (--holders == 0) break;  // no other set holds a link
     }
   }
   if (guardian == nullptr) return _apply_damage_direct(raw_damage, attacker);
@@ -665,13 +667,24 @@ int BattleUnit::cleanse_all_debuffs(int immunity_turns) {
 
 void BattleUnit::on_statuses_changed() { statuses_changed.emit(); }
 
+namespace {
+
+// Aiden's guard stance: its end takes the barrier down. (Kept as a word so that telling it apart
+// from the other stat changes is a few whole-word compares.)
+bool is_aegis_stance(const StatusEntry& entry) {
+  static const StatusText AEGIS_DEF("aegis_def");
+  return entry.kind == Kind::STAT_MOD && entry.id == AEGIS_DEF;
+}
+
+}  // namespace
+
 // Only the aegis entries end with an effect.
 bool BattleUnit::hears_removal_of(const StatusEntry& entry) const {
-  return entry.kind == Kind::GUARDIAN || (entry.kind == Kind::STAT_MOD && entry.id == "aegis_def");
+  return entry.kind == Kind::GUARDIAN || is_aegis_stance(entry);
 }
 
 void BattleUnit::on_entry_removed(const StatusEntry& entry) {
-  if (entry.kind == Kind::STAT_MOD && entry.id == "aegis_def") _fx("aegis_barrier_remove");
+  if (is_aegis_stance(entry)) _fx("aegis_barrier_remove");
   if (entry.kind == Kind::GUARDIAN) {
     if (BattleUnit* ward = as_unit(entry.data.protected_unit.get())) {
       FxArgs args;

@@ -42,6 +42,21 @@ bool is_dot(Kind k) { return k == Kind::BLEED || k == Kind::POISON || k == Kind:
 
 int rounded(double v) { return static_cast<int>(core::round_half_away(v)); }
 
+// The badge word of a stat change by its first stat and its direction ("SPD-", "ATK+").
+const StatusText& stat_change_abbr(Stat first, bool lowers) {
+  static const auto WORDS = [] {
+    std::array<std::array<StatusText, 2>, STAT_COUNT> words;
+    for (size_t i = 0; i < words.size(); ++i) {
+      for (size_t down = 0; down < 2; ++down) {
+        words[i][down] = stat_short(static_cast<Stat>(i));
+        words[i][down] += down != 0 ? "-" : "+";
+      }
+    }
+    return words;
+  }();
+  return WORDS[static_cast<size_t>(first)][lowers ? 1 : 0];
+}
+
 }  // namespace
 
 StatList::StatList(std::initializer_list<Stat> stats) {
@@ -232,6 +247,13 @@ void StatusSet::_remove_at(size_t index, bool announce) {
 }
 
 void StatusSet::_erase_at(size_t index) {
+  if (index + 1 == _entries.size()) {
+    // The last entry: nothing moves, and its kind stays held only when an earlier entry has it.
+    const Kind kind = _entries.back().kind;
+    _entries.pop_back();
+    if (_first[static_cast<size_t>(kind)] == index) _set_kinds(_kinds & ~bit(kind));
+    return;
+  }
   _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
   std::uint32_t kinds = 0;
   for (size_t i = _entries.size(); i-- > 0;) {
@@ -260,9 +282,27 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
   const int existing = holds(kind) ? _find_keyed(_first[static_cast<size_t>(kind)], kind, key) : -1;
 
   // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
-  auto add = [&](const StatusData& d) -> StatusEntry& {
+  auto add = [&](const StatusData& d) __attribute__((always_inline)) -> StatusEntry& {
     _note_added(kind);
     return _entries.emplace_back(kind, debuff, turns, serial, UnitRef(source), key, d);
+  };
+  // The entry of the key made afresh from `d` at the end of the list. When it is the last entry
+  // already it is overwritten where it is (the same as taking it out and adding it again).
+  auto renew = [&](const StatusData& d) __attribute__((always_inline)) -> StatusEntry& {
+    if (existing < 0) return add(d);
+    const auto at = static_cast<size_t>(existing);
+    if (at + 1 != _entries.size()) {
+      _remove_at(at, false);
+      return add(d);
+    }
+    StatusEntry& e = _entries[at];
+    if (e.kind == Kind::STAT_MOD) _revert_change(e);
+    e.debuff = debuff;
+    e.turns = turns;
+    e.serial = serial;
+    e.source = UnitRef(source);
+    if (&d != &e.data) e.data = d;
+    return e;
   };
 
   switch (kind) {
@@ -312,13 +352,9 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
       break;
     }
     case Kind::STAT_MOD: {
-      if (existing >= 0) _remove_at(static_cast<size_t>(existing), false);
-      StatusEntry& e = add(data);
+      StatusEntry& e = renew(data);
       e.data.has_deltas = false;
-      if (e.data.abbr.empty()) {
-        e.data.abbr = stat_short(stats_of(e.data)[0]);
-        e.data.abbr += debuff ? "-" : "+";
-      }
+      if (e.data.abbr.empty()) e.data.abbr = stat_change_abbr(stats_of(e.data)[0], debuff);
       _apply_change(e);
       break;
     }
@@ -338,8 +374,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
     case Kind::REGEN:
     case Kind::GUARDIAN:
     case Kind::TAUNT: {
-      if (existing >= 0) _remove_at(static_cast<size_t>(existing), false);
-      add(data);
+      renew(data);
       break;
     }
     default: {

@@ -166,6 +166,8 @@ class StatusSet {
   // Whether any set at all holds the kind (fighters live on the main thread): while none holds a
   // guardian link, a hit need not look for a guardian, and so on.
   static bool any_holds(Kind kind) { return _sets_holding[static_cast<size_t>(kind)] > 0; }
+  // How many sets hold the kind: a search among sets may stop once it has met that many holders.
+  static int holders_of(Kind kind) { return _sets_holding[static_cast<size_t>(kind)]; }
 
   CombatStats* unit() const { return _unit; }
   // Cuts the set from its bearer: stat changes then touch nothing and nothing is announced.

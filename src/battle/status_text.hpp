@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <ostream>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -76,7 +74,7 @@ class StatusText {
     std::memcpy(_inline + 8, &zero8, 8);
     std::memcpy(_inline + 16, &zero4, 4);
   }
-  void _assign(std::string_view text) {
+  [[gnu::always_inline]] void _assign(std::string_view text) {
     _size = static_cast<std::uint32_t>(text.size());
     if (text.size() <= INLINE_CAPACITY) {
       _shared = nullptr;
@@ -100,15 +98,9 @@ class StatusText {
       for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
     }
   }
-  // The program-wide copy of a long word; it lives as long as the program.
-  static const char* _keep(std::string_view text) {
-    static std::mutex guard;
-    static std::set<std::string, std::less<>> kept;
-    const std::lock_guard<std::mutex> lock(guard);
-    auto it = kept.find(text);
-    if (it == kept.end()) it = kept.emplace(text).first;
-    return it->data();
-  }
+  // The program-wide copy of a long word; it lives as long as the program. Out of line: the
+  // short words every status uses then copy in place without a call.
+  static const char* _keep(std::string_view text);
 
   const char* _shared = nullptr;  // a kept long word, or null: the word is in `_inline`
   std::uint32_t _size = 0;

@@ -334,6 +334,34 @@ TEST_F(BattleUnitTest, GuardianTakesHalfWithItsOwnRolls) {
   EXPECT_EQ(ally->current_hp, 340);
 }
 
+// With several links on the field a hit goes to the one guarding its target, wherever it stands.
+TEST_F(BattleUnitTest, OnlyTheGuardianLinkedToTheTargetShares) {
+  BattleUnit* first = hero("first", 2000);
+  BattleUnit* second = hero("second", 2000);
+  BattleUnit* ward_a = hero("ward_a");
+  BattleUnit* ward_b = hero("ward_b");
+  BattleUnit* foe = enemy("foe");
+  auto link = [](BattleUnit* guardian, BattleUnit* ward) {
+    StatusData d;
+    d.protected_unit = UnitRef(ward);
+    d.hidden = true;
+    guardian->statuses().apply(Kind::GUARDIAN, 2, d, guardian);
+  };
+  link(first, ward_a);
+  link(second, ward_b);
+  EXPECT_EQ(ward_b->take_damage(100, *foe), 100);
+  EXPECT_EQ(first->current_hp, 2000);
+  EXPECT_EQ(second->current_hp, 2000 - 50);
+  EXPECT_EQ(ward_b->current_hp, 1000 - 50);
+  EXPECT_EQ(ward_a->take_damage(100, *foe), 100);
+  EXPECT_EQ(first->current_hp, 2000 - 50);
+  EXPECT_EQ(ward_a->current_hp, 1000 - 50);
+  // A unit nobody guards takes the whole hit while links elsewhere stand.
+  EXPECT_EQ(foe->take_damage(100, *first), 100);
+  EXPECT_EQ(foe->current_hp, 900);
+  EXPECT_EQ(second->current_hp, 2000 - 50);
+}
+
 TEST_F(BattleUnitTest, AidenAloneGuardsHimselfAndTakesWholeHits) {
   BattleUnit* aiden = hero("aiden");
   BattleUnit* fallen = hero("fallen");

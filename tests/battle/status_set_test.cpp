@@ -279,6 +279,47 @@ TEST_F(StatusSetTest, StatFloorsAndSameIdReplacement) {
   EXPECT_EQ(bearer.current_hp, 1000);  // health is left alone
 }
 
+// A change re-applied under its id goes to the end of the list as a new entry would, whether it
+// was the last entry (renewed where it is) or not (taken out first): only the new values count.
+TEST_F(StatusSetTest, ReappliedChangeIsMadeAfreshAtTheEnd) {
+  struct Case {
+    const char* how;
+    std::vector<std::string> before;  // ids applied first, in order
+    std::vector<std::string> after;   // ids in list order once "slow" is applied again
+    int spd;                          // the old slow given back, then a tenth of that taken
+  };
+  const Case cases[] = {
+      {"last", {"haste", "slow"}, {"haste", "slow"}, 108},       // 120 -> 60, back to 120, -12
+      {"not last", {"slow", "haste"}, {"haste", "slow"}, 99},    // 50 -> 60, back to 110, -11
+      {"alone", {"slow"}, {"slow"}, 90},
+  };
+  for (const Case& c : cases) {
+    CombatStats bearer;
+    bearer.spd = 100;
+    StatusSet s(&bearer, rng);
+    for (const std::string& id : c.before) {
+      const double pct = id == "slow" ? -0.5 : 0.2;
+      s.apply(Kind::STAT_MOD, 5, StatusData::stat_change({Stat::spd}, pct).with_label("OLD"), &other, id);
+    }
+    bearer._turn_serial = 7;
+    s.apply(Kind::STAT_MOD, 2, StatusData::stat_change({Stat::spd}, -0.1), &bearer, "slow");
+    std::vector<std::string> ids;
+    for (const StatusEntry& e : s.entries()) ids.emplace_back(e.id);
+    EXPECT_EQ(ids, c.after) << c.how;
+    const StatusEntry* slow = s.find(Kind::STAT_MOD, "slow");
+    ASSERT_NE(slow, nullptr) << c.how;
+    EXPECT_EQ(slow->turns, 2) << c.how;
+    EXPECT_EQ(slow->serial, 7) << c.how;
+    EXPECT_EQ(slow->source.get(), &bearer) << c.how;
+    EXPECT_TRUE(slow->data.label.empty()) << c.how;
+    EXPECT_EQ(slow->data.abbr, "SPD-") << c.how;
+    EXPECT_EQ(s.find(Kind::STAT_MOD), &s.entries()[0]) << c.how;
+    EXPECT_EQ(bearer.spd, c.spd) << c.how;
+    s.drop_kind(Kind::STAT_MOD);
+    EXPECT_EQ(bearer.spd, 100) << c.how;
+  }
+}
+
 TEST_F(StatusSetTest, DetachedSetChangesNothing) {
   set.apply(Kind::STAT_MOD, 2, StatusData::stat_change({Stat::spd}, -0.5), nullptr, "slow");
   EXPECT_EQ(bearer.spd, 50);
