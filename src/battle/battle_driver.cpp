@@ -169,25 +169,26 @@ engine::Task BattleDriver::_start_road() {
                                                                      : std::vector<std::string>{});
     // One pass over the copy list finds every key's entry (the first with its id).
     const backend::Backend& be = backend::Backend::instance();
-    std::vector<std::pair<std::string_view, const json*>> entries;
+    std::vector<std::pair<const data::TeamAssignment::value_type*, const json*>> entries;
     entries.reserve(_line_up.size());
     fighting.reserve(_line_up.size());
     _copies.reserve(_line_up.size());
-    for (const auto& [key, slot] : _line_up) entries.emplace_back(key, nullptr);
+    for (const auto& noted : _line_up) entries.emplace_back(&noted, nullptr);
     std::size_t missing = entries.size();
     std::string spare;
     for (const json& entry : be.copy_list()) {
       if (missing == 0) break;
       if (!entry.is_object()) continue;
       const std::string_view id = text_in_place(entry, "id", spare);
-      for (auto& [key, found] : entries) {
-        if (found != nullptr || key != id) continue;
+      for (auto& [noted, found] : entries) {
+        if (found != nullptr || noted->first != id) continue;
         found = &entry;
         --missing;
         break;
       }
     }
-    for (const auto& [key, entry] : entries) {
+    for (const auto& [noted, entry] : entries) {
+      const std::string_view key = noted->first;
       std::string hero(key.substr(0, key.find('#')));
       CopyInfo info;
       if (entry != nullptr) {
@@ -196,7 +197,7 @@ engine::Task BattleDriver::_start_road() {
         info.skill_ups = be.entry_skill_ups(*entry);
         hero = text_in_place(*entry, "hero_id", spare, hero);
       }
-      _copies.push_back({std::string(key), hero, info});
+      _copies.push_back({std::string(key), hero, info, noted->second});
       fighting.push_back(std::move(hero));
     }
     _team_bonus = TeamBonus::evaluate(fighting);
@@ -367,9 +368,8 @@ void BattleDriver::_place_heroes() {
   bool all_have_slots = true;
   for (const BattleUnit* hero : player_squad) {
     const LineUpCopy* copy = _copy_of_hero(hero->hero_data.hero_id);
-    auto slot = copy != nullptr ? _line_up.find(copy->key) : _line_up.end();
-    slots.push_back(slot != _line_up.end() ? slot->second : -1);
-    all_have_slots = all_have_slots && slot != _line_up.end();
+    slots.push_back(copy != nullptr ? copy->slot : -1);
+    all_have_slots = all_have_slots && copy != nullptr;
   }
   const SquadPlacement placed(player_squad);
   if (all_have_slots) {
