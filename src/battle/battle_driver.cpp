@@ -51,7 +51,7 @@ struct CopyFields {
 CopyFields copy_fields(const json& entry) {
   CopyFields out;
   for (auto it = entry.begin(); it != entry.end(); ++it) {
-    const std::string& key = it.key();
+    const std::string_view key = it.key();  // lengths are compared before any letter
     if (key == "id") {
       out.id = &*it;
     } else if (key == "hero_id") {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include "battle/battle_driver.hpp"
@@ -358,9 +359,9 @@ BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, const data:
   const bool world_boss_fight = _mode == BattleMode::world_boss;
   // 5. The world boss cannot be killed: its health is the mode's, its bleeds count from its own.
   int dot_base = 0;
-  std::optional<data::HeroData> boss;  // the record as the world boss fights with it
+  std::unique_ptr<data::HeroData> boss;  // the record as the world boss fights with it
   if (world_boss_fight) {
-    boss = data;
+    boss = std::make_unique<data::HeroData>(data);
     dot_base = boss->base_max_hp;
     const std::int64_t boss_hp = StageDB::dungeon.boss_hp.value_or(WORLD_BOSS_HP);
     boss->base_max_hp = static_cast<int>(std::clamp<std::int64_t>(boss_hp, 1, std::numeric_limits<int>::max()));

@@ -3,7 +3,9 @@
 #include "data/skill_up.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -115,13 +117,30 @@ static_assert(std::size(KNOWN_UNIT_IDS) == static_cast<size_t>(KnownUnit::rift_w
 }  // namespace
 
 KnownUnit known_unit(std::string_view unit_id) {
-  if (unit_id.empty()) return KnownUnit::other;
-  // Length and first letter tell most ids apart before any text is compared.
-  for (size_t i = 0; i < std::size(KNOWN_UNIT_IDS); ++i) {
-    const std::string_view known = KNOWN_UNIT_IDS[i];
-    if (known.size() == unit_id.size() && known.front() == unit_id.front() && known == unit_id) {
-      return static_cast<KnownUnit>(i + 1);
+  // The ids by length, grouped once: an id is compared only with the few of its own length.
+  constexpr std::size_t LONGEST = 24;
+  struct Group {
+    std::array<std::uint8_t, std::size(KNOWN_UNIT_IDS)> index{};
+    std::size_t count = 0;
+  };
+  static_assert([] {
+    for (std::string_view id : KNOWN_UNIT_IDS) {
+      if (id.size() > LONGEST) return false;
     }
+    return true;
+  }());
+  static const std::array<Group, LONGEST + 1> by_length = [] {
+    std::array<Group, LONGEST + 1> out{};
+    for (std::size_t i = 0; i < std::size(KNOWN_UNIT_IDS); ++i) {
+      Group& g = out[KNOWN_UNIT_IDS[i].size()];
+      g.index[g.count++] = static_cast<std::uint8_t>(i);
+    }
+    return out;
+  }();
+  if (unit_id.size() > LONGEST) return KnownUnit::other;
+  const Group& g = by_length[unit_id.size()];
+  for (std::size_t k = 0; k < g.count; ++k) {
+    if (KNOWN_UNIT_IDS[g.index[k]] == unit_id) return static_cast<KnownUnit>(g.index[k] + 1);
   }
   return KnownUnit::other;
 }
