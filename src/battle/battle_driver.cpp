@@ -42,11 +42,32 @@ constexpr SampleOpponent SAMPLE_OPPONENTS[] = {
     {"Umbra (Dark)", data::ElementType::DARK, 850, 175, 50, 120, false},
 };
 
-// A text field read where it stands when it holds text; any other form is written out into
-// `spare` (as core::text would give it).
-std::string_view text_in_place(const json& obj, std::string_view key, std::string& spare, std::string_view def = {}) {
-  if (const auto it = obj.find(key); it != obj.end() && it->is_string()) return it->get_ref<const std::string&>();
-  spare = core::text(obj, key, def);
+// The members of a copy-list entry (an object) the line-up reads, found in one pass over it.
+struct CopyFields {
+  const json* id = nullptr;
+  const json* hero_id = nullptr;
+  const json* level = nullptr;
+};
+CopyFields copy_fields(const json& entry) {
+  CopyFields out;
+  for (auto it = entry.begin(); it != entry.end(); ++it) {
+    const std::string_view key = it.key();  // lengths are compared before any letter
+    if (key == "id") {
+      out.id = &*it;
+    } else if (key == "hero_id") {
+      out.hero_id = &*it;
+    } else if (key == "level") {
+      out.level = &*it;
+    }
+  }
+  return out;
+}
+
+// A text member read where it stands when it holds text; any other form is written out into
+// `spare` (as core::text would give it), a missing one gives `def`.
+std::string_view text_in_place(const json* value, std::string& spare, std::string_view def = {}) {
+  if (value != nullptr && value->is_string()) return value->get_ref<const std::string&>();
+  spare = value != nullptr ? core::to_text(*value, def) : std::string(def);
   return spare;
 }
 
@@ -169,34 +190,42 @@ engine::Task BattleDriver::_start_road() {
                                                                      : std::vector<std::string>{});
     // One pass over the copy list finds every key's entry (the first with its id).
     const backend::Backend& be = backend::Backend::instance();
-    std::vector<std::pair<std::string_view, const json*>> entries;
+    struct Wanted {
+      const data::TeamAssignment::value_type* noted;
+      const json* entry = nullptr;
+      CopyFields fields;
+    };
+    std::vector<Wanted> entries;
     entries.reserve(_line_up.size());
     fighting.reserve(_line_up.size());
     _copies.reserve(_line_up.size());
-    for (const auto& [key, slot] : _line_up) entries.emplace_back(key, nullptr);
+    for (const auto& noted : _line_up) entries.push_back({&noted});
     std::size_t missing = entries.size();
     std::string spare;
     for (const json& entry : be.copy_list()) {
       if (missing == 0) break;
       if (!entry.is_object()) continue;
-      const std::string_view id = text_in_place(entry, "id", spare);
-      for (auto& [key, found] : entries) {
-        if (found != nullptr || key != id) continue;
-        found = &entry;
+      const CopyFields fields = copy_fields(entry);
+      const std::string_view id = text_in_place(fields.id, spare);
+      for (Wanted& wanted : entries) {
+        if (wanted.entry != nullptr || wanted.noted->first != id) continue;
+        wanted.entry = &entry;
+        wanted.fields = fields;
         --missing;
         break;
       }
     }
-    for (const auto& [key, entry] : entries) {
+    for (const auto& [noted, entry, fields] : entries) {
+      const std::string_view key = noted->first;
       std::string hero(key.substr(0, key.find('#')));
       CopyInfo info;
       if (entry != nullptr) {
         info.owned = true;
-        info.level = static_cast<int>(core::integer(*entry, "level", 1));
+        info.level = static_cast<int>(fields.level != nullptr ? core::to_int(*fields.level, 1) : 1);
         info.skill_ups = be.entry_skill_ups(*entry);
-        hero = text_in_place(*entry, "hero_id", spare, hero);
+        hero = text_in_place(fields.hero_id, spare, hero);
       }
-      _copies.push_back({std::string(key), hero, info});
+      _copies.push_back({std::string(key), hero, info, noted->second});
       fighting.push_back(std::move(hero));
     }
     _team_bonus = TeamBonus::evaluate(fighting);
@@ -367,9 +396,8 @@ void BattleDriver::_place_heroes() {
   bool all_have_slots = true;
   for (const BattleUnit* hero : player_squad) {
     const LineUpCopy* copy = _copy_of_hero(hero->hero_data.hero_id);
-    auto slot = copy != nullptr ? _line_up.find(copy->key) : _line_up.end();
-    slots.push_back(slot != _line_up.end() ? slot->second : -1);
-    all_have_slots = all_have_slots && slot != _line_up.end();
+    slots.push_back(copy != nullptr ? copy->slot : -1);
+    all_have_slots = all_have_slots && copy != nullptr;
   }
   const SquadPlacement placed(player_squad);
   if (all_have_slots) {

@@ -198,7 +198,7 @@ class BattleDriver : public engine::Node {
   // A monster's record from the catalogue and the stage, for a unit of `wave`.
   PreparedMonster _prepare_monster(std::string_view monster_id, const PreparedWave& wave, int index) const;
   // The unit of a prepared record, on a provisional slot, registered with the turn loop.
-  BattleUnit* _make_monster(std::string_view monster_id, data::HeroData data, const data::MonsterDef* def, int level,
+  BattleUnit* _make_monster(std::string_view monster_id, const data::HeroData& data, const data::MonsterDef* def, int level,
                             FormationRow row, FormationLane lane);
 
   void _on_turn_started(BattleUnit* unit);
@@ -262,6 +262,7 @@ class BattleDriver : public engine::Node {
     std::string key;   // the line-up's key (a copy id, or a hero id)
     std::string hero;  // the hero it is
     CopyInfo info;
+    int slot = -1;     // its slot in the line-up
   };
   std::vector<LineUpCopy> _copies;
   // The copy a hero fights as: the last in key order that is this hero. nullptr when none.

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include "battle/battle_driver.hpp"
@@ -68,7 +69,9 @@ const RowFacts& facts_of(const HeroIdentityRow& row) {
       const std::string_view id = HeroIdentity::ROWS[i].hero_id;
       const HeroIdentityRow& row = HeroIdentity::ROWS[i];
       out[i] = {TeamRoster::details(id), TeamRoster::points_row(id) != nullptr, !TeamRoster::role_key(id).empty(),
-                HeroIdentity::node_name(row.display_name), row.display_name, row.skill_1, row.skill_2, row.skill_3};
+                HeroIdentity::node_name(row.display_name), data::HeroText::permanent(row.display_name),
+                data::HeroText::permanent(row.skill_1), data::HeroText::permanent(row.skill_2),
+                data::HeroText::permanent(row.skill_3)};
     }
     return out;
   }();
@@ -277,8 +280,8 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
 BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRow row, FormationLane lane) {
   static const PreparedWave NO_WAVE;
   const PreparedWave& wave = _wave != nullptr ? *_wave : NO_WAVE;
-  PreparedMonster prepared = _prepare_monster(monster_id, wave, wave_index);
-  return _make_monster(monster_id, std::move(prepared.record), prepared.def, wave.level, row, lane);
+  const PreparedMonster prepared = _prepare_monster(monster_id, wave, wave_index);
+  return _make_monster(monster_id, prepared.record, prepared.def, wave.level, row, lane);
 }
 
 PreparedMonster BattleDriver::_prepare_monster(std::string_view monster_id, const PreparedWave& wave, int index) const {
@@ -292,7 +295,7 @@ PreparedMonster BattleDriver::_prepare_monster(std::string_view monster_id, cons
   const bool rules_apply = _stage_active && def != nullptr && data::MonsterRules::applies(stage_id, monster_id);
   if (def != nullptr) {
     // 1. Identity.
-    data.hero_name = data::tr(def->name);
+    data.hero_name = data::HeroText::interned(data::tr(def->name));
     data.role = def->role;
     data.element = def->element;
     if (world_boss_fight && monster_id == WORLD_BOSS_ID) {
@@ -340,9 +343,9 @@ PreparedMonster BattleDriver::_prepare_monster(std::string_view monster_id, cons
     }
     // 6. Damage type and skills.
     data.damage_type = def->magic ? data::DamageType::MAGICAL : data::DamageType::PHYSICAL;
-    data.skill_1_name = data::tr(def->skill_1);
-    data.skill_2_name = data::tr(def->skill_2);
-    data.skill_3_name = def->has_skill_3() ? data::tr(def->skill_3) : std::string();
+    data.skill_1_name = data::HeroText::interned(data::tr(def->skill_1));
+    data.skill_2_name = data::HeroText::interned(data::tr(def->skill_2));
+    data.skill_3_name = def->has_skill_3() ? data::HeroText::interned(data::tr(def->skill_3)) : data::HeroText();
     data.skill_2_max_cd = def->skill_2_cd;
     data.skill_3_max_cd = def->skill_3_cd;
   } else {
@@ -351,17 +354,19 @@ PreparedMonster BattleDriver::_prepare_monster(std::string_view monster_id, cons
   return out;
 }
 
-BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, data::HeroData data, const data::MonsterDef* def,
-                                        int level, FormationRow row, FormationLane lane) {
+BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, const data::HeroData& data,
+                                        const data::MonsterDef* def, int level, FormationRow row, FormationLane lane) {
   const bool world_boss_fight = _mode == BattleMode::world_boss;
   // 5. The world boss cannot be killed: its health is the mode's, its bleeds count from its own.
   int dot_base = 0;
+  std::unique_ptr<data::HeroData> boss;  // the record as the world boss fights with it
   if (world_boss_fight) {
-    dot_base = data.base_max_hp;
+    boss = std::make_unique<data::HeroData>(data);
+    dot_base = boss->base_max_hp;
     const std::int64_t boss_hp = StageDB::dungeon.boss_hp.value_or(WORLD_BOSS_HP);
-    data.base_max_hp = static_cast<int>(std::clamp<std::int64_t>(boss_hp, 1, std::numeric_limits<int>::max()));
-    data.base_p_atk = std::max(1, rounded(data.base_p_atk * StageDB::dungeon.atk_mult.value_or(1.0)));
-    if (def != nullptr && def->magic) data.base_m_atk = data.base_p_atk;
+    boss->base_max_hp = static_cast<int>(std::clamp<std::int64_t>(boss_hp, 1, std::numeric_limits<int>::max()));
+    boss->base_p_atk = std::max(1, rounded(boss->base_p_atk * StageDB::dungeon.atk_mult.value_or(1.0)));
+    if (def != nullptr && def->magic) boss->base_m_atk = boss->base_p_atk;
   }
 
   // 7. The unit.
@@ -378,7 +383,7 @@ BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, data::HeroD
   unit->position = get_slot_position(false, row, lane);
   unit->update_depth();
   add_child(std::move(made));
-  unit->setup_unit(std::move(data));
+  unit->setup_unit(boss ? *boss : data);
 
   // 8. World boss marks.
   if (world_boss_fight) {

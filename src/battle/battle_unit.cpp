@@ -3,7 +3,9 @@
 #include "data/skill_up.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -72,7 +74,7 @@ std::string_view status_sound(Kind kind, bool lowers) {
 }
 
 struct RowPassive {
-  std::string_view hero_id;
+  KnownUnit hero;
   std::string_view entry_id;
   StatList stats;
   double amount;
@@ -80,21 +82,23 @@ struct RowPassive {
   bool chapter_scaled;
 };
 
-const RowPassive* row_passive_of(std::string_view hero_id) {
+// By the id the unit was set up with (its `KnownUnit`).
+const RowPassive* row_passive_of(KnownUnit hero) {
   static const RowPassive ROWS[] = {
-      {"aiden", "row_aura", {Stat::p_def, Stat::m_def}, BattleUnit::ROW_AURA_DEF_PCT, true, false},
-      {"lumi", "passive_lumi", {Stat::spd}, BattleUnit::PASSIVE_LUMI_SPD_PCT, true, false},
-      {"stella", "passive_stella", {Stat::p_atk, Stat::m_atk}, BattleUnit::PASSIVE_STELLA_ATK_PCT, true, false},
-      {"nerissa", "passive_nerissa", {Stat::debuff_acc}, BattleUnit::PASSIVE_NERISSA_DEBUFF_HIT, false, true},
-      {"varek", "passive_varek", {Stat::max_hp}, BattleUnit::PASSIVE_VAREK_HP_PCT, true, false},
-      {"sylvara", "passive_sylvara", {Stat::crit}, BattleUnit::PASSIVE_SYLVARA_CRIT, false, true},
-      {"orrin", "passive_orrin", {Stat::debuff_resis}, BattleUnit::PASSIVE_ORRIN_RESIS, false, true},
-      {"raina", "passive_raina", {Stat::heal_received_bonus}, BattleUnit::PASSIVE_RAINA_HEAL_PCT, false, false},
-      {"mira", "passive_mira", {Stat::shield_received_bonus}, BattleUnit::PASSIVE_MIRA_SHIELD_PCT, false, false},
-      {"eldrin", "passive_eldrin", {Stat::passive_regen_pct}, BattleUnit::PASSIVE_ELDRIN_REGEN_PCT, false, false},
+      {KnownUnit::aiden, "row_aura", {Stat::p_def, Stat::m_def}, BattleUnit::ROW_AURA_DEF_PCT, true, false},
+      {KnownUnit::lumi, "passive_lumi", {Stat::spd}, BattleUnit::PASSIVE_LUMI_SPD_PCT, true, false},
+      {KnownUnit::stella, "passive_stella", {Stat::p_atk, Stat::m_atk}, BattleUnit::PASSIVE_STELLA_ATK_PCT, true, false},
+      {KnownUnit::nerissa, "passive_nerissa", {Stat::debuff_acc}, BattleUnit::PASSIVE_NERISSA_DEBUFF_HIT, false, true},
+      {KnownUnit::varek, "passive_varek", {Stat::max_hp}, BattleUnit::PASSIVE_VAREK_HP_PCT, true, false},
+      {KnownUnit::sylvara, "passive_sylvara", {Stat::crit}, BattleUnit::PASSIVE_SYLVARA_CRIT, false, true},
+      {KnownUnit::orrin, "passive_orrin", {Stat::debuff_resis}, BattleUnit::PASSIVE_ORRIN_RESIS, false, true},
+      {KnownUnit::raina, "passive_raina", {Stat::heal_received_bonus}, BattleUnit::PASSIVE_RAINA_HEAL_PCT, false, false},
+      {KnownUnit::mira, "passive_mira", {Stat::shield_received_bonus}, BattleUnit::PASSIVE_MIRA_SHIELD_PCT, false, false},
+      {KnownUnit::eldrin, "passive_eldrin", {Stat::passive_regen_pct}, BattleUnit::PASSIVE_ELDRIN_REGEN_PCT, false, false},
   };
+  if (hero == KnownUnit::other) return nullptr;
   for (const RowPassive& r : ROWS) {
-    if (r.hero_id == hero_id) return &r;
+    if (r.hero == hero) return &r;
   }
   return nullptr;
 }
@@ -113,8 +117,30 @@ static_assert(std::size(KNOWN_UNIT_IDS) == static_cast<size_t>(KnownUnit::rift_w
 }  // namespace
 
 KnownUnit known_unit(std::string_view unit_id) {
-  for (size_t i = 0; i < std::size(KNOWN_UNIT_IDS); ++i) {
-    if (KNOWN_UNIT_IDS[i] == unit_id) return static_cast<KnownUnit>(i + 1);
+  // The ids by length, grouped once: an id is compared only with the few of its own length.
+  constexpr std::size_t LONGEST = 24;
+  struct Group {
+    std::array<std::uint8_t, std::size(KNOWN_UNIT_IDS)> index{};
+    std::size_t count = 0;
+  };
+  static_assert([] {
+    for (std::string_view id : KNOWN_UNIT_IDS) {
+      if (id.size() > LONGEST) return false;
+    }
+    return true;
+  }());
+  static const std::array<Group, LONGEST + 1> by_length = [] {
+    std::array<Group, LONGEST + 1> out{};
+    for (std::size_t i = 0; i < std::size(KNOWN_UNIT_IDS); ++i) {
+      Group& g = out[KNOWN_UNIT_IDS[i].size()];
+      g.index[g.count++] = static_cast<std::uint8_t>(i);
+    }
+    return out;
+  }();
+  if (unit_id.size() > LONGEST) return KnownUnit::other;
+  const Group& g = by_length[unit_id.size()];
+  for (std::size_t k = 0; k < g.count; ++k) {
+    if (KNOWN_UNIT_IDS[g.index[k]] == unit_id) return static_cast<KnownUnit>(g.index[k] + 1);
   }
   return KnownUnit::other;
 }
@@ -158,8 +184,18 @@ void BattleUnit::_notification(engine::Notification what) {
 
 // --- set-up and placement -------------------------------------------------------------------
 
-void BattleUnit::setup_unit(data::HeroData record) {
+void BattleUnit::setup_unit(const data::HeroData& record) {
+  hero_data = record;
+  _setup_from_record();
+}
+
+void BattleUnit::setup_unit(data::HeroData&& record) {
   hero_data = std::move(record);
+  _setup_from_record();
+}
+
+// Every number of the unit from `hero_data`, which the caller has just set.
+void BattleUnit::_setup_from_record() {
   const data::HeroData& data = hero_data;
   _has_record = true;
   _known = known_unit(data.hero_id);
@@ -630,7 +666,7 @@ void BattleUnit::_apply_aegis_guard() {
 }
 
 void BattleUnit::apply_row_passive(const UnitList& allies) {
-  const RowPassive* row = _has_record ? row_passive_of(hero_data.hero_id) : nullptr;
+  const RowPassive* row = _has_record ? row_passive_of(_known) : nullptr;
   if (row == nullptr) return;
   StatusData data;
   data.stats = row->stats;

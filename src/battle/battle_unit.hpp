@@ -130,7 +130,8 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   const StatusSet& statuses() const { return *_statuses; }
 
   // --- set-up and placement -----------------------------------------------------------------
-  void setup_unit(data::HeroData record);
+  void setup_unit(const data::HeroData& record);
+  void setup_unit(data::HeroData&& record);
   void set_grid_position(FormationRow row, FormationLane lane);
   void update_depth();
   engine::Vec2 get_body_center_global() const;
@@ -289,6 +290,7 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   void on_statuses_changed() override;
   void on_entry_removed(const StatusEntry& entry) override;
   bool hears_removal_of(const StatusEntry& entry) const override;
+  void _setup_from_record();
   void _die();
   void _end_passives();
   void _wake_check();

@@ -53,13 +53,22 @@ std::string TeamBonus::element_of(std::string_view hero_id) {
 }
 
 TeamBonusResult TeamBonus::evaluate(std::span<const std::string> hero_ids) {
+  // The catalogue never changes, so the bonus follows from the ids alone: the last line-up's
+  // is kept (a player fights with the same team again and again).
+  static std::vector<std::string> last_ids;
+  static TeamBonusResult last;
+  if (!last_ids.empty() && std::equal(hero_ids.begin(), hero_ids.end(), last_ids.begin(), last_ids.end())) {
+    return last;
+  }
   // The catalogue's element words stay where they are: no text is copied.
   boost::container::small_vector<std::string_view, 8> words;
   for (const std::string& id : hero_ids) {
     const data::HeroDetails* d = data::TeamRoster::details(id);
     words.push_back(d == nullptr ? std::string_view() : d->element);
   }
-  return evaluate_elements({words.data(), words.size()});
+  last = evaluate_elements({words.data(), words.size()});
+  last_ids.assign(hero_ids.begin(), hero_ids.end());
+  return last;
 }
 
 }  // namespace torlune::battle

@@ -20,15 +20,16 @@ enum class HeroRole : int { ATTACK = 0, DEFENSE = 1, SUPPORT = 2, CONTROL = 3 };
 
 enum class DamageType : int { PHYSICAL = 0, MAGICAL = 1 };
 
-// The texts of a record nobody has filled in, made once and shared by every such record.
+// The texts of a record nobody has filled in, made once and shared by every such record (never
+// freed: a record may be made or dropped while the program ends).
 struct HeroTextDefaults {
-  HeroText name{"Hero Name"};
-  HeroText skill_1{"Normal Attack"};
-  HeroText skill_2{"Special Skill"};
-  HeroText skill_3{"Ultimate Skill"};
+  HeroText name = HeroText::permanent("Hero Name");
+  HeroText skill_1 = HeroText::permanent("Normal Attack");
+  HeroText skill_2 = HeroText::permanent("Special Skill");
+  HeroText skill_3 = HeroText::permanent("Ultimate Skill");
 };
 inline const HeroTextDefaults& hero_text_defaults() {
-  static const HeroTextDefaults defaults;
+  static const HeroTextDefaults& defaults = *new HeroTextDefaults;
   return defaults;
 }
 

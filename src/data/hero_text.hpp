@@ -19,6 +19,20 @@ class HeroText {
   HeroText(std::string_view text) : HeroText(std::string(text)) {}
   HeroText(const char* text) : HeroText(std::string_view(text)) {}
 
+  // A text made once and never freed, for the defaults and the constant tables: copying or
+  // dropping it touches no count. Only for a bounded set of texts (each call keeps one more).
+  static HeroText permanent(std::string_view text) {
+    HeroText out;
+    if (!text.empty()) {
+      const auto* kept = new const std::string(text);  // never freed, on purpose
+      out._text = std::shared_ptr<const std::string>(std::shared_ptr<const std::string>(), kept);
+    }
+    return out;
+  }
+  // The one permanent copy of a text from a bounded set (catalogue names in either language),
+  // made the first time it is asked for; past a few thousand texts a counted copy is made.
+  static HeroText interned(std::string_view text);
+
   const std::string& str() const { return _text != nullptr ? *_text : empty_text(); }
   operator const std::string&() const { return str(); }
   operator std::string_view() const { return str(); }

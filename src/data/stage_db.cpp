@@ -102,6 +102,16 @@ const StageDB::StageRecord* StageDB::stage(std::string_view normal_id) {
     return indexed_find<STAGES, &StageRecord::id>(normal_id);
 }
 
+namespace {
+
+// The record of a stage id, a hard id's being its normal stage's (a normal id is looked up as
+// it stands, without making its base id).
+const StageDB::StageRecord* record_of(std::string_view stage_id) {
+    return StageDB::is_hard_id(stage_id) ? StageDB::stage(StageDB::base_id(stage_id)) : StageDB::stage(stage_id);
+}
+
+}  // namespace
+
 int StageDB::chapter_number(std::string_view stage_id) {
     return parse_number(stage_id.substr(0, stage_id.find('-')));
 }
@@ -145,13 +155,13 @@ std::string StageDB::team_key(std::string_view stage_id) {
 
 bool StageDB::has_stage(std::string_view stage_id) {
     if (is_dungeon(stage_id)) return !dungeon.empty();
-    return stage(base_id(stage_id)) != nullptr;
+    return record_of(stage_id) != nullptr;
 }
 
 int StageDB::wave_count(std::string_view stage_id) {
     if (is_dungeon(stage_id)) return static_cast<int>(dungeon.waves.size());
     if (const HardWaves* own = find_row(HARD_WAVES, stage_id)) return static_cast<int>(own->waves.size());
-    const StageRecord* record = stage(base_id(stage_id));
+    const StageRecord* record = record_of(stage_id);
     return record ? static_cast<int>(record->waves.size()) : 0;
 }
 
@@ -160,7 +170,7 @@ WaveDef StageDB::wave(std::string_view stage_id, int wave_index) {
     const auto index = static_cast<size_t>(wave_index);
     if (is_dungeon(stage_id)) return dungeon.waves[index];
     if (const HardWaves* own = find_row(HARD_WAVES, stage_id)) return own->waves[index].to_wave();
-    return stage(base_id(stage_id))->waves[index].to_wave();
+    return record_of(stage_id)->waves[index].to_wave();
 }
 
 std::vector<std::string> StageDB::guests(std::string_view stage_id) {
@@ -181,7 +191,7 @@ std::string StageDB::reward_hero(std::string_view stage_id) {
 
 double StageDB::lane_top(std::string_view stage_id) {
     if (is_dungeon(stage_id)) return dungeon.lane_top.value_or(LANE_TOP_DEFAULT);
-    const StageRecord* record = stage(base_id(stage_id));
+    const StageRecord* record = record_of(stage_id);
     return record ? record->lane_top : LANE_TOP_DEFAULT;
 }
 
@@ -195,7 +205,7 @@ std::optional<std::string> StageDB::background_file(
     std::string file;
     if (is_dungeon(stage_id)) {
         file = dungeon.bg.value_or("");
-    } else if (const StageRecord* record = stage(base_id(stage_id))) {
+    } else if (const StageRecord* record = record_of(stage_id)) {
         file = std::string(record->bg);
         if (!record->ch3_bg.empty() && exists && exists(record->ch3_bg)) return std::string(record->ch3_bg);
     }

@@ -151,5 +151,22 @@ TEST(TeamBonus, HeroIdsAreLookedUpInTheCatalogue) {
   EXPECT_EQ(r, (TeamBonusResult{3, "Fire", 10, 5, 0}));
 }
 
+// The last line-up's bonus is kept: another line-up, or the same ids in a shorter list, must
+// not be given it.
+TEST(TeamBonus, EachLineUpGetsItsOwnBonusWhenTheyAlternate) {
+  const std::vector<std::string> fire = {"vesper", "aiden", "orrin"};
+  const std::vector<std::string> shorter = {"vesper", "aiden"};
+  const std::vector<std::string> none;
+  const TeamBonusResult three{3, "Fire", 10, 5, 0};
+  const TeamBonusResult two{2, "Fire", 0, 0, -1};
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(TeamBonus::evaluate(fire), three);
+    EXPECT_EQ(TeamBonus::evaluate(fire), three);
+    EXPECT_EQ(TeamBonus::evaluate(shorter), two);
+    EXPECT_EQ(TeamBonus::evaluate(none), TeamBonusResult{});
+    EXPECT_EQ(TeamBonus::evaluate(fire), three);
+  }
+}
+
 }  // namespace
 }  // namespace torlune::battle

@@ -45,5 +45,29 @@ TEST(HeroText, UnfilledRecordsShareTheDefaultTexts) {
   EXPECT_TRUE(a.has_ultimate());
 }
 
+// One interned copy per text: the same text in again gives the same storage, another text (or
+// the other language's) its own; permanent texts read like any other and outlive their copies.
+TEST(HeroText, InternedTextsAreKeptOncePerText) {
+  const HeroText imp = HeroText::interned("Rift Imp");
+  const HeroText again = HeroText::interned(std::string("Rift Imp"));
+  const HeroText thai = HeroText::interned("อิมป์รอยแยก");
+  EXPECT_EQ(imp, "Rift Imp");
+  EXPECT_EQ(again.str().data(), imp.str().data());
+  EXPECT_EQ(thai, "อิมป์รอยแยก");
+  EXPECT_NE(thai.str().data(), imp.str().data());
+  EXPECT_TRUE(HeroText::interned("").empty());
+
+  HeroText copy = HeroText::permanent("Normal Attack");
+  {
+    const HeroText other = copy;  // NOLINT(performance-unnecessary-copy-initialization)
+    EXPECT_EQ(other.str().data(), copy.str().data());
+  }
+  EXPECT_EQ(copy, "Normal Attack");
+  EXPECT_EQ(copy.find("Attack"), 7u);
+  copy.clear();
+  EXPECT_TRUE(copy.empty());
+  EXPECT_TRUE(HeroText::permanent("").empty());
+}
+
 }  // namespace
 }  // namespace torlune::data
