@@ -33,8 +33,9 @@ inline void Scheduler::_recycle(Entry& e, std::uint32_t slot) {
   _free_slots.push_back(slot);
 }
 
-// The heaps are sifted by hand: the item moves into the hole once, at its final place.
-inline void Scheduler::_push(const Entry& e, std::uint32_t slot) {
+// The heaps are sifted by hand: the item moves into the hole once, at its final place. Forced
+// inline: each timer pushes once, and a call costs as much as the sift of a small heap.
+[[gnu::always_inline]] inline void Scheduler::_push(const Entry& e, std::uint32_t slot) {
   auto& heap = _heaps[static_cast<int>(e.base)];
   const HeapItem item{e.deadline, e.seq, slot};
   std::size_t i = heap.size();
