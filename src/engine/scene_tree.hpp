@@ -266,9 +266,11 @@ class SceneTree {
   // Both kinds of timer.
   template <class F>
   TimerHandle _add_timer(TimeBase base, Node* owner, double seconds, Repeat repeat, F&& fn) {
-    seconds = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
-    if (repeat == Repeat::Yes && seconds == 0) _warn_no_period(base);
-    return TimerHandle(this, _scheduler.add(base, seconds, repeat == Repeat::Yes ? seconds : 0, owner, std::forward<F>(fn)));
+    // The scheduler makes a delay that is not a finite positive number 0, and such an interval
+    // "fire once".
+    const bool repeats = repeat == Repeat::Yes;
+    if (repeats && !(seconds > 0 && seconds < Scheduler::NEVER)) _warn_no_period(base);
+    return TimerHandle(this, _scheduler.add(base, seconds, repeats ? seconds : 0, owner, std::forward<F>(fn)));
   }
   static void _warn_no_period(TimeBase base);
 
