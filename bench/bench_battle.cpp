@@ -60,8 +60,9 @@ class BenchFights {
     data::StageDB::current_stage_id = std::string(stage);
     tree.change_screen(battle::BattlePrototype::SCENE_NAME);
     tree.advance(0.0);  // the new scene replaces the last one
-    tree.run_until([this] { return driver().outcome_done(); });
-    return driver();
+    battle::BattleDriver& fight = driver();  // the scene stays until the next play()
+    tree.run_until([&fight] { return fight.outcome_done(); });
+    return fight;
   }
   battle::BattleDriver& driver() { return static_cast<battle::BattlePrototype*>(tree.current_screen())->driver(); }
 

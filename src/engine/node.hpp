@@ -181,7 +181,7 @@ class Node {
   void _kill_tasks();
   // The slot in the table behind NodeRef, taken on first use.
   std::uint32_t _ref_slot_index() { return _ref_slot != 0 ? _ref_slot : _take_ref_slot(); }
-  std::uint32_t _take_ref_slot();
+  [[gnu::noinline]] std::uint32_t _take_ref_slot();  // once per node: kept out of every reference's path
 
   // Tasks owned by this node (see task.hpp).
   struct OwnedTask {

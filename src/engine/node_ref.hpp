@@ -27,8 +27,9 @@ class NodeRef {
   NodeRef() = default;
   NodeRef(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
   // A node converts to its reference (Node or a class built on it, whose definition is in view).
+  // Inline everywhere: a node that already has its slot costs two loads.
   template <class N>
-  NodeRef(N* node) {  // NOLINT(google-explicit-constructor)
+  [[gnu::always_inline]] NodeRef(N* node) {  // NOLINT(google-explicit-constructor)
     if (node == nullptr) return;
     _slot = node->_ref_slot_index();
     _generation = detail::node_slots[_slot].generation;

@@ -10,8 +10,6 @@
 
 namespace torlune::engine {
 namespace {
-constexpr double FAST_FORWARD_FRAME = 1.0 / 60.0;  // frame length while tasks wait for frames
-constexpr std::uint64_t FAST_FORWARD_MAX_FRAMES = 50'000'000;
 constexpr int DEFERRED_ROUNDS = 100;
 constexpr std::uint32_t SPLITS_PER_FRAME = 10'000'000;
 // A deadline this close counts as inside the frame: late in a long run the real clock cannot
@@ -73,6 +71,7 @@ SceneTree::~SceneTree() {
   _tweens.clear();
   _deferred.clear();
   _input_queue.clear();
+  _work = 0;
 }
 
 // --- the node list -----------------------------------------------------------------------------
@@ -219,9 +218,10 @@ void SceneTree::step(double real_delta) {
   if (_main_queue) _stats.queued_posts = static_cast<std::uint32_t>(_main_queue->drain());
   run_resumes();
 
-  if (!_input_queue.empty()) {
+  if (_work & WORK_INPUT) {
     auto events = std::move(_input_queue);
     _input_queue.clear();
+    _set_work(WORK_INPUT, false);
     for (auto& e : events) dispatch_input(*e);
   }
 
@@ -230,27 +230,34 @@ void SceneTree::step(double real_delta) {
 
   _advance_time(real_delta);
 
-  // Tasks that asked for the next frame during an earlier frame.
-  if (!_next_frame.empty()) {
-    _next_frame_run.clear();
-    for (const FrameWait& w : _next_frame) {
-      if (w.frame < _frame) _resume_queue.push_back(w.id);
-      else _next_frame_run.push_back(w);
-    }
-    _next_frame.swap(_next_frame_run);
-    _next_frame_run.clear();
-  }
+  if (_work & WORK_NEXT_FRAME) _take_next_frame_waits();
   run_resumes();
 
-  _run_deferred();
-  _free_queued();
-  _switch_screen();
-  _free_queued();
+  if (_work & (WORK_DEFERRED | WORK_FREES | WORK_SCREEN)) _end_of_frame();
   if (!_tweens.empty()) std::erase_if(_tweens, [](const std::shared_ptr<Tween>& t) { return !t->is_valid(); });
 
   if (_draw_hook) _draw_hook(*this);
 }
 
+// Tasks that asked for the next frame during an earlier frame.
+void SceneTree::_take_next_frame_waits() {
+  _next_frame_run.clear();
+  for (const FrameWait& w : _next_frame) {
+    if (w.frame < _frame) _resume_queue.push_back(w.id);
+    else _next_frame_run.push_back(w);
+  }
+  _next_frame.swap(_next_frame_run);
+  _next_frame_run.clear();
+  _set_work(WORK_NEXT_FRAME, !_next_frame.empty());
+  _set_work(WORK_RESUMES, !_resume_queue.empty());
+}
+
+void SceneTree::_end_of_frame() {
+  if (_work & WORK_DEFERRED) _run_deferred_calls();
+  _free_queued();
+  if (_work & WORK_SCREEN) _make_pending_screen();
+  _free_queued();
+}
 
 double SceneTree::_tweens_due_in() const {
   double best = Scheduler::NEVER;
@@ -269,38 +276,15 @@ void SceneTree::_step_tween_list() {
     if (!t->is_valid()) continue;
     t->_advance_to_clock();
     ++_stats.tweens_stepped;
-    if (!_resume_queue.empty()) run_resumes();
+    run_resumes();
   }
 }
 
-double SceneTree::next_deadline_in() { return std::min(_scheduler.next_due_in(), _tween_due_in()); }
+void SceneTree::_log_fast_forward_gave_up() { core::log_error("scene tree: fast-forward gave up (frames without progress)"); }
 
-bool SceneTree::has_frame_work() const {
-  return !_resume_queue.empty() || !_next_frame.empty() || !_deferred.empty() || !_free_queue.empty() ||
-         _screen_pending || !_input_queue.empty() || (_main_queue && _main_queue->pending() > 0);
+bool SceneTree::run_until_idle(double max_seconds) {
+  return _fast_forward(static_cast<const std::function<bool()>*>(nullptr), max_seconds);
 }
-
-bool SceneTree::_fast_forward(const std::function<bool()>* done, double max_seconds) {
-  double spent = 0;
-  for (std::uint64_t frames = 0; frames < FAST_FORWARD_MAX_FRAMES; ++frames) {
-    if (done && (*done)()) return true;
-    bool work = has_frame_work();
-    double d = next_deadline_in();
-    if (!work && d == Scheduler::NEVER) return done ? (*done)() : true;
-    if (!_next_frame.empty()) d = std::min(d, FAST_FORWARD_FRAME);
-    else if (work) d = 0;
-    if (spent + d > max_seconds) {
-      step(std::max(0.0, max_seconds - spent));
-      return done ? (*done)() : false;
-    }
-    step(d);
-    spent += d;
-  }
-  core::log_error("scene tree: fast-forward gave up (frames without progress)");
-  return false;
-}
-
-bool SceneTree::run_until_idle(double max_seconds) { return _fast_forward(nullptr, max_seconds); }
 bool SceneTree::run_until(const std::function<bool()>& done, double max_seconds) {
   return _fast_forward(&done, max_seconds);
 }
@@ -342,28 +326,36 @@ void SceneTree::kill_tweens(Node* owner) {
 
 // --- deferred calls and frees ------------------------------------------------------------------
 
-void SceneTree::call_deferred(std::function<void()> fn) { _deferred.push_back(Deferred{std::move(fn), NodeRef(), false}); }
+void SceneTree::call_deferred(std::function<void()> fn) {
+  _deferred.push_back(Deferred{std::move(fn), NodeRef(), false});
+  _work |= WORK_DEFERRED;
+}
 
 void SceneTree::call_deferred(Node* owner, std::function<void()> fn) {
   _deferred.push_back(Deferred{std::move(fn), NodeRef(owner), owner != nullptr});
+  _work |= WORK_DEFERRED;
 }
 
 void SceneTree::_run_deferred_calls() {
   for (int round = 0; round < DEFERRED_ROUNDS && !_deferred.empty(); ++round) {
     _deferred_run.swap(_deferred);
+    _set_work(WORK_DEFERRED, false);  // _deferred holds what the calls queue meanwhile
     for (std::size_t i = 0; i < _deferred_run.size(); ++i) {
       Deferred& d = _deferred_run[i];
       if (d.owned && !d.owner.alive()) continue;
       d.fn();
       ++_stats.deferred_calls;
-      if (!_resume_queue.empty()) run_resumes();
+      run_resumes();
     }
     _deferred_run.clear();
   }
   if (!_deferred.empty()) core::log_warn("scene tree: deferred calls keep queueing more; the rest run next frame");
 }
 
-void SceneTree::_queue_free(Node* node) { _free_queue.push_back(NodeRef(node)); }
+void SceneTree::_queue_free(Node* node) {
+  _free_queue.push_back(NodeRef(node));
+  _work |= WORK_FREES;
+}
 
 void SceneTree::_free_queued_nodes() {
   // Frees may queue more (a predelete hook): those go in the next round. The two buffers swap,
@@ -371,6 +363,7 @@ void SceneTree::_free_queued_nodes() {
   std::vector<NodeRef>& batch = _free_run;
   while (!_free_queue.empty()) {
     batch.swap(_free_queue);
+    _set_work(WORK_FREES, false);  // _free_queue holds what the frees queue meanwhile
     for (const NodeRef& ref : batch) {
       Node* n = ref.get();
       if (!n) continue;  // already gone with an ancestor
@@ -436,7 +429,7 @@ bool SceneTree::change_screen(std::string_view name) {
     core::log_error("change_screen: no screen named '" + std::string(name) + "'");
     return false;
   }
-  _screen_pending = true;
+  _work |= WORK_SCREEN;
   _pending_screen_name = std::string(name);
   _pending_screen.reset();
   // The old screen is on its way out: like queue_free, its timers, tasks and slots stop now.
@@ -446,14 +439,14 @@ bool SceneTree::change_screen(std::string_view name) {
 
 void SceneTree::change_screen_to(std::unique_ptr<Node> screen) {
   if (!screen) return;
-  _screen_pending = true;
+  _work |= WORK_SCREEN;
   _pending_screen_name = screen->name();
   _pending_screen = std::move(screen);
   if (Node* old = _current_screen.get()) old->_mark_dying();
 }
 
 void SceneTree::_make_pending_screen() {
-  _screen_pending = false;
+  _set_work(WORK_SCREEN, false);
   std::unique_ptr<Node> next = std::move(_pending_screen);
   std::string name = std::move(_pending_screen_name);
   _pending_screen_name.clear();
@@ -511,7 +504,9 @@ void SceneTree::call_group(std::string_view group, const std::function<void(Node
 // --- input -----------------------------------------------------------------------------------
 
 void SceneTree::push_input(std::unique_ptr<InputEvent> event) {
-  if (event) _input_queue.push_back(std::move(event));
+  if (!event) return;
+  _input_queue.push_back(std::move(event));
+  _work |= WORK_INPUT;
 }
 
 bool SceneTree::dispatch_input(InputEvent& event) {
@@ -560,12 +555,15 @@ detail::WakeId SceneTree::make_wake(std::coroutine_handle<> h, Node* owner) {
 }
 
 void SceneTree::schedule_wake(detail::WakeId id) {
-  if (id.valid() && id.slot < _wakes.size() && _wakes[id.slot].used && _wakes[id.slot].gen == id.gen)
-    _resume_queue.push_back(id);
+  if (!id.valid() || id.slot >= _wakes.size() || !_wakes[id.slot].used || _wakes[id.slot].gen != id.gen) return;
+  _resume_queue.push_back(id);
+  _work |= WORK_RESUMES;
 }
 
 void SceneTree::wake_next_frame(detail::WakeId id) {
-  if (id.valid()) _next_frame.push_back(FrameWait{id, _frame});
+  if (!id.valid()) return;
+  _next_frame.push_back(FrameWait{id, _frame});
+  _work |= WORK_NEXT_FRAME;
 }
 
 void SceneTree::release_wake(detail::WakeId id) {
@@ -598,6 +596,7 @@ void SceneTree::_run_resumes() {
     }
     _resume_run.clear();
   }
+  _set_work(WORK_RESUMES, false);
   _resuming = false;
 }
 

@@ -17,6 +17,7 @@
 // The manual clock: tests and headless runs call `advance(seconds)` (one frame of that length,
 // exact in deadline order) and `run_until_idle()` / `run_until(done)`, which jump from deadline
 // to deadline, so a headless fight runs in milliseconds. Nothing here reads the wall clock.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -32,10 +33,7 @@
 #include "engine/scheduler.hpp"
 #include "engine/signal.hpp"
 #include "engine/waker.hpp"
-
-namespace torlune::platform {
-class MainQueue;
-}
+#include "platform/main_queue.hpp"
 
 namespace torlune::engine {
 
@@ -96,11 +94,16 @@ class SceneTree {
   bool run_until_idle(double max_seconds = 3600.0);
   // Fast-forward until `done()` holds (checked after every frame). False on time-out.
   bool run_until(const std::function<bool()>& done, double max_seconds = 3600.0);
+  // The same for any callable, called in place (no std::function in between).
+  template <class F>
+  bool run_until(F&& done, double max_seconds = 3600.0) {
+    return _fast_forward(&done, max_seconds);
+  }
   // Real seconds until the next timer deadline or tween step (infinity when none).
-  double next_deadline_in();
+  double next_deadline_in() { return std::min(_scheduler.next_due_in(), _tween_due_in()); }
   // Something will happen on the next frame whatever the clock says (deferred calls, frees,
   // resumes, a screen change, tasks waiting for the next frame).
-  bool has_frame_work() const;
+  bool has_frame_work() const { return _work != 0 || (_main_queue && _main_queue->pending() > 0); }
   std::uint64_t frame() const { return _stats.frame; }
   const FrameStats& stats() const { return _stats; }
   // Which MainQueue to drain (tests may give their own; default the process-wide one).
@@ -198,7 +201,7 @@ class SceneTree {
   void wake_next_frame(detail::WakeId id);
   // Resumes every scheduled task; the tree calls it at each safe point of the frame.
   void run_resumes() {
-    if (!_resume_queue.empty() && !_resuming) _run_resumes();
+    if ((_work & WORK_RESUMES) && !_resuming) _run_resumes();
   }
 
  private:
@@ -216,6 +219,19 @@ class SceneTree {
     NodeRef owner;
     bool owned = false;
   };
+  // What waits for a phase of the frame: one bit per queue, set exactly while that queue holds
+  // something, so a frame with nothing queued (the usual fast-forward frame) tests one byte.
+  enum WorkBit : std::uint8_t {
+    WORK_RESUMES = 1,     // _resume_queue
+    WORK_NEXT_FRAME = 2,  // _next_frame
+    WORK_DEFERRED = 4,    // _deferred
+    WORK_FREES = 8,       // _free_queue
+    WORK_SCREEN = 16,     // a screen change is pending
+    WORK_INPUT = 32,      // _input_queue
+  };
+  void _set_work(WorkBit bit, bool on) { _work = static_cast<std::uint8_t>(on ? _work | bit : _work & ~bit); }
+  static constexpr double FAST_FORWARD_FRAME = 1.0 / 60.0;  // frame length while tasks wait for frames
+  static constexpr std::uint64_t FAST_FORWARD_MAX_FRAMES = 50'000'000;
 
   void _node_entered(Node* node);
   void _node_exited(Node* node);
@@ -237,26 +253,24 @@ class SceneTree {
     if (!_tweens.empty()) _step_tween_list();
   }
   void _step_tween_list();
-  void _run_deferred() {
-    if (!_deferred.empty()) _run_deferred_calls();
-  }
   void _run_deferred_calls();
   void _free_queued() {
-    if (!_free_queue.empty()) _free_queued_nodes();
+    if (_work & WORK_FREES) _free_queued_nodes();
   }
   void _free_queued_nodes();
-  void _switch_screen() {
-    if (_screen_pending) _make_pending_screen();
-  }
   void _make_pending_screen();
+  void _end_of_frame();  // deferred calls, frees, the screen change
+  void _take_next_frame_waits();
   void _queue_free(Node* node);
   void _run_resumes();
   // Both kinds of timer.
   template <class F>
   TimerHandle _add_timer(TimeBase base, Node* owner, double seconds, Repeat repeat, F&& fn) {
-    seconds = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
-    if (repeat == Repeat::Yes && seconds == 0) _warn_no_period(base);
-    return TimerHandle(this, _scheduler.add(base, seconds, repeat == Repeat::Yes ? seconds : 0, owner, std::forward<F>(fn)));
+    // The scheduler makes a delay that is not a finite positive number 0, and such an interval
+    // "fire once".
+    const bool repeats = repeat == Repeat::Yes;
+    if (repeats && !(seconds > 0 && seconds < Scheduler::NEVER)) _warn_no_period(base);
+    return TimerHandle(this, _scheduler.add(base, seconds, repeats ? seconds : 0, owner, std::forward<F>(fn)));
   }
   static void _warn_no_period(TimeBase base);
 
@@ -305,7 +319,6 @@ class SceneTree {
   std::map<std::string, ScreenFactory, std::less<>> _screens;
   NodeRef _current_screen;
   std::string _current_screen_name;
-  bool _screen_pending = false;
   std::string _pending_screen_name;
   std::unique_ptr<Node> _pending_screen;
 
@@ -318,8 +331,30 @@ class SceneTree {
   int _exit_code = 0;
   bool _destroying = false;
   bool _in_step = false;
+  std::uint8_t _work = 0;  // WorkBit
 
-  bool _fast_forward(const std::function<bool()>* done, double max_seconds);
+  // Fast-forward frames until `done()` holds (null: until idle) or `max_seconds` passed.
+  template <class Done>
+  bool _fast_forward(Done* done, double max_seconds) {
+    double spent = 0;
+    for (std::uint64_t frames = 0; frames < FAST_FORWARD_MAX_FRAMES; ++frames) {
+      if (done && (*done)()) return true;
+      bool work = has_frame_work();
+      double d = next_deadline_in();
+      if (!work && d == Scheduler::NEVER) return done ? (*done)() : true;
+      if (_work & WORK_NEXT_FRAME) d = std::min(d, FAST_FORWARD_FRAME);
+      else if (work) d = 0;
+      if (spent + d > max_seconds) {
+        step(std::max(0.0, max_seconds - spent));
+        return done ? (*done)() : false;
+      }
+      step(d);
+      spent += d;
+    }
+    _log_fast_forward_gave_up();
+    return false;
+  }
+  static void _log_fast_forward_gave_up();
 };
 
 // Free forms, for code inside nodes: `add_timer(this, 6.0, Repeat::Yes, [this] { _tick(); });`

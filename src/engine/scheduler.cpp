@@ -7,16 +7,12 @@
 
 namespace torlune::engine {
 
-// The slot and heap helpers are used only here; inline, they cost a timer a few calls less.
-inline std::uint32_t Scheduler::_alloc() {
-  if (!_free_slots.empty()) {
-    std::uint32_t s = _free_slots.back();
-    _free_slots.pop_back();
-    return s;
-  }
+std::uint32_t Scheduler::_grow() {
   if (_slots == _chunks.size() * CHUNK) _chunks.push_back(std::make_unique<Chunk>());
   return _slots++;
 }
+
+// The slot helpers are used only here; inline, they cost a timer a few calls less.
 
 inline void Scheduler::_free(Entry& e, std::uint32_t slot) {
   e.used = false;
@@ -31,21 +27,6 @@ inline void Scheduler::_recycle(Entry& e, std::uint32_t slot) {
   e.fn.reset();
   e.owner.reset();
   _free_slots.push_back(slot);
-}
-
-// The heaps are sifted by hand: the item moves into the hole once, at its final place.
-inline void Scheduler::_push(const Entry& e, std::uint32_t slot) {
-  auto& heap = _heaps[static_cast<int>(e.base)];
-  const HeapItem item{e.deadline, e.seq, slot};
-  std::size_t i = heap.size();
-  heap.push_back(item);
-  while (i > 0) {
-    std::size_t parent = (i - 1) / 2;
-    if (!_before(item, heap[parent])) break;
-    heap[i] = heap[parent];
-    i = parent;
-  }
-  heap[i] = item;
 }
 
 // Takes the top item out: the last one moves down from the top's place.
@@ -67,38 +48,11 @@ inline void Scheduler::_pop(int base) {
   heap[i] = last;
 }
 
-namespace {
-double sane_delay(double v) { return v >= 0 && v < Scheduler::NEVER ? v : 0; }  // NaN, negative, infinite: 0
-}  // namespace
-
-std::uint32_t Scheduler::_open(TimeBase base, double delay, double interval, Node* owner) {
-  std::uint32_t slot = _alloc();
-  Entry& e = _entry(slot);
-  if (owner) e.owner = NodeRef(owner);
-  e.base = base;
-  e.deadline = now(base) + sane_delay(delay);
-  e.interval = interval > 0 && interval < NEVER ? interval : 0;
-  e.seq = ++_seq;
-  e.used = true;
-  ++_live;
-  _due_known = false;
-  _push(e, slot);
-  return slot;
-}
-
 Scheduler::Id Scheduler::add_resume(TimeBase base, double delay, std::coroutine_handle<> h, Node* owner) {
-  std::uint32_t slot = _alloc();
+  const std::uint32_t slot = _open(base, delay, 0, static_cast<Node*>(nullptr));
   Entry& e = _entry(slot);
   e.resume = h;
   e.task_owner = owner;
-  e.base = base;
-  e.deadline = now(base) + sane_delay(delay);
-  e.interval = 0;
-  e.seq = ++_seq;
-  e.used = true;
-  ++_live;
-  _due_known = false;
-  _push(e, slot);
   return Id{slot, e.gen};
 }
 

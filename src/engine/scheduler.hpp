@@ -138,18 +138,76 @@ class Scheduler {
   static bool _before(const HeapItem& a, const HeapItem& b) {
     return a.deadline < b.deadline || (a.deadline == b.deadline && a.seq < b.seq);
   }
+  // The items of one clock's heap, in room that only grows: a push is a store (with growing out
+  // of line), where a vector's push_back would be a call in each of the many places a timer is
+  // added from.
+  class HeapItems {
+   public:
+    bool empty() const { return _n == 0; }
+    std::size_t size() const { return _n; }
+    HeapItem& operator[](std::size_t i) { return _room[i]; }
+    HeapItem& front() { return _room[0]; }
+    HeapItem& back() { return _room[_n - 1]; }
+    void push_back(const HeapItem& item) {
+      if (_n == _room.size()) _grow();
+      _room[_n++] = item;
+    }
+    void pop_back() { --_n; }
+
+   private:
+    [[gnu::noinline]] void _grow() { _room.resize(_room.empty() ? 16 : 2 * _room.size()); }
+    std::vector<HeapItem> _room;
+    std::size_t _n = 0;
+  };
   static constexpr std::uint32_t CHUNK_BITS = 6;
   static constexpr std::uint32_t CHUNK = 1u << CHUNK_BITS;
   using Chunk = std::array<Entry, CHUNK>;
 
   Entry& _entry(std::uint32_t slot) { return (*_chunks[slot >> CHUNK_BITS])[slot & (CHUNK - 1)]; }
   const Entry& _entry(std::uint32_t slot) const { return (*_chunks[slot >> CHUNK_BITS])[slot & (CHUNK - 1)]; }
-  std::uint32_t _alloc();
-  // The slot of a new timer entry, queued, its callback still empty.
-  std::uint32_t _open(TimeBase base, double delay, double interval, Node* owner);
+  std::uint32_t _alloc() {
+    if (!_free_slots.empty()) {
+      std::uint32_t s = _free_slots.back();
+      _free_slots.pop_back();
+      return s;
+    }
+    return _grow();
+  }
+  std::uint32_t _grow();  // a slot never handed out before
+  // The slot of a new entry, queued, its callback still empty. Inline in every add(): a timer
+  // is opened once per step of a fight, and the call cost as much as half of the work. A
+  // template so that Node (whose slot the owner's reference reads) is needed only where it is used.
+  template <class N>
+  [[gnu::always_inline]] std::uint32_t _open(TimeBase base, double delay, double interval, N* owner) {
+    const std::uint32_t slot = _alloc();
+    Entry& e = _entry(slot);
+    if (owner) e.owner = NodeRef(owner);
+    e.base = base;
+    e.deadline = now(base) + (delay >= 0 && delay < NEVER ? delay : 0);  // NaN, negative, infinite: 0
+    e.interval = interval > 0 && interval < NEVER ? interval : 0;
+    e.seq = ++_seq;
+    e.used = true;
+    ++_live;
+    _due_known = false;
+    _push(e, slot);
+    return slot;
+  }
   void _free(Entry& e, std::uint32_t slot);
   void _recycle(Entry& e, std::uint32_t slot);
-  void _push(const Entry& e, std::uint32_t slot);
+  // The heaps are sifted by hand: the item moves into the hole once, at its final place.
+  [[gnu::always_inline]] void _push(const Entry& e, std::uint32_t slot) {
+    auto& heap = _heaps[static_cast<int>(e.base)];
+    const HeapItem item{e.deadline, e.seq, slot};
+    std::size_t i = heap.size();
+    heap.push_back(item);
+    while (i > 0) {
+      std::size_t parent = (i - 1) / 2;
+      if (!_before(item, heap[parent])) break;
+      heap[i] = heap[parent];
+      i = parent;
+    }
+    heap[i] = item;
+  }
   void _pop(int base);
   // The live top of a heap or null. Cancelled entries leave stale items behind; only a heap that
   // holds some needs its top checked (and popped while stale).
@@ -167,7 +225,7 @@ class Scheduler {
   std::vector<std::unique_ptr<Chunk>> _chunks;  // stable addresses: a callback may add entries while it runs
   std::uint32_t _slots = 0;                     // slots handed out so far
   std::vector<std::uint32_t> _free_slots;
-  std::vector<HeapItem> _heaps[3];
+  HeapItems _heaps[3];
   std::uint32_t _stale[3] = {0, 0, 0};  // items of cancelled entries still in each heap
   double _now[3] = {0, 0, 0};
   double _due = NEVER;  // next_due_in's answer while _due_known

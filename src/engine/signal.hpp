@@ -129,9 +129,10 @@ class Signal {
 
   template <class... A>
   [[gnu::always_inline]] void emit(A&&... args) {
-    // With no slot nothing runs (an emission only moves over the slots connected during one).
+    // With no slot nothing runs. `pending` needs no look: it fills only during an emission, and
+    // `slots` loses entries only between emissions, so while `pending` holds some, `slots` does too.
     // Kept inline: hot loops emit to signals that mostly nobody hears.
-    if (_s && !(_s->slots.empty() && _s->pending.empty())) _emit(args...);
+    if (_s && !_s->slots.empty()) _emit(args...);
   }
 
   // Live connections (owners alive, not disconnected).

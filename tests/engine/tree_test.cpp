@@ -242,3 +242,66 @@ TEST(InputRouting, QueuedEventsAreRoutedInTheFrame) {
   EXPECT_EQ(seen, std::vector<Vec2>{Vec2(7, 8)});
   EXPECT_EQ(h.tree.stats().input_events, 1u);
 }
+
+namespace {
+Task wait_frame(Node* n, int* resumed) {
+  co_await next_frame(n);
+  ++*resumed;
+}
+Task wait_signal(Signal<>* s, int* resumed) {
+  co_await *s;
+  ++*resumed;
+}
+}  // namespace
+
+// has_frame_work() keeps one bit per frame queue; each kind of queued work must show until the
+// frame has run it (work queued again inside its own phase runs in that phase too), and no more.
+TEST(FrameWork, ShowsEachQueueUntilItsPhaseRan) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessTree&, Node*, int*)> queue;
+    int frames;  // frames until the queue is empty again
+  };
+  Signal<> poke;
+  const std::vector<Case> cases = {
+      {"deferred call", [](HeadlessTree& h, Node*, int* ran) { h.tree.call_deferred([ran] { ++*ran; }); }, 1},
+      {"deferred call queueing another",
+       [](HeadlessTree& h, Node* n, int* ran) {
+         n->call_deferred([&h, ran] { h.tree.call_deferred([ran] { ++*ran; }); });
+       },
+       1},
+      {"queue_free", [](HeadlessTree&, Node* n, int* ran) { n->queue_free(), ++*ran; }, 1},
+      {"screen change", [](HeadlessTree& h, Node*, int* ran) { h.tree.change_screen("Plain"), ++*ran; }, 1},
+      {"queued input",
+       [](HeadlessTree& h, Node*, int* ran) {
+         h.tree.push_input(std::make_unique<PointerWheelEvent>());
+         ++*ran;
+       },
+       1},
+      {"task waiting for the next frame", [](HeadlessTree&, Node* n, int* ran) { start(n, wait_frame(n, ran)); }, 1},
+      {"task woken by a signal",
+       [&poke](HeadlessTree&, Node* n, int* ran) {
+         start(n, wait_signal(&poke, ran));
+         poke.emit();
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    HeadlessTree h;
+    h.tree.register_screen("Plain", [] { return std::make_unique<Node>(); });
+    h.frame();
+    Node* n = h.add<Node>("Worker");
+    h.frame();
+    ASSERT_FALSE(h.tree.has_frame_work()) << c.name;
+    int ran = 0;
+    c.queue(h, n, &ran);
+    EXPECT_TRUE(h.tree.has_frame_work()) << c.name;
+    for (int i = 0; i < c.frames; ++i) h.frame();
+    EXPECT_FALSE(h.tree.has_frame_work()) << c.name;
+    EXPECT_EQ(ran, 1) << c.name;
+    // Nothing left over for a fast-forward either: it ends at once without a frame.
+    const std::uint64_t frame = h.tree.frame();
+    EXPECT_TRUE(h.run_until_idle());
+    EXPECT_EQ(h.tree.frame(), frame) << c.name;
+  }
+}
