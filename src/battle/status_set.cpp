@@ -458,11 +458,11 @@ int StatusSet::drop_passives_of(const CombatStats* source) {
   return n;
 }
 
-std::string StatusSet::cleanse_one() {
+StatusText StatusSet::cleanse_one() {
   for (size_t i = 0; i < _entries.size(); ++i) {
     if (!_entries[i].debuff) continue;
     const StatusEntry& e = _entries[i];
-    std::string word(e.data.abbr.empty() ? meta(e.kind).abbr : e.data.abbr.view());
+    StatusText word = e.data.abbr.empty() ? StatusText(meta(e.kind).abbr) : e.data.abbr;
     _remove_at(i, true);
     _changed();
     return word;

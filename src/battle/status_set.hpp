@@ -212,7 +212,8 @@ class StatusSet {
   void drop_kind(Kind kind);
   // Removes every entry placed by `source` whose data says passive, announced; the number removed.
   int drop_passives_of(const CombatStats* source);
-  std::string cleanse_one();
+  // Removes the first debuff, announced; its badge word (empty: none).
+  StatusText cleanse_one();
   int cleanse_all(int immunity_turns = 0);
   // The hit questions answer at once when the set holds nothing of the kind (most hits).
   int reduce_damage(int damage) const { return holds(Kind::DAMAGE_REDUCTION) ? _reduce_damage(damage) : damage; }
