@@ -83,17 +83,8 @@ std::string_view to_text(ApplyResult r) {
 
 const KindMeta& StatusSet::meta(Kind k) { return META[static_cast<size_t>(k)]; }
 
-namespace {
-
-// Room every set starts with: a unit seldom carries more statuses at once.
-constexpr std::size_t ENTRY_ROOM = 8;
-
-}  // namespace
-
 StatusSet::StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener)
-    : _unit(bearer), _rng(&rng), _listener(listener) {
-  _entries.reserve(ENTRY_ROOM);
-}
+    : _unit(bearer), _rng(&rng), _listener(listener) {}
 
 StatusSet::~StatusSet() {
   _set_kinds(0);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <boost/container/small_vector.hpp>
-#include <boost/container/vector.hpp>
 
 #include "battle/combat_stats.hpp"
 #include "battle/rgb.hpp"
@@ -107,9 +106,10 @@ struct StatusEntry {
   StatusData data;
 };
 static_assert(sizeof(void*) != 8 || sizeof(StatusEntry) == 256, "an entry's fields no longer fill 256 bytes");
-// A set's entries. Adding one is made in place without a call while there is room (the set
-// starts with room for the usual few).
-using StatusEntries = boost::container::vector<StatusEntry>;
+// A set's entries, held in the set itself up to the few a unit seldom goes beyond (a set then
+// costs no allocation). Adding one is made in place without a call while there is room.
+inline constexpr std::size_t STATUS_ENTRY_ROOM = 8;
+using StatusEntries = boost::container::small_vector<StatusEntry, STATUS_ENTRY_ROOM>;
 
 struct StatusBadge {
   int kind = 0;
