@@ -92,8 +92,8 @@ struct StatusData {
 };
 
 // What the turn hooks read of every entry comes first. The set's own marks fill the gaps of that
-// head, so an entry is 256 bytes: it is copied whole as it is made and moved as one ahead of it
-// goes, and the list finds its length with a shift.
+// head, so an entry is 256 bytes: it is copied whole as it is made and moved up whole when one
+// ahead of it goes, and the list finds its length with a shift.
 struct StatusEntry {
   Kind kind = Kind::STUN;
   bool debuff = false;
