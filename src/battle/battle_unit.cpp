@@ -265,7 +265,9 @@ void BattleUnit::on_turn_start() {
     heal(rounded(max_hp * passive_regen_pct));
     _fx("regen_tick");
   }
-  if (is_alive && _statuses->has(Kind::REGEN)) {
+  // Most units start most turns holding nothing that acts then.
+  const bool statuses_act = is_alive && _statuses->acts_at_turn_start();
+  if (statuses_act && _statuses->has(Kind::REGEN)) {
     CombatStats* source = _statuses->regen_source();
     const UnitRef source_ref(source);
     const int amount = _statuses->tick_regen();
@@ -278,6 +280,7 @@ void BattleUnit::on_turn_start() {
     }
   }
   skip_reason = {};
+  if (!statuses_act) return;
   if (is_alive) {
     const DotHits hits = _statuses->tick_dots();
     for (const DotHit& hit : hits) {

@@ -167,7 +167,7 @@ class BattleUnit : public engine::Node, public CombatStats, public KitConstants,
   UnitList _get_opponent_units() const;
   UnitList _get_cleave_targets(const BattleUnit& main_target) const;
   bool has_debuff() const { return _statuses->has_debuff(); }
-  std::string cleanse_one_debuff() { return _statuses->cleanse_one(); }
+  StatusText cleanse_one_debuff() { return _statuses->cleanse_one(); }
 
   bool is_hero(std::string_view hero_id) const { return _has_record && hero_data.hero_id == hero_id; }
   // Which of the units with rules of their own this is, fixed when the record is set up.

@@ -34,7 +34,9 @@ constexpr std::array<KindMeta, KIND_COUNT> META = {{
 
 bool stat_change_lowers(const StatusData& d) { return d.flat.value_or(0.0) < 0.0 || d.pct.value_or(0.0) < 0.0; }
 
-StatList stats_of(const StatusData& d) { return d.stats.empty() ? StatList{Stat::p_atk} : d.stats; }
+constexpr StatList P_ATK_ONLY{Stat::p_atk};
+
+const StatList& stats_of(const StatusData& d) { return d.stats.empty() ? P_ATK_ONLY : d.stats; }
 
 double floor_of(Stat s) { return s == Stat::spd ? 1.0 : 0.0; }
 
@@ -59,14 +61,6 @@ const StatusText& stat_change_abbr(Stat first, bool lowers) {
 
 }  // namespace
 
-StatList::StatList(std::initializer_list<Stat> stats) {
-  for (Stat s : stats) push_back(s);
-}
-
-void StatList::push_back(Stat s) {
-  if (_n < _v.size()) _v[_n++] = s;
-}
-
 bool StatList::operator==(const StatList& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
 
 StatusData StatusData::stat_change(StatList stats, double pct, double flat) {
@@ -89,17 +83,8 @@ std::string_view to_text(ApplyResult r) {
 
 const KindMeta& StatusSet::meta(Kind k) { return META[static_cast<size_t>(k)]; }
 
-namespace {
-
-// Room every set starts with: a unit seldom carries more statuses at once.
-constexpr std::size_t ENTRY_ROOM = 8;
-
-}  // namespace
-
 StatusSet::StatusSet(CombatStats* bearer, core::Rng& rng, Listener* listener)
-    : _unit(bearer), _rng(&rng), _listener(listener) {
-  _entries.reserve(ENTRY_ROOM);
-}
+    : _unit(bearer), _rng(&rng), _listener(listener) {}
 
 StatusSet::~StatusSet() {
   _set_kinds(0);
@@ -218,12 +203,12 @@ void StatusSet::_apply_change(StatusEntry& e) {
     _unit->set_stat(s, value + change);
     e.data.deltas[i] = change;
   }
-  e.data.has_deltas = true;
+  e.has_deltas = true;
 }
 
 void StatusSet::_revert_change(StatusEntry& e) {
-  if (!e.data.has_deltas) return;
-  e.data.has_deltas = false;
+  if (!e.has_deltas) return;
+  e.has_deltas = false;
   if (_unit == nullptr) return;
   const StatList stats = stats_of(e.data);
   for (size_t i = 0; i < stats.size(); ++i) {
@@ -251,10 +236,13 @@ void StatusSet::_erase_at(size_t index) {
     // The last entry: nothing moves, and its kind stays held only when an earlier entry has it.
     const Kind kind = _entries.back().kind;
     _entries.pop_back();
-    if (_first[static_cast<size_t>(kind)] == index) _set_kinds(_kinds & ~bit(kind));
+    if (_first[static_cast<size_t>(kind)] == index) _note_gone(kind);
     return;
   }
-  _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
+  // The few entries behind it move up one by one: each is a fixed-size copy done in place,
+  // cheaper than a general move of the block for the handful a set holds.
+  for (size_t i = index + 1; i < _entries.size(); ++i) _entries[i - 1] = _entries[i];
+  _entries.pop_back();
   std::uint32_t kinds = 0;
   for (size_t i = _entries.size(); i-- > 0;) {
     const Kind k = _entries[i].kind;
@@ -284,7 +272,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
   // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
   auto add = [&](const StatusData& d) __attribute__((always_inline)) -> StatusEntry& {
     _note_added(kind);
-    return _entries.emplace_back(kind, debuff, turns, serial, UnitRef(source), key, d);
+    return _entries.emplace_back(kind, debuff, false, turns, serial, UnitRef(source), 0, key, d);
   };
   // The entry of the key made afresh from `d` at the end of the list. When it is the last entry
   // already it is overwritten where it is (the same as taking it out and adding it again).
@@ -319,7 +307,7 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
         StatusEntry& e = add(data);
         e.data.stacks = 1;
         e.data.pct_sum = pct;
-        e.data.wait = 1;
+        e.wait = 1;
       }
       break;
     }
@@ -347,13 +335,12 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
         StatusEntry& e = add(data);
         e.data.power = power;
         e.data.stacks = 1;
-        e.data.wait = 1;
+        e.wait = 1;
       }
       break;
     }
     case Kind::STAT_MOD: {
       StatusEntry& e = renew(data);
-      e.data.has_deltas = false;
       if (e.data.abbr.empty()) e.data.abbr = stat_change_abbr(stats_of(e.data)[0], debuff);
       _apply_change(e);
       break;
@@ -433,7 +420,8 @@ int StatusSet::_remove_if(Pred pick) {
 template <class Pred>
 void StatusSet::_count_down_if(Pred pick) {
   bool counted = false;
-  for (size_t i = 0; i < _entries.size();) {
+  // The length is looked at again only after a removal (whose listener may change the list).
+  for (size_t i = 0, n = _entries.size(); i < n;) {
     StatusEntry& e = _entries[i];
     if (!pick(e)) {
       ++i;
@@ -442,6 +430,7 @@ void StatusSet::_count_down_if(Pred pick) {
     counted = true;
     if (--e.turns <= 0) {
       _remove_at(i, true);
+      n = _entries.size();
     } else {
       ++i;
     }
@@ -460,11 +449,11 @@ int StatusSet::drop_passives_of(const CombatStats* source) {
   return n;
 }
 
-std::string StatusSet::cleanse_one() {
+StatusText StatusSet::cleanse_one() {
   for (size_t i = 0; i < _entries.size(); ++i) {
     if (!_entries[i].debuff) continue;
     const StatusEntry& e = _entries[i];
-    std::string word(e.data.abbr.empty() ? meta(e.kind).abbr : e.data.abbr.view());
+    StatusText word = e.data.abbr.empty() ? StatusText(meta(e.kind).abbr) : e.data.abbr;
     _remove_at(i, true);
     _changed();
     return word;
@@ -556,22 +545,22 @@ DotHits StatusSet::_tick_dots() {
   DotHits hits;
   for (StatusEntry& e : _entries) {
     if (!is_dot(e.kind)) continue;
-    if (--e.data.wait > 0) continue;
+    if (--e.wait > 0) continue;
     DotHit h;
     h.source = e.source;
     if (e.kind == Kind::BLEED) {
       const int base = _unit == nullptr ? 0 : (_unit->dot_hp_base > 0 ? _unit->dot_hp_base : _unit->max_hp);
       h.amount = std::max(1, rounded(base * e.data.pct_sum));
       h.kind = "BLD";
-      e.data.wait = BLEED_INTERVAL;
+      e.wait = BLEED_INTERVAL;
     } else if (e.kind == Kind::POISON) {
       h.amount = e.data.power.value_or(1);
       h.kind = "PSN";
-      e.data.wait = POISON_INTERVAL;
+      e.wait = POISON_INTERVAL;
     } else {
       h.amount = e.data.power.value_or(1);
       h.kind = "BRN";
-      e.data.wait = BURN_INTERVAL;
+      e.wait = BURN_INTERVAL;
     }
     hits.push_back(std::move(h));
   }

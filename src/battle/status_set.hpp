@@ -42,9 +42,13 @@ struct KindMeta {
 // Up to four statistics of one stat change, in the order given.
 class StatList {
  public:
-  StatList() = default;
-  StatList(std::initializer_list<Stat> stats);
-  void push_back(Stat s);
+  constexpr StatList() = default;
+  constexpr StatList(std::initializer_list<Stat> stats) {
+    for (Stat s : stats) push_back(s);
+  }
+  constexpr void push_back(Stat s) {
+    if (_n < _v.size()) _v[_n++] = s;
+  }
   size_t size() const { return _n; }
   bool empty() const { return _n == 0; }
   Stat operator[](size_t i) const { return _v[i]; }
@@ -73,14 +77,12 @@ struct StatusData {
 
   // Kept by the set.
   double pct_sum = 0.0;  // BLEED
-  std::array<double, 4> deltas{};
-  int stacks = 1;
-  int wait = 0;          // BLEED, POISON, BURN: turn starts until the next tick
+  std::array<double, 4> deltas{};  // STAT_MOD: what each stat was changed by
 
   StatList stats;        // STAT_MOD: changed stats; empty means p_atk
+  std::uint8_t stacks = 1;  // kept by the set: at most BLEED_MAX_STACKS / DOT_MAX_STACKS
   bool hidden = false;   // no word, no sound, no badge
   bool passive = false;  // a row passive, ended when its source dies
-  bool has_deltas = false;  // kept by the set
 
   // A stat change of one or more stats.
   static StatusData stat_change(StatList stats, double pct, double flat = 0.0);
@@ -89,16 +91,25 @@ struct StatusData {
   StatusData& with_hidden(bool h = true) { hidden = h; return *this; }
 };
 
-// What the turn hooks read of every entry comes first.
+// What the turn hooks read of every entry comes first. The set's own marks fill the gaps of that
+// head, so an entry is 256 bytes: it is copied whole as it is made and moved up whole when one
+// ahead of it goes, and the list finds its length with a shift.
 struct StatusEntry {
   Kind kind = Kind::STUN;
   bool debuff = false;
+  bool has_deltas = false;  // STAT_MOD: `data.deltas` are applied to the bearer
   int turns = 0;
   int serial = 0;
   UnitRef source;
+  int wait = 0;  // BLEED, POISON, BURN: turn starts until the next tick
   StatusText id;
   StatusData data;
 };
+static_assert(sizeof(void*) != 8 || sizeof(StatusEntry) == 256, "an entry's fields no longer fill 256 bytes");
+// A set's entries, held in the set itself up to the few a unit seldom goes beyond (a set then
+// costs no allocation). Adding one is made in place without a call while there is room.
+inline constexpr std::size_t STATUS_ENTRY_ROOM = 8;
+using StatusEntries = boost::container::small_vector<StatusEntry, STATUS_ENTRY_ROOM>;
 
 struct StatusBadge {
   int kind = 0;
@@ -172,7 +183,7 @@ class StatusSet {
   CombatStats* unit() const { return _unit; }
   // Cuts the set from its bearer: stat changes then touch nothing and nothing is announced.
   void detach();
-  const std::vector<StatusEntry>& entries() const { return _entries; }
+  const StatusEntries& entries() const { return _entries; }
 
   // Queries.
   const StatusEntry* find(Kind kind, std::string_view id = {}) const {
@@ -201,7 +212,8 @@ class StatusSet {
   void drop_kind(Kind kind);
   // Removes every entry placed by `source` whose data says passive, announced; the number removed.
   int drop_passives_of(const CombatStats* source);
-  std::string cleanse_one();
+  // Removes the first debuff, announced; its badge word (empty: none).
+  StatusText cleanse_one();
   int cleanse_all(int immunity_turns = 0);
   // The hit questions answer at once when the set holds nothing of the kind (most hits).
   int reduce_damage(int damage) const { return holds(Kind::DAMAGE_REDUCTION) ? _reduce_damage(damage) : damage; }
@@ -211,6 +223,8 @@ class StatusSet {
 
   // Turn hooks. Each answers at once when the set holds none of the kinds it touches (most
   // sets at most turns).
+  // Whether regeneration, damage over time or a lost turn can come of a turn start.
+  bool acts_at_turn_start() const { return (_kinds & TURN_START_KINDS) != 0; }
   CombatStats* regen_source() const;
   int tick_regen() { return holds(Kind::REGEN) ? _tick_regen() : 0; }
   DotHits tick_dots() { return (_kinds & DOT_KINDS) != 0 ? _tick_dots() : DotHits(); }
@@ -226,6 +240,7 @@ class StatusSet {
   // Kinds that may cost the bearer its turn.
   static constexpr std::uint32_t SKIP_KINDS =
       kind_bit(Kind::STUN) | kind_bit(Kind::FREEZE) | kind_bit(Kind::SLEEP) | kind_bit(Kind::FEAR);
+  static constexpr std::uint32_t TURN_START_KINDS = kind_bit(Kind::REGEN) | DOT_KINDS | SKIP_KINDS;
   // Kinds counted down at the bearer's own turn end: all but the turn-costing controls (counted
   // as they cost a turn), reflections (counted at enemies' turn ends) and regeneration (counted
   // as it heals).
@@ -241,7 +256,8 @@ class StatusSet {
   std::string_view _consume_skip();
   void _count_down_at_turn_end(int owner_serial);
   bool holds(Kind k) const { return (_kinds & bit(k)) != 0; }
-  // Every change of the kinds held goes through here (it keeps the counts of sets holding each).
+  // Every change of the kinds held goes through here or the single-kind notes below (they keep
+  // the counts of sets holding each).
   void _set_kinds(std::uint32_t kinds) {
     for (std::uint32_t changed = _kinds ^ kinds; changed != 0; changed &= changed - 1) {
       const auto k = static_cast<size_t>(std::countr_zero(changed));
@@ -251,8 +267,16 @@ class StatusSet {
   }
   // Before an entry of the kind goes at the end of the list.
   void _note_added(Kind kind) {
-    if (!holds(kind)) _first[static_cast<size_t>(kind)] = static_cast<std::uint32_t>(_entries.size());
-    _set_kinds(_kinds | bit(kind));
+    if (holds(kind)) return;
+    const auto k = static_cast<size_t>(kind);
+    _first[k] = static_cast<std::uint32_t>(_entries.size());
+    _kinds |= bit(kind);
+    ++_sets_holding[k];
+  }
+  // After the last entry of the kind went.
+  void _note_gone(Kind kind) {
+    _kinds &= ~bit(kind);
+    --_sets_holding[static_cast<size_t>(kind)];
   }
   // The entry of the kind (and the id, unless empty), or -1.
   int _find_index(Kind kind, std::string_view id) const {
@@ -282,7 +306,7 @@ class StatusSet {
   CombatStats* _unit;
   core::Rng* _rng;
   Listener* _listener;
-  std::vector<StatusEntry> _entries;
+  StatusEntries _entries;
   // One bit per kind among the entries: most questions are about kinds the set does not hold.
   std::uint32_t _kinds = 0;
   // Where the first entry of each kind held is (meaningless for the kinds not held).
