@@ -268,7 +268,8 @@ class BattleDriver : public engine::Node {
   // The copy a hero fights as: the last in key order that is this hero. nullptr when none.
   const LineUpCopy* _copy_of_hero(std::string_view hero_id) const;
   const LineUpCopy* _copy_by_key(std::string_view key) const;
-  // Each unit's action times for slots 1 to 3, noted when it is registered.
+  // The action times for slots 1 to 3 of each unit without a row of its own (monsters of the
+  // dungeon kits and generic units), noted when it is registered.
   std::vector<std::pair<const BattleUnit*, std::array<double, 3>>> _action_times;
   TeamBonusResult _team_bonus;
   double _guild_bonus = 0.0;

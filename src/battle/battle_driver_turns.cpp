@@ -74,7 +74,7 @@ double BattleDriver::_noted_action_time(const BattleUnit& unit, int skill_slot) 
   const KnownUnit known = unit.known();
   const bool asked_now = skill_slot == 3 && unit.visual_sprite != nullptr && known == KnownUnit::aiden;
   if (skill_slot >= 1 && skill_slot <= 3 && !asked_now) {
-    // A unit with rules of its own has its row (as noted at registration), found by its value.
+    // A unit with rules of its own has its row; the others' times were noted at registration.
     if (known != KnownUnit::other) return row_time(ACTION_TIMES[static_cast<size_t>(known) - 1], skill_slot);
     for (const auto& [noted, times] : _action_times) {
       if (noted == &unit) return times[static_cast<size_t>(skill_slot - 1)];

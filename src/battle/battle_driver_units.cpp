@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "battle/battle_driver.hpp"
@@ -125,7 +126,10 @@ void BattleDriver::apply_secondary_stats(data::HeroData& data, int level) {
 void BattleDriver::_register(BattleUnit* unit) {
   unit->set_process(false);  // a unit does nothing per frame: the frame loop skips it
   unit->kit = KitRegistry::for_unit(*unit);
-  _action_times.push_back({unit, {action_time(*unit, 1), action_time(*unit, 2), action_time(*unit, 3)}});
+  // A unit with rules of its own reads its row of the action-time table directly.
+  if (unit->known() == KnownUnit::other) {
+    _action_times.push_back({unit, {action_time(*unit, 1), action_time(*unit, 2), action_time(*unit, 3)}});
+  }
   _tm->register_unit(unit);
 }
 
@@ -359,9 +363,9 @@ BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, const data:
   const bool world_boss_fight = _mode == BattleMode::world_boss;
   // 5. The world boss cannot be killed: its health is the mode's, its bleeds count from its own.
   int dot_base = 0;
-  std::unique_ptr<data::HeroData> boss;  // the record as the world boss fights with it
+  std::optional<data::HeroData> boss;  // the record as the world boss fights with it
   if (world_boss_fight) {
-    boss = std::make_unique<data::HeroData>(data);
+    boss.emplace(data);
     dot_base = boss->base_max_hp;
     const std::int64_t boss_hp = StageDB::dungeon.boss_hp.value_or(WORLD_BOSS_HP);
     boss->base_max_hp = static_cast<int>(std::clamp<std::int64_t>(boss_hp, 1, std::numeric_limits<int>::max()));
