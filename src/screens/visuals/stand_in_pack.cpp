@@ -54,7 +54,7 @@ bool pixel_frame_exists(const PixelAnimation& row, std::span<const int> order, i
 int pixel_cycle(const PixelAnimation& row, std::span<const int> order) {
   int top = row.last;
   for (int n : order) top = std::max(top, n);
-  return row.loops ? top - row.first + 1 : top - row.first + 1;
+  return top - row.first + 1;
 }
 
 std::optional<StandInFrame> hero_frame(std::string_view id, std::string_view folder, std::string_view anim, int n) {
@@ -149,13 +149,15 @@ void StandInPack::mount(render::Vfs& vfs) {
 }
 
 std::optional<StandInFrame> StandInPack::frame_for(const std::string& path) {
-  // assets/<characters|monsters>/<id>/<folder>/<animation>/f<n>.png
-  const auto parts = split(path);
-  if (parts.size() != 6 || parts[0] != "assets") return std::nullopt;
-  const auto n = frame_index(parts[5]);
+  // [assets/]<characters|monsters>/<id>/<folder>/<animation>/f<n>.png (the file system hands
+  // sources their paths without the shipped folder's name).
+  auto parts = split(path);
+  if (!parts.empty() && parts[0] == "assets") parts.erase(parts.begin());
+  if (parts.size() != 5) return std::nullopt;
+  const auto n = frame_index(parts[4]);
   if (!n) return std::nullopt;
-  if (parts[1] == "characters") return hero_frame(parts[2], parts[3], parts[4], *n);
-  if (parts[1] == "monsters") return monster_frame(parts[2], parts[3], parts[4], *n);
+  if (parts[0] == "characters") return hero_frame(parts[1], parts[2], parts[3], *n);
+  if (parts[0] == "monsters") return monster_frame(parts[1], parts[2], parts[3], *n);
   return std::nullopt;
 }
 
@@ -192,7 +194,7 @@ std::vector<std::string> StandInPack::list(const std::string& dir) const {
     if (dir.empty() || path.starts_with(dir + "/")) all.push_back(std::move(path));
   };
   for (const auto& h : HeroFigure::all()) {
-    const std::string base = "assets/characters/" + std::string(h.id) + "/";
+    const std::string base = "characters/" + std::string(h.id) + "/";
     for (const auto& row : HeroFigure::ANIMATIONS) {
       const auto order = HeroFigure::frame_order(h.id, row.name);
       for (int n = 0; n <= 16; ++n)
@@ -203,7 +205,7 @@ std::vector<std::string> StandInPack::list(const std::string& dir) const {
         for (int n = 0; n < painted_frame_count(a); ++n) add(base + std::string(pf.name) + "/" + std::string(a) + "/f" + std::to_string(n) + ".png");
   }
   for (const auto& m : MonsterVisual::all()) {
-    const std::string base = "assets/monsters/" + std::string(m.id) + "/";
+    const std::string base = "monsters/" + std::string(m.id) + "/";
     for (const auto& row : MonsterVisual::animations(m.set)) {
       const std::span<const int> order = m.order_animation == row.name ? m.order : std::span<const int>{};
       for (int n = 0; n <= 16; ++n)
