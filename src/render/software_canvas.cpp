@@ -66,8 +66,28 @@ void SoftwareCanvas::_fill_triangle(const Vertex& a, const Vertex& b, const Vert
     float w0 = edge(b.pos, c.pos, px0, py) * inv;
     float w1 = edge(c.pos, a.pos, px0, py) * inv;
     float w2 = edge(a.pos, b.pos, px0, py) * inv;
-    float* row = _px.data() + (static_cast<size_t>(y) * _w + x0) * 4;
-    for (int x = x0; x <= x1; ++x, row += 4, w0 += d0x, w1 += d1x, w2 += d2x) {
+    // The weights are linear along the row: find the pixels where all three reach their bias,
+    // then visit only those.
+    float lo = 0, hi = static_cast<float>(x1 - x0);
+    auto narrow = [&](float w, float d, float bias) {
+      if (d > 0) {
+        lo = std::max(lo, std::ceil((bias - w) / d - 1e-4f));
+      } else if (d < 0) {
+        hi = std::min(hi, std::floor((bias - w) / d + 1e-4f));
+      } else if (w < bias) {
+        hi = -1;
+      }
+    };
+    narrow(w0, d0x, bias0);
+    narrow(w1, d1x, bias1);
+    narrow(w2, d2x, bias2);
+    if (lo > hi) continue;
+    const int first = static_cast<int>(lo), last = static_cast<int>(hi);
+    w0 += d0x * first;
+    w1 += d1x * first;
+    w2 += d2x * first;
+    float* row = _px.data() + (static_cast<size_t>(y) * _w + x0 + first) * 4;
+    for (int x = first; x <= last; ++x, row += 4, w0 += d0x, w1 += d1x, w2 += d2x) {
       if (w0 < bias0 || w1 < bias1 || w2 < bias2) continue;
       const float sa = std::clamp(ca.a * w0 + cb.a * w1 + cc.a * w2, 0.0f, 1.0f);
       if (sa <= 0.0f) continue;

@@ -169,7 +169,9 @@ class Painter {
   }
   void shadow(float width, float strength = 1.0f) {
     if (_pixel) return;
-    flat(ellipse_points({0, 0}, {width, width * 0.16f}, 18), Color{0, 0, 0, 0.22f * strength});
+    // Resting on the feet line, so the picture's lowest row stays at the feet.
+    const float ry = width * 0.12f;
+    flat(ellipse_points({0, 0.8f - ry}, {width, ry}, 18), Color{0, 0, 0, 0.22f * strength});
   }
 
  private:
