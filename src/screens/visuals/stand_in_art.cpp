@@ -86,26 +86,33 @@ class Painter {
     Vec2 c{};
     for (Vec2 p : pts) c += p;
     c = c * (1.0f / pts.size());
+    // One linear gradient across the shape, lightest on the side facing the light.
     std::vector<Color> cols;
     cols.reserve(pts.size());
-    float lo = 1e9f, hi = -1e9f;
-    for (Vec2 p : pts) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    float reach = 1e-4f;
+    for (Vec2 p : pts) reach = std::max(reach, std::fabs((p - c).dot(LIGHT)));
     for (Vec2 p : pts) {
-      Vec2 n = (p - c);
-      const float len = n.length();
-      const float facing = len > 1e-4f ? (n * (1.0f / len)).dot(LIGHT) : 0.0f;
-      const float vertical = hi > lo ? (p.y - lo) / (hi - lo) : 0.5f;
-      const float k = clamp01(0.55f + 0.45f * facing - 0.15f * vertical);
-      cols.push_back(a(dark.lerp(light, _pixel ? (k > 0.5f ? 1.0f : 0.0f) : k)));
+      const float k = 0.5f + 0.5f * (p - c).dot(LIGHT) / reach;
+      cols.push_back(a(dark.lerp(light, 0.15f + 0.85f * k)));
+    }
+    // The outline: the shape pushed out from its middle by the outline width, in dark, under it.
+    if (outline) {
+      std::vector<Vec2> rim;
+      rim.reserve(pts.size());
+      for (Vec2 p : pts) {
+        const Vec2 d = p - c;
+        const float len = d.length();
+        rim.push_back(len > 1e-4f ? p + d * (_outline / len) : p);
+      }
+      flat(rim, shade(dark, 0.45f));
     }
     _c.draw_polygon(pts, cols);
-    if (outline) stroke(pts, shade(dark, 0.45f), true);
   }
   void flat(const std::vector<Vec2>& pts, Color color) {
     if (pts.size() >= 3) _c.draw_colored_polygon(pts, a(color));
   }
   void stroke(const std::vector<Vec2>& pts, Color color, bool closed, float width = 0) {
-    _c.draw_polyline(pts, a(color), width > 0 ? width : _outline, !_pixel, closed);
+    _c.draw_polyline(pts, a(color), width > 0 ? width : _outline, false, closed);
   }
   void line(Vec2 p, Vec2 q, Color color, float width) {
     std::vector<Vec2> pts{p, q};
@@ -416,7 +423,8 @@ void draw_humanoid(Painter& pt, const Look& look, const Pose& p) {
   const float z = look.size;
   const float b = look.build;
   // Death: the figure topples backward about its heels and comes to rest on the ground.
-  if (p.fall > 0) pt.place(-1.5f * p.fall, {-6 * z, -2 * z}, 1, {0, 0});
+  // It slides forward as it falls so the body lies across its feet point, inside the frame.
+  if (p.fall > 0) pt.place(-1.5f * p.fall, {-6 * z, -2 * z}, 1, {46 * z * p.fall, 0});
   if (p.fall < 0.5f) pt.shadow(22 * z * b, 1 - p.fall * 2);
   Rig r = build_rig(p, look);
   const Color skin = look.skin, skin_d = shade(look.skin, 0.7f);

@@ -134,11 +134,8 @@ std::optional<StandInFrame> monster_frame(std::string_view id, std::string_view 
 }  // namespace
 
 int StandInPack::painted_frame_count(std::string_view animation) {
-  if (animation == "idle") return 6;
   if (animation == "idle_front") return 4;
-  if (animation == "run") return 6;
-  if (animation == "ultimate") return 8;
-  if (animation == "attack" || animation == "special" || animation == "death") return 7;
+  if (is_painted_anim(animation)) return 6;
   return 0;
 }
 
