@@ -39,6 +39,10 @@ class Ground final : public render::Node2D {
 
 struct FigureField : test::UiGlTest {
   void SetUp() override { StandInPack::mount(); }
+  void TearDown() override {
+    render::Vfs::shared().unmount(std::string(StandInPack::MOUNT_NAME));
+    UiGlTest::TearDown();
+  }
   render::Image picture(engine::SceneTree& tree) { return render(tree); }
 };
 
