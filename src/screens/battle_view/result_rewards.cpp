@@ -34,10 +34,12 @@ namespace result_rewards {
 namespace {
 
 std::string with(std::string pattern, std::initializer_list<std::string> values) {
+  std::size_t from = 0;
   for (const std::string& v : values) {
-    const auto at = pattern.find_first_of('%');
+    const auto at = pattern.find('%', from);
     if (at == std::string::npos || at + 1 >= pattern.size()) break;
     pattern.replace(at, 2, v);
+    from = at + v.size();
   }
   return pattern;
 }

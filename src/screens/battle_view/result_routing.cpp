@@ -27,10 +27,12 @@ namespace {
 constexpr const char* FIVE_SPACES = "     ";
 
 std::string fill(std::string pattern, std::initializer_list<std::string> values) {
+  std::size_t from = 0;
   for (const std::string& v : values) {
-    const auto at = pattern.find('%');
+    const auto at = pattern.find('%', from);
     if (at == std::string::npos || at + 1 >= pattern.size()) break;
     pattern.replace(at, 2, v);
+    from = at + v.size();
   }
   return pattern;
 }
