@@ -6,7 +6,9 @@
 
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
+#include "screens/battle_view/battle_leave.hpp"
 #include "screens/battle_view/battle_result_window.hpp"
+#include "screens/battle_view/battle_results.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
@@ -93,6 +95,71 @@ TEST_F(ResultGl, StoryResultsAtTheDesignSize) {
 TEST_F(ResultGl, StoryResultsAtFullHd) {
   if (!open_window(1920, 1080)) return;
   shoot(1920, 1080);
+}
+
+}  // namespace
+
+namespace {
+
+// The other views, for a look: the arena's two-team meter, a repeat run's rewards view, a defeat
+// without rows (the full-size shortcuts) and the leave dialog over a fight.
+TEST_F(ResultGl, ArenaRepeatDefeatAndLeaveDialog) {
+  if (!open_window(1152, 648)) return;
+  struct Shot {
+    const char* name;
+    std::function<void(BattleResultWindow&)> fill;
+  } shots[] = {
+      {"arena",
+       [](BattleResultWindow& w) {
+         w.summary = true;
+         w.summary_title = "ARENA VICTORY";
+         w.summary_line = "Rating 1015 (+15)     Attempts left today: 4";
+         w.back_text = "Back";
+         w.meter_rows = heroes();
+         w.meter_rows_enemy = {{{"hero_id", "mira"}, {"dealt", 8000}, {"mvp", true}}, {{"hero_id", "orrin"}, {"dealt", 3000}}};
+       }},
+      {"repeat",
+       [](BattleResultWindow& w) {
+         w.summary = true;
+         w.summary_title = "BATTLES COMPLETE";
+         w.summary_line = "Rounds done: 3 / 5   (stopped: not enough stamina)";
+         w.rewards = {{"gold", 1350}, {"soul", 360}, {"torlite", 3}, {"soul_fragment", 2}, {"awaken_shard", 1},
+                      {"hero_shard", 4}, {"hero_shard_hero", "lumi"}, {"exp", 255}, {"hero", "lumi"},
+                      {"gear", json::array({{{"slot", "armor"}, {"rarity", 4}, {"tier", 3}}})}};
+       }},
+      {"defeat", [](BattleResultWindow& w) { w.won = false; }},
+  };
+  for (const std::string lang : {"en", "th"}) {
+    Lang::set_source([lang] { return lang; });
+    for (const Shot& shot : shots) {
+      SCOPED_TRACE(shot.name);
+      test::HeadlessTree h;
+      render::set_canvas_size(h.tree, {1152, 648});
+      auto* field = h.add<ui::ColorRect>(engine::Color{0.18f, 0.3f, 0.22f, 1}, "Field");
+      field->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+      auto* host = h.add<ui::Control>("MainControl");
+      host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+      auto w = std::make_unique<BattleResultWindow>();
+      shot.fill(*w);
+      host->add_child(std::move(w));
+      h.frames(2);
+      h.advance(1.5);
+      h.frames(2);
+      save_artifact(render(h.tree), std::string("battle_result_") + shot.name + "_" + lang + ".png");
+    }
+    test::HeadlessTree h;
+    render::set_canvas_size(h.tree, {1152, 648});
+    auto* field = h.add<ui::ColorRect>(engine::Color{0.18f, 0.3f, 0.22f, 1}, "Field");
+    field->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+    auto* host = h.add<ui::Control>("MainControl");
+    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+    auto* results = host->make_child<screens::BattleResults>();
+    h.frame();
+    ASSERT_NE(results->leave(), nullptr);
+    results->leave()->toggle();
+    h.frames(3);
+    save_artifact(render(h.tree), "battle_leave_dialog_" + lang + ".png");
+  }
 }
 
 }  // namespace
