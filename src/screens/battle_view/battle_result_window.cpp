@@ -34,7 +34,6 @@ constexpr Color HEAD_OUTLINE_LOST{0.431f, 0.102f, 0.078f};
 constexpr Color HEAD_SHADOW{0.02f, 0.03f, 0.1f, 0.85f};
 constexpr Color SUMMARY_COLOR{0.8f, 0.92f, 1.0f};
 constexpr Color MESSAGE_COLOR{1.0f, 0.6f, 0.54f};
-constexpr Color UNEARNED_TINT{0.25f, 0.25f, 0.3f, 0.9f};
 
 constexpr float TITLE_PLATE_W = 400;
 constexpr float STAR_SIDE = 62;
@@ -52,9 +51,9 @@ render::TexturePtr picture(const char* path) { return render::TextureCache::shar
 
 BattleResultWindow::BattleResultWindow() : Control("BattleResultWindow") {}
 
-ui::Label* BattleResultWindow::_label(const std::string& text, int size, Color color, Vec2 at, Vec2 box,
-                                      int outline) {
-  auto* label = _panel->make_child<ui::Label>(text);
+ui::Label* BattleResultWindow::make_label(ui::Control* parent, const std::string& text, int size, Color color,
+                                          Vec2 at, Vec2 box, int outline) {
+  auto* label = parent->make_child<ui::Label>(text);
   label->set_font_role(size >= 20 ? "heading" : "body");
   label->set_font_size(size);
   label->set_font_color(color);
@@ -63,6 +62,11 @@ ui::Label* BattleResultWindow::_label(const std::string& text, int size, Color c
   label->set_position(at);
   label->set_size(box);
   return label;
+}
+
+ui::Label* BattleResultWindow::_label(const std::string& text, int size, Color color, Vec2 at, Vec2 box,
+                                      int outline) {
+  return make_label(_panel, text, size, color, at, box, outline);
 }
 
 void BattleResultWindow::_ready() {

@@ -126,7 +126,6 @@ class BattleResultWindow : public ui::Control {
   void _unhandled_input(engine::InputEvent& event) override;
 
  private:
-  friend class ResultWindowParts;
   void _build_title();
   void _build_heading();
   void _build_stars();
@@ -134,6 +133,13 @@ class BattleResultWindow : public ui::Control {
   void _build_buttons();
   ui::Button* _add_button(const std::string& text, bool primary, engine::Signal<>& event, float x);
 
+  // A label of the window's own look under `parent` (heading face from 20 px up, body below, INK
+  // outline, ignores the pointer).
+ public:
+  static ui::Label* make_label(ui::Control* parent, const std::string& text, int size, engine::Color color,
+                               engine::Vec2 at, engine::Vec2 box, int outline = 4);
+
+ private:
   // A label of the window's own look at panel coordinates (heading face from 20 px up, body below,
   // INK outline, ignores the pointer).
   ui::Label* _label(const std::string& text, int size, engine::Color color, engine::Vec2 at, engine::Vec2 box,
@@ -151,7 +157,6 @@ class BattleResultWindow : public ui::Control {
   float _tile_side = ICON;
   bool _built = false;
 
-  friend struct ResultWindowAccess;
 };
 
 }  // namespace torlune::screens

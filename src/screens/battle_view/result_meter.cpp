@@ -7,6 +7,7 @@
 
 #include "backend/backend.hpp"
 #include "core/json.hpp"
+#include "core/text_util.hpp"
 #include "data/asset_id.hpp"
 #include "data/team_roster.hpp"
 #include "render/canvas.hpp"
@@ -30,9 +31,7 @@ using services::Lang;
 std::string meter_number(std::int64_t value) {
   const double v = std::fabs(static_cast<double>(value));
   if (v < 10000) {
-    std::string digits = std::to_string(static_cast<std::int64_t>(v));
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+    return core::group_thousands(static_cast<std::int64_t>(v));
   }
   const char* unit = "k";
   double scaled = v / 1000.0;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "backend/line_text.hpp"
 #include "core/json.hpp"
 #include "core/text_util.hpp"
 #include "data/asset_id.hpp"
@@ -33,16 +34,7 @@ namespace result_rewards {
 
 namespace {
 
-std::string with(std::string pattern, std::initializer_list<std::string> values) {
-  std::size_t from = 0;
-  for (const std::string& v : values) {
-    const auto at = pattern.find('%', from);
-    if (at == std::string::npos || at + 1 >= pattern.size()) break;
-    pattern.replace(at, 2, v);
-    from = at + v.size();
-  }
-  return pattern;
-}
+using backend::line_text::fill;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
@@ -61,17 +53,17 @@ std::string tile_picture(std::string_view key) {
 
 std::string tile_hover(std::string_view key, const json& rewards) {
   const std::string n = num(core::integer(rewards, key, 0));
-  if (key == "gold") return with(Lang::t("Gold  +%d", "ทอง  +%d"), {n});
+  if (key == "gold") return fill(Lang::t("Gold  +%d", "ทอง  +%d"), {n});
   if (key == "rubies")
-    return with(Lang::t("Rubies  +%d  (new stars %d)", "ทับทิม  +%d  (ดาวใหม่ %d)"),
+    return fill(Lang::t("Rubies  +%d  (new stars %d)", "ทับทิม  +%d  (ดาวใหม่ %d)"),
                 {n, num(core::integer(rewards, "new_stars", 0))});
-  if (key == "soul") return with(Lang::t("EXP (Soul Power)  +%d", "EXP (Soul Power)  +%d"), {n});
-  if (key == "stone") return with(Lang::t("Divezi  +%d", "Divezi  +%d"), {n});
-  if (key == "torlite") return with(Lang::t("Torlite  +%d", "Torlite  +%d"), {n});
-  if (key == "soul_fragment") return with(Lang::t("Soul Fragment  +%d", "Soul Fragment  +%d"), {n});
-  if (key == "awaken_shard") return with(Lang::t("Awaken Shard  +%d", "Awaken Shard  +%d"), {n});
+  if (key == "soul") return fill(Lang::t("EXP (Soul Power)  +%d", "EXP (Soul Power)  +%d"), {n});
+  if (key == "stone") return fill(Lang::t("Divezi  +%d", "Divezi  +%d"), {n});
+  if (key == "torlite") return fill(Lang::t("Torlite  +%d", "Torlite  +%d"), {n});
+  if (key == "soul_fragment") return fill(Lang::t("Soul Fragment  +%d", "Soul Fragment  +%d"), {n});
+  if (key == "awaken_shard") return fill(Lang::t("Awaken Shard  +%d", "Awaken Shard  +%d"), {n});
   if (key == "hero_shard")
-    return with(Lang::t("Hero Shard (%s)  +%d", "ชาร์ดฮีโร่ (%s)  +%d"),
+    return fill(Lang::t("Hero Shard (%s)  +%d", "ชาร์ดฮีโร่ (%s)  +%d"),
                 {id_in_words(core::text(rewards, "hero_shard_hero")), n});
   return {};
 }
@@ -79,11 +71,11 @@ std::string tile_hover(std::string_view key, const json& rewards) {
 std::vector<std::string> line_parts(const json& rewards) {
   std::vector<std::string> parts;
   if (core::has(rewards, "exp"))
-    parts.push_back(with(Lang::t("Player EXP  +%d", "EXP ผู้เล่น  +%d"), {num(core::integer(rewards, "exp", 0))}));
+    parts.push_back(fill(Lang::t("Player EXP  +%d", "EXP ผู้เล่น  +%d"), {num(core::integer(rewards, "exp", 0))}));
   if (core::flag(rewards, "level_up", false)) {
     const std::int64_t level = core::has(rewards, "level") ? core::integer(rewards, "level", 1) : 1;
-    parts.push_back(with(Lang::t("Level up!  Lv.%d", "เลเวลอัป!  Lv.%d"), {num(level)}));
-    std::string gold = with(Lang::t("+%d gold", "+%d ทอง"), {num(level * 500)});
+    parts.push_back(fill(Lang::t("Level up!  Lv.%d", "เลเวลอัป!  Lv.%d"), {num(level)}));
+    std::string gold = fill(Lang::t("+%d gold", "+%d ทอง"), {num(level * 500)});
     if (level % 10 == 0) gold += Lang::t("  +1,000 rubies", "  +1,000 ทับทิม");
     parts.push_back(std::move(gold));
   }
@@ -97,8 +89,8 @@ std::string joined_text(const json& rewards) {
   for (const auto& entry : data::TeamRoster::HEROES) {
     if (entry.id == id) name = std::string(entry.name);
   }
-  if (core::flag(rewards, "hero_copy", false)) return with(Lang::t("Another copy of %s joined!", "%s อีกตัวเข้าร่วมทีม!"), {name});
-  return with(Lang::t("%s joined the team!", "%s เข้าร่วมทีมแล้ว!"), {name});
+  if (core::flag(rewards, "hero_copy", false)) return fill(Lang::t("Another copy of %s joined!", "%s อีกตัวเข้าร่วมทีม!"), {name});
+  return fill(Lang::t("%s joined the team!", "%s เข้าร่วมทีมแล้ว!"), {name});
 }
 
 std::string id_in_words(std::string_view id) {
@@ -168,17 +160,10 @@ constexpr float STRIP_GAP = 8;
 constexpr float STRIP_ROW = 524;
 
 ui::Label* tile_label(ui::Control* parent, const std::string& text, int size, Color color, Vec2 at, Vec2 box) {
-  auto* label = parent->make_child<ui::Label>(text);
-  label->set_font_role(size >= 20 ? "heading" : "body");
-  label->set_font_size(size);
-  label->set_font_color(color);
-  label->set_outline(4, Window::INK);
-  label->set_mouse_filter(ui::MouseFilter::Ignore);
+  auto* label = Window::make_label(parent, text, size, color, at, box);
   label->set_horizontal_alignment(ui::HAlign::Center);
   label->set_vertical_alignment(ui::VAlign::Center);
   label->set_clip_text(true);
-  label->set_position(at);
-  label->set_size(box);
   return label;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "backend/backend.hpp"
+#include "backend/line_text.hpp"
+#include "core/text_util.hpp"
 #include "battle/battle_prototype.hpp"
 #include "core/json.hpp"
 #include "data/arena_db.hpp"
@@ -20,22 +22,12 @@
 namespace torlune::screens {
 
 using data::StageDB;
+using backend::line_text::fill;
 using services::Lang;
 
 namespace {
 
 constexpr const char* FIVE_SPACES = "     ";
-
-std::string fill(std::string pattern, std::initializer_list<std::string> values) {
-  std::size_t from = 0;
-  for (const std::string& v : values) {
-    const auto at = pattern.find('%', from);
-    if (at == std::string::npos || at + 1 >= pattern.size()) break;
-    pattern.replace(at, 2, v);
-    from = at + v.size();
-  }
-  return pattern;
-}
 
 bool has_error(const json& record) { return !core::text(record, "error").empty(); }
 
@@ -65,11 +57,7 @@ void BattleResults::escape_pressed() {
   }
 }
 
-std::string BattleResults::comma_grouped(long long value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-  return value < 0 ? "-" + digits : digits;
-}
+std::string BattleResults::comma_grouped(long long value) { return core::group_thousands(value); }
 
 void BattleResults::setup_stage_buttons(std::string_view next_stage_id) { _next_stage_id = std::string(next_stage_id); }
 

@@ -32,6 +32,16 @@ struct ResultGl : test::UiGlTest {
   }
 };
 
+// A green field under a full-screen MainControl, the way the battle holds its result window.
+ui::Control* stage(test::HeadlessTree& h, engine::Vec2 size) {
+  render::set_canvas_size(h.tree, size);
+  auto* field = h.add<ui::ColorRect>(engine::Color{0.18f, 0.3f, 0.22f, 1}, "Field");
+  field->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  auto* host = h.add<ui::Control>("MainControl");
+  host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  return host;
+}
+
 std::vector<json> heroes() {
   return {{{"hero_id", "aiden"}, {"dealt", 18450}, {"taken", 6120}, {"healed", 0}, {"mvp", true}},
           {{"hero_id", "lumi"}, {"dealt", 4200}, {"taken", 900}, {"healed", 7300}},
@@ -53,11 +63,7 @@ void ResultGl::shoot(int width, int height) {
         SCOPED_TRACE(lang + (won ? " won" : " lost"));
         Lang::set_source([lang] { return lang; });
         test::HeadlessTree h;
-        render::set_canvas_size(h.tree, {float(size.w), float(size.h)});
-        auto* field = h.add<ui::ColorRect>(engine::Color{0.18f, 0.3f, 0.22f, 1}, "Field");
-        field->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-        auto* host = h.add<ui::Control>("MainControl");
-        host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+        auto* host = stage(h, {float(size.w), float(size.h)});
         auto w = std::make_unique<BattleResultWindow>();
         w->won = won;
         w->stars = 2;
@@ -134,11 +140,7 @@ TEST_F(ResultGl, ArenaRepeatDefeatAndLeaveDialog) {
     for (const Shot& shot : shots) {
       SCOPED_TRACE(shot.name);
       test::HeadlessTree h;
-      render::set_canvas_size(h.tree, {1152, 648});
-      auto* field = h.add<ui::ColorRect>(engine::Color{0.18f, 0.3f, 0.22f, 1}, "Field");
-      field->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-      auto* host = h.add<ui::Control>("MainControl");
-      host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+      auto* host = stage(h, {1152, 648});
       auto w = std::make_unique<BattleResultWindow>();
       shot.fill(*w);
       host->add_child(std::move(w));
@@ -148,11 +150,7 @@ TEST_F(ResultGl, ArenaRepeatDefeatAndLeaveDialog) {
       save_artifact(render(h.tree), std::string("battle_result_") + shot.name + "_" + lang + ".png");
     }
     test::HeadlessTree h;
-    render::set_canvas_size(h.tree, {1152, 648});
-    auto* field = h.add<ui::ColorRect>(engine::Color{0.18f, 0.3f, 0.22f, 1}, "Field");
-    field->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-    auto* host = h.add<ui::Control>("MainControl");
-    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+    auto* host = stage(h, {1152, 648});
     auto* results = host->make_child<screens::BattleResults>();
     h.frame();
     ASSERT_NE(results->leave(), nullptr);
