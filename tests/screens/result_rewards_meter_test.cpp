@@ -149,6 +149,16 @@ TEST_F(ResultRewards, TheStripShrinksManyTilesToFitItsRow) {
   }
 }
 
+TEST_F(ResultRewards, FifteenTilesScrollInTheRewardsView) {
+  json gear = json::array();
+  for (int i = 0; i < 15; ++i) gear.push_back({{"slot", "shoe"}, {"rarity", 1}});
+  BattleResultWindow* w = window([&](BattleResultWindow& r) { r.rewards = {{"gear", gear}}; });
+  auto* grid = find<ui::Control>(w->panel(), "RewardGrid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_FLOAT_EQ(grid->get_combined_minimum_size().y, 3 * 72 + 2 * 12) << "three rows in a 160-px area";
+  EXPECT_FLOAT_EQ(grid->get_combined_minimum_size().x, 620) << "never wider than the area";
+}
+
 TEST(ResultNumbers, CompactFormatKeepsFourSignificantDigits) {
   struct Case {
     long long v;
@@ -217,6 +227,15 @@ TEST_F(ResultMeter, TwoTeamMeterReservesFiveSlotsAndSharesTheColumnScale) {
     if (l->position().x == 236 && l->text() == "-") ++healed_dashes;
   }
   EXPECT_EQ(healed_dashes, 4);
+}
+
+TEST_F(ResultMeter, ARowIdThatIsNoPlainNameGetsAnEmptyFace) {
+  BattleResultWindow* w = window([](BattleResultWindow& r) {
+    r.meter_rows = {{{"hero_id", "../../x"}, {"dealt", 5}}, {{"hero_id", "a\\b"}, {"dealt", 1}, {"monster", true}, {"name", "B"}}};
+  });
+  const auto faces = find_all<ui::Control>(w->panel(), "Face");
+  ASSERT_EQ(faces.size(), 2u);
+  for (auto* f : faces) EXPECT_EQ(find<ui::Control>(f, "Picture"), nullptr);
 }
 
 TEST_F(ResultMeter, SingleTeamBarsFollowTheRatioWithoutAMinimum) {
