@@ -188,6 +188,15 @@ TEST_F(BattleResultsTest, ModeResultsWriteTheirTitlesLinesAndButtons) {
   }
 }
 
+TEST_F(BattleResultsTest, AFloorNotRecordedIsSaidOnTheWindowJustOpened) {
+  data::TowerDb::prepare(12);
+  results->show_tower_result(true, {{"error", "Too fast"}}, 12, {}, {});
+  results->say_in_result("The floor was not recorded: Too fast");
+  ASSERT_NE(win()->message_label(), nullptr);
+  EXPECT_EQ(win()->message_label()->text(), "The floor was not recorded: Too fast");
+  EXPECT_EQ(button("Next floor"), nullptr);
+}
+
 TEST_F(BattleResultsTest, ADungeonLineCountsTheRunsLeftNeverBelowZero) {
   StageDB::current_stage_id = "dungeon";
   StageDB::dungeon.name = "Fire Dungeon";
