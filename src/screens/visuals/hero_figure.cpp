@@ -80,16 +80,16 @@ const std::array<PixelAnimation, 7> HeroFigure::ANIMATIONS{{
     {"death", 0, 8, 9, false},
 }};
 
-const std::array<HeroFigure::Painted2D, 7> HeroFigure::ANIMS_2D_OF_AIDEN{{
+const std::array<PaintedAnimation, 7> HeroFigure::ANIMS_2D_OF_AIDEN{{
     {"idle", 8, true}, {"idle_front", 8, true}, {"run", 12, true}, {"attack", 10, false},
     {"special", 10, false}, {"ultimate", 7, false}, {"death", 9, false},
 }};
-const std::array<HeroFigure::Painted2D, 7> HeroFigure::ANIMS_2D{{
+const std::array<PaintedAnimation, 7> HeroFigure::ANIMS_2D{{
     {"idle", 8, true}, {"idle_front", 8, true}, {"run", 12, true}, {"attack", 10, false},
     {"special", 10, false}, {"ultimate", 10, false}, {"death", 9, false},
 }};
 
-const std::array<PaintedHero::Anim, 7> PaintedHero::ANIMS{{
+const std::array<PaintedAnimation, 7> PaintedHero::ANIMS{{
     {"idle", 8, true}, {"idle_front", 8, true}, {"run", 12, true}, {"attack", 10, false},
     {"special", 10, false}, {"ultimate", 10, false}, {"death", 9, false},
 }};
@@ -166,7 +166,7 @@ void HeroFigure::_build_sprite_frames() {
 void HeroFigure::_build_2d_sprite() {
   auto sprite = painted_layer(capitalised(_c->id) + "2DSprite", _c->scale_2d);
   auto set = render::SpriteFrames::create();
-  for (const auto& row : (_c->id == "aiden" ? ANIMS_2D_OF_AIDEN : ANIMS_2D)) {
+  for (const auto& row : _anims_2d()) {
     // Lumi's run keeps its first eight frames.
     const std::size_t limit = _c->id == "lumi" && row.name == "run" ? 8 : SIZE_MAX;
     add_painted_frames(*set, _c->id, row.name, row.fps, row.loops, limit);
@@ -213,20 +213,19 @@ void HeroFigure::_on_pixel_finished() {
     if (row.name == ended && !row.loops) play_animation("idle");
 }
 
+std::span<const PaintedAnimation> HeroFigure::_anims_2d() const {
+  if (_c->id == "aiden") return ANIMS_2D_OF_AIDEN;
+  return ANIMS_2D;
+}
+
 void HeroFigure::_on_own_painted_finished() {
   const std::string& ended = _painted->animation();
-  if (ended == "death") return;
-  for (const auto& row : (_c->id == "aiden" ? ANIMS_2D_OF_AIDEN : ANIMS_2D))
-    if (row.name == ended && !row.loops) play_animation("idle");
+  if (ended != "death" && !table_loops(_anims_2d(), ended)) play_animation("idle");
 }
 
 // ---- PaintedHero ----
 
-bool PaintedHero::loops(std::string_view name) {
-  for (const auto& a : ANIMS)
-    if (a.name == name) return a.loops;
-  return true;
-}
+bool PaintedHero::loops(std::string_view name) { return table_loops(ANIMS, name); }
 
 Vec2 PaintedHero::offset() {
   return {static_cast<float>((FRAME * 0.5 - FEET.x) * SMALL), static_cast<float>(-(FEET.y - FRAME * 0.5) * SMALL)};

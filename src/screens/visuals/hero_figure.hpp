@@ -54,13 +54,8 @@ class HeroFigure : public UnitFigure {
   // The pixel table of every hero with a pixel layer, in build order.
   static const std::array<PixelAnimation, 7> ANIMATIONS;
   // Painted speeds and looping of the own-layer heroes.
-  struct Painted2D {
-    std::string_view name;
-    double fps;
-    bool loops;
-  };
-  static const std::array<Painted2D, 7> ANIMS_2D_OF_AIDEN;
-  static const std::array<Painted2D, 7> ANIMS_2D;
+  static const std::array<PaintedAnimation, 7> ANIMS_2D_OF_AIDEN;
+  static const std::array<PaintedAnimation, 7> ANIMS_2D;
 
   // The constants of a hero id; null for an id that is not one of the eleven.
   static const HeroFigureConstants* constants(std::string_view hero_id);
@@ -97,6 +92,7 @@ class HeroFigure : public UnitFigure {
   void _build_2d_sprite();
   void _on_pixel_finished();
   void _on_own_painted_finished();
+  std::span<const PaintedAnimation> _anims_2d() const;
 
   const HeroFigureConstants* _c;
   AnimatedSprite2D* _pixel = nullptr;
@@ -113,12 +109,7 @@ class PaintedHero {
   static constexpr Vec2 FEET{214.5f, 429.0f};
   static constexpr double OUTLINE_SCREEN_PX = 1.2;
   static constexpr std::string_view META = "painted_hero_sprite";
-  struct Anim {
-    std::string_view name;
-    double fps;
-    bool loops;
-  };
-  static const std::array<Anim, 7> ANIMS;
+  static const std::array<PaintedAnimation, 7> ANIMS;
   // Whether ANIMS marks `name` as looping; a name it lacks counts as looping.
   static bool loops(std::string_view name);
   // The drawing offset that puts a small frame's feet on the figure's origin.

@@ -131,7 +131,7 @@ void MonsterVisual::_on_sprite_finished() {
 
 // ---- PaintedSprite ----
 
-const std::array<PaintedSprite::Anim, 6> PaintedSprite::ANIMS{{
+const std::array<PaintedAnimation, 6> PaintedSprite::ANIMS{{
     {"idle", 8, true}, {"run", 12, true}, {"attack", 10, false},
     {"special", 10, false}, {"ultimate", 10, false}, {"death", 9, false},
 }};
@@ -142,11 +142,6 @@ std::map<std::string, std::vector<render::TexturePtr>, std::less<>>& frame_cache
   return cache;
 }
 
-bool anims_loops(std::string_view name) {
-  for (const auto& a : PaintedSprite::ANIMS)
-    if (a.name == name) return a.loops;
-  return true;
-}
 }  // namespace
 
 std::string_view PaintedSprite::stand_in(std::string_view animation) {
@@ -240,7 +235,7 @@ bool PaintedSprite::attach(MonsterVisual* visual, std::string_view monster_id) {
   painted->animation_finished.connect(visual, [visual, painted] {
     const std::string& ended = painted->animation();
     if (ended == "death") return;
-    if (!anims_loops(ended)) play(visual, "idle");
+    if (!table_loops(ANIMS, ended)) play(visual, "idle");
   });
   visual->set_overlay(painted, pixel, top);
   visual->set_animated_sprite(painted);

@@ -89,12 +89,7 @@ class PaintedSprite {
   static constexpr double HUD_GAP = 26.0;
   static constexpr std::string_view META = "painted_sprite";
   static constexpr std::string_view META_TOP = "painted_top";
-  struct Anim {
-    std::string_view name;
-    double fps;
-    bool loops;
-  };
-  static const std::array<Anim, 6> ANIMS;
+  static const std::array<PaintedAnimation, 6> ANIMS;
   // The substitute of an animation the painted set lacks, or "".
   static std::string_view stand_in(std::string_view animation);
   // HEIGHT and IDLE_FPS of a monster (none / 8 when it has no entry).

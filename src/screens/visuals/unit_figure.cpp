@@ -6,6 +6,12 @@ bool sprite_has(const AnimatedSprite2D* sprite, std::string_view name) {
   return sprite != nullptr && sprite->sprite_frames() != nullptr && sprite->sprite_frames()->has_animation(std::string(name));
 }
 
+bool table_loops(std::span<const PaintedAnimation> table, std::string_view name) {
+  for (const auto& row : table)
+    if (row.name == name) return row.loops;
+  return true;
+}
+
 bool UnitFigure::has_animation(std::string_view name) const { return sprite_has(_animated_sprite, name); }
 
 bool UnitFigure::has_sprite_frames() const {

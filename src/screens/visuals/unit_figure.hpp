@@ -4,6 +4,7 @@
 // that currently stands for it (`animated_sprite`), its body centre, and what others do to it
 // (hit flash and fade on the root, mirroring and pausing on the shown sprite).
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,16 @@ class UnitFigure : public render::Node2D, public battle::UnitVisual {
   AnimatedSprite2D* _held = nullptr;  // the sprite a status hold paused
   bool _set_up = false;
 };
+
+// One row of a painted animation table: speed and whether it loops.
+struct PaintedAnimation {
+  std::string_view name;
+  double fps;
+  bool loops;
+};
+
+// Whether the table marks `name` as looping; a name it lacks counts as looping.
+bool table_loops(std::span<const PaintedAnimation> table, std::string_view name);
 
 // Whether `sprite` has frames and an animation called `name`.
 bool sprite_has(const AnimatedSprite2D* sprite, std::string_view name);
