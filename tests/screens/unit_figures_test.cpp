@@ -155,6 +155,10 @@ TEST_F(Figures, APaintedHeroTakesOverTheContract) {
   EXPECT_EQ(painted->animation(), "idle");
   orrin->play_animation("idle_front");
   EXPECT_FALSE(painted->is_visible());
+  // An enemy-side hero: only the sprite that stands for the figure turns round.
+  orrin->set_mirrored(true);
+  EXPECT_TRUE(painted->is_flipped_h());
+  EXPECT_FALSE(orrin->pixel_sprite()->is_flipped_h());
 
   auto aiden = make_hero_figure("aiden");
   aiden->setup();

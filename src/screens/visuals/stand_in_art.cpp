@@ -526,9 +526,18 @@ void draw_humanoid(Painter& pt, const Look& look, const Pose& p) {
   }
   pt.capsule(r.neck + up * (-2 * z), r.neck, 2.6f * z, 2.6f * z, skin, skin_d);
   pt.ellipse(face, {9.5f * z, 10.5f * z}, skin, skin_d);
-  pt.dot(face + Vec2{5 * z, 0.5f * z}, 1.4f * z, look.glowing_eyes ? look.glow : hex(0x2A2030));
-  if (look.glowing_eyes) pt.glow(face + Vec2{5 * z, 0.5f * z}, 5 * z, look.glow, 0.6f);
+  if (look.glowing_eyes) {
+    pt.dot(face + Vec2{5 * z, 0.5f * z}, 1.5f * z, look.glow);
+    pt.glow(face + Vec2{5 * z, 0.5f * z}, 5 * z, look.glow, 0.6f);
+  } else if (p.fall > 0.85f) {
+    pt.line(face + Vec2{3.6f * z, 0.6f * z}, face + Vec2{6.8f * z, 0.6f * z}, hex(0x2A2030), 0.7f * z);  // eyes shut
+  } else {
+    pt.flat(Painter::ellipse_points(face + Vec2{5.2f * z, 0.3f * z}, {1.9f * z, 2.3f * z}, 10), hex(0xFAF6F0));
+    pt.dot(face + Vec2{5.9f * z, 0.6f * z}, 1.2f * z, hex(0x2A2030));
+    pt.line(face + Vec2{2.6f * z, -2.6f * z}, face + Vec2{7 * z, -2.9f * z}, shade(look.hair, 0.7f), 0.7f * z);  // brow
+  }
   pt.line(face + Vec2{8 * z, 5 * z}, face + Vec2{5.5f * z, 5.5f * z}, shade(skin_d, 0.7f), 0.6f * z);
+  pt.dot(face + Vec2{-1.5f * z, 3 * z}, 1.8f * z, Color{0.95f, 0.55f, 0.5f, 0.35f});  // cheek
   switch (look.head) {
     case Head::Hood:
       pt.shape({face + Vec2{-12 * z, 8 * z}, face + Vec2{-11 * z, -7 * z}, face + Vec2{-2 * z, -13 * z}, face + Vec2{8 * z, -10 * z}, face + Vec2{11 * z, -3 * z}, face + Vec2{3 * z, -5 * z}, face + Vec2{0, 6 * z}},
