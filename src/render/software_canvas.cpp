@@ -10,8 +10,28 @@
 
 namespace torlune::render {
 
-SoftwareCanvas::SoftwareCanvas(int width, int height)
-    : _w(std::max(width, 0)), _h(std::max(height, 0)), _px(static_cast<size_t>(_w) * _h * 4, 0.0f) {}
+namespace {
+// A cleared buffer kept between canvases of one thread, so painting many frames in a row neither
+// allocates nor clears a whole buffer each time (a canvas clears only what it drew on).
+thread_local std::vector<float> t_spare;
+}  // namespace
+
+SoftwareCanvas::SoftwareCanvas(int width, int height) : _w(std::max(width, 0)), _h(std::max(height, 0)) {
+  const size_t n = static_cast<size_t>(_w) * _h * 4;
+  if (t_spare.size() >= n) {
+    _px.swap(t_spare);
+  } else {
+    _px.assign(n, 0.0f);
+  }
+}
+
+SoftwareCanvas::~SoftwareCanvas() {
+  for (int y = _dirty_y0; y <= _dirty_y1; ++y) {
+    float* row = _px.data() + (static_cast<size_t>(y) * _w + _dirty_x0) * 4;
+    std::fill(row, row + static_cast<size_t>(_dirty_x1 - _dirty_x0 + 1) * 4, 0.0f);
+  }
+  if (_px.size() > t_spare.size()) t_spare.swap(_px);
+}
 
 void SoftwareCanvas::clear() {
   std::fill(_px.begin(), _px.end(), 0.0f);
@@ -236,6 +256,8 @@ void SoftwareCanvas::_blend(float* px, float r, float g, float b, float a, Blend
     px[1] = std::min(px[1] + g * a, 1.0f);
     px[2] = std::min(px[2] + b * a, 1.0f);
     px[3] = std::min(px[3] + a * 0.5f, 1.0f);
+  } else if (a >= 1.0f) {
+    px[0] = r, px[1] = g, px[2] = b, px[3] = 1.0f;
   } else {
     const float keep = 1.0f - a;
     px[0] = r * a + px[0] * keep;

@@ -16,6 +16,9 @@ namespace torlune::render {
 class SoftwareCanvas : public Canvas {
  public:
   SoftwareCanvas(int width, int height);
+  ~SoftwareCanvas() override;
+  SoftwareCanvas(const SoftwareCanvas&) = delete;
+  SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
   int width() const { return _w; }
   int height() const { return _h; }
