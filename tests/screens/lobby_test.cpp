@@ -2,7 +2,7 @@
 // its settings window, and the forced sign-out notice with Reconnect.
 #include <gtest/gtest.h>
 
-#include "screens/lobby/settings_window.hpp"
+#include "screens/common/settings_window.hpp"
 #include "backend/backend_host.hpp"
 #include "screens/overlays/forced_sign_out_notice.hpp"
 #include "services/game_settings.hpp"

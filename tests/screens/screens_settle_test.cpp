@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lang_scope.hpp"
-#include "screens/start/link_email_dialog.hpp"
+#include "screens/common/link_email_dialog.hpp"
 #include "services/game_settings.hpp"
 #include "settle_check.hpp"
 #include "signin_fixture.hpp"
