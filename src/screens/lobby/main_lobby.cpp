@@ -25,6 +25,7 @@
 #include "services/sfx.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
+#include "ui/gui.hpp"
 #include "ui/line_edit.hpp"
 #include "ui/style_box_flat.hpp"
 #include "ui/texture_rect.hpp"
@@ -130,6 +131,8 @@ void MainLobby::_ready() {
   auto& be = Backend::instance();
   be.log_event("lobby_open", json::object(), "lobby_open");
   set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  // The screen itself lets the pointer through to the town beneath its controls.
+  set_mouse_filter(ui::MouseFilter::Ignore);
   _build_world();
   _build_buildings();
   _build_card();
@@ -259,27 +262,26 @@ void MainLobby::_build_buildings() {
   }
 }
 
+namespace {
+// An emitter sized by the ambient-life level: off (not simulated, hidden) at a factor of 0.
+void size_emitter(render::CPUParticles2D* particles, int base_amount) {
+  const int n = int(std::lround(base_amount * MainLobby::ENV_PARTICLE_FACTOR[size_t(env_level())]));
+  if (n > 0) particles->set_amount(n);
+  particles->set_emitting(n > 0);
+  particles->set_process(n > 0);
+  particles->set_visible(n > 0);
+}
+}  // namespace
+
 void MainLobby::_register_env_particles(render::CPUParticles2D* particles, int base_amount) {
-  auto apply = [particles, base_amount] {
-    const int n = int(std::lround(base_amount * ENV_PARTICLE_FACTOR[size_t(env_level())]));
-    particles->set_emitting(n > 0);
-    if (n > 0) particles->set_amount(n);
-    particles->set_visible(n > 0);
-  };
-  apply();
+  size_emitter(particles, base_amount);
   _env_particles.emplace_back(particles, base_amount);
-  if (!_settings_listener) {
-    if (auto* s = services::GameSettings::instance()) {
-      _settings_listener = s->connect_setting_changed([this](const std::string& key, const json&) {
-        if (key != "env_fx") return;
-        for (auto& [p, base] : _env_particles) {
-          const int n = int(std::lround(base * ENV_PARTICLE_FACTOR[size_t(env_level())]));
-          p->set_emitting(n > 0);
-          if (n > 0) p->set_amount(n);
-          p->set_visible(n > 0);
-        }
-      });
-    }
+  if (_settings_listener) return;
+  if (auto* s = services::GameSettings::instance()) {
+    _settings_listener = s->connect_setting_changed([this](const std::string& key, const json&) {
+      if (key != "env_fx") return;
+      for (auto& [p, base] : _env_particles) size_emitter(p, base);
+    });
   }
 }
 
@@ -302,6 +304,8 @@ void MainLobby::_build_card() {
   _name->set_font_color(UIKit::GOLD);
   _name->set_outline(3, UIKit::INK);
   _name->set_custom_minimum_size({220, 0});
+  _name->set_clip_text(true);
+  _name->set_ellipsis(true);
   _level = col->make_child<ui::Label>("", "Level");
   _level->set_font_size(15);
   _level->set_font_color(TEXT_LIGHT);
@@ -343,7 +347,6 @@ void MainLobby::refresh_card() {
   _level->set_text(Lang::t("Level ", "เลเวล ") + std::to_string(level));
   // No EXP value shows a fixed fill; a level of n needs n x 100 EXP.
   _exp->set_value(exp < 0 ? 0.35f : float(std::clamp(exp / (level * 100.0), 0.0, 1.0)));
-  UIKit::fit_label(_name, 220, 1, 12);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -774,6 +777,8 @@ void MainLobby::_unhandled_input(engine::InputEvent& event) {
     return;
   }
   if (_leaving || _any_window_open()) return;
+  // Letters typed into a focused text field are text, never shortcuts.
+  if (auto* gui = ui::Gui::find(tree()); gui && dynamic_cast<ui::LineEdit*>(gui->focus_owner())) return;
   if (key->has(engine::mods::CTRL) || key->has(engine::mods::ALT) || key->has(engine::mods::META)) return;
   const engine::Keycode code = key->keycode >= 'A' && key->keycode <= 'Z' ? key->keycode + 32 : key->keycode;
   for (const Shortcut& s : SHORTCUT_KEYS) {
