@@ -184,7 +184,7 @@ void MenuIcon::_draw_medal(render::Canvas& canvas, float p) {
     const float a = 2 * PI * float(i) / 16;
     const float lit = 0.5f + 0.5f * std::cos(a - LIGHT_ANGLE);
     canvas.draw_circle(c + Vec2{std::cos(a), std::sin(a)} * (r * 0.9f), r * 0.05f,
-                       Color{0.45f, 0.3f, 0.14f, 1}.lerp({1.0f, 0.9f, 0.6f, 1}, lit), true, -1, true);
+                       Color{0.45f, 0.3f, 0.14f, 1}.lerp({1.0f, 0.9f, 0.6f, 1}, lit), true, -1, false, 6);
   }
   canvas.draw_circle(c, r, ui_kit::UIKit::INK.with_alpha(0.8f), false, 1.2f, true);
   // Face: a radial gradient of the tint, focus up and left.

@@ -125,7 +125,7 @@ void TownBackdrop::_draw(render::Canvas& canvas) {
   for (int i = 0; i < 160; ++i) {
     const float x = std::fmod(float(i) * 137.5f, W);
     const float y = 260 + std::fmod(float(i) * 71.3f, H - 270);
-    canvas.draw_line({x, y}, {x + 3, y - 6}, {0.3f, 0.5f, 0.25f, 0.55f}, 1.2f, true);
+    canvas.draw_line({x, y}, {x + 3, y - 6}, {0.3f, 0.5f, 0.25f, 0.55f}, 1.2f);
   }
   // Paths from the plaza to each building and out of the town.
   const Vec2 plaza{576, 468};
@@ -146,7 +146,7 @@ void TownBackdrop::_draw(render::Canvas& canvas) {
   for (int i = 0; i < 24; ++i) {
     const float a = 2 * PI * float(i) / 24;
     canvas.draw_line(plaza + Vec2{std::cos(a) * 60, std::sin(a) * 23}, plaza + Vec2{std::cos(a) * 228, std::sin(a) * 87},
-                     Color::hex(0xB8A47C), 1.2f, true);
+                     Color::hex(0xB8A47C), 1.2f);
   }
   canvas.draw_ellipse(plaza + Vec2{0, 6}, {70, 26}, {0, 0, 0, 0.2f}, true, -1, true);
   canvas.draw_ellipse(plaza, {66, 24}, Color::hex(0x8A8C98), true, -1, true);
@@ -166,7 +166,7 @@ void TownBackdrop::_draw(render::Canvas& canvas) {
     const Vec2 p = plaza + Vec2{std::cos(a) * 252, std::sin(a) * 104};
     if (std::fabs(std::cos(a)) < 0.2f) continue;
     const Color petals[3] = {{0.95f, 0.45f, 0.5f, 1}, {1, 0.85f, 0.35f, 1}, {0.75f, 0.55f, 0.95f, 1}};
-    canvas.draw_circle(p, 3.2f, petals[i % 3], true, -1, true);
+    canvas.draw_circle(p, 3.2f, petals[i % 3], true, -1, false, 8);
   }
   for (const Vec2& p : {Vec2{70, 330}, Vec2{30, 470}, Vec2{1090, 300}, Vec2{1120, 520}, Vec2{400, 262}, Vec2{700, 262},
                         Vec2{990, 560}}) {
