@@ -18,6 +18,10 @@
 #include "ui/check_box.hpp"
 #include "ui/line_edit.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "render/canvas_drawer.hpp"
+#include "render/recording_canvas.hpp"
+#include "services/ui_fonts.hpp"
+#include "settle_check.hpp"
 
 namespace {
 
@@ -401,6 +405,111 @@ TEST(OfflinePlay, TheSignInScreenLeadsIntoTheLobbySignedOut) {
   EXPECT_FALSE(f.net.backend().is_signed_in());
   EXPECT_EQ(f.lobby()->name_label()->text(), "Tester");
   EXPECT_TRUE(f.net.server.requests().empty()) << "nothing is sent offline";
+}
+
+TEST(LobbyScene, TelemetryOnceAndThePartyPoll) {
+  SignInFixture f;
+  f.net.sign_in_as("u1");
+  f.net.backend().set_save(SignInFixture::player(7, "Mira"));
+  f.net.server.on("POST", test::rpc("party_get"), test::FakeReply::json(200, {{"in_party", true}}));
+  f.net.server.on("POST", test::rpc("guild_get"), test::FakeReply::json(200, {{"in_guild", false}}));
+  f.net.server.on("POST", test::rpc("get_checkin"), test::FakeReply::json(200, json::object()));
+  for (int i = 0; i < 5; ++i) {
+    open_lobby(f);
+    f.net.settle();
+    f.h.frame();
+  }
+  int opens = 0;
+  for (const auto& r : f.net.requests_to(test::rpc("log_event"))) opens += r.json_body().value("p_event", "") == "lobby_open";
+  EXPECT_EQ(opens, 1) << "lobby_open goes out once per run";
+  const auto fetched = [&] { return f.net.requests_to(test::rpc("party_get")).size(); };
+  const size_t at_entry = fetched();
+  for (int tick = 1; tick <= 5; ++tick) {
+    f.h.advance(MainLobby::SIX_SECONDS);
+    f.net.settle();
+    f.h.frame();
+    EXPECT_EQ(fetched(), at_entry + (tick == 5 ? 1 : 0)) << "tick " << tick;
+  }
+}
+
+TEST(LobbyScene, ToastPlacementAndReplacement) {
+  SignInFixture f;
+  MainLobby* lobby = open_lobby(f);
+  lobby->_show_toast("Forge - coming soon");
+  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_LEFT), 0.36f);
+  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_TOP), 0.78f);
+  f.h.advance(1.0);
+  lobby->_show_toast("Line one\nLine two");
+  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_LEFT), 0.18f);
+  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_TOP), 0.43f);
+  EXPECT_FLOAT_EQ(lobby->toast_box()->modulate().a, 1.0f) << "a new toast replaces the old one at once";
+  f.h.advance(0.5);
+  EXPECT_TRUE(lobby->toast_box()->is_visible()) << "the earlier toast's timer does not hide the new one";
+  lobby->_on_menu_pressed("bogus", "Guild");
+  EXPECT_EQ(lobby->toast()->text(), "Guild - coming soon");
+}
+
+TEST(LobbyScene, FootprintsStandInsAndUnknownScenes) {
+  const auto rects = MainLobby::_building_footprints();
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_NEAR(rects[0].position.x, 436.61f, 0.01f);
+  EXPECT_NEAR(rects[0].position.y, 200.23f, 0.01f);
+  EXPECT_NEAR(rects[0].size.x, 207.36f, 0.01f);
+  EXPECT_NEAR(rects[0].size.y, 69.98f, 0.01f);
+  EXPECT_NEAR(rects[2].position.x, 124.42f, 0.01f);
+  EXPECT_NEAR(rects[2].size.y, 71.54f, 0.01f);
+  SignInFixture f;
+  MainLobby* lobby = open_lobby(f);
+  {
+    test::WarningCapture warnings;
+    lobby->_go("lobby/NoSuchPage");
+    EXPECT_FALSE(lobby->leaving()) << "no fade to a screen that does not exist";
+    EXPECT_FALSE(warnings.lines.empty());
+  }
+  // A hosted window's stand-in frees itself when closed.
+  lobby->_open_mail();
+  f.h.frame();
+  ui::Control* mail = lobby->hosted("MailWindow");
+  ASSERT_NE(mail, nullptr);
+  auto* close = mail->find_child<ui::Control>("CloseButton");
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(f.click(close));
+  f.h.frame();
+  EXPECT_EQ(lobby->hosted("MailWindow"), nullptr);
+  EXPECT_FALSE(lobby->_any_window_open());
+  // A stand-in page leads back to the lobby.
+  lobby->_on_menu_pressed("items", "");
+  f.h.advance(MainLobby::FADE_OUT + 0.05);
+  f.h.frame();
+  auto* page = dynamic_cast<screens::StandInScreen*>(f.h.tree.current_screen());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(f.click(page->find_child<ui::Control>("BackMedallion")));
+  f.h.frame();
+  EXPECT_NE(f.lobby(), nullptr);
+}
+
+TEST(LobbyWidgets, MenuIconBadgeAndPulse) {
+  test::HeadlessTree h;
+  auto* battle = h.add<screens::MenuIcon>();
+  battle->glyph = "battle";
+  battle->set_size({76, 94});
+  auto* heroes = h.add<screens::MenuIcon>();
+  heroes->glyph = "heroes";
+  heroes->set_size({76, 94});
+  EXPECT_EQ(heroes->pulse(), 0.0f) << "only the battle plate breathes";
+  const float before = battle->pulse();
+  h.advance(0.5);
+  EXPECT_NE(battle->pulse(), before);
+  render::RecordingCanvas rec;
+  render::CanvasDrawer drawer;
+  heroes->font = services::UIFonts::body();
+  drawer.draw(h.root(), rec);
+  const size_t without = rec.commands().size();
+  heroes->badge = "9+";
+  heroes->queue_redraw();
+  render::RecordingCanvas rec2;
+  drawer.draw(h.root(), rec2);
+  EXPECT_GT(rec2.commands().size(), without) << "a badge draws its disc and text";
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include "backend/backend.hpp"
 #include "backend/mail_box.hpp"
+#include "core/log.hpp"
 #include "core/text_util.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/cpu_particles_2d.hpp"
+#include "render/material.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/common/link_email_dialog.hpp"
 #include "screens/common/settings_window.hpp"
@@ -78,6 +80,22 @@ std::string fill(std::string text, const std::string& value) {
   return text;
 }
 
+// The vines sway: strongest at the top edge, fading out by 70 % of the height, and a little again
+// toward the bottom edge.
+const render::ShaderPtr& vine_sway_shader() {
+  static const render::ShaderPtr shader = render::Shader::create(R"(
+uniform float strength;
+void fragment() {
+  float w = 1.0 - smoothstep(0.0, 0.7, UV.y) + 0.5 * smoothstep(0.6, 1.0, UV.y);
+  float sway = 0.6 * sin(1.3 * TIME + 9.0 * UV.x + 5.0 * UV.y) + 0.4 * sin(2.1 * TIME + 17.0 * UV.x);
+  COLOR = texture(TEXTURE, vec2(UV.x + sway * strength * w, UV.y)) * VERTEX_COLOR;
+}
+)", {}, "lobby/vine_sway");
+  static const bool defaults = (shader->set_default("strength", 0.0035f), true);
+  (void)defaults;
+  return shader;
+}
+
 }  // namespace
 
 const char* const MainLobby::DISCORD_URL = TORLUNE_DISCORD_URL;
@@ -133,6 +151,11 @@ void MainLobby::_ready() {
   set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   // The screen itself lets the pointer through to the town beneath its controls.
   set_mouse_filter(ui::MouseFilter::Ignore);
+  _profile_hero = ProfileFile::avatar();
+  if (be.is_signed_in()) {
+    const json p = player_record();
+    if (p.contains("avatar") && p["avatar"].is_string()) _profile_hero = ProfileFile::profile_id(p["avatar"].get<std::string>());
+  }
   _build_world();
   _build_buildings();
   _build_card();
@@ -285,6 +308,16 @@ void MainLobby::_register_env_particles(render::CPUParticles2D* particles, int b
   }
 }
 
+std::vector<engine::Rect2> MainLobby::_building_footprints() {
+  std::vector<engine::Rect2> out;
+  for (const Building& b : BUILDINGS) {
+    const float side = b.width * WORLD_SIZE.x;
+    const Vec2 base{b.base.x * WORLD_SIZE.x, b.base.y * WORLD_SIZE.y};
+    out.push_back({base.x - 0.4f * side, base.y - 0.24f * side, 0.8f * side, 0.27f * side});
+  }
+  return out;
+}
+
 void MainLobby::_build_card() {
   // The player's card: name, level and the EXP bar, on a navy plate at the top left.
   auto* plate = make_child<ui::PanelContainer>("PlayerCard");
@@ -390,6 +423,7 @@ void MainLobby::_build_bottom_bar() {
     auto* v = _board->make_child<ui::TextureRect>(vines, "Vines");
     apply_rect(v, 0, 0, 1, 1);
     v->set_mouse_filter(ui::MouseFilter::Ignore);
+    v->set_material(render::Material::create(vine_sway_shader()));
   }
   auto* row = _board->make_child<ui::HBoxContainer>("Icons");
   row->set_separation(7);
@@ -723,6 +757,11 @@ void MainLobby::_open(const std::string& scene, const std::string& label) {
 
 void MainLobby::_go(const std::string& scene) {
   if (_leaving) return;
+  if (!tree().has_screen(scene)) {
+    // Fading out to a screen that does not exist would leave the player on a black screen.
+    core::log_error("lobby: no screen named " + scene);
+    return;
+  }
   _leaving = true;
   _target = scene;
   _fade->set_mouse_filter(ui::MouseFilter::Stop);

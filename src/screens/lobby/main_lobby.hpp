@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input_event.hpp"
 #include "engine/node_ref.hpp"
@@ -162,6 +163,10 @@ class MainLobby : public ui::Control {
   void open_settings(const std::string& tab = "sound");
   void _toggle_board();
   void _apply_board(bool animate);
+  // Ground rectangles of the buildings (world units) on which walkers may not step.
+  static std::vector<engine::Rect2> _building_footprints();
+  // The profile hero: `profile.cfg`, replaced by the save's avatar when signed in.
+  const std::string& profile_hero() const { return _profile_hero; }
   bool tutorial_blocked() const;
   void tutorial_prepare();
   // Applies the `env_fx` factor to an emitter now and on every change of the setting.
@@ -240,6 +245,7 @@ class MainLobby : public ui::Control {
   std::map<std::string, engine::NodeRef> _hosted;
   std::vector<std::pair<render::CPUParticles2D*, int>> _env_particles;
   int _settings_listener = 0;
+  std::string _profile_hero = "aiden";
 };
 
 }  // namespace torlune::screens
