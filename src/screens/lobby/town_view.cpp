@@ -74,6 +74,17 @@ void box_shape(render::Canvas& canvas, float s, float x0, float y0, float x1, fl
   filled(canvas, pts_of({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, s), top, bottom);
 }
 
+// Draws the shipped picture over the whole control and answers true; without one, sets the
+// canvas to world units (1152 x 648 over the control) for the drawn stand-in and answers false.
+bool picture_or_world_units(render::Canvas& canvas, const char* path, Vec2 size) {
+  if (auto pic = render::TextureCache::shared().get(path)) {
+    canvas.draw_texture_rect(pic, {{0, 0}, size});
+    return true;
+  }
+  canvas.draw_set_transform({0, 0}, 0, {size.x / W, size.y / H});
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -82,12 +93,7 @@ void box_shape(render::Canvas& canvas, float s, float x0, float y0, float x1, fl
 TownBackdrop::TownBackdrop() : Control("Background") { set_mouse_filter(ui::MouseFilter::Ignore); }
 
 void TownBackdrop::_draw(render::Canvas& canvas) {
-  if (auto pic = render::TextureCache::shared().get(BACKGROUND)) {
-    canvas.draw_texture_rect(pic, {{0, 0}, size()});
-    return;
-  }
-  const float sx = size().x / W, sy = size().y / H;
-  canvas.draw_set_transform({0, 0}, 0, {sx, sy});
+  if (picture_or_world_units(canvas, BACKGROUND, size())) return;
   // Sky: a clear afternoon, deep blue above, warm at the horizon.
   auto sky = vertical("lobby/sky", 256,
                       {{0.0f, Color::hex(0x2E4C8E)}, {0.45f, Color::hex(0x6F9AD6)}, {0.8f, Color::hex(0xBFD6EE)},
@@ -179,12 +185,7 @@ void TownBackdrop::_draw(render::Canvas& canvas) {
 TownFront::TownFront() : Control("Front") { set_mouse_filter(ui::MouseFilter::Ignore); }
 
 void TownFront::_draw(render::Canvas& canvas) {
-  if (auto pic = render::TextureCache::shared().get(FRONT)) {
-    canvas.draw_texture_rect(pic, {{0, 0}, size()});
-    return;
-  }
-  const float sx = size().x / W, sy = size().y / H;
-  canvas.draw_set_transform({0, 0}, 0, {sx, sy});
+  if (picture_or_world_units(canvas, FRONT, size())) return;
   // Foliage in the near corners frames the town.
   const Color dark{0.14f, 0.3f, 0.16f, 1}, mid{0.2f, 0.4f, 0.2f, 1};
   for (int i = 0; i < 7; ++i) {

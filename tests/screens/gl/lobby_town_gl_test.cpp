@@ -54,6 +54,10 @@ void shoot(LobbyGl& t, int w, int h) {
       lobby->_on_menu_pressed("battle", "");
       f.h.frames(2);
       LobbyGl::save(t.render_tree(f.h.tree), "lobby_battle_" + lang + "_" + size + ".png");
+      lobby->battle_window()->hide();
+      lobby->_on_menu_pressed("community", "");
+      f.h.frames(2);
+      LobbyGl::save(t.render_tree(f.h.tree), "lobby_community_" + lang + "_" + size + ".png");
     }
   }
 }
