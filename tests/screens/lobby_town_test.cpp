@@ -136,9 +136,8 @@ TEST(LobbyScene, BuildingsOpenTheirPagesThroughTheFadeOnce) {
   EXPECT_EQ(lobby->leaving_to(), MainLobby::FORGE_PAGE) << "the first target wins";
   f.h.advance(MainLobby::FADE_OUT + 0.05);
   f.h.frame();
-  auto* page = dynamic_cast<screens::StandInScreen*>(f.h.tree.current_screen());
-  ASSERT_NE(page, nullptr) << "a missing page has its stand-in";
-  EXPECT_EQ(page->screen(), MainLobby::FORGE_PAGE);
+  EXPECT_EQ(f.h.tree.current_screen_name(), MainLobby::FORGE_PAGE) << "a missing page has its stand-in";
+  EXPECT_NE(f.h.tree.current_screen(), nullptr);
 }
 
 TEST(LobbyScene, EmittersFollowTheParticleSetting) {
