@@ -80,9 +80,14 @@ std::string fill(std::string text, const std::string& value) {
   return text;
 }
 
+}  // namespace
+
+const char* const MainLobby::DISCORD_URL = TORLUNE_DISCORD_URL;
+const char* const MainLobby::FACEBOOK_URL = TORLUNE_FACEBOOK_URL;
+
 // The vines sway: strongest at the top edge, fading out by 70 % of the height, and a little again
 // toward the bottom edge.
-const render::ShaderPtr& vine_sway_shader() {
+const render::ShaderPtr& MainLobby::vine_sway_shader() {
   static const render::ShaderPtr shader = render::Shader::create(R"(
 uniform float strength;
 void fragment() {
@@ -95,11 +100,6 @@ void fragment() {
   (void)defaults;
   return shader;
 }
-
-}  // namespace
-
-const char* const MainLobby::DISCORD_URL = TORLUNE_DISCORD_URL;
-const char* const MainLobby::FACEBOOK_URL = TORLUNE_FACEBOOK_URL;
 
 MainLobby::Fit MainLobby::fit(Vec2 visible) {
   const float factor = std::max(visible.x / WORLD_SIZE.x, visible.y / WORLD_SIZE.y);

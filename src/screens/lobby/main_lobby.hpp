@@ -20,6 +20,7 @@
 #include "engine/scene_tree.hpp"
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
+#include "render/material.hpp"
 #include "ui/button.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/label.hpp"
@@ -115,6 +116,8 @@ class MainLobby : public ui::Control {
     engine::Vec2 offset;
   };
   static Fit fit(engine::Vec2 visible);
+  // The sway shader of the board's vines picture (parameter `strength`, 0.0035 by default).
+  static const render::ShaderPtr& vine_sway_shader();
 
   // Windows the lobby hosts (mail, ranking, friends, ...) by name; a name without a factory opens
   // a least stand-in window.
@@ -212,6 +215,8 @@ class MainLobby : public ui::Control {
   // Opens the hosted window `name` unless one exists; `hide` is a card window to hide first.
   ui::Control* _host_window(const std::string& name, const std::string& title, ui_kit::DialogLayer* hide,
                             std::function<void()> on_gone);
+  // The mail, mall, friend and check-in badges; their counts come with the lobby's badges, so
+  // for now the medallions carry none.
   void _refresh_badges() {}
 
   ui::Control* _world = nullptr;

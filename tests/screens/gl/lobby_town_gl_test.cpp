@@ -9,6 +9,12 @@
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/ui_gl.hpp"
+#include "render/material.hpp"
+#include "render/texture_cache.hpp"
+#include "screens/lobby/lobby_widgets.hpp"
+#include "screens/lobby/town_view.hpp"
+#include "settle_check.hpp"
+#include "ui/texture_rect.hpp"
 
 namespace {
 
@@ -22,6 +28,7 @@ struct LobbyGl : test::UiGlTest {
   }
   render::Image render_tree(engine::SceneTree& tree) { return render(tree); }
   bool open(int w, int h) { return open_window(w, h); }
+  static void save(const std::string& name, const render::Image& image) { save_artifact(image, name); }
   static void save(const render::Image& image, const std::string& name) { save_artifact(image, name); }
   void TearDown() override {
     ui::set_font_role_resolver(nullptr);
@@ -68,6 +75,32 @@ TEST_F(LobbyGl, TownAndBattleWindowAt1152x648) {
 
 TEST_F(LobbyGl, TownAndBattleWindowAt1920x1080) {
   if (open(1920, 1080)) shoot(*this, 1920, 1080);
+}
+
+// The lobby's shaders compile and draw on GL: the building outline with its glow, the currency
+// shine and the vine sway, each over a generated picture (no art ships to exercise them).
+TEST_F(LobbyGl, ShadersCompileAndDraw) {
+  if (!open(320, 200)) return;
+  test::WarningCapture warnings;
+  test::HeadlessTree h;
+  render::set_canvas_size(h.tree, {320, 200});
+  auto pic = test::checker_texture(64, 64, {0.8f, 0.3f, 0.2f, 1}, {0.2f, 0.3f, 0.8f, 1});
+  render::TextureCache::shared().put("test/lobby_building.png", pic);
+  auto* building = h.add<screens::TownBuilding>("summon", "test/lobby_building.png");
+  building->set_rect({10, 10, 120, 120});
+  building->set_glow(1.0f);
+  auto* coin = h.add<ui::TextureRect>(pic);
+  coin->set_rect({150, 10, 64, 64});
+  coin->set_material(screens::IconFx::shine_material("stamina"));
+  auto* vines = h.add<ui::TextureRect>(pic);
+  vines->set_rect({230, 10, 64, 64});
+  vines->set_material(render::Material::create(MainLobby::vine_sway_shader()));
+  h.frames(2);
+  const render::Image img = render(h.tree);
+  save("lobby_shaders.png", img);
+  EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
+  const render::Rgba8 mid = img.pixel(70, 70);
+  EXPECT_GT(int(mid.r) + mid.g + mid.b, 120) << "the building picture is drawn";
 }
 
 }  // namespace
