@@ -43,7 +43,7 @@ void FieldBackdrop::_draw(render::Canvas& canvas) {
   // Sky: deep navy above, a dusky violet glow at the horizon.
   vertical_gradient(canvas, left, right, top, 0, Color{0.03f, 0.04f, 0.1f, 1}, Color{0.05f, 0.07f, 0.16f, 1});
   vertical_gradient(canvas, left, right, 0, horizon, Color{0.05f, 0.07f, 0.16f, 1}, Color{0.29f, 0.23f, 0.36f, 1});
-  // A low moon behind the enemy side.
+  // A low moon over the middle of the field.
   canvas.draw_circle({FIELD.x * 0.56f, horizon - 70}, 64, Color{0.95f, 0.85f, 0.62f, 0.06f}, true, -1, true);
   canvas.draw_circle({FIELD.x * 0.56f, horizon - 70}, 30, Color{0.98f, 0.92f, 0.74f, 0.5f}, true, -1, true);
 
