@@ -33,6 +33,22 @@ void hills(render::Canvas& canvas, float left, float right, float base, float he
   canvas.draw_colored_polygon(points, color);
 }
 
+// A soft light: `inner` at the centre fading to clear at the ellipse's rim.
+void glow(render::Canvas& canvas, Vec2 center, Vec2 radii, Color inner) {
+  constexpr int POINTS = 48;
+  std::vector<render::Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  vertices.reserve(POINTS + 1);
+  indices.reserve(POINTS * 3);
+  vertices.push_back({center, {}, inner});
+  for (int i = 0; i < POINTS; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / POINTS;
+    vertices.push_back({center + Vec2{std::cos(a) * radii.x, std::sin(a) * radii.y}, {}, inner.with_alpha(0)});
+    indices.insert(indices.end(), {0u, static_cast<std::uint32_t>(1 + i), static_cast<std::uint32_t>(1 + (i + 1) % POINTS)});
+  }
+  canvas.draw_triangles(std::move(vertices), std::move(indices));
+}
+
 }  // namespace
 
 void FieldBackdrop::_draw(render::Canvas& canvas) {
@@ -44,8 +60,9 @@ void FieldBackdrop::_draw(render::Canvas& canvas) {
   vertical_gradient(canvas, left, right, top, 0, Color{0.03f, 0.04f, 0.1f, 1}, Color{0.05f, 0.07f, 0.16f, 1});
   vertical_gradient(canvas, left, right, 0, horizon, Color{0.05f, 0.07f, 0.16f, 1}, Color{0.29f, 0.23f, 0.36f, 1});
   // A low moon over the middle of the field.
-  canvas.draw_circle({FIELD.x * 0.56f, horizon - 70}, 64, Color{0.95f, 0.85f, 0.62f, 0.06f}, true, -1, true);
-  canvas.draw_circle({FIELD.x * 0.56f, horizon - 70}, 30, Color{0.98f, 0.92f, 0.74f, 0.5f}, true, -1, true);
+  const Vec2 moon{FIELD.x * 0.56f, horizon - 70};
+  glow(canvas, moon, {150, 150}, Color{0.95f, 0.82f, 0.66f, 0.22f});
+  canvas.draw_circle(moon, 26, Color{0.99f, 0.94f, 0.8f, 0.85f}, true, -1, true);
 
   // Hills, far and near.
   hills(canvas, left, right, horizon + 4, 70, 0.6f, Color{0.16f, 0.15f, 0.27f, 1});
@@ -56,11 +73,7 @@ void FieldBackdrop::_draw(render::Canvas& canvas) {
   vertical_gradient(canvas, left, right, FIELD.y, bottom, Color{0.09f, 0.12f, 0.1f, 1}, Color{0.05f, 0.06f, 0.06f, 1});
   // Light falling on the lanes, where the two sides meet.
   const float lanes = static_cast<float>((data::Formation::battle_top_y + data::Formation::battle_bottom_y) / 2.0);
-  for (int k = 0; k < 4; ++k) {
-    const float grow = 1.0f + 0.35f * static_cast<float>(k);
-    canvas.draw_ellipse({FIELD.x / 2, lanes}, {440 * grow, 120 * grow}, Color{0.75f, 0.78f, 0.55f, 0.035f}, true, -1,
-                        true);
-  }
+  glow(canvas, {FIELD.x / 2, lanes}, {720, 210}, Color{0.78f, 0.8f, 0.56f, 0.16f});
   // The horizon's haze line.
   vertical_gradient(canvas, left, right, horizon - 6, horizon + 22, Color{0.6f, 0.5f, 0.6f, 0.0f},
                     Color{0.6f, 0.5f, 0.6f, 0.12f});
