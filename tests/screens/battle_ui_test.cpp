@@ -515,7 +515,7 @@ struct SizedServices : BattleDisplayServices {
   bool logs_events() override { return false; }
 };
 
-TEST(BattleField, IsCentredAgainWhenTheWindowChangesSize) {
+TEST(BattleField, IsCentredAgainWhenTheWindowChangesSizeAndPlaysByHand) {
   test::TempUserDir dir;
   test::LangScope lang("en");
   backend::Backend::instance().reset();
@@ -549,6 +549,13 @@ TEST(BattleField, IsCentredAgainWhenTheWindowChangesSize) {
   EXPECT_FALSE(ui->enemy_huds().empty());
   ASSERT_NE(ui->wave_label(), nullptr);
   EXPECT_NE(ui->wave_label()->text().find("Phase 1/3"), std::string::npos);
+  // Played by hand: a hero's turn waits for the panel; the key 1 sends skill 1 and the hero acts.
+  ASSERT_TRUE(h.tree.run_until([ui] { return ui->action_panel()->is_visible(); }, 30.0));
+  battle::BattleUnit* hero = ui->active_player_unit();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_TRUE(h.key('1'));
+  EXPECT_FALSE(ui->action_panel()->is_visible());
+  EXPECT_EQ(ui->info_label()->text(), BattleUI::short_name(*hero) + "   »   " + hero->hero_data.skill_1_name);
   h.root().remove_child(scene);
   battle::BattleReport::clear_pending();
   data::StageDB::current_stage_id = "1-1";

@@ -14,7 +14,7 @@
 #include "engine/tween.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
-#include "screens/battle_view/battle_texts.hpp"
+#include "backend/line_text.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "screens/battle_view/top_shade.hpp"
@@ -27,6 +27,8 @@
 #include "ui_kit/ui_kit.hpp"
 
 namespace torlune::screens {
+
+using backend::line_text::fill;
 
 namespace {
 
@@ -180,7 +182,6 @@ void BattleUI::_build() {
   _auto_button->pressed.connect(this, [this] { _on_auto_pressed(); });
   _speed_button->pressed.connect(this, [this] { _on_speed_pressed(); });
   for (int slot = 1; slot <= 3; ++slot) skill_button(slot)->add_to_group("tut_skill_" + std::to_string(slot));
-  row->add_to_group("tut_skill_row");
   _action_panel->add_to_group("tut_skill_row");
   _auto_button->add_to_group("tut_auto");
   _speed_button->add_to_group("tut_speed");
@@ -302,7 +303,9 @@ void BattleUI::show_player_turn(battle::BattleUnit& unit) {
   _action_panel->show();
   _set_info(fill(Lang::t("%s's turn  -  pick a skill", "ตาของ %s  -  เลือกสกิล"), {short_name(unit)}), PLAYER_COLOR);
   _update_skill_buttons(unit);
-  engine::Node* scene = tree().current_screen();
+  // The named values go on the scene's root: the current screen, or the node holding the interface.
+  engine::SceneTree* t = tree_or_null();
+  engine::Node* scene = t != nullptr ? t->current_screen() : nullptr;
   if (scene == nullptr || !scene->is_ancestor_of(this)) scene = get_parent();
   if (scene != nullptr) {
     scene->set_meta("tut_skill2", !skill_button(2)->is_disabled());

@@ -8,12 +8,14 @@
 #include "data/world_boss_db.hpp"
 #include "engine/tween.hpp"
 #include "screens/battle_view/arena_overlay.hpp"
-#include "screens/battle_view/battle_texts.hpp"
+#include "backend/line_text.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 
 namespace torlune::screens {
+
+using backend::line_text::fill;
 
 using services::Lang;
 

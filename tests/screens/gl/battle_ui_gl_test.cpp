@@ -37,32 +37,8 @@ namespace {
 using namespace torlune;
 
 struct BattleScreenGl : test::UiGlTest {
-  // A window whose canvas units are its pixels; drawn with the field's canvas offset, as the
-  // windowed loop draws it.
-  bool open(int w, int h) {
-    render::WindowOptions o;
-    o.title = "battle screen test";
-    o.size = {w, h};
-    o.hidden = true;
-    o.resizable = false;
-    o.vsync = false;
-    o.high_dpi = false;
-    o.reference = {float(w), float(h)};
-    std::string error;
-    window = render::Window::create(o, &error);
-    return window != nullptr;
-  }
-  render::Image draw(engine::SceneTree& tree) {
-    window->begin_frame(render::Color::rgba8(0, 0, 0));
-    render::CanvasDrawer drawer;
-    drawer.draw(tree.root(), window->canvas(), engine::Transform2D::translation(render::canvas_offset(tree)));
-    window->canvas().flush();
-    return window->canvas().read_pixels();
-  }
+  render::Image draw(engine::SceneTree& tree) { return render(tree, render::Color::rgba8(0, 0, 0)); }
   static std::string save(const render::Image& image, const std::string& file) { return save_artifact(image, file); }
-  void TearDown() override { window.reset(); }
-
-  std::unique_ptr<render::Window> window;
 };
 
 double luminance(render::Rgba8 p) { return 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b; }
@@ -78,7 +54,7 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
   for (const Case& c : cases) {
     const std::string name = "battle_1-4_" + std::string(c.lang) + "_" + std::to_string(c.w) + "x" + std::to_string(c.h);
     SCOPED_TRACE(name);
-    if (!open(c.w, c.h)) GTEST_SKIP() << "no GL context";
+    if (!open_window(c.w, c.h)) GTEST_SKIP() << "no GL context";
     test::TempUserDir dir;
     test::LangScope lang(c.lang);
     backend::Backend::instance().reset();
@@ -121,7 +97,7 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
     battle::BattleReport::clear_pending();
     data::StageDB::current_stage_id = "1-1";
     data::Formation::reset_lanes();
-    window.reset();
+    TearDown();  // one window at a time: the next case opens its own size
   }
   ui::set_font_role_resolver(nullptr);
 }
@@ -129,7 +105,7 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
 // The faces of the action panel side by side, twice their size: ready, hovered, on
 // cooldown, silenced, and the ultimate ready (with its glow) and on cooldown.
 TEST_F(BattleScreenGl, SkillFacesInEachState) {
-  if (!open(1000, 260)) GTEST_SKIP() << "no GL context";
+  if (!open_window(1000, 260)) GTEST_SKIP() << "no GL context";
   test::LangScope lang("en");
   test::HeadlessTree h;
   render::set_canvas_size(h.tree, {1000, 260});
