@@ -553,9 +553,20 @@ TEST(BattleField, IsCentredAgainWhenTheWindowChangesSizeAndPlaysByHand) {
   ASSERT_TRUE(h.tree.run_until([ui] { return ui->action_panel()->is_visible(); }, 30.0));
   battle::BattleUnit* hero = ui->active_player_unit();
   ASSERT_NE(hero, nullptr);
-  EXPECT_TRUE(h.key('1'));
+  // The pointer reaches the rows' target buttons and the skill buttons through the faces.
+  ASSERT_GE(ui->enemy_huds().size(), 2u);
+  UnitHUD* second = ui->enemy_huds()[1];
+  EXPECT_TRUE(h.click(second->target_button()->global_rect().center()));
+  EXPECT_EQ(ui->current_target_unit(), second->bound_unit());
+  EXPECT_EQ(second->target_button()->text(), ">>> TARGET <<<");
+  EXPECT_EQ(ui->info_label()->text(), "Target: " + BattleUI::short_name(*second->bound_unit()) + "  -  pick a skill");
+  EXPECT_TRUE(h.click(ui->skill_button(1)->global_rect().center()));
   EXPECT_FALSE(ui->action_panel()->is_visible());
   EXPECT_EQ(ui->info_label()->text(), BattleUI::short_name(*hero) + "   »   " + hero->hero_data.skill_1_name);
+  // The next manual turn answers the key 1 the same way.
+  ASSERT_TRUE(h.tree.run_until([ui] { return ui->action_panel()->is_visible(); }, 30.0));
+  EXPECT_TRUE(h.key('1'));
+  EXPECT_FALSE(ui->action_panel()->is_visible());
   h.root().remove_child(scene);
   battle::BattleReport::clear_pending();
   data::StageDB::current_stage_id = "1-1";
