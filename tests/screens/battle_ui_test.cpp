@@ -29,6 +29,7 @@
 #include "data/team_roster.hpp"
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
+#include "render/canvas_layer.hpp"
 #include "render/vfs.hpp"
 #include "screens/battle_view/battle_display_services.hpp"
 #include "screens/battle_view/battle_ui.hpp"
@@ -363,6 +364,45 @@ TEST_F(BattleUiTest, ResultsStartBackAtOneSpeedWithoutStoringIt) {
   EXPECT_FALSE(ui->action_panel()->is_visible());
   EXPECT_FALSE(ui->info_label()->is_visible());
   EXPECT_FALSE(prefs_written());
+}
+
+TEST_F(BattleUiTest, RowsNarrowAndWrapWhenBothSidesAreMany) {
+  std::vector<BattleUnit*> allies, enemies;
+  for (int i = 0; i < 6; ++i) {
+    allies.push_back(unit("aiden", "Aiden (Light)", true));
+    enemies.push_back(unit("rift_imp", "Rift Imp", false));
+  }
+  struct Case {
+    engine::Vec2 canvas;
+    std::size_t per_side;
+    float width;
+    bool one_line;
+  };
+  const Case cases[] = {
+      {{1152, 648}, 3, UnitHUD::WIDTH, true},
+      {{1152, 648}, 6, UnitHUD::WIDTH, false},
+      {{640, 480}, 6, UnitHUD::MIN_WIDTH, false},
+      {{1920, 1080}, 6, 150, true},
+      {{1920, 1080}, 1, UnitHUD::WIDTH, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.canvas.x)) + " x" + std::to_string(c.per_side));
+    render::set_canvas_size(h.tree, c.canvas);
+    ui->setup_battle_squads({allies.begin(), allies.begin() + long(c.per_side)},
+                            {enemies.begin(), enemies.begin() + long(c.per_side)});
+    h.frames(2);
+    const UnitHUD* last_ally = ui->ally_huds().back();
+    const UnitHUD* first_enemy = ui->enemy_huds().front();
+    EXPECT_FLOAT_EQ(last_ally->size().x, c.width);
+    const engine::Rect2 a = last_ally->global_rect(), e = first_enemy->global_rect();
+    if (c.one_line) {
+      EXPECT_FLOAT_EQ(a.position.y, e.position.y);
+      EXPECT_LT(a.end().x, e.position.x) << "the two sides do not meet";
+    } else {
+      EXPECT_GE(e.position.y, a.end().y) << "the enemies' row goes under the allies'";
+    }
+    EXPECT_LE(ui->enemy_huds().back()->global_rect().end().x, c.canvas.x);
+  }
 }
 
 // --- wave label and banner ---------------------------------------------------------------------

@@ -122,19 +122,19 @@ void BattleUI::_build() {
   shade->set_offset(ui::SIDE_BOTTOM, TopShade::HEIGHT);
 
   // The unit rows: allies from the left edge, enemies from the right, under the info line.
-  auto* top_bar = _main->make_child<ui::Control>("TopBar");
-  top_bar->set_anchor(ui::SIDE_RIGHT, 1.0f);
-  top_bar->set_offset(ui::SIDE_LEFT, 12);
-  top_bar->set_offset(ui::SIDE_RIGHT, -12);
-  top_bar->set_offset(ui::SIDE_TOP, 112);
-  top_bar->set_offset(ui::SIDE_BOTTOM, 190);
-  top_bar->set_mouse_filter(ui::MouseFilter::Ignore);
-  _allies_box = top_bar->make_child<ui::HBoxContainer>("AlliesBox");
-  _allies_box->set_separation(5);
-  _allies_box->set_mouse_filter(ui::MouseFilter::Ignore);
-  _enemies_box = top_bar->make_child<ui::HBoxContainer>("EnemiesBox");
-  _enemies_box->set_separation(5);
-  _enemies_box->set_mouse_filter(ui::MouseFilter::Ignore);
+  _top_bar = _main->make_child<ui::Control>("TopBar");
+  _top_bar->set_anchor(ui::SIDE_RIGHT, 1.0f);
+  _top_bar->set_offset(ui::SIDE_LEFT, 12);
+  _top_bar->set_offset(ui::SIDE_RIGHT, -12);
+  _top_bar->set_offset(ui::SIDE_TOP, 112);
+  _top_bar->set_offset(ui::SIDE_BOTTOM, 190);
+  _top_bar->set_mouse_filter(ui::MouseFilter::Ignore);
+  _allies_box = _top_bar->make_child<ui::HBoxContainer>("AlliesBox");
+  _enemies_box = _top_bar->make_child<ui::HBoxContainer>("EnemiesBox");
+  for (ui::HBoxContainer* box : {_allies_box, _enemies_box}) {
+    box->set_separation(static_cast<int>(ROW_GAP));
+    box->set_mouse_filter(ui::MouseFilter::Ignore);
+  }
   _enemies_box->set_anchor(ui::SIDE_LEFT, 1.0f);
   _enemies_box->set_anchor(ui::SIDE_RIGHT, 1.0f);
   _enemies_box->set_alignment(ui::BoxAlignment::End);
@@ -144,6 +144,7 @@ void BattleUI::_build() {
   _enemies_box->resized.connect(_enemies_box, [box = _enemies_box] {
     box->set_offset(ui::SIDE_LEFT, -box->size().x);
   });
+  _top_bar->resized.connect(this, [this] { _fit_rows(); });
 
   // 1. The turn info line.
   _info = make_line(_main, "TurnInfoLabel", 64, 106, 24, PLAYER_COLOR, 8);
@@ -266,7 +267,28 @@ void BattleUI::setup_battle_squads(const std::vector<battle::BattleUnit*>& allie
     row->target_clicked.connect(this, [this](battle::BattleUnit* unit) { pick_target(unit); });
     _enemy_huds.push_back(row);
   }
+  _fit_rows();
   if (battle::BattleUnit* first = _first_living_enemy()) pick_target(first);
+}
+
+void BattleUI::_fit_rows() {
+  const std::size_t count = _ally_huds.size() + _enemy_huds.size();
+  if (count == 0) return;
+  const float room = _top_bar->size().x - SIDES_GAP;
+  const float gaps = ROW_GAP * static_cast<float>(count > 2 ? count - 2 : 0);
+  float width = std::clamp((room - gaps) / static_cast<float>(count), UnitHUD::MIN_WIDTH, UnitHUD::WIDTH);
+  const bool one_line = width * static_cast<float>(count) + gaps <= room;
+  if (!one_line) {
+    // One side a line: the longer side decides the width.
+    const auto side = static_cast<float>(std::max(_ally_huds.size(), _enemy_huds.size()));
+    width = std::clamp((room + SIDES_GAP - ROW_GAP * (side - 1)) / side, UnitHUD::MIN_WIDTH, UnitHUD::WIDTH);
+  }
+  for (const auto* rows : {&_ally_huds, &_enemy_huds}) {
+    for (UnitHUD* row : *rows) row->set_custom_minimum_size({width, 0});
+  }
+  const float top = one_line ? 0.0f : 60.0f;  // under the allies' row (name and two bars)
+  _enemies_box->set_offset(ui::SIDE_TOP, top);
+  _enemies_box->set_offset(ui::SIDE_BOTTOM, top);
 }
 
 battle::BattleUnit* BattleUI::_first_living_enemy() const {

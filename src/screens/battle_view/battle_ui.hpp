@@ -50,6 +50,7 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   static constexpr engine::Color WB_COLOR{1.0f, 0.86f, 0.5f, 1};
   static constexpr engine::Color ENRAGE_COLOR{1.0f, 0.5f, 0.42f, 1};
   static constexpr engine::Color OUTLINE{0.02f, 0.03f, 0.08f, 1};
+  static constexpr float ROW_GAP = 5, SIDES_GAP = 24;
   static constexpr float SMALL_SKILL = 72, ULTIMATE_SKILL = 92, SKILL_GAP = 14;
   static constexpr engine::Vec2 PANEL_SIZE{284, 108};
   static constexpr float PANEL_INSET = 12;
@@ -153,6 +154,9 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   void _save_prefs() const;
   void _on_key(engine::InputEvent& event);
   battle::BattleUnit* _first_living_enemy() const;
+  // Narrows the rows so both sides fit on one line; when they still do not, the enemies' row
+  // goes under the allies'.
+  void _fit_rows();
   void _build_wave_parts();
   void _refresh_wave_label();
 
@@ -168,6 +172,7 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   ui::Control* _main = nullptr;
   ui::HBoxContainer* _allies_box = nullptr;
   ui::HBoxContainer* _enemies_box = nullptr;
+  ui::Control* _top_bar = nullptr;
   ui::Control* _action_panel = nullptr;
   std::array<ui::Button*, 3> _skill_buttons{};
   std::array<SkillFace*, 3> _faces{};

@@ -18,6 +18,7 @@ class UnitHUD : public ui::PanelContainer {
   static constexpr engine::Color ENEMY_HP{0.804f, 0.361f, 0.361f, 1};
   static constexpr engine::Color FALLEN{0.4f, 0.4f, 0.4f, 0.6f};
   static constexpr float WIDTH = 150;
+  static constexpr float MIN_WIDTH = 112;  // rows narrow down to this when both sides are many
 
   explicit UnitHUD(std::string name = "UnitHUD");
   std::string_view type_name() const override { return "UnitHUD"; }
