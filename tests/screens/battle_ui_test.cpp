@@ -60,7 +60,14 @@ data::HeroData record(const std::string& id, const std::string& name, data::Elem
 struct FakeResults : ResultHost {
   bool dialog = false;
   bool window = false;
-  int toggles = 0, leaves = 0;
+  int toggles = 0, leaves = 0, attached = 0, shown = 0;
+  void attach(BattleUI&) override { ++attached; }
+  void show_battle_result(BattleUI& ui, bool, const json&, int stars, const std::vector<json>&,
+                          const std::vector<json>&) override {
+    ++shown;
+    EXPECT_EQ(stars, 3);
+    EXPECT_DOUBLE_EQ(ui.tree().time_scale(), 1.0) << "the common start runs first";
+  }
   bool has_result_window() const override { return window; }
   bool leave_dialog_shown() const override { return dialog; }
   bool leave_battle(BattleUI&) override { return ++leaves > 0; }
@@ -364,6 +371,15 @@ TEST_F(BattleUiTest, ResultsStartBackAtOneSpeedWithoutStoringIt) {
   EXPECT_FALSE(ui->action_panel()->is_visible());
   EXPECT_FALSE(ui->info_label()->is_visible());
   EXPECT_FALSE(prefs_written());
+  EXPECT_EQ(results->attached, 1);
+  EXPECT_EQ(results->shown, 1);
+  // An installed factory gives every new interface its host.
+  BattleUI::result_host_factory = [] { return std::make_unique<FakeResults>(); };
+  auto* next = h.add<BattleUI>(true);
+  BattleUI::result_host_factory = nullptr;
+  auto* host = dynamic_cast<FakeResults*>(&next->result_host());
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->attached, 1);
 }
 
 TEST_F(BattleUiTest, RowsNarrowAndWrapWhenBothSidesAreMany) {

@@ -98,14 +98,16 @@ void place_bottom_right(ui::Control* c, Vec2 size, float right, float bottom) {
 }  // namespace
 
 BattleUI::BattleUI(bool has_display)
-    : render::CanvasLayer(LAYER, "BattleUI"), _has_display(has_display), _results(std::make_unique<ResultHost>()) {
+    : render::CanvasLayer(LAYER, "BattleUI"), _has_display(has_display) {
   _build();
+  set_result_host(result_host_factory ? result_host_factory() : nullptr);
 }
 
 BattleUI::~BattleUI() = default;
 
 void BattleUI::set_result_host(std::unique_ptr<ResultHost> host) {
   _results = host ? std::move(host) : std::make_unique<ResultHost>();
+  _results->attach(*this);
 }
 
 // --- start-up --------------------------------------------------------------------------------

@@ -95,7 +95,10 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   void say_in_result(std::string_view text) override;
 
   // --- result host ----------------------------------------------------------------------------
-  // The result windows and the leave flow; the default host shows nothing.
+  // The result windows and the leave flow; the default host shows nothing. Every new interface
+  // takes its host from the factory when one is installed.
+  using ResultHostFactory = std::function<std::unique_ptr<ResultHost>()>;
+  static inline ResultHostFactory result_host_factory;
   void set_result_host(std::unique_ptr<ResultHost> host);
   ResultHost& result_host() const { return *_results; }
   // The common start of every result: panel hidden, info line emptied, time scale 1 and the speed

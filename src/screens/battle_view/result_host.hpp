@@ -16,6 +16,10 @@ class ResultHost {
  public:
   virtual ~ResultHost() = default;
 
+  // Once, when the host joins a built interface: the leave button and dialog go into
+  // `ui.main_control()` here.
+  virtual void attach(BattleUI& ui) {}
+
   virtual void setup_stage_buttons(BattleUI& ui, std::string_view next_stage_id) {}
   virtual void show_battle_result(BattleUI& ui, bool won, const json& rewards, int stars,
                                   const std::vector<json>& hero_rows, const std::vector<json>& enemy_rows) {}
