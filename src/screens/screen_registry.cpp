@@ -1,5 +1,6 @@
 #include "screens/screen_registry.hpp"
 
+#include "screens/battle_view/route_stand_ins.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/start/start_screen.hpp"
@@ -10,6 +11,8 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(StartScreen::SCREEN, [] { return std::make_unique<StartScreen>(); });
   tree.register_screen(LoginScreen::SCREEN, [] { return std::make_unique<LoginScreen>(); });
   tree.register_screen(MainLobby::SCREEN, [] { return std::make_unique<MainLobby>(); });
+  // Last: least pages for the battle's routes that no screen above has registered yet.
+  register_route_stand_ins(tree);
 }
 
 }  // namespace torlune::screens
