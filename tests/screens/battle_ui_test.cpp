@@ -32,6 +32,7 @@
 #include "render/canvas_layer.hpp"
 #include "render/vfs.hpp"
 #include "screens/battle_view/battle_display_services.hpp"
+#include "screens/battle_view/battle_results_host.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "screens/battle_view/unit_hud.hpp"
@@ -584,6 +585,7 @@ TEST(BattleField, IsCentredAgainWhenTheWindowChangesSizeAndPlaysByHand) {
   config.services = &services;
   config.make_ui = [](battle::BattleView*& view) -> std::unique_ptr<engine::Node> {
     auto ui = std::make_unique<BattleUI>(true);
+    ui->set_result_host(std::make_unique<BattleResultsHost>());
     view = ui.get();
     return ui;
   };
@@ -622,6 +624,16 @@ TEST(BattleField, IsCentredAgainWhenTheWindowChangesSizeAndPlaysByHand) {
   // The next manual turn answers the key 1 the same way.
   ASSERT_TRUE(h.tree.run_until([ui] { return ui->action_panel()->is_visible(); }, 30.0));
   EXPECT_TRUE(h.key('1'));
+  EXPECT_FALSE(ui->action_panel()->is_visible());
+  // Then automatic play at 4x to the end: the result window opens at 1x over the field.
+  EXPECT_TRUE(h.key('a'));
+  ui->_on_speed_pressed();
+  ui->_on_speed_pressed();
+  EXPECT_DOUBLE_EQ(h.tree.time_scale(), 4.0);
+  ASSERT_TRUE(h.tree.run_until([scene] { return scene->driver().outcome_done(); }, 600.0));
+  EXPECT_TRUE(ui->result_host().has_result_window());
+  EXPECT_DOUBLE_EQ(h.tree.time_scale(), 1.0);
+  EXPECT_EQ(ui->speed_button()->text(), "1x");
   EXPECT_FALSE(ui->action_panel()->is_visible());
   h.root().remove_child(scene);
   battle::BattleReport::clear_pending();

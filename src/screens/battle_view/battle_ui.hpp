@@ -136,6 +136,9 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   int turn_count() const { return _turn_count; }
   long long wb_damage_total() const { return _wb_damage_total; }
 
+  // A line on the info line in the player's colour (a refused stage start); empty hides it.
+  void set_info_line(const std::string& text) { _set_info(text, PLAYER_COLOR); }
+
   // The player's presses (also reached by the keys).
   void _on_skill_pressed(int slot);
   void _on_auto_pressed();
