@@ -349,7 +349,7 @@ struct FakeServer::Impl {
       if (reply.gate && !pass_gate(reply.gate)) return;
       using Fault = FakeReply::Fault;
       const bool keep = req.keep_alive() && !reply.close && (reply.fault == Fault::None || reply.fault == Fault::QuietClose);
-      if (!write_reply(stream, reply, keep, conn)) return;
+      if (!write_reply(stream, reply, keep, req.method() == http::verb::head, conn)) return;
       if (!keep || reply.fault == Fault::QuietClose) {
         close_gracefully(stream, conn);
         return;
@@ -358,7 +358,7 @@ struct FakeServer::Impl {
   }
 
   template <class Stream>
-  bool write_reply(Stream& stream, const FakeReply& reply, bool keep, Connection& conn) {
+  bool write_reply(Stream& stream, const FakeReply& reply, bool keep, bool head_only, Connection& conn) {
     using Fault = FakeReply::Fault;
     if (reply.fault == Fault::Drop) {
       conn.close_socket(true);
@@ -384,7 +384,8 @@ struct FakeServer::Impl {
       conn.close_socket(true);
       return false;
     }
-    net::write(stream, net::buffer(head + reply.body), ec);
+    // An answer to HEAD announces the body's length without sending it.
+    net::write(stream, net::buffer(head_only ? head : head + reply.body), ec);
     return !ec;
   }
 
