@@ -3,7 +3,6 @@
 #include <utility>  // before Boost 1.74 asio: its awaitable.hpp uses std::exchange
 
 #include <openssl/ssl.h>
-#include <strings.h>
 
 #include <atomic>
 #include <boost/asio.hpp>
@@ -15,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/server_address.hpp"
+
 namespace torlune::platform {
 
 namespace net = boost::asio;
@@ -25,70 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Target {
-  bool tls = false;
-  std::string host;         // for the name lookup and the certificate check (IPv6 without brackets)
-  std::string port;
-  std::string host_header;  // the address's own authority
-  std::string path;         // path and query
-  std::string origin() const { return std::string(tls ? "https://" : "http://") + host + ":" + port; }
-};
-
-bool starts_with_nocase(const std::string& s, const char* prefix) {
-  const size_t n = std::char_traits<char>::length(prefix);
-  return s.size() >= n && ::strncasecmp(s.data(), prefix, n) == 0;
-}
-
-std::optional<Target> parse_target(const std::string& url) {
-  Target t;
-  std::string rest;
-  if (starts_with_nocase(url, "https://")) {
-    t.tls = true;
-    rest = url.substr(8);
-  } else if (starts_with_nocase(url, "http://")) {
-    rest = url.substr(7);
-  } else {
-    return std::nullopt;
-  }
-  for (unsigned char c : url) {
-    if (c <= 0x20 || c == 0x7f) return std::nullopt;
-  }
-  const auto end = rest.find_first_of("/?#");
-  const std::string authority = rest.substr(0, end);
-  std::string tail = end == std::string::npos ? std::string() : rest.substr(end);
-  if (const auto hash = tail.find('#'); hash != std::string::npos) tail.resize(hash);
-  t.path = tail.empty() || tail[0] != '/' ? "/" + tail : tail;
-  if (authority.empty() || authority.find('@') != std::string::npos) return std::nullopt;
-  t.host_header = authority;
-  std::string port;
-  bool has_port = false;
-  if (authority[0] == '[') {
-    const auto close = authority.find(']');
-    if (close == std::string::npos) return std::nullopt;
-    t.host = authority.substr(1, close - 1);
-    const std::string after = authority.substr(close + 1);
-    if (!after.empty()) {
-      if (after[0] != ':') return std::nullopt;
-      port = after.substr(1);
-      has_port = true;
-    }
-  } else if (const auto colon = authority.rfind(':'); colon != std::string::npos) {
-    t.host = authority.substr(0, colon);
-    port = authority.substr(colon + 1);
-    has_port = true;
-  } else {
-    t.host = authority;
-  }
-  if (t.host.empty()) return std::nullopt;
-  if (has_port) {
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    const int n = std::stoi(port);
-    if (n < 1 || n > 65535) return std::nullopt;
-    t.port = std::to_string(n);
-  } else {
-    t.port = t.tls ? "443" : "80";
-  }
-  return t;
+std::string origin_of(const ServerAddress& a) {
+  return std::string(a.tls ? "https://" : "http://") + a.host + ":" + a.port;
 }
 
 bool valid_method(const std::string& m) {
@@ -97,12 +36,6 @@ bool valid_method(const std::string& m) {
     if (c < 'A' || c > 'Z') return false;
   }
   return true;
-}
-
-bool is_ip_literal(const std::string& host) {
-  beast::error_code ec;
-  net::ip::make_address(host, ec);
-  return !ec;
 }
 
 HttpResponse refused(TransportResult result, std::string error) {
@@ -132,13 +65,36 @@ struct BeastHttpConnection::Impl {
   bool is_open() const { return plain || secure; }
   beast::tcp_stream& lowest() { return secure ? beast::get_lowest_layer(*secure) : *plain; }
 
-  // Runs handlers until `done` is set. Every operation waited on this way ends by itself: the
-  // stream's expiry bounds it, and cancel() closes the socket under it.
-  void drive(const bool& done) {
-    ioc.restart();
-    while (!done) {
-      if (ioc.run_one() == 0) break;
+  struct Outcome {
+    beast::error_code ec = net::error::operation_aborted;
+    std::size_t bytes = 0;
+  };
+  // The completion handler of every operation waited on by `await`.
+  struct Completion {
+    bool* done;
+    Outcome* out;
+    void operator()(beast::error_code ec) const { finish(ec, 0); }
+    void operator()(beast::error_code ec, std::size_t n) const { finish(ec, n); }
+    void operator()(beast::error_code ec, const tcp::endpoint&) const { finish(ec, 0); }
+    void finish(beast::error_code ec, std::size_t n) const {
+      out->ec = ec;
+      out->bytes = n;
+      *done = true;
     }
+  };
+
+  // Starts one operation and runs handlers until it completes. Every operation waited on this
+  // way ends by itself: the stream's expiry bounds it, and cancel() closes the socket under it.
+  template <class Start>
+  Outcome await(Start start) {
+    bool done = false;
+    Outcome out;
+    start(Completion{&done, &out});
+    ioc.restart();
+    while (!done && ioc.run_one() > 0) {
+    }
+    if (!done) out.ec = net::error::operation_aborted;
+    return out;
   }
 
   void close() {
@@ -183,8 +139,8 @@ struct BeastHttpConnection::Impl {
     return ec == net::error::would_block || ec == net::error::try_again;
   }
 
-  bool reusable(const Target& t) {
-    if (origin != t.origin()) return false;
+  bool reusable(const ServerAddress& t) {
+    if (origin != origin_of(t)) return false;
     if (Clock::now() - last_used > std::chrono::seconds(std::max(1, options.max_idle_seconds))) return false;
     return secure ? quiet(*secure) : quiet(*plain);
   }
@@ -203,7 +159,7 @@ struct BeastHttpConnection::Impl {
     return *ssl_ctx;
   }
 
-  TransportResult open(const Target& t, Clock::time_point deadline, std::string& error) {
+  TransportResult open(const ServerAddress& t, Clock::time_point deadline, std::string& error) {
     // The name lookup runs on a thread that cannot be cut short: past the deadline (or once
     // cancelled) it is left to finish on its own, and its late answer finds nobody waiting.
     struct Lookup {
@@ -248,17 +204,11 @@ struct BeastHttpConnection::Impl {
     }
     auto& low = lowest();
     low.expires_at(deadline);
-    bool done = false;
-    beast::error_code ec;
-    low.async_connect(lookup->results, [&](beast::error_code e, const tcp::endpoint&) {
-      ec = e;
-      done = true;
-    });
-    drive(done);
-    if (ec) {
-      error = "cannot connect to " + t.host_header + ": " + ec.message();
+    Outcome o = await([&](Completion c) { low.async_connect(lookup->results, c); });
+    if (o.ec) {
+      error = "cannot connect to " + t.host_header + ": " + o.ec.message();
       close();
-      return failure(ec, TransportResult::CantConnect);
+      return failure(o.ec, TransportResult::CantConnect);
     }
     beast::error_code ignored;
     low.socket().set_option(tcp::no_delay(true), ignored);  // small requests go out at once
@@ -267,19 +217,14 @@ struct BeastHttpConnection::Impl {
       if (!is_ip_literal(t.host)) SSL_set_tlsext_host_name(secure->native_handle(), t.host.c_str());
       secure->set_verify_mode(net::ssl::verify_peer);
       secure->set_verify_callback(net::ssl::host_name_verification(t.host));
-      done = false;
-      secure->async_handshake(net::ssl::stream_base::client, [&](beast::error_code e) {
-        ec = e;
-        done = true;
-      });
-      drive(done);
-      if (ec) {
-        error = "TLS handshake with " + t.host_header + " failed: " + ec.message();
+      o = await([&](Completion c) { secure->async_handshake(net::ssl::stream_base::client, c); });
+      if (o.ec) {
+        error = "TLS handshake with " + t.host_header + " failed: " + o.ec.message();
         close();
-        return failure(ec, TransportResult::TlsError);
+        return failure(o.ec, TransportResult::TlsError);
       }
     }
-    origin = t.origin();
+    origin = origin_of(t);
     ++connects;
     return TransportResult::Ok;
   }
@@ -287,11 +232,11 @@ struct BeastHttpConnection::Impl {
   // One request and its answer on the open connection. The request is written once; from the
   // moment any of it has left, the outcome is reported as sent.
   template <class Stream>
-  void exchange(Stream& s, const HttpRequest& request, const Target& t, Clock::time_point deadline, HttpResponse& r) {
+  void exchange(Stream& s, const HttpRequest& request, const ServerAddress& t, Clock::time_point deadline, HttpResponse& r) {
     http::request<http::string_body> req;
     req.version(11);
     req.method_string(request.method);
-    req.target(t.path);
+    req.target(t.target);
     req.set(http::field::host, t.host_header);
     if (!options.user_agent.empty()) req.set(http::field::user_agent, options.user_agent);
     req.set(http::field::accept, "*/*");
@@ -308,21 +253,12 @@ struct BeastHttpConnection::Impl {
       close();
       return;
     }
-    auto& low = lowest();
-    low.expires_at(deadline);
-    bool done = false;
-    beast::error_code ec;
-    std::size_t written = 0;
-    http::async_write(s, req, [&](beast::error_code e, std::size_t n) {
-      ec = e;
-      written = n;
-      done = true;
-    });
-    drive(done);
-    if (ec) {
-      r.sent = written > 0;  // nothing written: it never left, and may go another way
-      r.result = failure(ec, TransportResult::ConnectionError);
-      r.error = "sending failed: " + ec.message();
+    lowest().expires_at(deadline);
+    const Outcome written = await([&](Completion c) { http::async_write(s, req, c); });
+    if (written.ec) {
+      r.sent = written.bytes > 0;  // nothing written: it never left, and may go another way
+      r.result = failure(written.ec, TransportResult::ConnectionError);
+      r.error = "sending failed: " + written.ec.message();
       close();
       return;
     }
@@ -347,26 +283,16 @@ struct BeastHttpConnection::Impl {
       parser.emplace();
       parser->body_limit(limit);
       if (head) parser->skip(true);
-      done = false;
-      http::async_read_header(s, buffer, *parser, [&](beast::error_code e, std::size_t) {
-        ec = e;
-        done = true;
-      });
-      drive(done);
-      if (ec) return read_failed(ec);
+      const Outcome o = await([&](Completion c) { http::async_read_header(s, buffer, *parser, c); });
+      if (o.ec) return read_failed(o.ec);
       const unsigned status = parser->get().result_int();
       if (status < 100 || status >= 200 || status == 101 || interim >= 8) break;
     }
     r.status = static_cast<int>(parser->get().result_int());
     std::string& body = parser->get().body();
     while (!parser->is_done()) {
-      done = false;
-      http::async_read_some(s, buffer, *parser, [&](beast::error_code e, std::size_t) {
-        ec = e;
-        done = true;
-      });
-      drive(done);
-      if (ec) return read_failed(ec);
+      const Outcome o = await([&](Completion c) { http::async_read_some(s, buffer, *parser, c); });
+      if (o.ec) return read_failed(o.ec);
       if (request.body_sink && !body.empty()) {
         if (!request.body_sink(body)) {
           r.result = TransportResult::ConnectionError;
@@ -395,7 +321,7 @@ BeastHttpConnection::~BeastHttpConnection() { _impl->close(); }
 HttpResponse BeastHttpConnection::perform(const HttpRequest& request) {
   Impl& m = *_impl;
   if (m.cancelled.load()) return refused(TransportResult::RequestFailed, "request cancelled");
-  const auto target = parse_target(request.url);
+  const auto target = parse_server_address(request.url, "https", "http");
   if (!target) {
     return refused(TransportResult::RequestFailed, "unsupported address (only http and https): " + request.url.substr(0, 64));
   }

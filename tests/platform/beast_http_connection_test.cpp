@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_server.hpp"
+#include "platform/server_address.hpp"
 #include "test_cert.hpp"
 
 namespace torlune::platform {
@@ -136,6 +137,36 @@ TEST_F(BeastConnectionTest, RequestLinesAsSent) {
   EXPECT_TRUE(sent[1].header("Content-Length").empty());
   EXPECT_EQ(sent[2].header("Content-Length"), "0");
   EXPECT_EQ(server.accepts(), 1);
+}
+
+TEST(ServerAddress, PartsAndRefusals) {
+  struct Case {
+    const char* url;
+    bool ok;
+    bool tls;
+    const char* host;
+    const char* port;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"HTTPS://abc.supabase.co", true, true, "abc.supabase.co", "443", "/"},
+      {"http://127.0.0.1:54321/rest/v1/rpc/x?y=1#frag", true, false, "127.0.0.1", "54321", "/rest/v1/rpc/x?y=1"},
+      {"https://[::1]:8443?q", true, true, "::1", "8443", "/?q"},
+      {"https://h:0/x", false},
+      {"https://h:65536/x", false},
+      {"https://h:/x", false},
+      {"https://[::1/x", false},
+      {"wss://h/x", false},
+  };
+  for (const auto& c : cases) {
+    const auto a = parse_server_address(c.url, "https", "http");
+    ASSERT_EQ(a.has_value(), c.ok) << c.url;
+    if (!a) continue;
+    EXPECT_EQ(a->tls, c.tls) << c.url;
+    EXPECT_EQ(a->host, c.host) << c.url;
+    EXPECT_EQ(a->port, c.port) << c.url;
+    EXPECT_EQ(a->target, c.target) << c.url;
+  }
 }
 
 }  // namespace
