@@ -243,6 +243,29 @@ TEST(StartScreenServer, HealthAnswersGiveTheirVerdicts) {
   }
 }
 
+TEST(StartScreenServer, TheCheckSendsTheKeyAloneOnConnectionsOfItsOwn) {
+  test::StartFixture f;
+  // Signed in with a session: neither the user's token nor the session travels with the check.
+  f.net.backend().set_access_token("user-token");
+  f.net.backend().session_key = "session-1";
+  f.net.server.on("GET", StartScreen::HEALTH_PATH, FakeReply::json(200, {{"ok", true}}));
+  f.open();
+  StartScreen* s = f.screen();
+  f.click(s->server_button());
+  ASSERT_TRUE(f.run_until([&] { return !s->ping_busy(); }));
+  const auto sent = f.net.requests_to(StartScreen::HEALTH_PATH);
+  ASSERT_EQ(sent.size(), 2u);
+  for (const auto& r : sent) {
+    EXPECT_EQ(r.header("apikey"), test::BackendNet::KEY);
+    EXPECT_EQ(r.header("Authorization"), "");
+    EXPECT_EQ(r.header("x-tl-session"), "");
+    EXPECT_EQ(r.header("Content-Type"), "");
+    EXPECT_EQ(r.header("Accept-Encoding"), "");  // no compressed answer asked for
+  }
+  // Each request is one-shot: a connection of its own, not a kept one.
+  EXPECT_NE(sent[0].connection, sent[1].connection);
+}
+
 TEST(StartScreenServer, CannotConnectTurnsTheLightRed) {
   test::StartFixture f;
   f.net.server.on("GET", StartScreen::HEALTH_PATH, FakeReply::text(503, "down"));
