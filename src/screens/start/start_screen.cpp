@@ -63,7 +63,7 @@ std::vector<StartScreen::NewsPage> StartScreen::_news_pages() {
                "•  Daily dungeons of six elements and awakening\n•  The forge\n"
                "•  Chat, friends, mailbox and the item mall",
                "•  ฮีโร่เคลื่อนไหวความละเอียดสูง\n•  สนามประลอง\n•  โหมดยากสำหรับ 12 ด่านของบทที่ 1\n"
-               "•  ดันเจี้ยนประจำวันหกธาตุและการปลุกพลัง\n•  โรงตีเหล็ก\n•  แชท เพื่อน และกล่องจดหมาย"),
+               "•  ดันเจี้ยนประจำวันหกธาตุและการปลุกพลัง\n•  โรงตีเหล็ก\n•  แชท เพื่อน กล่องจดหมาย และร้านไอเทม"),
        true},
       {Lang::t("Events", "กิจกรรม"), Lang::t("Events in Torluria", "กิจกรรมในทอร์ลูเรีย"),
        Lang::t("No events are open yet.\n\nDuring the alpha test, events, rewards\nand reward codes are announced here\n"

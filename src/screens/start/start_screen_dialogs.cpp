@@ -205,7 +205,7 @@ void StartScreen::_build_server_dialog() {
 
   auto* note = text_label(content,
                           Lang::t("There is only one server for now. You choose or create your account after pressing Start.",
-                                  "ขณะนี้มีเซิร์ฟเวอร์เดียว คุณจะเลือกหรือสร้างบัญชีได้หลังจากกด Start"),
+                                  "ขณะนี้มีเซิร์ฟเวอร์เดียว คุณจะเลือกหรือสร้างบัญชีได้หลังจากกดปุ่มเริ่ม (START)"),
                           14, Color::hex(0x9FB2D8));
   note->set_name("Note");
   auto* stretch = gap(content, 0);
