@@ -20,6 +20,7 @@
 #include "data/stage_db.hpp"
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
+#include "battle/scene_config.hpp"
 #include "lang_scope.hpp"
 #include "test_dir.hpp"
 
@@ -88,19 +89,7 @@ class TrainingLabTest : public ::testing::Test {
 
   BattleDriver& open(std::string stage) {
     StageDB::current_stage_id = std::move(stage);
-    BattlePrototype::Config config;
-    config.services = &services;
-    config.make_ui = [this](BattleView*& v) {
-      v = &view;
-      auto ui = std::make_unique<engine::Node>("BattleUI");
-      ui->make_child<engine::Node>("MainControl");
-      return ui;
-    };
-    config.args = BattleArgs({}, [](std::string_view name) -> std::optional<std::string> {
-      if (name == "BATTLE_SEED") return "11";
-      return std::nullopt;
-    });
-    auto scene = std::make_unique<BattlePrototype>(config);
+    auto scene = std::make_unique<BattlePrototype>(test::scene_config(services, view, {}, 11));
     BattlePrototype* raw = scene.get();
     raw->turn_manager().battle_ended.connect(&raw->turn_manager(), [this](bool won) { ended.push_back(won); });
     tree.root().add_child(std::move(scene));
