@@ -228,7 +228,9 @@ void MainLobby::_currency_pill(ui::Container* column, std::size_t index) {
   const std::string kind = row.kind;
   auto* pill = column->make_child<ui::MarginContainer>("Row_" + kind);
   pill->add_theme_constant_override("margin_left", 6);
-  pill->add_theme_constant_override("margin_right", row.mall_tab ? 6 : 11);
+  // The same right margin on every row, so that with the gap in place of the plus button every
+  // amount ends on one line.
+  pill->add_theme_constant_override("margin_right", 6);
   pill->add_theme_constant_override("margin_top", 2);
   pill->add_theme_constant_override("margin_bottom", 2);
   pill->set_tooltip_text(Lang::t(row.tooltip_en, row.tooltip_th));
