@@ -13,6 +13,7 @@
 #include "screens/lobby/lobby_top_bar.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/main_lobby.hpp"
+#include "screens/panel_center.hpp"
 #include "services/lang.hpp"
 #include "services/player_profile.hpp"
 #include "ui/box_container.hpp"
@@ -85,7 +86,7 @@ class OwnProfileWindow : public ui::Control {
     set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
     set_mouse_filter(ui::MouseFilter::Ignore);
     auto* layer = UIKit::make_dialog(this, Lang::t("PLAYER PROFILE", "โปรไฟล์ผู้เล่น"), 0.7f, true);
-    lobby_draw::apply_rect(layer->panel(), 0.3f, 0.22f, 0.7f, 0.78f);
+    center_panel(layer->panel(), 540, 330);
     ui::VBoxContainer* column = layer->content();
     column->set_separation(10);
     column->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 22});

@@ -42,13 +42,20 @@ struct TopBarGl : test::UiGlTest {
       MainLobby* lobby = f.lobby();
       ASSERT_NE(lobby, nullptr);
       lobby->hud()->set_badge("mail", "3");
-      lobby->hud()->set_badge("checkin", "12");
+      lobby->hud()->set_badge("checkin", "9+");
       f.h.frames(2);
       const render::Image offline = render(f.h.tree);
       save_artifact(offline, "lobby_top_bar_offline_" + tag);
       // The card's face socket and the currency plate are drawn, not left to the town.
       const render::Rgba8 plate = offline.pixel(w - 120, 112);
       EXPECT_LT(int(plate.r) + plate.g + plate.b, 300) << "the dark currency plate";
+      // Offline every hero counts as owned: the picture dialog with Raina picked, Aiden as the
+      // picture and the guard.
+      lobby->_open_profile_dialog();
+      lobby->_pick_in_dialog("raina");
+      f.h.frames(2);
+      save_artifact(render(f.h.tree), "lobby_profile_picture_" + tag);
+      lobby->profile_dialog()->hide();
 
       // Signed in with a generated name: the name prompt opens by itself.
       f.net.sign_in_as("u1", 3600, false);
@@ -71,10 +78,9 @@ struct TopBarGl : test::UiGlTest {
       f.h.advance(1.0);
       f.h.frames(2);
       save_artifact(render(f.h.tree), "lobby_top_bar_signed_in_" + tag);
-      lobby->_open_profile_dialog();
-      lobby->_pick_in_dialog("raina");
+      lobby->_open_my_profile();
       f.h.frames(2);
-      save_artifact(render(f.h.tree), "lobby_profile_picture_" + tag);
+      save_artifact(render(f.h.tree), "lobby_own_profile_" + tag);
       EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
     }
   }
