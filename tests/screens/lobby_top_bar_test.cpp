@@ -105,6 +105,21 @@ TEST(LobbyTopBar, CappedLevelShowsAFullBar) {
   EXPECT_NE(lobby->exp_fill()->tooltip_text().find("MAX for now."), std::string::npos);
 }
 
+TEST(LobbyTopBar, LongNamesShrinkButNotBelowNine) {
+  struct Case {
+    const char* name;
+    int low, high;
+  } cases[] = {{"Orrin", 21, 21}, {"WWWWWWWWWWWWWWWW", 9, 20}, {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 9, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SignInFixture f;
+    MainLobby* lobby = signed_in_lobby(f, {{"game_id", 5}, {"name", c.name}});
+    const int size = lobby->name_label()->font_size();
+    EXPECT_GE(size, c.low);
+    EXPECT_LE(size, c.high);
+  }
+}
+
 TEST(LobbyTopBar, PlusButtonsHandTheTabToTheMall) {
   const std::pair<const char*, const char*> cases[] = {
       {"diamond", "topup"}, {"ruby", "other"}, {"gold", "other"}, {"stamina", "stamina"}};

@@ -150,7 +150,7 @@ void MainLobby::_ready() {
   _build_top_bar();
   _build_bottom_bar();
   _build_hud();
-  if (auto* music = services::MusicManager::instance()) music->play_lobby(12.0);
+  if (auto* music = services::MusicManager::instance()) music->play_lobby(_hud ? _hud->game_hour() : 12.0);
   tree().add_timer(this, SIX_SECONDS, engine::Repeat::Yes, [this] { _on_six_seconds(); });
   {
     SettingsWindow::Options options;
@@ -770,7 +770,7 @@ void MainLobby::_unhandled_input(engine::InputEvent& event) {
 }
 
 void MainLobby::_on_six_seconds() {
-  if (auto* music = services::MusicManager::instance()) music->play_lobby(12.0);
+  if (auto* music = services::MusicManager::instance()) music->play_lobby(_hud ? _hud->game_hour() : 12.0);
   if (backend::MailBox::dirty) _refresh_badges();
   if (++_friends_ticks >= 5) {
     _friends_ticks = 0;
