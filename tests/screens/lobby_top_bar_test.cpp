@@ -205,6 +205,26 @@ TEST(LobbyTopBar, FacesAreCachedAndMasked) {
   EXPECT_FLOAT_EQ(lobby->avatar_face()->modulate().b, 1.25f);
 }
 
+TEST(LobbyTopBar, HeadBoxFindsTheHeadUnderThinThings) {
+  // A 128 frame: a staff (3 px wide) from the top, a head disc of radius 10 at (70, 40), a body.
+  render::Image frame(128, 128);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const bool staff = x >= 50 && x < 53 && y >= 5;
+      const bool head = (x - 70) * (x - 70) + (y - 40) * (y - 40) <= 100;
+      const bool body = x >= 58 && x < 82 && y >= 50 && y < 120;
+      if (staff || head || body) frame.set_pixel(x, y, {200, 150, 120, 255});
+    }
+  }
+  const render::PixelRect box = tb::head_box(frame);
+  EXPECT_EQ(box.w, 40);
+  EXPECT_LE(box.x, 60);
+  EXPECT_GE(box.x + box.w, 80) << "the whole head across";
+  EXPECT_LE(box.y, 30);
+  EXPECT_GE(box.y + box.h, 50) << "the whole head down";
+  EXPECT_TRUE(tb::head_box(render::Image(64, 64)).empty()) << "an empty frame";
+}
+
 TEST(LobbyTopBar, GemsLabelFollowsTheSave) {
   SignInFixture f;
   MainLobby* lobby = signed_in_lobby(f, {{"game_id", 5}, {"name", "Orrin"}, {"gems", 2000}});

@@ -14,6 +14,8 @@
 #include "screens/lobby/lobby_top_bar.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/main_lobby.hpp"
+#include "screens/visuals/stand_in_art.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "services/player_profile.hpp"
@@ -351,10 +353,20 @@ render::TexturePtr MainLobby::_face_texture(const std::string& hero_id) {
   render::TexturePtr picture = data::TeamRoster::portrait_profile(hero_id);
   if (!picture) {
     const tb::ProfileHero& row = tb::profile_info(hero_id);
-    const std::string path = "assets/characters/" + std::string(row.id) + "/anim/idle/f0.png";
-    auto frame = render::TextureCache::shared().get("characters/" + std::string(row.id) + "/anim/idle/f0.png");
+    const std::string path = "characters/" + std::string(row.id) + "/anim/idle/f0.png";
+    auto frame = render::TextureCache::shared().get(path);
     if (frame && !frame->image().empty()) {
-      picture = render::Texture::from_image(frame->image().cropped(row.region), path + "#head");
+      const render::Image& image = frame->image();
+      render::PixelRect region = row.region;
+      // The table's crops fit the heroes' own frames; a stand-in figure stands its own way, so
+      // its head is found in the frame.
+      if (auto stand_in = visuals::StandInPack::frame_for(path)) {
+        const render::Image drawn = visuals::draw_stand_in(*stand_in);
+        if (drawn.width() == image.width() && drawn.height() == image.height() && drawn.data() == image.data()) {
+          region = tb::head_box(image);
+        }
+      }
+      if (!region.empty()) picture = render::Texture::from_image(image.cropped(region), path + "#head");
     }
   }
   // Neither a portrait nor an idle frame: the drawn face of the hero.

@@ -6,6 +6,7 @@
 #include "../signin_fixture.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/main_lobby.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "settle_check.hpp"
@@ -85,6 +86,27 @@ struct TopBarGl : test::UiGlTest {
     }
   }
 };
+
+// As the game runs without art: the stand-in figure pack answers the heroes' frames, and the
+// faces are cut from those.
+TEST_F(TopBarGl, FacesFromTheStandInFigures) {
+  if (!open_window(1152, 648)) return;
+  screens::visuals::StandInPack::mount();
+  {
+    test::SignInFixture f;
+    Lang::set_source([] { return std::string("en"); });
+    render::set_canvas_size(f.h.tree, {1152, 648});
+    f.h.tree.change_screen(MainLobby::SCREEN);
+    f.h.frame();
+    f.h.advance(1.0);
+    MainLobby* lobby = f.lobby();
+    ASSERT_NE(lobby, nullptr);
+    lobby->_open_profile_dialog();
+    f.h.frames(2);
+    save_artifact(render(f.h.tree), "lobby_profile_picture_figures_en_1152x648.png");
+  }
+  render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
+}
 
 TEST_F(TopBarGl, At1152x648) {
   if (open_window(1152, 648)) shoot(1152, 648);
