@@ -81,6 +81,11 @@ TEST(LobbyRename, ValidationSendsNothing) {
   EXPECT_FALSE(lobby->rename_dialog()->is_visible()) << "the same name closes";
   rename_to(f, lobby, "A");
   EXPECT_EQ(lobby->rename_status()->text(), "The name must be 2-16 characters.");
+  // Enter in the field confirms as OK does.
+  lobby->rename_status()->set_text("");
+  lobby->rename_field()->grab_focus();
+  f.h.tap_key(engine::keys::ENTER);
+  EXPECT_EQ(lobby->rename_status()->text(), "The name must be 2-16 characters.");
   rename_to(f, lobby, "Sylvara");
   EXPECT_EQ(lobby->rename_status()->text(), "Not enough diamonds.");
   EXPECT_TRUE(lobby->rename_dialog()->is_visible());
