@@ -1117,10 +1117,10 @@ render::Image draw_stand_in(const StandInFrame& f) {
   if (f.subject == StandInFrame::Subject::Hero) {
     const Look look = hero_look(f.id);
     draw_humanoid(pt, look, humanoid_pose(f.animation, t, look));
-    return canvas.image();
+    return canvas.take_image();
   }
   const MonsterLook* m = monster_look(f.id);
-  if (m == nullptr) return canvas.image();
+  if (m == nullptr) return canvas.take_image();
   const MonsterPose mp = monster_pose(f.animation, t);
   switch (m->plan) {
     case Plan::Humanoid: {
@@ -1136,7 +1136,7 @@ render::Image draw_stand_in(const StandInFrame& f) {
     case Plan::Serpent: draw_serpent(pt, *m, mp); break;
     case Plan::Crab: draw_crab(pt, *m, mp); break;
   }
-  return canvas.image();
+  return canvas.take_image();
 }
 
 }  // namespace torlune::screens::visuals
