@@ -137,15 +137,15 @@ SoftwareCanvas::SoftwareCanvas(int width, int height) : _w(std::max(width, 0)), 
 }
 
 SoftwareCanvas::~SoftwareCanvas() {
-  for (int y = _dirty_y0; y <= _dirty_y1; ++y) {
-    float* row = _px.data() + (static_cast<size_t>(y) * _w + _dirty_x0) * 4;
-    std::fill(row, row + static_cast<size_t>(_dirty_x1 - _dirty_x0 + 1) * 4, 0.0f);
-  }
+  clear();
   if (_px.size() > t_spare.size()) t_spare.swap(_px);
 }
 
 void SoftwareCanvas::clear() {
-  std::fill(_px.begin(), _px.end(), 0.0f);
+  for (int y = _dirty_y0; y <= _dirty_y1; ++y) {
+    float* row = _px.data() + (static_cast<size_t>(y) * _w + _dirty_x0) * 4;
+    std::fill(row, row + static_cast<size_t>(_dirty_x1 - _dirty_x0 + 1) * 4, 0.0f);
+  }
   _dirty_x0 = _dirty_y0 = 0;
   _dirty_x1 = _dirty_y1 = -1;
 }
@@ -159,21 +159,34 @@ void SoftwareCanvas::_touch(int x0, int y0, int x1, int y1) {
   _dirty_x1 = std::max(_dirty_x1, x1), _dirty_y1 = std::max(_dirty_y1, y1);
 }
 
-Image SoftwareCanvas::_picture(float* clear) const {
-  Image out(_w, _h);
+PixelRect SoftwareCanvas::drawn_bounds() const {
+  if (_dirty_x1 < _dirty_x0) return {};
+  return {_dirty_x0, _dirty_y0, _dirty_x1 - _dirty_x0 + 1, _dirty_y1 - _dirty_y0 + 1};
+}
+
+Image SoftwareCanvas::_picture(PixelRect r, float* clear) const {
+  Image out(r.w, r.h);
   // Only the rows and columns something was drawn on.
-  const size_t span = static_cast<size_t>(_dirty_x1 - _dirty_x0 + 1) * 4;
-  for (int y = _dirty_y0; y <= _dirty_y1; ++y) {
-    const size_t at = (static_cast<size_t>(y) * _w + _dirty_x0) * 4;
-    convert_span(_px.data() + at, out.data().data() + at, span, clear ? clear + at : nullptr);
+  const int x0 = std::max(r.x, _dirty_x0), x1 = std::min(r.x + r.w - 1, _dirty_x1);
+  const int y0 = std::max(r.y, _dirty_y0), y1 = std::min(r.y + r.h - 1, _dirty_y1);
+  if (x0 > x1) return out;
+  for (int y = y0; y <= y1; ++y) {
+    const size_t at = (static_cast<size_t>(y) * _w + x0) * 4;
+    std::uint8_t* to = out.data().data() + (static_cast<size_t>(y - r.y) * r.w + (x0 - r.x)) * 4;
+    convert_span(_px.data() + at, to, static_cast<size_t>(x1 - x0 + 1) * 4, clear ? clear + at : nullptr);
   }
   return out;
 }
 
-Image SoftwareCanvas::image() const { return _picture(nullptr); }
+Image SoftwareCanvas::image() const { return _picture({0, 0, _w, _h}, nullptr); }
 
-Image SoftwareCanvas::take_image() {
-  Image out = _picture(_px.data());
+Image SoftwareCanvas::take_image() { return take_image({0, 0, _w, _h}); }
+
+Image SoftwareCanvas::take_image(PixelRect region) {
+  Image out = _picture(region, _px.data());
+  // Reading cleared what the region holds; what was drawn outside it is cleared here.
+  const PixelRect d = drawn_bounds();
+  if (d.x < region.x || d.y < region.y || d.x + d.w > region.x + region.w || d.y + d.h > region.y + region.h) clear();
   _dirty_x0 = _dirty_y0 = 0;
   _dirty_x1 = _dirty_y1 = -1;
   return out;
@@ -265,6 +278,16 @@ inline void blend_run(float* px, int n, F4 s) {
 // `n` pixels whose colour starts at `col` and steps by `dx` per pixel.
 template <BlendMode B>
 inline void affine_run(float* px, int n, F4 col, F4 dx) {
+  if constexpr (B == BlendMode::Mix) {
+    // The usual case: a gradient of one opaque alpha, stored as it goes.
+    if (dx.alpha() == 0.0f && clamp_source(col).alpha() >= 1.0f) {
+      for (float* const end = px + static_cast<size_t>(n) * 4; px != end; px += 4) {
+        clamp_source(col).store(px);
+        col = col + dx;
+      }
+      return;
+    }
+  }
   for (int i = 0; i < n; ++i, px += 4) {
     const F4 s = clamp_source(col);
     col = col + dx;
@@ -277,6 +300,8 @@ inline void affine_run(float* px, int n, F4 col, F4 dx) {
 struct PolyEdge {
   Vec2 a, b;
   float lo, hi;
+  // Where the edge crosses the row centre py.
+  float x_at(float py) const { return a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y); }
 };
 
 }  // namespace
@@ -294,10 +319,9 @@ void SoftwareCanvas::_fill_polygon(std::span<const Vec2> pts, const float* c0, c
   if (x0 > x1 || y0 > y1) return;
   _touch(x0, y0, x1, y1);
   thread_local std::vector<PolyEdge> edges;
-  thread_local std::vector<const PolyEdge*> active;
+  thread_local std::vector<std::uint32_t> active;
   thread_local std::vector<float> xs;
   edges.clear();
-  active.clear();
   for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
     const Vec2 a = pts[j], b = pts[i];
     if (a.y != b.y) edges.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
@@ -308,16 +332,28 @@ void SoftwareCanvas::_fill_polygon(std::span<const Vec2> pts, const float* c0, c
   // Span ends are clamped to just outside the canvas before rounding, so far-off points stay
   // in the integer range; the clamp changes no pixel.
   const float xlim = static_cast<float>(_w) + 1.0f;
-  size_t next = 0;
+  active.resize(edges.size());
+  xs.resize(edges.size());
+  size_t next = 0, live = 0;  // edges added so far; active[0, live) cross the current row
   for (int y = y0; y <= y1; ++y) {
     const float py = y + 0.5f;
-    while (next < edges.size() && edges[next].lo <= py) active.push_back(&edges[next++]);
-    std::erase_if(active, [py](const PolyEdge* e) { return !(py < e->hi); });
-    if (active.size() < 2) continue;
-    xs.clear();
-    for (const PolyEdge* e : active) xs.push_back(e->a.x + (py - e->a.y) * (e->b.x - e->a.x) / (e->b.y - e->a.y));
-    std::sort(xs.begin(), xs.end());
-    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+    while (next < edges.size() && edges[next].lo <= py) active[live++] = static_cast<std::uint32_t>(next++);
+    for (size_t k = 0; k < live;) {
+      if (py < edges[active[k]].hi) {
+        ++k;
+      } else {
+        active[k] = active[--live];
+      }
+    }
+    if (live < 2) continue;
+    // The crossings in order (most rows of most shapes have two).
+    for (size_t k = 0; k < live; ++k) {
+      const float x = edges[active[k]].x_at(py);
+      size_t at = k;
+      for (; at > 0 && xs[at - 1] > x; --at) xs[at] = xs[at - 1];
+      xs[at] = x;
+    }
+    for (size_t k = 0; k + 1 < live; k += 2) {
       const int first = std::max(0, static_cast<int>(ceil_of(std::clamp(xs[k] - 0.5f, -1.0f, xlim))));
       const int last = std::min(_w - 1, static_cast<int>(ceil_of(std::clamp(xs[k + 1] - 0.5f, -1.0f, xlim))) - 1);
       if (first > last) continue;

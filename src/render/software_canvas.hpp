@@ -28,6 +28,12 @@ class SoftwareCanvas : public Canvas {
   Image image() const;
   // The picture so far, leaving the canvas clear (cheaper than image() then clear()).
   Image take_image();
+  // The part of the picture inside `region` (which may reach past the canvas: the rest is
+  // clear), leaving the whole canvas clear.
+  Image take_image(PixelRect region);
+  // The smallest rectangle holding every pixel drawn on since the canvas was last clear; empty
+  // when none was.
+  PixelRect drawn_bounds() const;
 
  protected:
   void submit(DrawCommand&& command) override;
@@ -38,7 +44,7 @@ class SoftwareCanvas : public Canvas {
   template <BlendMode B> void _fill_polygon(std::span<const Vec2> pts, const float* c0, const float* cx, const float* cy);
 
   void _touch(int x0, int y0, int x1, int y1);
-  Image _picture(float* clear) const;
+  Image _picture(PixelRect region, float* clear) const;
 
   int _w, _h;
   int _dirty_x0 = 0, _dirty_y0 = 0, _dirty_x1 = -1, _dirty_y1 = -1;  // drawn-on pixels, inclusive

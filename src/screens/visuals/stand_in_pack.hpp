@@ -40,7 +40,7 @@ class StandInPack : public render::VfsSource {
 
  private:
   std::size_t _budget;
-  mutable std::map<std::string, std::shared_ptr<const render::Image>> _cache;
+  mutable std::map<std::string, std::shared_ptr<const StandInPart>> _cache;
   mutable std::deque<std::string> _order;  // oldest first
   mutable std::size_t _bytes = 0;
   mutable int _drawn = 0;
