@@ -31,8 +31,8 @@ class SoftwareCanvas : public Canvas {
   // The part of the picture inside `region` (which may reach past the canvas: the rest is
   // clear), leaving the whole canvas clear.
   Image take_image(PixelRect region);
-  // The smallest rectangle holding every pixel drawn on since the canvas was last clear; empty
-  // when none was.
+  // A rectangle holding every pixel drawn on since the canvas was last clear (the shapes'
+  // bounds rounded outward, so at most a pixel more on each side); empty when none was.
   PixelRect drawn_bounds() const;
 
  protected:
