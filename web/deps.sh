@@ -46,13 +46,19 @@ WORK="$CACHE/work"
 rm -rf "$WORK" && mkdir -p "$WORK" "$PREFIX"
 
 # Every object in a threaded wasm must share memory, so the libraries are built with -pthread too.
-export CFLAGS="-O2 -pthread" CXXFLAGS="-O2 -pthread"
+# The optimisation level stays in the Release flags: CMake's many configure checks each link a
+# small program, and an optimised wasm link is what makes them slow.
+export CFLAGS="-pthread" CXXFLAGS="-pthread"
 export EM_PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig"
 # emscripten's JS optimizer loads acorn, which Debian keeps in its own node folder.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 unpack() {
-  (cd "$WORK" && apt-get source -qq "$1" >/dev/null 2>&1)
+  # A missing detached signature of the upstream tarball fails apt-get source after the download;
+  # apt has already checked each file it fetched against the signed index, so the tree is
+  # unpacked from them.
+  (cd "$WORK" && { apt-get source -qq "$1" >/dev/null 2>&1 ||
+                   dpkg-source --no-check -x "$(ls ./*.dsc | head -n 1)" >/dev/null 2>&1; })
   local dir
   dir="$(find "$WORK" -mindepth 1 -maxdepth 1 -type d -name "${1#lib}*" -o -mindepth 1 -maxdepth 1 -type d -name "$1*" | head -n1)"
   rm -f "$WORK"/*.tar.* "$WORK"/*.dsc
@@ -92,14 +98,15 @@ cmake_pkg freetype -DHAVE_UNISTD_H=1 -DHAVE_FCNTL_H=1 -DFT_DISABLE_BZIP2=ON -DFT
 cmake_pkg harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GLIB=OFF \
   -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF
 cmake_pkg libsdl2 -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_PTHREADS=ON
-cmake_pkg libjpeg-turbo -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
+# CMake cannot read type sizes out of a wasm object; wasm32 has them fixed.
+cmake_pkg libjpeg-turbo -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
 cmake_pkg libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
   -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_AVIF=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
 cmake_pkg libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MP3=OFF \
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
-SUBDIR=ports/cmake cmake_pkg mpg123 -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF -DNO_MOREINFO=ON
+SUBDIR=ports/cmake cmake_pkg mpg123 -DCMAKE_PROJECT_INCLUDE="$(cd "$(dirname "$0")" && pwd)/mpg123_checks.cmake" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF -DNO_MOREINFO=ON
 # ICU for Thai line breaks, with data cut down to the break rules and the Thai dictionary. Its
 # data tools must run here, so a native build of the same sources comes first.
 if ! done_pkg icu; then
@@ -110,7 +117,7 @@ if ! done_pkg icu; then
   mkdir -p "$idir/native" "$idir/wasm"
   ( cd "$idir/native" && env -u CFLAGS -u CXXFLAGS ../source/configure "${ICU_FLAGS[@]}" && make -j "$JOBS" ) \
     >"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
-  ( cd "$idir/wasm" && emconfigure ../source/configure --host=wasm32-unknown-emscripten --prefix="$PREFIX" \
+  ( cd "$idir/wasm" && emconfigure ../source/configure --host=wasm32-unknown-linux-gnu --prefix="$PREFIX" \
       --with-cross-build="$idir/native" --enable-static --disable-shared --disable-tools \
       --with-data-packaging=static "${ICU_FLAGS[@]}" && emmake make -j "$JOBS" && emmake make install ) \
     >>"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
@@ -122,6 +129,8 @@ fi
 # Header-only libraries come from the build machine's own packages.
 cp -r /usr/include/nlohmann "$PREFIX/include/"
 cp -r /usr/include/stb "$PREFIX/include/"
+ln -sfn /usr/include/boost "$PREFIX/include/boost"
+mkdir -p "$PREFIX/include/GL" && cp /usr/include/GL/glcorearb.h "$PREFIX/include/GL/"
 rm -rf "$WORK"
 touch "$PREFIX/.complete"
 echo "$PREFIX"

@@ -12,8 +12,10 @@ set(TORLUNE_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(TORLUNE_MIMALLOC OFF CACHE BOOL "" FORCE)
 
 # Every object of a threaded wasm shares one memory.
-add_compile_options(-pthread)
-add_link_options(-pthread)
+# Coroutines hand over to each other with tail calls (symmetric transfer).
+add_compile_options(-pthread -mtail-call "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/include/torlune_web_compat.h")
+include_directories(BEFORE "${CMAKE_CURRENT_LIST_DIR}/include")
+add_link_options(-pthread -mtail-call)
 
 set(Threads_FOUND TRUE)
 add_library(Threads::Threads INTERFACE IMPORTED)

@@ -17,4 +17,41 @@ constexpr To bit_cast(const From& from) noexcept {
 }
 }  // namespace std
 #endif
+
+// Its <charconv> parses integers only; floating-point text goes through strtod (always the "C"
+// locale here) with from_chars' own rules: no leading space or "+", and no hexadecimal.
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+namespace torlune_web {
+template <class F>
+std::from_chars_result from_chars_floating(const char* first, const char* last, F& value) {
+  const char* digits = first != last && *first == '-' ? first + 1 : first;
+  if (digits == last || *digits == ' ' || *digits == '+' || (*digits >= '\t' && *digits <= '\r')) {
+    return {first, std::errc::invalid_argument};
+  }
+  std::string text(first, last);
+  const std::size_t lead = static_cast<std::size_t>(digits - first);
+  if (text.size() > lead + 1 && text[lead] == '0' && (text[lead + 1] == 'x' || text[lead + 1] == 'X')) {
+    text.resize(lead + 1);  // "0x1p3" reads as the number 0 followed by other text
+  }
+  char* end = nullptr;
+  errno = 0;
+  const double d = std::strtod(text.c_str(), &end);
+  if (end == text.c_str()) return {first, std::errc::invalid_argument};
+  const char* stop = first + (end - text.c_str());
+  if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+  value = static_cast<F>(d);
+  return {stop, std::errc()};
+}
+}  // namespace torlune_web
+namespace std {
+inline from_chars_result from_chars(const char* first, const char* last, float& value) {
+  return torlune_web::from_chars_floating(first, last, value);
+}
+inline from_chars_result from_chars(const char* first, const char* last, double& value) {
+  return torlune_web::from_chars_floating(first, last, value);
+}
+}  // namespace std
 #endif
