@@ -107,22 +107,42 @@ cmake_pkg libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2M
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MP3=OFF \
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
 SUBDIR=ports/cmake cmake_pkg mpg123 -DCMAKE_PROJECT_INCLUDE="$(cd "$(dirname "$0")" && pwd)/mpg123_checks.cmake" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF -DNO_MOREINFO=ON
-# ICU for Thai line breaks, with data cut down to the break rules and the Thai dictionary. Its
-# data tools must run here, so a native build of the same sources comes first.
+# ICU for Thai line breaks. Its tools must run here, so a native build of the same sources comes
+# first; the browser gets the two libraries and a data file cut down with icupkg to the break
+# rules and dictionaries, the locale roots they hang from and the core property tables.
 if ! done_pkg icu; then
   echo "web deps: building icu" >&2
   idir="$(unpack icu)"
-  export ICU_DATA_FILTER_FILE="$(cd "$(dirname "$0")" && pwd)/icu_filter.json"
   ICU_FLAGS=(--disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex)
-  mkdir -p "$idir/native" "$idir/wasm"
+  mkdir -p "$idir/native" "$idir/wasm" "$idir/data"
   ( cd "$idir/native" && env -u CFLAGS -u CXXFLAGS ../source/configure "${ICU_FLAGS[@]}" && make -j "$JOBS" ) \
     >"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
   ( cd "$idir/wasm" && emconfigure ../source/configure --host=wasm32-unknown-linux-gnu --prefix="$PREFIX" \
       --with-cross-build="$idir/native" --enable-static --disable-shared --disable-tools \
-      --with-data-packaging=static "${ICU_FLAGS[@]}" && emmake make -j "$JOBS" && emmake make install ) \
-    >>"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
+      "${ICU_FLAGS[@]}" && emmake make -j "$JOBS" -C stubdata && emmake make -j "$JOBS" -C common &&
+      emmake make -j "$JOBS" -C i18n ) >>"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
+  ( set -e
+    export LD_LIBRARY_PATH="$idir/native/lib"
+    tools="$idir/native/bin"
+    full="$(ls "$idir"/source/data/in/icudt*l.dat)"
+    name="$(basename "$full" .dat)"
+    "$tools/icupkg" -l "$full" > "$idir/data/all.lst"
+    { grep -v '/' "$idir/data/all.lst" | grep -v -E '\.(res|cnv|spp|cfu)$|^unames\.icu$'
+      printf '%s\n' root.res en.res th.res pool.res res_index.res likelySubtags.res
+      grep -E '^brkitr/([a-z_]+\.brk|(root|en|res_index)\.res|[a-z]+dict\.dict)$' "$idir/data/all.lst"
+    } | sort -u > "$idir/data/keep.lst"
+    "$tools/icupkg" -x '*' -d "$idir/data/items" "$full"
+    "$tools/icupkg" -tl -s "$idir/data/items" -a "$idir/data/keep.lst" new "$idir/data/$name.dat"
+    "$tools/genccode" -d "$idir/data" "$idir/data/$name.dat"
+    # The library looks for the data under its entry-point name, without the byte-order letter.
+    sed -i "s/\\b${name}_dat\\b/${name%l}_dat/" "$idir/data/${name}_dat.c"
+    mkdir -p "$PREFIX/include/unicode" "$PREFIX/lib"
+    cp "$idir"/source/common/unicode/*.h "$idir"/source/i18n/unicode/*.h "$PREFIX/include/unicode/"
+    emcc -pthread -O2 -I"$PREFIX/include" -c "$idir/data/${name}_dat.c" -o "$idir/data/icudata.o"
+    emar rcs "$PREFIX/lib/libicudata.a" "$idir/data/icudata.o"
+    cp "$idir/wasm/lib/libicuuc.a" "$idir/wasm/lib/libicui18n.a" "$PREFIX/lib/"
+  ) >>"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
   rm -rf "$idir"
-  unset ICU_DATA_FILTER_FILE
   stamp icu
 fi
 

@@ -54,9 +54,11 @@ foreach(t OpenGL::OpenGL OpenGL::EGL CURL::libcurl OpenSSL::SSL OpenSSL::Crypto 
   add_library(${t} INTERFACE IMPORTED)
 endforeach()
 
-# stb_vorbis is a header with its implementation; Debian's native package compiles it into libstb.
-add_library(stb STATIC "${CMAKE_CURRENT_LIST_DIR}/stb_vorbis_impl.c")
-target_include_directories(stb PUBLIC "${TORLUNE_WEB_PREFIX}/include")
+# The Ogg Vorbis decoder (libstb natively) is the copy SDL2_mixer compiles in for its own Ogg
+# support; only the header is needed here.
+add_library(stb INTERFACE IMPORTED)
+set_target_properties(stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${TORLUNE_WEB_PREFIX}/include"
+                                     INTERFACE_LINK_LIBRARIES "${TORLUNE_WEB_PREFIX}/lib/libSDL2_mixer.a")
 
 # Native implementations the web build replaces with the files of src/platform/web/.
 set(TORLUNE_NATIVE_ONLY
@@ -64,12 +66,15 @@ set(TORLUNE_NATIVE_ONLY
   platform/beast_web_socket.cpp platform/socket_loopback_listener.cpp platform/system_browser.cpp
   platform/crypto_openssl.cpp platform/page_native.cpp)
 
-# The game's frame loop blocks; asyncify lets SDL's buffer swap hand each frame back to the
-# browser. Fetch, WebSocket and WebGL 2 come from the browser; the data files are preloaded into
-# the in-memory file system under /assets.
+# Fetch, WebSocket and WebGL 2 come from the browser; the data files are preloaded into
+# the in-memory file system under /assets. The game's frame loop still blocks, so the page shows
+# nothing yet: asyncify (which would let SDL's buffer swap yield each frame) cannot instrument the
+# tail calls the coroutines need, so the loop must hand itself to the browser's frame callback.
 add_link_options(
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sPTHREAD_POOL_SIZE=8 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576 -sFETCH=1 -lwebsocket.js
+  -sPTHREAD_POOL_SIZE=8 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576 -sFETCH=1 -lwebsocket.js
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker
+  # SDL's audio calls these page helpers; the list is a file since its names start with a "$".
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_funcs.json"
   "-sEXPORTED_RUNTIME_METHODS=['ENV','UTF8ToString','stringToUTF8','lengthBytesUTF8','ccall']"
   "--preload-file=${PROJECT_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md")
