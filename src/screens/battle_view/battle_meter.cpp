@@ -92,6 +92,7 @@ void BattleMeter::_ready() {
 }
 
 const std::vector<battle::BattleUnit*>* BattleMeter::_squad() const {
+  if (_own_squad != nullptr) return _own_squad;
   const battle::BattleDriver* driver = _battle.get();
   return driver != nullptr ? &driver->player_squad : nullptr;
 }

@@ -52,6 +52,9 @@ class BattleMeter : public ui::Control {
 
   // Keeps the battle driver; called before the meter enters the screen.
   void setup(battle::BattleDriver* owner_battle);
+  // A squad list to rank instead of a driver's (a screen without a driver); it must outlive the
+  // meter.
+  void setup_squad(const std::vector<battle::BattleUnit*>* squad) { _own_squad = squad; }
 
   int tab() const { return _tab; }
   bool folded() const { return _folded; }
@@ -88,6 +91,7 @@ class BattleMeter : public ui::Control {
   const std::vector<battle::BattleUnit*>* _squad() const;
 
   engine::Ref<battle::BattleDriver> _battle;
+  const std::vector<battle::BattleUnit*>* _own_squad = nullptr;
   int _tab = 0;
   bool _folded = false;
   double _clock = 0;

@@ -106,7 +106,7 @@ const DamagePopup::Look& DamagePopup::look(Kind kind) {
 DamagePopup::DamagePopup() : render::Node2D("DamagePopup") {
   set_z_as_relative(false);
   set_z_index(Z_INDEX);
-  _label = make_child<ui::Label>("AmountLabel");
+  _label = make_child<ui::Label>("", "AmountLabel");
   _label->set_mouse_filter(ui::MouseFilter::Ignore);
   _label->set_horizontal_alignment(render::HAlign::Center);
   _label->set_font_color(WHITE);

@@ -53,7 +53,10 @@ ui::ProgressBar* make_bar(ui::Control* parent, const char* name, float height, C
 std::shared_ptr<render::Font> level_font() {
   static const std::shared_ptr<render::Font> font = [] {
     std::vector<std::shared_ptr<render::FontFace>> faces;
-    if (auto thai = render::FontLibrary::face(render::FontLibrary::NOTO_SANS_THAI, false)) faces.push_back(thai);
+    // Noto Sans Thai, with Noto Sans behind it for the digits a Thai-only cut lacks.
+    for (const char* path : {render::FontLibrary::NOTO_SANS_THAI, render::FontLibrary::NOTO_SANS}) {
+      if (auto face = render::FontLibrary::face(path, false)) faces.push_back(face);
+    }
     if (faces.empty()) return render::FontLibrary::default_font();
     render::FontSettings settings;
     settings.embolden = render::Font::SYNTHETIC_BOLD;
@@ -260,21 +263,32 @@ render::TexturePtr OverheadHUD::StatusBadges::picture(std::string_view name) {
 
 void OverheadHUD::StatusBadges::clear_pictures() { picture_cache().clear(); }
 
-void OverheadHUD::StatusBadges::_draw(render::Canvas& cv) {
-  battle::BattleUnit* unit = _unit.get();
-  if (unit == nullptr) return;
-  const std::vector<battle::StatusBadge> list = unit->statuses().badges();
-  if (list.empty()) return;
+OverheadHUD::StatusBadges::Plan OverheadHUD::StatusBadges::plan() const {
+  Plan p;
+  const battle::BattleUnit* unit = _unit.get();
+  if (unit == nullptr) return p;
+  std::vector<battle::StatusBadge> list = unit->statuses().badges();
   const int count = static_cast<int>(list.size());
   const int shown = std::min(count, MAX_SHOWN);
   const float x = first_icon_x(shown);
   if (count > MAX_SHOWN) {
-    overlay::draw_line_text(cv, "+" + std::to_string(count - MAX_SHOWN), small_style(9, false),
-                            {x + (ICON + GAP) * MAX_SHOWN, 14});
+    p.more = "+" + std::to_string(count - MAX_SHOWN);
+    p.more_at = {x + (ICON + GAP) * MAX_SHOWN, 14};
   }
   for (int i = 0; i < shown; ++i) {
-    const battle::StatusBadge& badge = list[static_cast<std::size_t>(i)];
-    const Vec2 c{x + (ICON + GAP) * static_cast<float>(i) + ICON / 2, 9};
+    battle::StatusBadge& badge = list[static_cast<std::size_t>(i)];
+    std::string label = corner_label(badge);
+    p.icons.push_back({std::move(badge), {x + (ICON + GAP) * static_cast<float>(i) + ICON / 2, 9}, std::move(label)});
+  }
+  return p;
+}
+
+void OverheadHUD::StatusBadges::_draw(render::Canvas& cv) {
+  const Plan p = plan();
+  if (!p.more.empty()) overlay::draw_line_text(cv, p.more, small_style(9, false), p.more_at);
+  for (const Icon& icon : p.icons) {
+    const battle::StatusBadge& badge = icon.badge;
+    const Vec2 c = icon.centre;
     if (render::TexturePtr pic = picture(picture_name(badge))) {
       const float side = ICON + 3;
       cv.draw_texture_rect(pic, {c - Vec2{side / 2, side / 2}, {side, side}});
@@ -286,8 +300,7 @@ void OverheadHUD::StatusBadges::_draw(render::Canvas& cv) {
       cv.draw_arc(c, 7.5f, 0, 2 * PI, 21, badge.debuff ? DEBUFF_RING : BUFF_RING, 1.4f, true);
       draw_glyph(cv, badge, c);
     }
-    const std::string label = corner_label(badge);
-    if (!label.empty()) overlay::draw_line_text(cv, label, small_style(8, true), c + Vec2{2, 9});
+    if (!icon.label.empty()) overlay::draw_line_text(cv, icon.label, small_style(8, true), c + Vec2{2, 9});
   }
 }
 
@@ -315,7 +328,7 @@ OverheadHUD::OverheadHUD() : ui::Control("OverheadHUD") {
   _level_badge->set_z_index(2);
   _level_badge->set_clip_contents(true);
   _level_badge->add_theme_stylebox_override("panel", _badge_style);
-  _level_lbl = _level_badge->make_child<ui::Label>("LevelLabel");
+  _level_lbl = _level_badge->make_child<ui::Label>("", "LevelLabel");
   _level_lbl->set_mouse_filter(ui::MouseFilter::Ignore);
   _level_lbl->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   _level_lbl->set_horizontal_alignment(render::HAlign::Center);

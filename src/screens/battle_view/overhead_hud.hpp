@@ -5,7 +5,9 @@
 // of the unit it is bound to; once the unit falls it hides for good. No player text.
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "battle/battle_unit.hpp"
 #include "engine/node_ref.hpp"
@@ -42,6 +44,20 @@ class OverheadHUD : public ui::Control {
     StatusBadges();
     std::string_view type_name() const override { return "StatusBadges"; }
     void bind(battle::BattleUnit& unit);
+
+    // What the strip shows now: the icons with their centres and corner labels, and the "+N" of
+    // the badges left out with where it stands.
+    struct Icon {
+      battle::StatusBadge badge;
+      engine::Vec2 centre;
+      std::string label;
+    };
+    struct Plan {
+      std::vector<Icon> icons;
+      std::string more;
+      engine::Vec2 more_at;
+    };
+    Plan plan() const;
 
     // Where the strip's icons stand: the first icon's left edge for `shown` icons.
     static float first_icon_x(int shown);

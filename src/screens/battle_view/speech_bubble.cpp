@@ -84,7 +84,8 @@ SpeechBubble::Fit SpeechBubble::fit(std::string_view text) {
   const render::TextLayout whole = render::layout_text(text, text_style(MIN_FONT_SIZE), {});
   std::size_t chars = whole.char_count();
   std::string shown = f.text;
-  while (chars > 4 && wrapped_height(shown, MIN_FONT_SIZE, MAX_WIDE) > small_limit) {
+  // The check includes the "…" that ends the shown text, so the cut text itself stays in two lines.
+  while (chars > 4 && wrapped_height(shown + "…", MIN_FONT_SIZE, MAX_WIDE) > small_limit) {
     chars -= 2;
     shown = f.text.substr(0, whole.cut_offset(chars));
   }
@@ -128,7 +129,7 @@ void SpeechBubble::_build(std::string_view text, double seconds, double above) {
   look->set_content_margin(1, 6);
   look->set_content_margin(3, 6);
   box->add_theme_stylebox_override("panel", look);
-  auto* label = box->make_child<ui::Label>("Text");
+  auto* label = box->make_child<ui::Label>("", "Text");
   label->set_mouse_filter(ui::MouseFilter::Ignore);
   label->set_font(services::UIFonts::body());
   label->set_font_size(_fit.size);
