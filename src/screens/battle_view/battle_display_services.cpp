@@ -6,6 +6,7 @@
 #include "render/vfs.hpp"
 #include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
+#include "screens/visuals/unit_figures.hpp"
 
 namespace torlune::screens {
 
@@ -43,8 +44,7 @@ void BattleDisplayServices::create_damage_meter(engine::Node& host, engine::Node
 
 battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& unit, std::string_view scene,
                                                          double size_boost) {
-  // figures plug in here
-  return nullptr;
+  return visuals::attach_unit_figure(unit, scene, size_boost);
 }
 
 }  // namespace torlune::screens
