@@ -26,6 +26,8 @@
 #include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/battle_view/battle_ui.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
+#include "render/vfs.hpp"
 #include "services/ui_fonts.hpp"
 #include "test_dir.hpp"
 #include "ui/theme.hpp"
@@ -37,9 +39,15 @@ using namespace torlune;
 using battle::BattleUnit;
 using battle::Kind;
 
+// The figures come from the drawn stand-in pack, so each block stands over a figure.
 struct OverlaysGl : test::UiGlTest {
   using test::UiGlTest::open_window;
   using test::UiGlTest::TearDown;
+  void SetUp() override { screens::visuals::StandInPack::mount(); }
+  ~OverlaysGl() override {
+    render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
+    data::TeamRoster::clear_art_caches();
+  }
 };
 
 struct Size {
