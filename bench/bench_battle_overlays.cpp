@@ -37,7 +37,7 @@ struct Screen {
   std::vector<BattleUnit*> allies, enemies;
   int spawned = 0;
 
-  Screen() {
+  explicit Screen(bool arena = true) {
     ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
     ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
     f.ctx.fx = &fx;
@@ -54,7 +54,7 @@ struct Screen {
     f.tree.step(0);
     ui->setup_battle_squads(allies, enemies);
     screens::BattleUI::arena_hud_factory = &screens::ArenaHud::make;
-    ui->show_arena_hud({allies, "Player", 123456, "aiden"}, {enemies, "Rival", 120000, "lumi"});
+    if (arena) ui->show_arena_hud({allies, "Player", 123456, "aiden"}, {enemies, "Rival", 120000, "lumi"});
     ui->set_turn_count(21);
     auto meter = std::make_unique<screens::BattleMeter>();
     meter->setup_squad(&allies);
@@ -85,8 +85,9 @@ struct Screen {
   }
 };
 
+// Arg 1: a ranked arena fight (its overlay redraws every frame); 0: a story fight.
 void BM_BattleOverlaysFrame(benchmark::State& state) {
-  Screen s;
+  Screen s(state.range(0) != 0);
   render::RecordingCanvas canvas;
   render::CanvasDrawer drawer;
   for (int i = 0; i < 120; ++i) {  // settle: popups of every age
@@ -104,9 +105,10 @@ void BM_BattleOverlaysFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(mesh.vertices.data());
   }
   state.counters["popups"] = s.live_popups();
+  state.counters["vertices"] = static_cast<double>(canvas.mesh().vertices.size());
   state.counters["commands"] = static_cast<double>(canvas.commands().size());
 }
-BENCHMARK(BM_BattleOverlaysFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleOverlaysFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The tree's step of the same screen: the popups' tweens, the arena overlay's and meter's
 // processing.

@@ -27,6 +27,8 @@ constexpr Color DARK_MARK{0.1f, 0.1f, 0.2f, 1};
 constexpr Color BADGE_BACK{0.04f, 0.05f, 0.09f, 0.92f};
 constexpr Color DEBUFF_RING{1.0f, 0.35f, 0.3f, 1};
 constexpr Color BUFF_RING{0.55f, 0.85f, 1.0f, 1};
+// The badge disc lies under the anti-aliased ring, which hides its edge: a plain 20-gon will do.
+constexpr int DISC_POINTS = 20;
 
 std::shared_ptr<ui::StyleBoxFlat> flat(Color fill, Color border, float border_width, float radius) {
   auto b = ui::StyleBoxFlat::make(fill);
@@ -93,8 +95,8 @@ void shield(render::Canvas& cv, Vec2 c, Color color) {
 }
 
 void plus(render::Canvas& cv, Vec2 c, float arm, Color color, float width) {
-  cv.draw_line(c + Vec2{-arm, 0}, c + Vec2{arm, 0}, color, width, true);
-  cv.draw_line(c + Vec2{0, -arm}, c + Vec2{0, arm}, color, width, true);
+  cv.draw_line(c + Vec2{-arm, 0}, c + Vec2{arm, 0}, color, width);
+  cv.draw_line(c + Vec2{0, -arm}, c + Vec2{0, arm}, color, width);
 }
 
 const render::TextStyle& small_style(int size, bool outlined) {
@@ -123,27 +125,27 @@ void draw_glyph(render::Canvas& cv, const battle::StatusBadge& badge, Vec2 c) {
       for (float deg : {0.0f, 60.0f, 120.0f}) {
         const float a = deg * PI / 180.0f;
         const Vec2 d{std::cos(a) * 5, std::sin(a) * 5};
-        cv.draw_line(c - d, c + d, color, 1.3f, true);
+        cv.draw_line(c - d, c + d, color, 1.3f, false);
       }
       break;
     case Kind::SLEEP:
-      cv.draw_polyline(shifted(c, {{-3, -3}, {3, -3}, {-3, 3}, {3, 3}}), color, 1.5f, true);
+      cv.draw_polyline(shifted(c, {{-3, -3}, {3, -3}, {-3, 3}, {3, 3}}), color, 1.5f, false);
       break;
     case Kind::SILENCE:
-      cv.draw_arc(c, 4, 0, 2 * PI, 15, color, 1.4f, true);
-      cv.draw_line(c + Vec2{-3, 3}, c + Vec2{3, -3}, color, 1.4f, true);
+      cv.draw_arc(c, 4, 0, 2 * PI, 15, color, 1.4f, false);
+      cv.draw_line(c + Vec2{-3, 3}, c + Vec2{3, -3}, color, 1.4f, false);
       break;
     case Kind::FEAR:
-      cv.draw_line(c + Vec2{0, -4.5f}, c + Vec2{0, 1}, color, 1.8f, true);
-      cv.draw_circle(c + Vec2{0, 3.8f}, 1.1f, color, true, -1, true);
+      cv.draw_line(c + Vec2{0, -4.5f}, c + Vec2{0, 1}, color, 1.8f, false);
+      cv.draw_circle(c + Vec2{0, 3.8f}, 1.1f, color, true, -1, false);
       break;
     case Kind::TAUNT:
-      cv.draw_circle(c, 4.2f, color, false, 1.3f, true);
-      cv.draw_circle(c, 1.4f, color, true, -1, true);
+      cv.draw_circle(c, 4.2f, color, false, 1.3f, false);
+      cv.draw_circle(c, 1.4f, color, true, -1, false);
       break;
     case Kind::HEAL_DOWN:
       plus(cv, c, 3.5f, color, 1.6f);
-      cv.draw_line(c + Vec2{-4, 4}, c + Vec2{4, -4}, {1.0f, 0.3f, 0.3f, 1}, 1.3f, true);
+      cv.draw_line(c + Vec2{-4, 4}, c + Vec2{4, -4}, {1.0f, 0.3f, 0.3f, 1}, 1.3f, false);
       break;
     case Kind::BLEED:
     case Kind::POISON: {
@@ -163,7 +165,7 @@ void draw_glyph(render::Canvas& cv, const battle::StatusBadge& badge, Vec2 c) {
       const float d = badge.debuff ? 1.0f : -1.0f;
       const Color arrow = badge.debuff ? Color{1.0f, 0.45f, 0.4f, 1} : Color{0.5f, 1.0f, 0.6f, 1};
       cv.draw_colored_polygon(shifted(c, {{0, 4.2f * d}, {-3.4f, -0.6f * d}, {3.4f, -0.6f * d}}), arrow);
-      cv.draw_line(c + Vec2{0, -3.8f * d}, c + Vec2{0, 0.6f * d}, arrow, 1.8f, true);
+      cv.draw_line(c + Vec2{0, -3.8f * d}, c + Vec2{0, 0.6f * d}, arrow, 1.8f, false);
       if (!badge.stat.empty()) overlay::draw_line_text(cv, badge.stat, small_style(7, false), c + Vec2{-7, 0});
       break;
     }
@@ -172,20 +174,20 @@ void draw_glyph(render::Canvas& cv, const battle::StatusBadge& badge, Vec2 c) {
       break;
     case Kind::GUARDIAN:
       shield(cv, c, color);
-      cv.draw_line(c + Vec2{0, -3}, c + Vec2{0, 2.5f}, DARK_MARK, 1.2f, true);
-      cv.draw_line(c + Vec2{-2.5f, -0.5f}, c + Vec2{2.5f, -0.5f}, DARK_MARK, 1.2f, true);
+      cv.draw_line(c + Vec2{0, -3}, c + Vec2{0, 2.5f}, DARK_MARK, 1.2f, false);
+      cv.draw_line(c + Vec2{-2.5f, -0.5f}, c + Vec2{2.5f, -0.5f}, DARK_MARK, 1.2f, false);
       break;
     case Kind::DAMAGE_REDUCTION:
       shield(cv, c, color);
-      cv.draw_line(c + Vec2{-2.5f, -1}, c + Vec2{2.5f, -1}, DARK_MARK, 1.2f, true);
+      cv.draw_line(c + Vec2{-2.5f, -1}, c + Vec2{2.5f, -1}, DARK_MARK, 1.2f, false);
       break;
     case Kind::IMMORTAL:
       cv.draw_colored_polygon(shifted(c, {{0, 4.5f}, {-4.5f, -0.5f}, {-3.2f, -3.8f}, {0, -2.2f}, {3.2f, -3.8f}, {4.5f, -0.5f}}),
                               color);
       break;
     case Kind::CC_IMMUNE:
-      cv.draw_circle(c, 4.2f, color, false, 1.4f, true);
-      cv.draw_polyline(shifted(c, {{-2, 0.2f}, {-0.5f, 2}, {2.5f, -2}}), color, 1.5f, true);
+      cv.draw_circle(c, 4.2f, color, false, 1.4f, false);
+      cv.draw_polyline(shifted(c, {{-2, 0.2f}, {-0.5f, 2}, {2.5f, -2}}), color, 1.5f, false);
       break;
     case Kind::REFLECT:
       cv.draw_colored_polygon(shifted(c, {{-5, 0}, {-1, -4}, {-1, 4}}), color);
@@ -198,7 +200,7 @@ void draw_glyph(render::Canvas& cv, const battle::StatusBadge& badge, Vec2 c) {
       plus(cv, c, 3.8f, color, 2.0f);
       break;
     default:
-      cv.draw_circle(c, 3, color, true, -1, true);
+      cv.draw_circle(c, 3, color, true, -1, false);
       break;
   }
 }
@@ -296,8 +298,8 @@ void OverheadHUD::StatusBadges::_draw(render::Canvas& cv) {
         overlay::draw_line_text(cv, badge.stat, small_style(7, true), c + Vec2{-9, -3});
       }
     } else {
-      cv.draw_circle(c, 8, BADGE_BACK, true, -1, true);
-      cv.draw_arc(c, 7.5f, 0, 2 * PI, 21, badge.debuff ? DEBUFF_RING : BUFF_RING, 1.4f, true);
+      cv.draw_circle(c, 8, BADGE_BACK, true, -1, false, DISC_POINTS);
+      overlay::draw_soft_ring(cv, c, 7.5f, 1.4f, badge.debuff ? DEBUFF_RING : BUFF_RING, 20);
       draw_glyph(cv, badge, c);
     }
     if (!icon.label.empty()) overlay::draw_line_text(cv, icon.label, small_style(8, true), c + Vec2{2, 9});

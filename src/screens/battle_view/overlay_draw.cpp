@@ -1,5 +1,7 @@
 #include "screens/battle_view/overlay_draw.hpp"
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -49,6 +51,33 @@ void draw_line_text(render::Canvas& canvas, std::string_view text, const render:
   if (align == Align::Center) x -= layout.width / 2.0f;
   if (align == Align::Right) x -= layout.width;
   render::draw_text(canvas, layout, {x, at.y - layout.lines.front().baseline});
+}
+
+void draw_soft_ring(render::Canvas& canvas, engine::Vec2 centre, float radius, float width, engine::Color color,
+                    int segments) {
+  constexpr float FRINGE = 1.0f;
+  const float half = width / 2;
+  const std::array<float, 4> radii{radius + half + FRINGE, radius + half, std::max(0.0f, radius - half),
+                                   std::max(0.0f, radius - half - FRINGE)};
+  const engine::Color clear{color.r, color.g, color.b, 0};
+  std::vector<render::Vertex> vertices;
+  vertices.reserve(static_cast<std::size_t>(4 * segments));
+  for (int i = 0; i < segments; ++i) {
+    const float a = 2 * engine::PI * static_cast<float>(i) / static_cast<float>(segments);
+    const engine::Vec2 d{std::cos(a), std::sin(a)};
+    for (std::size_t k = 0; k < radii.size(); ++k) {
+      vertices.push_back({centre + d * radii[k], {}, k == 0 || k == 3 ? clear : color});
+    }
+  }
+  std::vector<std::uint32_t> indices;
+  indices.reserve(static_cast<std::size_t>(18 * segments));
+  for (int i = 0; i < segments; ++i) {
+    const auto a = static_cast<std::uint32_t>(4 * i), b = static_cast<std::uint32_t>(4 * ((i + 1) % segments));
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      indices.insert(indices.end(), {a + k, b + k, a + k + 1, a + k + 1, b + k, b + k + 1});
+    }
+  }
+  canvas.draw_triangles(std::move(vertices), std::move(indices));
 }
 
 render::TextStyle style(const std::shared_ptr<render::Font>& font, int size, engine::Color color, int outline,

@@ -24,6 +24,11 @@ float text_width(std::string_view text, const render::TextStyle& style);
 void draw_line_text(render::Canvas& canvas, std::string_view text, const render::TextStyle& style,
                     engine::Vec2 at, Align align = Align::Left);
 
+// A ring of `segments` sides, `width` wide, with a one-unit soft edge inside and out: what an
+// anti-aliased stroked circle shows, in a third of its triangles (the status strips draw dozens).
+void draw_soft_ring(render::Canvas& canvas, engine::Vec2 centre, float radius, float width, engine::Color color,
+                    int segments);
+
 // A style in a font, size and colour with an outline.
 render::TextStyle style(const std::shared_ptr<render::Font>& font, int size, engine::Color color,
                         int outline = 0, engine::Color outline_color = {0, 0, 0, 1});

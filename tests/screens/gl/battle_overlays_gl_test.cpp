@@ -10,6 +10,10 @@
 #include <string>
 
 #include "backend/backend.hpp"
+#include "battle/battle_field.hpp"
+#include "screens/battle_view/battle_effects.hpp"
+#include "screens/battle_view/overhead_hud.hpp"
+#include "render/node_2d.hpp"
 #include "battle/battle_args.hpp"
 #include "battle/battle_driver.hpp"
 #include "battle/battle_prototype.hpp"
@@ -204,6 +208,45 @@ TEST_F(OverlaysGl, StoryFightWithBarsBadgesAndNumbers) {
               EXPECT_GT(burst.r, 150) << "the crit burst over the first foe";
               EXPECT_NE(ui.main_control()->get_node("BattleMeter"), nullptr);
             });
+}
+
+// The drawn badge glyphs of every status kind at four times their size, with their corner
+// labels, the rims of the six elements and a strip of seven statuses with its "+1".
+TEST_F(OverlaysGl, DrawnBadgeGlyphsOfEveryKindEnlarged) {
+  if (!open_window(1152, 648)) GTEST_SKIP() << "no GL context";
+  test::LangScope lang("en");
+  test::BattleField f;
+  screens::BattleEffects fx;
+  f.ctx.fx = &fx;
+  render::set_canvas_size(f.tree, {1152, 648});
+  auto* zoom = f.tree.root().make_child<render::Node2D>("Zoom");
+  zoom->set_scale({4, 4});
+  const std::vector<std::vector<Kind>> rows = {
+      {Kind::STUN, Kind::FREEZE, Kind::SLEEP, Kind::SILENCE, Kind::FEAR, Kind::TAUNT},
+      {Kind::HEAL_DOWN, Kind::BLEED, Kind::POISON, Kind::BURN, Kind::SHIELD, Kind::GUARDIAN},
+      {Kind::DAMAGE_REDUCTION, Kind::IMMORTAL, Kind::CC_IMMUNE, Kind::REFLECT, Kind::DEBUFF_IMMUNE, Kind::REGEN},
+      {Kind::STUN, Kind::SLEEP, Kind::TAUNT, Kind::REGEN, Kind::IMMORTAL, Kind::BURN, Kind::SILENCE}};
+  screens::OverheadHUD::StatusBadges::clear_pictures();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    data::HeroData d = test::plain_record("unit" + std::to_string(r), 1000);
+    d.element = static_cast<data::ElementType>(1 + r);
+    auto* u = zoom->make_child<BattleUnit>(f.ctx, d.hero_id);
+    u->is_player_team = r % 2 == 0;
+    u->setup_unit(d);
+    u->position = {static_cast<float>(20 + (r % 2) * 140), static_cast<float>(30 + (r / 2) * 80)};
+    fx.bind_overhead(*u, {{0, 0}, static_cast<int>(10 * r + 7), true});
+    battle::StatusData data;
+    data.amount = 50;
+    data.protected_unit = u;
+    for (Kind k : rows[r]) u->apply_status(k, k == Kind::IMMORTAL ? battle::StatusSet::PERMANENT : 2, data);
+    u->current_hp = 600;
+    u->hp_changed.emit(u->current_hp, u->max_hp);
+    u->atb_changed.emit(70.0);
+  }
+  f.tree.advance(2.0);  // the words of the applied statuses have gone
+  f.tree.step(1.0 / 60);
+  const render::Image img = render(f.tree, render::Color::rgba8(40, 44, 60));
+  save_artifact(img, "battle_badge_glyphs_4x.png");
 }
 
 }  // namespace
