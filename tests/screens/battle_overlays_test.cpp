@@ -38,6 +38,8 @@
 #include "screens/battle_view/battle_effects.hpp"
 #include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
+#include "screens/battle_view/battle_ui.hpp"
+#include "screens/battle_view/result_host.hpp"
 #include "screens/battle_view/damage_popup.hpp"
 #include "screens/battle_view/overhead_hud.hpp"
 #include "screens/battle_view/overlay_draw.hpp"
@@ -539,6 +541,37 @@ TEST_F(LiveMeter, PressesOnTheFoldTabAndTabNamesAreTakenElsewherePassThrough) {
   EXPECT_TRUE(m->folded());
   EXPECT_EQ(m->get_cursor_shape({179, 36}), ui::CursorShape::PointingHand);
   EXPECT_EQ(m->get_cursor_shape({60, 40}), ui::CursorShape::Arrow);
+}
+
+// A result host that only says whether its window shows.
+struct WindowHost : ResultHost {
+  bool window = false;
+  bool has_result_window() const override { return window; }
+};
+
+TEST_F(LiveMeter, HiddenAndPausedWhileAResultWindowShows) {
+  heroes(2);
+  auto* ui = f.tree.root().make_child<BattleUI>(true);
+  auto host = std::make_unique<WindowHost>();
+  WindowHost* results = host.get();
+  ui->set_result_host(std::move(host));
+  f.tree.step(0);
+  auto made = std::make_unique<BattleMeter>();
+  made->setup_squad(&squad);
+  BattleMeter* m = ui->main_control()->add_child(std::move(made));
+  squad[0]->damage_taken_total = 10;
+  f.tree.advance(0.5);
+  EXPECT_TRUE(m->is_visible());
+  ASSERT_TRUE(m->clock_running());
+  const double clock = m->fight_clock();
+  results->window = true;
+  f.tree.advance(2.0);
+  EXPECT_FALSE(m->is_visible());
+  EXPECT_DOUBLE_EQ(m->fight_clock(), clock) << "the fight clock pauses";
+  results->window = false;
+  f.tree.advance(0.5);
+  EXPECT_TRUE(m->is_visible());
+  EXPECT_GT(m->fight_clock(), clock);
 }
 
 TEST(BattleMeterFormat, RateIsTheTotalPerSecondOfAtLeastOneSecond) {

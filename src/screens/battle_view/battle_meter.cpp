@@ -80,6 +80,11 @@ BattleMeter::BattleMeter() : ui::Control("BattleMeter") {
   set_texture_filter(render::ItemTextureFilter::Linear);
   set_position(HOME);
   set_size({WIDTH + TAB_W, MIN_HEIGHT});
+  mouse_exited.connect(this, [this] {
+    if (!_hover_fold) return;
+    _hover_fold = false;
+    queue_redraw();
+  });
 }
 
 void BattleMeter::setup(battle::BattleDriver* owner_battle) { _battle = owner_battle; }
