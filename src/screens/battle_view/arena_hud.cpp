@@ -254,11 +254,12 @@ void ArenaHud::_draw_bar(render::Canvas& c, Rect2 bar, double share, Color color
   }
   if (_bar_frame) {
     const Rect2 frame = grown(bar, BAR_FRAME_PAD[0], BAR_FRAME_PAD[1], BAR_FRAME_PAD[2], BAR_FRAME_PAD[3]);
-    const float tw = static_cast<float>(_bar_frame->width()), th = static_cast<float>(_bar_frame->height());
-    const render::NineSlice margins{left ? BAR_CAP_LEFT : BAR_CAP_RIGHT, 4, left ? BAR_CAP_RIGHT : BAR_CAP_LEFT, 4};
-    // The right bar shows the picture mirrored left to right.
-    const Rect2 src = left ? Rect2{{0, 0}, {tw, th}} : Rect2{{tw, 0}, {-tw, th}};
+    const render::NineSlice margins{BAR_CAP_LEFT, 4, BAR_CAP_RIGHT, 4};
+    const Rect2 src{{0, 0}, {static_cast<float>(_bar_frame->width()), static_cast<float>(_bar_frame->height())}};
+    // The right bar shows the picture mirrored left to right, about the frame's centre line.
+    if (!left) c.draw_set_transform({2 * frame.position.x + frame.size.x, 0}, 0, {-1, 1});
     c.draw_nine_slice(_bar_frame, frame, src, margins);
+    if (!left) c.draw_set_transform({0, 0});
   } else {
     c.draw_polyline(rounded(grown(bar, 2), 0), GOLD, 2, false, true);
   }
