@@ -33,6 +33,7 @@
 #include "render/recording_canvas.hpp"
 #include "render/text/text_boundaries.hpp"
 #include "render/texture.hpp"
+#include "render/vfs.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/battle_view/arena_hud.hpp"
 #include "screens/battle_view/battle_effects.hpp"
@@ -198,7 +199,7 @@ TEST_F(BattleOverlays, BadgesDrawTheirPictureOrTheDrawnGlyph) {
   EXPECT_EQ(textures_drawn(), 0) << "no pictures: the drawn glyphs";
   EXPECT_GT(strip->draw_cache().size(), 4u);
   // A picture that shows up later is not looked for again in this run: the miss is remembered.
-  render::TextureCache::shared().put("assets/ui/status_badges/stun.png",
+  render::TextureCache::shared().put("ui/status_badges/stun.png",
                                      render::Texture::from_image(render::Image(4, 4, {255, 255, 255, 255})));
   EXPECT_EQ(textures_drawn(), 0);
   OverheadHUD::StatusBadges::clear_pictures();
@@ -415,6 +416,49 @@ TEST_F(BattleOverlays, ArenaHealthShareCountsFallenUnitsAndSkipsGoneOnes) {
   f.field->remove_child(a).reset();  // gone: skipped
   EXPECT_DOUBLE_EQ(ArenaHud::health_share(side), 0.0);
   EXPECT_DOUBLE_EQ(ArenaHud::health_share({}), 0.0);
+}
+
+// With its pictures the overlay frames the right bar mirrored and plays the flame strip at ten
+// frames a second of real time, whatever the battle speed.
+TEST(ArenaHudArt, PicturesReplaceTheDrawnPartsAndTheFlameRunsOnRealTime) {
+  test::TempUserDir dir;
+  const std::filesystem::path art = dir.path() / "pack";
+  std::filesystem::create_directories(art / "ui/arena");
+  ASSERT_TRUE(render::Image(120, 30, {200, 170, 90, 255}).save_png((art / "ui/arena/hud_bar.png").string()));
+  ASSERT_TRUE(render::Image(40, 10, {255, 140, 40, 255}).save_png((art / "ui/arena/flame_2.png").string()));
+  ASSERT_TRUE(render::Vfs::shared().mount(art, nullptr, "arena art"));
+  render::TextureCache::shared().clear();
+  {
+    test::HeadlessTree h;
+    auto* root = h.add<ui::Control>("Main");
+    root->set_size({1152, 648});
+    auto* hud = root->add_child(std::make_unique<ArenaHud>());
+    hud->set_round(12);
+    h.frame();
+    auto frame_of = [&] {
+      hud->update_draw_cache();
+      std::vector<const render::DrawCommand*> frames, regions;
+      for (const auto& c : hud->draw_cache()) {
+        if (c.kind == render::DrawKind::NineSliceBox) frames.push_back(&c);
+        if (c.kind == render::DrawKind::TextureRect && c.rect.size == engine::Vec2{44, 44}) regions.push_back(&c);
+      }
+      EXPECT_EQ(frames.size(), 2u);
+      if (frames.size() == 2) {
+        EXPECT_GT(frames[0]->state.transform.x.x, 0) << "the left frame as it is";
+        EXPECT_LT(frames[1]->state.transform.x.x, 0) << "the right frame mirrored";
+        EXPECT_EQ(frames[0]->texture->height(), 46) << "scaled to the frame height";
+      }
+      EXPECT_EQ(regions.size(), 1u) << "the strip's frame instead of the drawn flame";
+      return regions.empty() ? -1 : static_cast<int>(regions[0]->src.position.x / 10.0f);
+    };
+    const int first = frame_of();
+    h.tree.set_time_scale(4.0);
+    h.advance(0.1);
+    EXPECT_EQ(frame_of(), (first + 1) % 4) << "one frame on in 0.1 s of real time at speed 4";
+    h.tree.set_time_scale(1.0);
+  }
+  render::Vfs::shared().unmount("arena art");
+  render::TextureCache::shared().clear();
 }
 
 // --- live meter -------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ class ArenaHud : public ui::Control, public ArenaOverlay {
   static constexpr float PLATE_AXIS_X = 130.5f;
   static constexpr float HEIGHT = 100;
   static constexpr int Z_INDEX = 900;
-  static constexpr const char* ART_DIR = "assets/ui/arena/";
+  static constexpr const char* ART_DIR = "ui/arena/";
   static constexpr float BAR_FRAME_HEIGHT = 46;
   static constexpr float BAR_CAP_LEFT = 40, BAR_CAP_RIGHT = 34;
   static constexpr std::array<float, 4> BAR_FRAME_PAD{30, 11, 30, 11};  // left, top, right, bottom

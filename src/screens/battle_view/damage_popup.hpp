@@ -14,7 +14,7 @@ namespace torlune::screens {
 class DamagePopup : public render::Node2D {
  public:
   static constexpr const char* BANGERS_FONT = "fonts/Bangers.ttf";
-  static constexpr const char* CRIT_BURST = "assets/ui/crit_burst.png";
+  static constexpr const char* CRIT_BURST = "ui/crit_burst.png";
   static constexpr int CRIT_FONT_SIZE = 42;
   // Above the overhead blocks (UI_OVERLAY_Z 1100).
   static constexpr int Z_INDEX = 1150;

@@ -39,7 +39,7 @@ class OverheadHUD : public ui::Control {
     static constexpr float ICON = 16;
     static constexpr float GAP = 3;
     static constexpr int MAX_SHOWN = 6;
-    static constexpr const char* ART_DIR = "assets/ui/status_badges/";
+    static constexpr const char* ART_DIR = "ui/status_badges/";
 
     StatusBadges();
     std::string_view type_name() const override { return "StatusBadges"; }
