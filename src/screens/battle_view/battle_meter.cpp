@@ -22,7 +22,7 @@ using engine::Color;
 using engine::Rect2;
 using engine::Vec2;
 
-constexpr float PI = 3.14159265358979f;
+using engine::PI;
 constexpr Color TEXT_OUTLINE{0.05f, 0.04f, 0.08f, 0.95f};
 constexpr Color PLATE_FILL{0.04f, 0.07f, 0.17f, 0.72f};
 constexpr Color PLATE_RIM{0.86f, 0.68f, 0.3f, 0.85f};

@@ -24,7 +24,7 @@ using engine::Ease;
 using engine::Trans;
 using engine::Vec2;
 
-constexpr float PI = std::numbers::pi_v<float>;
+using engine::PI;
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color BLACK{0, 0, 0, 1};
 constexpr Color CRIT_TEXT{1.0f, 0.93f, 0.18f, 1};

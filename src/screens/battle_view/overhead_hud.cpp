@@ -20,7 +20,7 @@ using battle::Kind;
 using engine::Color;
 using engine::Vec2;
 
-constexpr float PI = std::numbers::pi_v<float>;
+using engine::PI;
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color BLACK{0, 0, 0, 1};
 constexpr Color DARK_MARK{0.1f, 0.1f, 0.2f, 1};
