@@ -53,6 +53,8 @@ class StoryPlayerTest : public ::testing::Test {
   }
   void TearDown() override {
     ui_kit::ScreenFit::set_aspect_hook(nullptr);
+    render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
+    DialoguePlayer::clear_picture_cache();
     StoryDB::reset();
   }
 

@@ -145,6 +145,7 @@ void DialoguePlayer::_build() {
   _cover->set_mouse_filter(ui::MouseFilter::Stop);
 
   auto* backdrop = _cover->make_child<ui::ColorRect>(Color{0, 0, 0, 1}, "Backdrop");
+  backdrop->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   backdrop->set_mouse_filter(ui::MouseFilter::Ignore);
 
   _area = _cover->make_child<ui::Control>("Area");
@@ -209,9 +210,11 @@ void DialoguePlayer::_build() {
   _skip->pressed.connect(this, [this] { skip(); });
 
   _curtain = _cover->make_child<ui::ColorRect>(Color{0, 0, 0, 1}, "Curtain");
+  _curtain->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   _curtain->set_mouse_filter(ui::MouseFilter::Ignore);
 
-  ScreenFit::center(_area, {backdrop, _curtain});
+  // The design area in the middle of the window; the backdrop and the curtain cover all of it.
+  ScreenFit::center(_area, {});
 }
 
 void DialoguePlayer::_input(engine::InputEvent& event) {
@@ -237,11 +240,13 @@ engine::Task DialoguePlayer::_fade(float alpha, double seconds) {
   ui::ColorRect* curtain = _curtain;
   const Color from = curtain->color();
   const Color to{0, 0, 0, alpha};
+  curtain->show();
   if (seconds > 0 && from.a != alpha) {
     engine::create_tween(this).tween_property(curtain, &ui::ColorRect::set_color, from, to, seconds);
     co_await engine::wait(this, seconds);
   }
   curtain->set_color(to);
+  curtain->set_visible(alpha > 0);  // a clear curtain draws nothing
 }
 
 engine::Task DialoguePlayer::play(data::StoryScenes scenes, bool mark_seen) {
