@@ -224,6 +224,9 @@ class Backend {
   Reply<RpcResult> call_rpc(std::string function_name, json args = json::object());
   Reply<RpcResult> _request(std::string path, std::string method, json body, bool with_user_token,
                             bool retried = false, double wait_seconds = DEFAULT_WAIT_SECONDS);
+  // A one-shot request exactly as given (no header added, its own connection, off the main
+  // thread on native builds): the answer, or the transport failure.
+  Reply<platform::HttpResponse> send_once(platform::HttpRequest request) { return _send(std::move(request)); }
   // True when a valid access token is held afterwards. One refresh runs at a time.
   Reply<bool> _refresh_session();
   // The keep-alive pool (native builds): usable unless paused after repeated unsent jobs. It
@@ -728,10 +731,18 @@ class Backend {
   RealtimeSocket _realtime;
   int _in_flight = 0;
   enum class RefreshOutcome { Refreshed, Rejected, Transient };
+  // What one refresh came to; every caller that waited on it takes this same answer.
+  struct RefreshAnswer {
+    bool ok = false;
+    RefreshOutcome outcome = RefreshOutcome::Rejected;
+    std::string error;
+  };
   bool _refreshing = false;
   RefreshOutcome _last_refresh = RefreshOutcome::Refreshed;
   std::string _last_refresh_error;
-  Reply<bool> _refresh_done;
+  Reply<RefreshAnswer> _refresh_done;
+  bool _claiming = false;  // a session claim is in flight; later callers wait for it
+  Reply<bool> _claim_done;
   std::string _story_user_id;
   std::vector<std::string> _logged_once;
   std::string _install_id;

@@ -71,6 +71,10 @@ void BattleDriver::spawn_wave(int index, bool slide_in) {
     for (BattleUnit* monster : enemy_squad) {
       monster->position += shift;
       monster->update_depth();
+      // The block may not reach above WB_HUD_TOP on the field.
+      engine::Vec2 bar = _monster_bar_offset(*monster);
+      bar.y = std::max(bar.y, static_cast<float>(WB_HUD_TOP) - monster->position.y);
+      _ctx.fx->move_overhead(*monster, bar);
     }
   }
 
@@ -188,6 +192,7 @@ void BattleDriver::_set_offset(engine::Vec2 offset) {
 void BattleDriver::place_field() {
   engine::SceneTree* tree = tree_or_null();
   const engine::Vec2 visible = tree != nullptr ? _services->visible_size(*tree) : FIELD_SIZE;
+  _placed_for = visible;
   _home = {std::max(0.0f, (visible.x - FIELD_SIZE.x) / 2.0f), std::max(0.0f, (visible.y - FIELD_SIZE.y) / 2.0f)};
   if (!shaking()) _set_offset(_home);
 }
@@ -199,6 +204,10 @@ void BattleDriver::_process(double delta) {
     if (const BattleUnit* u = _tm->active_unit; u != nullptr && u->is_player_team && !u->acting) {
       add_think_time(delta);
     }
+  }
+  // The window changed size: the field is centred again (a running shake returns to the new home).
+  if (engine::SceneTree* tree = tree_or_null(); tree != nullptr && _services->visible_size(*tree) != _placed_for) {
+    place_field();
   }
   if (!shaking() && _offset != _home) _set_offset(_home);
 }

@@ -2,7 +2,7 @@
 // its settings window, and the forced sign-out notice with Reconnect.
 #include <gtest/gtest.h>
 
-#include "screens/lobby/settings_window.hpp"
+#include "screens/common/settings_window.hpp"
 #include "backend/backend_host.hpp"
 #include "screens/overlays/forced_sign_out_notice.hpp"
 #include "services/game_settings.hpp"
@@ -47,22 +47,23 @@ TEST(MainLobby, ShowsTheCachedPlayerOrTheLocalName) {
   signed_in_with(f, SignInFixture::player(4242, "Mira"));
   lobby = open_lobby(f);
   EXPECT_EQ(lobby->name_label()->text(), "Mira");
-  const std::string details = lobby->details_label()->text();
-  for (const char* part : {"4242", "Lv 7", "900", "lumi"}) EXPECT_NE(details.find(part), std::string::npos) << part;
-  EXPECT_EQ(lobby->rename_dialog(), nullptr);
+  EXPECT_EQ(lobby->level_label()->text(), "7");
+  EXPECT_FALSE(lobby->rename_dialog()->is_visible());
 }
 
 TEST(MainLobby, LastNoticeIsShownOnceAsAToast) {
   SignInFixture f;
   f.net.backend().last_notice = "Could not set the name";
   MainLobby* lobby = open_lobby(f);
-  EXPECT_TRUE(lobby->toast()->is_visible());
+  EXPECT_TRUE(lobby->toast_box()->is_visible());
   EXPECT_EQ(lobby->toast()->text(), "Could not set the name");
   EXPECT_EQ(f.net.backend().last_notice, "");
-  f.h.advance(MainLobby::TOAST_SECONDS + 0.1);
-  EXPECT_FALSE(lobby->toast()->is_visible());
+  f.h.advance(MainLobby::TOAST_SECONDS + 0.05);
+  EXPECT_TRUE(lobby->toast_box()->is_visible()) << "fading out";
+  f.h.advance(MainLobby::TOAST_FADE);
+  EXPECT_FALSE(lobby->toast_box()->is_visible());
   lobby = open_lobby(f);
-  EXPECT_FALSE(lobby->toast()->is_visible());
+  EXPECT_FALSE(lobby->toast_box()->is_visible());
 }
 
 TEST(MainLobby, DefaultNameIsAskedOncePerSignIn) {
@@ -79,13 +80,12 @@ TEST(MainLobby, DefaultNameIsAskedOncePerSignIn) {
     SignInFixture f;
     signed_in_with(f, SignInFixture::player(5, c.name), c.guest);
     MainLobby* lobby = open_lobby(f);
-    EXPECT_EQ(lobby->rename_dialog() != nullptr, c.asked);
+    EXPECT_EQ(lobby->rename_dialog()->is_visible(), c.asked);
     EXPECT_EQ(f.net.backend().name_prompted, c.asked);
     if (!c.asked) continue;
-    EXPECT_EQ(lobby->rename_dialog()->find_child<ui::Label>("Prompt")->text(),
-              "Choose your player name (it must be unique)");
+    EXPECT_EQ(lobby->rename_status()->text(), "Choose your player name (it must be unique)");
     lobby = open_lobby(f);
-    EXPECT_EQ(lobby->rename_dialog(), nullptr) << "asked only once until the next sign-out";
+    EXPECT_FALSE(lobby->rename_dialog()->is_visible()) << "asked only once until the next sign-out";
   }
 }
 
@@ -93,10 +93,10 @@ TEST(MainLobby, RenameWritesTheSaveAndTheDeviceName) {
   SignInFixture f;
   signed_in_with(f, SignInFixture::player(5, "Player5"));
   MainLobby* lobby = open_lobby(f);
-  ASSERT_NE(lobby->rename_dialog(), nullptr);
+  ASSERT_TRUE(lobby->rename_dialog()->is_visible());
   auto* field = lobby->rename_dialog()->find_child<ui::LineEdit>("NameField");
   field->set_text("  Sylvara ");
-  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Save")));
+  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Ok")));
   ASSERT_TRUE(f.run_until([&] { return !lobby->rename_dialog()->is_visible(); }));
   EXPECT_EQ(f.net.requests_to(rpc("set_profile")).back().json_body()["p_name"], "Sylvara");
   EXPECT_EQ(f.net.backend().save()["player"]["name"], "Sylvara");
@@ -110,9 +110,9 @@ TEST(MainLobby, FailedRenameKeepsEverything) {
   f.net.server.on("POST", rpc("set_profile"), sb::raised("name taken"));
   MainLobby* lobby = open_lobby(f);
   lobby->rename_dialog()->find_child<ui::LineEdit>("NameField")->set_text("Sylvara");
-  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Save")));
-  auto* message = lobby->rename_dialog()->find_child<ui::Label>("Message");
-  ASSERT_TRUE(f.run_until([&] { return !message->text().empty(); }));
+  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Ok")));
+  auto* message = lobby->rename_status();
+  ASSERT_TRUE(f.run_until([&] { return !lobby->rename_busy(); }));
   EXPECT_EQ(message->text(), "This name is already taken.");
   EXPECT_EQ(f.net.backend().save()["player"]["name"], "Player5");
   EXPECT_EQ(f.profile.player_name(), "Tester");
@@ -128,7 +128,9 @@ TEST(MainLobby, SwitchAccountSignsOutToTheSignInScreen) {
   ASSERT_TRUE(f.click(sw));
   f.h.frame();
   EXPECT_FALSE(f.net.backend().is_signed_in());
-  EXPECT_NE(f.screen(), nullptr);
+  f.h.advance(MainLobby::FADE_OUT + 0.05);
+  f.h.frame();
+  EXPECT_NE(f.screen(), nullptr) << "on the sign-in screen after the fade";
 }
 
 // ---- settings window

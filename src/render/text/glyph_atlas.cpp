@@ -1,5 +1,6 @@
 #include "render/text/glyph_atlas.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -36,13 +37,15 @@ GlyphAtlas::~GlyphAtlas() {
     if (_face) FT_Done_Face(_face);
 }
 
-const AtlasGlyph& GlyphAtlas::glyph(std::uint32_t glyph_id) {
-    auto it = _glyphs.find(glyph_id);
+const AtlasGlyph& GlyphAtlas::glyph(std::uint32_t glyph_id, int phase) {
+    phase = std::clamp(phase, 0, PHASES - 1);
+    const std::uint64_t key = (static_cast<std::uint64_t>(glyph_id) << 8) | static_cast<std::uint64_t>(phase);
+    auto it = _glyphs.find(key);
     if (it != _glyphs.end()) return it->second;
-    return _glyphs.emplace(glyph_id, _rasterise(glyph_id)).first->second;
+    return _glyphs.emplace(key, _rasterise(glyph_id, phase)).first->second;
 }
 
-AtlasGlyph GlyphAtlas::_rasterise(std::uint32_t glyph_id) {
+AtlasGlyph GlyphAtlas::_rasterise(std::uint32_t glyph_id, int phase) {
     if (!_face) return {};
     if (FT_Load_Glyph(_face, glyph_id, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return {};
     FT_GlyphSlot slot = _face->glyph;
@@ -57,6 +60,7 @@ AtlasGlyph GlyphAtlas::_rasterise(std::uint32_t glyph_id) {
             m.yy = 0x10000;
             FT_Outline_Transform(outline, &m);
         }
+        if (phase > 0) FT_Outline_Translate(outline, phase * 64 / PHASES, 0);
     }
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(slot, &glyph) != 0) return {};
@@ -72,6 +76,12 @@ AtlasGlyph GlyphAtlas::_rasterise(std::uint32_t glyph_id) {
     }
     FT_Done_Glyph(glyph);
     return out;
+}
+
+void GlyphAtlas::clear_dirty(int page) {
+    if (page < 0 || page >= static_cast<int>(_pages.size())) return;
+    _pages[static_cast<size_t>(page)].dirty_top = 0;
+    _pages[static_cast<size_t>(page)].dirty_bottom = 0;
 }
 
 AtlasGlyph GlyphAtlas::_store(const std::uint8_t* src, int w, int h, int pitch, int left, int top) {
@@ -99,6 +109,13 @@ AtlasGlyph GlyphAtlas::_store(const std::uint8_t* src, int w, int h, int pitch, 
         std::memcpy(&p.alpha[static_cast<size_t>(y + row) * p.width + x], s, static_cast<size_t>(w));
     }
     ++p.version;
+    if (p.dirty_bottom <= p.dirty_top) {
+        p.dirty_top = y;
+        p.dirty_bottom = y + h;
+    } else {
+        p.dirty_top = std::min(p.dirty_top, y);
+        p.dirty_bottom = std::max(p.dirty_bottom, y + h);
+    }
     return {page, x, y, w, h, left, top};
 }
 
