@@ -31,6 +31,17 @@ std::string describe(const engine::Node* n) {
   return path;
 }
 
+// True when a clipping ancestor cuts the control away wholly (a row scrolled out of its list):
+// nothing of it is drawn, so nothing of it can overflow.
+bool clipped_away(const ui::Control* c) {
+  const engine::Rect2 r = c->global_rect();
+  for (const engine::Node* p = c->get_parent(); p; p = p->get_parent()) {
+    auto* pc = dynamic_cast<const ui::Control*>(p);
+    if (pc && pc->is_clipping_children() && !r.intersects(pc->global_rect())) return true;
+  }
+  return false;
+}
+
 // The faults of the controls now shown, one line each.
 std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) {
   std::vector<std::string> faults;
@@ -40,7 +51,7 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
     engine::Node* n = stack.back();
     stack.pop_back();
     auto* c = dynamic_cast<ui::Control*>(n);
-    if (c && !c->is_visible_in_tree()) continue;
+    if (c && (!c->is_visible_in_tree() || clipped_away(c))) continue;
     for (engine::Node* child : n->get_children()) stack.push_back(child);
     if (!c || c->size().x <= 0 || c->size().y <= 0) continue;
     const engine::Rect2 r = c->global_rect();
