@@ -15,6 +15,7 @@
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
+#include "ui/margin_container.hpp"
 #include "ui/panel.hpp"
 #include "ui_kit/ui_kit.hpp"
 #include "ui_kit/virtual_grid.hpp"
@@ -83,7 +84,7 @@ void HeroPage::_build_detail_left() {
     if (auto figure = visuals::make_hero_figure(hero)) {
       figure->setup();
       figure->set_position({270, feet});
-      figure->set_scale({1.6f, 1.6f});
+      figure->set_scale({0.95f, 0.95f});
       if (!owned) figure->set_modulate({0, 0, 0, 0.85f});
       auto* f = stage->add_child(std::move(figure));
       f->play_animation(_anim);
@@ -124,6 +125,8 @@ void HeroPage::_build_detail_left() {
   story_text->set_name("Story");
   story_text->set_autowrap_mode(ui::AutowrapMode::WordSmart);
   story_text->set_clip_text(true);
+  story_text->set_max_lines_visible(3);
+  story_text->set_ellipsis(true);
   place(story_text, tall ? Vec2{14, 34} : Vec2{14, 43}, tall ? Vec2{448, 72} : Vec2{448, 83});
 
   const std::vector<std::string> ids = _listed_ids();
@@ -283,6 +286,7 @@ void HeroPage::_stat_pair(ui::VBoxContainer* column, const std::string& label, c
   if (!tooltip.empty()) row->set_tooltip_text(tooltip);
   auto* l = row->add_child(_label(label, 16, MUTED, 3));
   l->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  l->set_clip_text(true);  // a long label gives way to the numbers
   if (!note.empty()) {
     auto* n = row->add_child(_label(note + "   ", 13, NOTE_BLUE, 3));
     n->set_name("Note");
@@ -351,9 +355,10 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
   scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
   scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
   _style_scroll(scroll);
-  auto* list = scroll->make_child<ui::VBoxContainer>("StatList");
+  auto* margin = scroll->make_child<ui::MarginContainer>("StatMargin");
+  margin->set_margins(0, 0, 18, 0);  // the scroll bar's lane stays free
+  auto* list = margin->make_child<ui::VBoxContainer>("StatList");
   list->set_separation(4);
-  list->set_custom_minimum_size({326 - 18, 0});
 
   const heroes::StatMap base = heroes::stat_block(hero, copy, false);
   const heroes::StatMap geared = heroes::stat_block(hero, copy, true);
