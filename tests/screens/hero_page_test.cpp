@@ -243,6 +243,21 @@ TEST_F(HeroPageTest, ASecondTapWhileTheLevelUpWaitsSendsNothing) {
   EXPECT_EQ(net.requests_to(rpc("level_up_copy")).front().json_body(), (json{{"p_copy", "aiden#1"}, {"p_levels", 1}}));
 }
 
+TEST_F(HeroPageTest, AnAnswerAfterThePageIsGoneTouchesNoPage) {
+  roster({copy("aiden#1", 1)}, 1000, 1000);
+  auto gate = std::make_shared<test::Gate>();
+  net.server.on("POST", rpc("level_up_copy"), FakeReply::json(200, {{"level", 2}}).held_by(gate));
+  HeroPage* page = open();
+  page->_level_up("aiden#1");
+  ASSERT_TRUE(gate->wait_held(1));
+  ASSERT_TRUE(h.tree.change_screen(HeroPage::LOBBY));
+  h.frame();  // the page is freed while its call waits
+  gate->open();
+  ASSERT_TRUE(test::frames_until(h, [&] { return net.backend().copy_level("aiden#1") == 2; }));
+  h.frames(3);
+  EXPECT_EQ(h.tree.current_screen_name(), HeroPage::LOBBY);
+}
+
 TEST(HeroPageTexts, LevelErrorsPickTheFirstMatchingRow) {
   test::LangScope lang("en");
   EXPECT_EQ(HeroPage::_level_error("level cap"),
