@@ -16,6 +16,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/heroes/hero_stats.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
 #include "ui/label.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/virtual_grid.hpp"
@@ -256,6 +257,28 @@ TEST_F(HeroPageTest, AnAnswerAfterThePageIsGoneTouchesNoPage) {
   ASSERT_TRUE(test::frames_until(h, [&] { return net.backend().copy_level("aiden#1") == 2; }));
   h.frames(3);
   EXPECT_EQ(h.tree.current_screen_name(), HeroPage::LOBBY);
+}
+
+TEST_F(HeroPageTest, ASkillAnimationPlaysOnceAndSwitchingToInfoStopsIt) {
+  screens::visuals::StandInPack::mount();  // the figures' frames, as the game mounts them
+  roster({copy("aiden#1", 10), copy("lumi#1", 4)});
+  TeamRoster::picked_hero = "aiden";
+  HeroPage* page = open();
+  page->_set_tab("skill");
+  page->_play_skill(2);
+  EXPECT_EQ(page->anim(), "ultimate");
+  const double length = HeroPage::_anim_length("aiden", "ultimate");
+  ASSERT_GT(length, 0.0);
+  h.advance_frames(length * 0.5);
+  EXPECT_EQ(page->anim(), "ultimate");
+  h.advance_frames(length * 0.6 + 0.1);
+  EXPECT_EQ(page->anim(), "idle");
+  page->_play_skill(1);
+  page->_set_view("grid");  // a view change keeps the animation
+  EXPECT_EQ(page->anim(), "special");
+  page->_set_tab("info");
+  EXPECT_EQ(page->anim(), "idle");
+  EXPECT_EQ(page->skill_index(), -1);
 }
 
 TEST(HeroPageTexts, LevelErrorsPickTheFirstMatchingRow) {

@@ -200,6 +200,31 @@ engine::Task HeroPage::_run_fetch_equipment() {
 
 void HeroPage::_exit_tree() { ui_kit::ScreenFit::fixed(false); }
 
+double HeroPage::_anim_length(const std::string& hero, const std::string& anim, bool* loops) {
+  const auto painted = TeamRoster::anim2d_frames(hero, anim);
+  if (!painted.empty()) {
+    if (loops) *loops = TeamRoster::anim2d_loops(anim);
+    const double fps = TeamRoster::anim2d_fps(hero, anim);
+    return fps > 0 ? double(painted.size()) / fps : 0.0;
+  }
+  const data::AnimSetting a = TeamRoster::anim_config(hero, anim);
+  if (loops) *loops = a.loops;
+  return a.fps > 0 && !TeamRoster::frames(hero, anim).empty() ? double(a.last - a.first + 1) / a.fps : 0.0;
+}
+
+void HeroPage::_process(double delta) {
+  // The figure plays its own frames; the page only brings a skill animation back to idle once it
+  // has played through (idle and other looping animations run on).
+  if (!_figure || _anim == "idle") return;
+  _anim_time += delta;
+  bool loops = false;
+  const double length = known_hero(_selected) ? _anim_length(_selected, _anim, &loops) : 0.0;
+  if (loops || _anim_time < length) return;
+  _anim = "idle";
+  _anim_time = 0;
+  if (auto* f = dynamic_cast<visuals::HeroFigure*>(_figure.get())) f->play_animation("idle");
+}
+
 void HeroPage::_build_frame() {
   auto* bg = make_child<HeroBackdrop>();
   bg->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);

@@ -118,6 +118,8 @@ class HeroPage : public ui::Control {
   static int _hero_stars(const std::string& id);
   static std::string _tr(const std::string& text);
   void _step_hero(int direction);
+  // Seconds one run of a hero's animation lasts (0 without pictures); `loops` tells whether it repeats.
+  static double _anim_length(const std::string& hero, const std::string& anim, bool* loops = nullptr);
 
   // --- list ---
   const std::vector<std::string>& _listed_copies();
@@ -160,6 +162,7 @@ class HeroPage : public ui::Control {
  protected:
   void _ready() override;
   void _exit_tree() override;
+  void _process(double delta) override;
   void _unhandled_input(engine::InputEvent& event) override;
 
  private:

@@ -184,9 +184,9 @@ void HeroPage::_build_right_panel() {
                                           {1.0f, 0.85f, 0.5f}, 3));
     line->set_name("NotOwned");
   }
+  // The Skill, Equip and Awaken tabs fill their panels in their own files; until then they show
+  // their head alone, as an unknown tab does.
   if (_tab == "info") _fill_info(column, hero, owned);
-  else if (_tab == "skill" || _tab == "equip" || _tab == "awaken")
-    _fill_placeholder(column, Lang::t("This tab opens with a coming update.", "แท็บนี้จะเปิดในอัปเดตถัดไป"));
   else if (_tab == "rune")
     _fill_placeholder(column, Lang::t("No runes yet (the rune system is coming soon)", "ยังไม่มีรูน (ระบบรูนจะมาเร็ว ๆ นี้)"));
 }
