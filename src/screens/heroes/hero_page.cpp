@@ -1,4 +1,5 @@
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_parts.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,8 @@ using services::Lang;
 using ui_kit::UIKit;
 using engine::Color;
 using engine::Vec2;
+using heroes::num;
+using heroes::place;
 
 namespace {
 
@@ -78,30 +81,14 @@ constexpr ElementColor ELEMENT_COLORS[] = {
     {"Fire", {1.0f, 0.5f, 0.35f}},   {"Earth", {0.75f, 0.6f, 0.4f}}, {"Dark", {0.7f, 0.55f, 0.95f}},
 };
 
-Color element_color(const std::string& element) {
-  for (const auto& e : ELEMENT_COLORS)
-    if (element == e.element) return e.color;
-  return HeroPage::CREAM;
-}
-
-constexpr Color MUTED{0.8f, 0.74f, 0.62f};
-constexpr Color NOTE_BLUE{0.62f, 0.8f, 1.0f};
-constexpr Color GAIN_GREEN{0.55f, 1.0f, 0.55f};
-constexpr Color SHORT_RED{1.0f, 0.45f, 0.4f};
 constexpr Color TOAST_COLOR{1.0f, 0.88f, 0.55f};
 constexpr double TOAST_HOLD = 1.8;
 constexpr double TOAST_FADE = 0.5;
-constexpr int DIALOG_ORDER = 60;
 
-std::string num(std::int64_t v) { return std::to_string(v); }
 
 // A hero id from outside the page (a hand-over, a copy's prefix) names a catalogue hero.
 bool known_hero(const std::string& id) { return !id.empty() && TeamRoster::hero(id) != nullptr; }
 
-void place(ui::Control* c, Vec2 at, Vec2 size) {
-  c->set_position(at);
-  c->set_size(size);
-}
 
 // The page's backdrop: the home picture covering the area, or a dusk gradient with soft arches.
 class HeroBackdrop : public ui::Control {
@@ -126,30 +113,6 @@ class HeroBackdrop : public ui::Control {
       c.draw_ellipse({x, s.y * 0.95f}, {s.x * 0.12f, s.y * 0.55f}, Color{0.35f, 0.5f, 0.85f, 0.06f});
     }
   }
-};
-
-// The stand-in of a hero portrait: a disc in the element's colour with the name's initial.
-class PortraitStandIn : public ui::Control {
- public:
-  PortraitStandIn(Color tint, bool dark) : Control("PortraitStandIn"), _tint(tint), _dark(dark) {
-    set_mouse_filter(ui::MouseFilter::Ignore);
-  }
-
- protected:
-  void _draw(render::Canvas& c) override {
-    const Vec2 s = size();
-    const Vec2 o = s * 0.5f;
-    const float r = std::min(s.x, s.y) * 0.42f;
-    const Color t = _dark ? Color{0.12f, 0.12f, 0.15f} : _tint;
-    c.draw_circle(o, r, heroes::scaled(t, 0.35f), true, -1, true);
-    c.draw_circle(o + Vec2{0, -r * 0.22f}, r * 0.36f, heroes::scaled(t, 0.85f), true, -1, true);
-    c.draw_ellipse(o + Vec2{0, r * 0.62f}, {r * 0.7f, r * 0.42f}, heroes::scaled(t, 0.7f), true, -1, true);
-    c.draw_circle(o, r, t.with_alpha(0.9f), false, 2, true);
-  }
-
- private:
-  Color _tint;
-  bool _dark;
 };
 
 }  // namespace
@@ -488,6 +451,12 @@ std::shared_ptr<ui::StyleBoxFlat> HeroPage::_box(Color fill, Color border, float
   b->set_corner_radius_all(radius);
   b->anti_aliased = true;
   return b;
+}
+
+Color HeroPage::element_color(const std::string& element) {
+  for (const auto& e : ELEMENT_COLORS)
+    if (element == e.element) return e.color;
+  return CREAM;
 }
 
 const data::HeroEntry* HeroPage::_info(const std::string& hero_id) { return TeamRoster::hero(hero_id); }

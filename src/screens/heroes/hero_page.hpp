@@ -145,6 +145,8 @@ class HeroPage : public ui::Control {
   static std::string _role_text(const std::string& role);
   static std::string role_en(const std::string& role);
   static std::string hero_name_text(const std::string& hero_id);
+  // The colour of an element (CREAM for one outside the table).
+  static Color element_color(const std::string& element);
 
   // --- drawing helpers (no page state) ---
   std::unique_ptr<ui::Label> _label(const std::string& text, int size, Color color = CREAM, int outline = 4) const;

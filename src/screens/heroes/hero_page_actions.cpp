@@ -7,6 +7,7 @@
 #include "core/json.hpp"
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/panel_center.hpp"
 #include "services/lang.hpp"
@@ -23,10 +24,11 @@ using services::Lang;
 using ui_kit::UIKit;
 using engine::Color;
 using engine::Vec2;
+using heroes::num;
+using heroes::place;
 
 namespace {
 
-std::string num(std::int64_t v) { return std::to_string(v); }
 bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/power_score.hpp"
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -30,13 +31,11 @@ using services::Lang;
 using ui_kit::UIKit;
 using engine::Color;
 using engine::Vec2;
+using heroes::num;
+using heroes::place;
 
 namespace {
 
-void place(ui::Control* c, engine::Vec2 at, engine::Vec2 size) {
-  c->set_position(at);
-  c->set_size(size);
-}
 
 // A small filled triangle pointing up: the sort field's arrow while its art is missing.
 class SortArrow : public ui::Control {
@@ -72,17 +71,6 @@ class PortraitDisc : public ui::Control {
  private:
   engine::Color _tint;
 };
-
-engine::Color tint_of(const std::string& hero) {
-  const std::string e = heroes::hero_element(hero);
-  if (e == "Light") return {1.0f, 0.9f, 0.5f};
-  if (e == "Wind") return {0.55f, 0.9f, 0.7f};
-  if (e == "Water") return {0.45f, 0.75f, 1.0f};
-  if (e == "Fire") return {1.0f, 0.5f, 0.35f};
-  if (e == "Earth") return {0.75f, 0.6f, 0.4f};
-  if (e == "Dark") return {0.7f, 0.55f, 0.95f};
-  return HeroPage::CREAM;
-}
 
 }  // namespace
 
@@ -292,7 +280,7 @@ std::unique_ptr<ui::Button> HeroPage::_thumb(const std::string& hero_id, float s
                                  : render::ItemTextureFilter::LinearMipmaps);
     portrait = rect;
   } else {
-    portrait = clip->make_child<PortraitDisc>(tint_of(hero_id));
+    portrait = clip->make_child<PortraitDisc>(element_color(heroes::hero_element(hero_id)));
   }
   portrait->set_mouse_filter(ui::MouseFilter::Ignore);
   place(portrait, {0, -band / 2}, {size - 8, size - 8});

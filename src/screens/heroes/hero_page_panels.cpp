@@ -8,6 +8,7 @@
 #include "data/power_score.hpp"
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/visuals/hero_figure.hpp"
@@ -29,25 +30,12 @@ using services::Lang;
 using ui_kit::UIKit;
 using engine::Color;
 using engine::Vec2;
+using heroes::num;
+using heroes::place;
 
 namespace {
 
-void place(ui::Control* c, engine::Vec2 at, engine::Vec2 size) {
-  c->set_position(at);
-  c->set_size(size);
-}
 
-engine::Color element_tint(const std::string& e) {
-  if (e == "Light") return {1.0f, 0.9f, 0.5f};
-  if (e == "Wind") return {0.55f, 0.9f, 0.7f};
-  if (e == "Water") return {0.45f, 0.75f, 1.0f};
-  if (e == "Fire") return {1.0f, 0.5f, 0.35f};
-  if (e == "Earth") return {0.75f, 0.6f, 0.4f};
-  if (e == "Dark") return {0.7f, 0.55f, 0.95f};
-  return HeroPage::CREAM;
-}
-
-std::string num(std::int64_t v) { return std::to_string(v); }
 
 constexpr engine::Color MUTED{0.82f, 0.75f, 0.62f};
 constexpr engine::Color NOTE_BLUE{0.62f, 0.8f, 1.0f};
@@ -74,7 +62,7 @@ void HeroPage::_build_detail_left() {
 
   const bool tall = known && !TeamRoster::anim2d_frames(hero, "idle").empty();
   const float feet = tall ? 258 : 232;
-  auto* decor = stage->make_child<StageDecor>(owned ? element_tint(element) : Color{0.5f, 0.5f, 0.55f}, element,
+  auto* decor = stage->make_child<StageDecor>(owned ? element_color(element) : Color{0.5f, 0.5f, 0.55f}, element,
                                               Vec2{270, tall ? feet - 8 : feet});
   place(decor, {0, 0}, {540, 420});
   if (!_has_frame_art()) _add_ornament(stage, {0, 0}, {540, 420});
@@ -197,7 +185,7 @@ void HeroPage::_head_row(ui::VBoxContainer* column, const std::string& hero, boo
   head->set_custom_minimum_size({326, 40});
   if (_tab == "info") {
     const std::string element = heroes::hero_element(hero);
-    auto* dot = head->make_child<ElementDot>(element_tint(element), element);
+    auto* dot = head->make_child<ElementDot>(element_color(element), element);
     dot->set_custom_minimum_size({32, 32});
     const std::string name = hero_name_text(hero);
     auto* label = head->add_child(_label(owned ? name : fill("??? (%s)", {name}), 26, GOLD, 4));
