@@ -64,6 +64,15 @@ struct HeroPageGl : test::UiGlTest {
         // The page covers the window: no clear colour left in the corners.
         const auto corner = img.pixel(4, 4);
         EXPECT_FALSE(corner.r == 24 && corner.g == 26 && corner.b == 34);
+        if (view != "grid") continue;
+        const std::string tail = "_" + lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        page->_open_collection();
+        tree.frames(2);
+        save_artifact(render(tree.tree), "hero_page_collection" + tail);
+        page->_close_collection();
+        page->_confirm_dissolve("aiden#2", "aiden");
+        tree.frames(2);
+        save_artifact(render(tree.tree), "hero_page_dissolve" + tail);
       }
     }
   }
