@@ -407,6 +407,23 @@ TEST_F(HeroPageTest, EscapeClosesTheCollectionFirstThenLeaves) {
   EXPECT_EQ(h.tree.current_screen_name(), HeroPage::LOBBY);
 }
 
+TEST_F(HeroPageTest, MainTeamOpensOneEditorAtATime) {
+  HeroPage* page = open();
+  page->_open_main_team();
+  ui::Control* first = page->team_window();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->is_in_group("tut_team_window"));
+  page->_open_main_team();
+  EXPECT_EQ(page->team_window(), first);
+  EXPECT_EQ(page->find_children("TeamWindow", false).size(), 1u);
+  h.tap_key(engine::keys::ESCAPE);  // the editor takes the cancel key first
+  h.frame();
+  EXPECT_EQ(page->team_window(), nullptr);
+  EXPECT_EQ(h.tree.current_screen(), page);
+  page->_open_main_team();
+  EXPECT_NE(page->team_window(), nullptr);
+}
+
 TEST_F(HeroPageTest, TheSortListClosesOnATapOutsideWithoutChangingTheSort) {
   HeroPage* page = open();
   page->_toggle_sort_list();
