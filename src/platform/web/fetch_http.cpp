@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/curl_http_client.hpp"
-#include "platform/curl_http_connection.hpp"
+#include "platform/beast_http_connection.hpp"
 #include "platform/main_queue.hpp"
 
 // HTTP in the browser: each exchange is a synchronous fetch made on a worker thread (the browser
@@ -155,27 +155,37 @@ void CurlHttpClient::send(HttpRequest request, Callback callback) {
 }
 
 std::unique_ptr<HttpConnection> CurlHttpClient::open_connection() {
-  return std::make_unique<CurlHttpConnection>(_impl->options);
+  return std::make_unique<BeastHttpConnection>(_impl->options);
 }
 
 const HttpOptions& CurlHttpClient::options() const { return _impl->options; }
 
-CurlHttpConnection::CurlHttpConnection(HttpOptions options) : _options(std::move(options)) {}
+struct BeastHttpConnection::Impl {
+  HttpOptions options;
+  std::atomic<bool> cancel{false};
+  int connects = 0;
+};
 
-CurlHttpConnection::~CurlHttpConnection() { close(); }
+BeastHttpConnection::BeastHttpConnection(HttpOptions options) : _impl(std::make_unique<Impl>()) {
+  _impl->options = std::move(options);
+}
 
-HttpResponse CurlHttpConnection::perform(const HttpRequest& request) {
-  HttpResponse r = fetch_sync(request, _options, &_cancel);
-  if (r.new_connections && _connects == 0) {
-    _connects = 1;
+BeastHttpConnection::~BeastHttpConnection() = default;
+
+HttpResponse BeastHttpConnection::perform(const HttpRequest& request) {
+  HttpResponse r = fetch_sync(request, _impl->options, &_impl->cancel);
+  if (r.new_connections && _impl->connects == 0) {
+    _impl->connects = 1;
   } else {
     r.new_connections = 0;
   }
   return r;
 }
 
-void CurlHttpConnection::close() {}
+void BeastHttpConnection::close() {}
 
-void CurlHttpConnection::cancel() { _cancel = true; }
+void BeastHttpConnection::cancel() { _impl->cancel = true; }
+
+int BeastHttpConnection::connects() const { return _impl->connects; }
 
 }  // namespace torlune::platform
