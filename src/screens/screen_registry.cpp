@@ -1,5 +1,7 @@
 #include "screens/screen_registry.hpp"
 
+#include "screens/adventure/stage_select.hpp"
+#include "screens/adventure/world_map.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/start/start_screen.hpp"
@@ -10,6 +12,8 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(StartScreen::SCREEN, [] { return std::make_unique<StartScreen>(); });
   tree.register_screen(LoginScreen::SCREEN, [] { return std::make_unique<LoginScreen>(); });
   tree.register_screen(MainLobby::SCREEN, [] { return std::make_unique<MainLobby>(); });
+  tree.register_screen(WorldMap::SCREEN, [] { return std::make_unique<WorldMap>(); });
+  tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
 }
 
 }  // namespace torlune::screens
