@@ -55,8 +55,7 @@ class AdventureTest : public StageStateTest {
 
   // Stars of the signed-out player (stage_progress.cfg).
   void set_offline_stars(const json& stars) {
-    core::ConfigFile cfg;
-    cfg.load(core::user_path(data::StageProgress::PATH));
+    core::ConfigFile cfg;  // replaces every earlier star
     for (const auto& [id, n] : stars.items()) cfg.set_value(data::StageProgress::SECTION, id, n);
     ASSERT_TRUE(cfg.save(core::user_path(data::StageProgress::PATH)));
   }

@@ -480,19 +480,18 @@ void StageSelect::_ready() {
 }
 
 void StageSelect::_build_switch() {
-  auto* row = make_child<ui::HBoxContainer>("ModeSwitch");
-  row->set_separation(8);
-  row->set_anchors_preset(ui::LayoutPreset::CenterTop);
-  row->set_offset(ui::SIDE_LEFT, -168);
-  row->set_offset(ui::SIDE_RIGHT, 168);
-  row->set_offset(ui::SIDE_TOP, 18);
-  row->set_offset(ui::SIDE_BOTTOM, 18 + 58);
-  _normal = row->make_child<ui::Button>(Lang::t("NORMAL", "ปกติ"), "Normal");
-  _hard_button = row->make_child<ui::Button>(Lang::t("HARD", "ยาก"), "Hard");
+  _normal = make_child<ui::Button>(Lang::t("NORMAL", "ปกติ"), "Normal");
+  _hard_button = make_child<ui::Button>(Lang::t("HARD", "ยาก"), "Hard");
+  float left = -168;
   for (auto [button, is_hard] : {std::pair{_normal, false}, std::pair{_hard_button, true}}) {
     if (is_hard == _hard) UIKit::style_primary(button, 20);
     else UIKit::style_secondary(button, 20);
-    button->set_custom_minimum_size({164, 52});
+    button->set_anchors_preset(ui::LayoutPreset::CenterTop);
+    button->set_offset(ui::SIDE_LEFT, left);
+    button->set_offset(ui::SIDE_RIGHT, left + 164);
+    button->set_offset(ui::SIDE_TOP, 18);
+    button->set_offset(ui::SIDE_BOTTOM, 18 + 52);
+    left += 164 + 8;
     const bool mode = is_hard;
     button->pressed.connect(this, [this, mode] { _on_mode(mode); });
   }
