@@ -466,7 +466,8 @@ void StageTeamPopup::_build_bottom(ui::Control* box) {
   divider->set_rect(Rect2{98, 10, 2, 26});
   const std::string shown = have < 0 ? Lang::t("Offline", "ออฟไลน์") : have_text;
   _have = _pill->make_child<ui::Label>(have < 0 ? shown : have_text, "Have");
-  const int len = static_cast<int>(shown.size());
+  // Characters, not bytes: a Thai text is measured as it reads.
+  const int len = static_cast<int>(std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; }));
   _have->set_font(services::UIFonts::button());
   _have->set_font_size(len <= 6 ? 18 : (len == 7 ? 15 : 13));
   _have->set_font_color(enough ? Color{0.98f, 0.93f, 0.8f, 1} : Color{1.0f, 0.6f, 0.55f, 1});
