@@ -9,6 +9,7 @@
 #include "data/team_plan.hpp"
 #include "screens/adventure/scene_fade.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
+#include "backend_net.hpp"
 
 namespace {
 
@@ -260,6 +261,62 @@ TEST_F(StageWindowTest, CloseAndEscapeDropTheChanges) {
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(data::Formation::load_raw("1-1").is_null() || data::Formation::load_raw("1-1").empty())
       << "nothing stored";
+}
+
+}  // namespace
+
+namespace {
+
+using torlune::test::BackendNet;
+using torlune::test::FakeReply;
+using torlune::test::rpc;
+
+// A sweep against the request layer: one call at a time, the summary line from the answer, and
+// Escape on the summary closing both windows.
+TEST(StageWindowSweep, ASweepSumsUpAndClosesWithTheWindow) {
+  BackendNet net;
+  test::HeadlessTree h;
+  render::set_canvas_size(h.tree, {1152, 648});
+  auto& be = net.backend();
+  net.sign_in_as("u1");
+  be.set_save({{"player", {{"premium", true}, {"stamina", 90}}}, {"stages", {{"1-1", 3}}}, {"heroes", json::array()}});
+  auto gate = std::make_shared<test::Gate>();
+  const json summary = {{"runs", 12}, {"asked", 20}, {"stop", "NOT ENOUGH STAMINA"}, {"gold", 2400}, {"gear", json::array()}};
+  net.server.on("POST", rpc("sweep_stage"), FakeReply::json(200, summary).held_by(gate));
+  net.server.on("POST", rpc("ensure_player"), FakeReply::json(200, be.save()));
+  net.server.on("POST", rpc("get_equipment"), FakeReply::json(200, json::array()));
+  net.server.on("POST", rpc("log_event"), FakeReply::empty(204));
+
+  auto* host = h.root().make_child<ui::Control>("Host");
+  host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  auto popup = std::make_unique<StageTeamPopup>();
+  popup->stage_id = "1-1";
+  popup->cost = 6;
+  popup->have_text = "90/100";
+  auto* w = host->add_child(std::move(popup));
+  h.frame();
+  int closed = 0;
+  w->closed.connect(host, [&] { ++closed; });
+  w->set_rounds(20);
+  w->_on_sweep();
+  ASSERT_TRUE(gate->wait_held());
+  EXPECT_TRUE(w->sweep_busy());
+  EXPECT_TRUE(w->sweep_button()->is_disabled());
+  w->_on_sweep();  // a second press while the call runs does nothing
+  gate->open();
+  ASSERT_TRUE(test::frames_until(h, [&] { return w->summary() != nullptr; }));
+  net.settle();
+  const auto sent = net.requests_to(rpc("sweep_stage"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].json_body(), json({{"p_stage", "1-1"}, {"p_count", 20}}));
+  auto* line = w->summary()->find_child<ui::Label>("Line");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), "Rounds done: 12 / 20   (stopped: not enough stamina)");
+  EXPECT_FALSE(w->sweep_busy());
+  h.tap_key(engine::keys::ESCAPE);
+  h.frame();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(host->find_child("StageTeamPopup"), nullptr);
 }
 
 }  // namespace
