@@ -10,7 +10,7 @@
 #include "screens/overlays/device_services.hpp"
 #include "screens/overlays/forced_sign_out_notice.hpp"
 #include "screens/overlays/orientation_guard.hpp"
-#include "screens/start/link_email_dialog.hpp"
+#include "screens/common/link_email_dialog.hpp"
 #include "screens/start/start_parallax.hpp"
 #include "screens/start/start_screen.hpp"
 #include "services/device_info.hpp"

@@ -2,7 +2,9 @@
 
 #include "screens/adventure/stage_select.hpp"
 #include "screens/adventure/world_map.hpp"
+#include "screens/battle_view/route_stand_ins.hpp"
 #include "screens/lobby/main_lobby.hpp"
+#include "screens/lobby/stand_in_screen.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/start/start_screen.hpp"
 
@@ -14,6 +16,10 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(MainLobby::SCREEN, [] { return std::make_unique<MainLobby>(); });
   tree.register_screen(WorldMap::SCREEN, [] { return std::make_unique<WorldMap>(); });
   tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
+  // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
+  // has registered yet (each with a back button to the lobby).
+  register_route_stand_ins(tree);
+  register_stand_ins(tree);
 }
 
 }  // namespace torlune::screens

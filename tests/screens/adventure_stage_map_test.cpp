@@ -6,7 +6,7 @@
 #include "adventure_fixture.hpp"
 #include "data/fake_stage_server.hpp"
 #include "data/stage_db.hpp"
-#include "screens/adventure/adventure_file.hpp"
+#include "screens/lobby/lobby_files.hpp"
 #include "screens/adventure/scene_fade.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/home_medallion.hpp"
@@ -162,7 +162,7 @@ TEST_F(StageMapTest, StaminaCosts) {
 
 TEST_F(StageMapTest, HardModeOfChapterThreeIsComingSoon) {
   data::StageProgress::unlock_all = true;
-  screens::AdventureFile::set_team_note_shown(3);  // no "BIGGER TEAM" over the switch
+  StageSelect::set_team_note_shown(3);  // no "BIGGER TEAM" over the switch
   StageSelect* map = open_stage_map(3, false);
   ASSERT_EQ(map->chapter(), 3);
   EXPECT_FLOAT_EQ(map->hard_button()->modulate().a, 1.0f);
@@ -310,7 +310,7 @@ TEST_F(StageMapTest, TheBiggerTeamNoteShowsOncePerChapter) {
   EXPECT_EQ(text->text(),
             "In chapter 2, 4 heroes fight in every stage.\n(Chapter 1 allowed 3.)\nOpen a stage and add one more hero "
             "to your team.");
-  EXPECT_TRUE(screens::AdventureFile::team_note_shown(2));
+  EXPECT_TRUE(StageSelect::team_note_shown(2));
   map = open_stage_map(2, true);
   EXPECT_EQ(map->bigger_team(), nullptr) << "not again, on either map";
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure_fixture.hpp"
-#include "screens/adventure/adventure_file.hpp"
+#include "screens/lobby/lobby_files.hpp"
 #include "screens/adventure/scene_fade.hpp"
 #include "ui_kit/back_medallion.hpp"
 
@@ -77,8 +77,8 @@ TEST_F(WorldMapTest, AnOpenChapterHandsItselfToTheStageMapInNormalMode) {
   click(map->plate(2));
   EXPECT_EQ(h.tree.get_global("stage_map_chapter"), 2);
   EXPECT_EQ(h.tree.get_global("stage_map_hard"), false);
-  EXPECT_EQ(screens::AdventureFile::last_chapter(0), 2);
-  EXPECT_TRUE(screens::AdventureFile::team_note_shown(2)) << "other keys stay";
+  EXPECT_EQ(screens::AdventureFile::last_chapter(), 2);
+  EXPECT_TRUE(screens::StageSelect::team_note_shown(2)) << "other keys stay";
   // Every later way out does nothing; the scene changes once, after the fade.
   click(map->plate(1));
   escape();

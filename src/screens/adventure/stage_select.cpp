@@ -14,7 +14,7 @@
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/adventure/adventure_file.hpp"
+#include "screens/lobby/lobby_files.hpp"
 #include "screens/adventure/drawn_text.hpp"
 #include "screens/adventure/map_painting.hpp"
 #include "screens/adventure/scene_fade.hpp"
@@ -335,6 +335,15 @@ void StageFace::_draw(render::Canvas& canvas) {
 // =============================================================================================
 // StageSelect: rules
 
+bool StageSelect::team_note_shown(int chapter) {
+  const json v = LobbyFiles::read(AdventureFile::PATH, "adventure", "team_note_" + std::to_string(chapter), false);
+  return LobbyFiles::as_bool(v, false);
+}
+
+bool StageSelect::set_team_note_shown(int chapter) {
+  return LobbyFiles::write(AdventureFile::PATH, "adventure", "team_note_" + std::to_string(chapter), true);
+}
+
 std::string StageSelect::stage_id_of(int chapter, bool hard, int number) {
   return std::to_string(chapter + (hard ? StageDB::HARD_CHAPTER_OFFSET : 0)) + "-" + std::to_string(number);
 }
@@ -364,7 +373,7 @@ std::string StageSelect::current_stage(int chapter, bool hard) {
 
 int StageSelect::resolve_chapter(const json& wanted_value) {
   int wanted = wanted_value.is_number() ? static_cast<int>(wanted_value.get<double>()) : 0;
-  if (wanted < 1 && AdventureFile::loads()) wanted = AdventureFile::last_chapter(1);
+  if (wanted < 1) wanted = AdventureFile::last_chapter();  // 0 when the file or key is missing
   if (wanted < 1) return 1;
   const std::string first = stage_id_of(wanted, false, 1);
   if (!StageDB::has_stage(first) || !StageProgress::is_unlocked(first)) return 1;
@@ -554,8 +563,8 @@ void StageSelect::_build_team_note() {
   _team_note->set_horizontal_alignment(ui::HAlign::Center);
   _team_note->set_vertical_alignment(ui::VAlign::Center);
   _team_note->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  if (limit <= 3 || AdventureFile::team_note_shown(_chapter)) return;
-  AdventureFile::set_team_note_shown(_chapter);
+  if (limit <= 3 || team_note_shown(_chapter)) return;
+  set_team_note_shown(_chapter);
   const int before = StageDB::hero_limit(stage_id_of(std::max(1, _chapter - 1), false, 1));
   _bigger = UIKit::make_dialog(this, Lang::t("BIGGER TEAM", "ทีมใหญ่ขึ้น"), 0.62f, true);
   _bigger->set_name("BiggerTeam");

@@ -125,6 +125,9 @@ class StageSelect : public ui::Control {
   static int resolve_chapter(const json& wanted);
   static bool resolve_hard(int chapter, const json& wanted);
   static std::string stage_id_of(int chapter, bool hard, int number);
+  // `team_note_<chapter>` of adventure.cfg: the chapter's "BIGGER TEAM" note was shown.
+  static bool team_note_shown(int chapter);
+  static bool set_team_note_shown(int chapter);
 
   // ---- actions ----
   void _on_medal_pressed(StageNode* node);

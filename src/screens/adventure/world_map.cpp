@@ -10,7 +10,7 @@
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/adventure/adventure_file.hpp"
+#include "screens/lobby/lobby_files.hpp"
 #include "screens/adventure/element_art.hpp"
 #include "screens/adventure/map_painting.hpp"
 #include "screens/adventure/scene_fade.hpp"

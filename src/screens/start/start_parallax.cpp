@@ -9,6 +9,7 @@
 #include "screens/start/rift_lightning.hpp"
 #include "screens/start/title_art.hpp"
 #include "screens/start/title_stand_in.hpp"
+#include "ui/gradient_rect.hpp"
 #include "ui/texture_rect.hpp"
 
 namespace torlune::screens {
@@ -94,8 +95,8 @@ ui::Control* StartParallax::_picture(ui::Control* parent, const std::string& fil
 
 void StartParallax::_add_glow(ui::Control* parent, Vec2 centre, float radius, Color inner, Color outer, float base,
                               float swing, float speed, float phase, const std::string& key) {
-  auto texture = TitleArt::radial(key, 128, 128, {{0.0f, inner}, {1.0f, outer}});
-  auto* glow = parent->add_child(stretched(texture, "Glow"));
+  auto* glow = parent->make_child<ui::GradientRect>(
+      ui::GradientRect::Kind::Radial, std::vector<render::GradientStop>{{0.0f, inner}, {1.0f, outer}}, "Glow");
   glow->set_blend_mode(render::BlendMode::Add);
   glow->set_position(centre - Vec2{radius, radius});
   glow->set_size({2 * radius, 2 * radius});
@@ -105,10 +106,11 @@ void StartParallax::_add_glow(ui::Control* parent, Vec2 centre, float radius, Co
 
 void StartParallax::_add_mist(ui::Control* parent, float y, float height, float alpha, float phase) {
   const Color mist{0.92f, 0.96f, 1.0f, 1};
-  auto texture = TitleArt::vertical("title/mist", 8, 64,
-                                    {{0.0f, mist.with_alpha(0)}, {0.5f, mist.with_alpha(1)}, {1.0f, mist.with_alpha(0)}});
   const Vec2 area = parent->size();
-  auto* band = parent->add_child(stretched(texture, "Mist"));
+  auto* band = parent->make_child<ui::GradientRect>(
+      ui::GradientRect::Kind::Vertical,
+      std::vector<render::GradientStop>{{0.0f, mist.with_alpha(0)}, {0.5f, mist.with_alpha(1)}, {1.0f, mist.with_alpha(0)}},
+      "Mist");
   band->set_modulate({1, 1, 1, alpha});
   const float rest_x = -0.125f * 1.25f * area.x;
   band->set_position({rest_x, y * area.y});
@@ -175,11 +177,11 @@ void StartParallax::_build() {
 
   _rays = make_child<SunRays>(this);
   _rays->set_size(_v);
-  _vignette = add_child(stretched(TitleArt::radial("title/vignette", 256, 144,
-                                                   {{0.0f, {0.02f, 0.03f, 0.1f, 0}},
-                                                    {0.62f, {0.02f, 0.03f, 0.1f, 0}},
-                                                    {1.0f, {0.02f, 0.03f, 0.1f, 0.42f}}}),
-                                  "Vignette"));
+  _vignette = make_child<ui::GradientRect>(ui::GradientRect::Kind::Radial,
+                                            std::vector<render::GradientStop>{{0.0f, {0.02f, 0.03f, 0.1f, 0}},
+                                                                              {0.62f, {0.02f, 0.03f, 0.1f, 0}},
+                                                                              {1.0f, {0.02f, 0.03f, 0.1f, 0.42f}}},
+                                            "Vignette");
   _vignette->set_size(_v);
 }
 

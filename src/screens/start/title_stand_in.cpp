@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "render/gradient_mesh.hpp"
 #include "screens/start/title_art.hpp"
 #include "ui_kit/ui_kit.hpp"
 
@@ -49,11 +50,10 @@ void TitleStandIn::_draw(render::Canvas& canvas) {
 }
 
 void TitleStandIn::_sky(render::Canvas& canvas, Vec2 s) {
-  auto sky = TitleArt::vertical("title/sky", 4, 256,
-                                {{0.0f, Color::hex(0x0A1030)}, {0.35f, Color::hex(0x25185A)},
-                                 {0.58f, Color::hex(0x7A3E6E)}, {0.7f, Color::hex(0xE08A6A)},
-                                 {1.0f, Color::hex(0x2A1838)}});
-  canvas.draw_texture_rect(sky, {{0, 0}, s});
+  const render::GradientStop sky[] = {{0.0f, Color::hex(0x0A1030)}, {0.35f, Color::hex(0x25185A)},
+                                      {0.58f, Color::hex(0x7A3E6E)}, {0.7f, Color::hex(0xE08A6A)},
+                                      {1.0f, Color::hex(0x2A1838)}};
+  render::draw_vertical_gradient(canvas, {{0, 0}, s}, sky);
   // Fixed stars in the upper sky.
   for (int i = 0; i < 70; ++i) {
     const float x = std::fmod(0.6180339f * float(i * 7919 % 1000), 1.0f);
