@@ -49,7 +49,6 @@ class AdventureTest : public StageStateTest {
     data::RepeatRun::reset();
     data::StageProgress::unlock_all = false;
     screens::StageSelect::practice_fight = nullptr;
-    screens::StageTeamPopup::summary_factory = nullptr;
     screens::TeamWidgets::clear_caches();
   }
 

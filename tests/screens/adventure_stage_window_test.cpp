@@ -10,6 +10,7 @@
 #include "screens/adventure/scene_fade.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
 #include "backend_net.hpp"
+#include "screens/battle_view/battle_result_window.hpp"
 
 namespace {
 
@@ -309,9 +310,12 @@ TEST(StageWindowSweep, ASweepSumsUpAndClosesWithTheWindow) {
   const auto sent = net.requests_to(rpc("sweep_stage"));
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].json_body(), json({{"p_stage", "1-1"}, {"p_count", 20}}));
-  auto* line = w->summary()->find_child<ui::Label>("Line");
-  ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->text(), "Rounds done: 12 / 20   (stopped: not enough stamina)");
+  auto* result = dynamic_cast<screens::BattleResultWindow*>(w->summary());
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->summary);
+  EXPECT_EQ(result->summary_title, "SWEEP COMPLETE");
+  EXPECT_EQ(result->summary_line, "Rounds done: 12 / 20   (stopped: not enough stamina)");
+  EXPECT_EQ(result->rewards.value("gold", 0), 2400);
   EXPECT_FALSE(w->sweep_busy());
   h.tap_key(engine::keys::ESCAPE);
   h.frame();

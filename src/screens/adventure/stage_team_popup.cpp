@@ -18,6 +18,7 @@
 #include "screens/adventure/scene_fade.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
 #include "screens/adventure/team_widgets.hpp"
+#include "screens/battle_view/battle_result_window.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
@@ -122,60 +123,6 @@ class WindowFrame : public ui::Control {
 
  protected:
   void _draw(render::Canvas& canvas) override { UIKit::window_frame_box()->draw(canvas, Rect2{{}, size()}); }
-};
-
-// The plain summary of a sweep, used until a result window is installed.
-class PlainSweepSummary : public ui::Control {
- public:
-  PlainSweepSummary(const SweepSummary& s, std::function<void()> on_map) : Control("SweepSummary"), _on_map(on_map) {
-    set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-    auto* shade = make_child<ui::ColorRect>(Color{0, 0, 0, 0.55f}, "Shade");
-    shade->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-    auto* frame = make_child<WindowFrame>();
-    frame->set_anchors_preset(ui::LayoutPreset::Center);
-    frame->set_offset(ui::SIDE_LEFT, -260);
-    frame->set_offset(ui::SIDE_RIGHT, 260);
-    frame->set_offset(ui::SIDE_TOP, -170);
-    frame->set_offset(ui::SIDE_BOTTOM, 170);
-    auto* title = label(frame, s.title, 24, GOLD, "Title");
-    title->set_horizontal_alignment(ui::HAlign::Center);
-    title->set_rect(Rect2{0, 40, 520, 34});
-    auto* line = label(frame, s.line, 16, CREAM, "Line");
-    line->set_horizontal_alignment(ui::HAlign::Center);
-    line->set_rect(Rect2{30, 84, 460, 24});
-    std::string rewards;
-    const auto add = [&](const char* key, const std::string& en, const std::string& th) {
-      const json& v = s.rewards.is_object() && s.rewards.contains(key) ? s.rewards[key] : json();
-      if (v.is_number() && v.get<double>() > 0) {
-        if (!rewards.empty()) rewards += "\n";
-        rewards += Lang::t(en, th) + "  +" + std::to_string(v.get<long long>());
-      }
-    };
-    add("gold", "Gold", "ทอง");
-    add("soul", "Soul Power", "พลังวิญญาณ");
-    add("stone", "Divezi", "ดิเวซี");
-    add("torlite", "Torlite", "ทอร์ไลต์");
-    if (s.rewards.is_object() && s.rewards.contains("gear") && s.rewards["gear"].is_array() && !s.rewards["gear"].empty())
-      rewards += (rewards.empty() ? "" : "\n") + Lang::t("Gear", "อุปกรณ์") + "  x" + std::to_string(s.rewards["gear"].size());
-    auto* list = label(frame, rewards.empty() ? Lang::t("No rewards", "ไม่มีรางวัล") : rewards, 16, Color::white(), "Rewards");
-    list->set_horizontal_alignment(ui::HAlign::Center);
-    list->set_rect(Rect2{30, 118, 460, 130});
-    auto* map = frame->make_child<ui::Button>(Lang::t("Stage map", "แผนที่ด่าน"), "StageMap");
-    UIKit::style_primary(map, 20);
-    map->set_rect(Rect2{147, 262, 226, 58});
-    map->pressed.connect(this, [this] { _on_map(); });
-  }
-
- protected:
-  void _unhandled_input(engine::InputEvent& event) override {
-    auto* key = event.as<engine::KeyEvent>();
-    if (!key || !key->pressed || key->echo || key->keycode != engine::keys::ESCAPE) return;
-    event.accept();
-    _on_map();
-  }
-
- private:
-  std::function<void()> _on_map;
 };
 
 // The gear frame picture of a rarity and tier (the tier's own frame when it has one).
@@ -688,8 +635,13 @@ void StageTeamPopup::_open_summary(const json& data) {
     _summary = nullptr;
     _close();
   };
-  std::unique_ptr<ui::Control> window = summary_factory ? summary_factory(s, on_map)
-                                                        : std::make_unique<PlainSweepSummary>(s, on_map);
+  auto window = std::make_unique<BattleResultWindow>();
+  window->won = true;
+  window->summary = true;
+  window->summary_title = s.title;
+  window->summary_line = s.line;
+  window->rewards = s.rewards;
+  window->map_pressed.connect(this, on_map);  // its "Stage map" and its Escape
   window->set_z_index(SUMMARY_ORDER);
   window->set_z_as_relative(false);
   _summary = add_child(std::move(window));

@@ -50,12 +50,6 @@ class StageTeamPopup : public ui::Control {
   static constexpr double TOAST_FADE = 0.4;
   static constexpr int START_ROUNDS = 3;
 
-  // Builds the window that sums up a sweep; `on_map` is its "Stage map" button and its Escape.
-  // Left empty, the window builds its own plain summary.
-  using SummaryFactory =
-      std::function<std::unique_ptr<ui::Control>(const SweepSummary& summary, std::function<void()> on_map)>;
-  static inline SummaryFactory summary_factory;
-
   StageTeamPopup();
   std::string_view type_name() const override { return "StageTeamPopup"; }
 
