@@ -10,6 +10,8 @@
 #include "screens/adventure/scene_fade.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/home_medallion.hpp"
+#include "render/canvas_drawer.hpp"
+#include "render/recording_canvas.hpp"
 
 namespace {
 
@@ -152,6 +154,31 @@ TEST_F(StageMapTest, LockedAndMissingStagesSayWhy) {
   ASSERT_TRUE(map->hard());
   click(map->medal("11-6"));
   EXPECT_EQ(map->toast()->text(), "Clear stage 1-5 first to unlock this one.") << "named by its normal twin";
+}
+
+TEST_F(StageMapTest, AMedalFaceIsDrawnOnceAndHoverOnlyMovesIt) {
+  StageSelect* map = open_stage_map(1, false);
+  screens::StageNode* medal = map->medal("1-1");
+  const auto draw = [&] {
+    render::RecordingCanvas canvas;
+    render::CanvasDrawer().draw(h.root(), canvas);
+  };
+  draw();
+  draw();
+  ASSERT_EQ(medal->face()->draws(), 1);
+  h.move_to(medal->global_rect().position + engine::Vec2{38, 46});
+  h.advance_frames(0.3);
+  EXPECT_FLOAT_EQ(medal->hover_amount(), 1.0f);
+  EXPECT_FLOAT_EQ(medal->face()->scale().x, 1.1f);
+  EXPECT_FLOAT_EQ(medal->face()->position().y, -2.0f);
+  EXPECT_FLOAT_EQ(medal->face()->modulate().r, 1.15f);
+  draw();
+  EXPECT_EQ(medal->face()->draws(), 1) << "the face is not drawn again";
+  // The halo: ring 0 grows with the hover, the outer rings fade.
+  EXPECT_FLOAT_EQ(screens::StageNode::halo_radius(0, 1.0f), 25 * 1.1f + 3);
+  EXPECT_FLOAT_EQ(screens::StageNode::halo_radius(6, 0.0f), 25 + 3 + 18);
+  EXPECT_NEAR(screens::StageNode::halo_alpha(0, 0.0), 0.16 * 0.8, 1e-6);
+  EXPECT_NEAR(screens::StageNode::halo_alpha(6, 0.0), 0.16 / 7 * 0.8, 1e-6);
 }
 
 TEST_F(StageMapTest, StaminaCosts) {

@@ -63,6 +63,7 @@ TEST_F(StageWindowTest, DropStripValues) {
       {"1-4", false, 180, 700, {4, 6}, {10, 14}, {"51%", "91%"}},
       {"1-4", true, 180, 840, {5, 7}, {12, 17}, {"58%", "94%"}},
       {"11-4", false, 270, 1050, {6, 9}, {15, 21}, {"91%", "51%"}},
+      {"11-4", true, 270, 1260, {7, 11}, {18, 25}, {"94%", "58%"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.stage) + (row.pass ? " with the pass" : ""));

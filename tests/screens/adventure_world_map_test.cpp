@@ -117,4 +117,20 @@ TEST_F(WorldMapTest, PlatesSitOnTheirTablePositionsAndCarryTutorialGroups) {
   EXPECT_LE(map->plate(2)->name_label()->get_combined_minimum_size().x, 118.0f) << "long names shrink to fit";
 }
 
+TEST_F(WorldMapTest, OnlyOpenPlatesGrowUnderThePointer) {
+  WorldMap* map = open<WorldMap>(WorldMap::SCREEN);
+  auto* open_plate = map->plate(1);
+  h.move_to(open_plate->global_rect().center());
+  h.advance_frames(0.2);
+  EXPECT_FLOAT_EQ(open_plate->scale().x, 1.06f);
+  EXPECT_EQ(open_plate->modulate(), (engine::Color{1.15f, 1.12f, 1.0f, 1}));
+  auto* closed_plate = map->plate(4);
+  h.move_to(closed_plate->global_rect().center());
+  h.advance_frames(0.2);
+  EXPECT_FLOAT_EQ(open_plate->scale().x, 1.0f);
+  EXPECT_EQ(open_plate->modulate(), engine::Color::white());
+  EXPECT_FLOAT_EQ(closed_plate->scale().x, 1.0f);
+  EXPECT_EQ(closed_plate->self_modulate(), (engine::Color{0.78f, 0.8f, 0.88f, 0.92f}));
+}
+
 }  // namespace
