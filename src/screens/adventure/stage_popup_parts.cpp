@@ -33,15 +33,6 @@ std::shared_ptr<ui::StyleBoxFlat> rounded(Color fill, float radius, float border
   return b;
 }
 
-Color rarity_color(int rarity) {
-  switch (rarity) {
-    case 2: return {0.35f, 0.6f, 1.0f, 1};
-    case 3: return {0.72f, 0.42f, 0.95f, 1};
-    case 4: return {1.0f, 0.66f, 0.2f, 1};
-    default: return {0.72f, 0.75f, 0.78f, 1};
-  }
-}
-
 void gem(render::Canvas& canvas, Vec2 c, float r, Color base) {
   const Vec2 outer[6] = {c + Vec2{0, -r}, c + Vec2{r * 0.85f, -r * 0.35f}, c + Vec2{r * 0.6f, r * 0.8f},
                          c + Vec2{-r * 0.6f, r * 0.8f}, c + Vec2{-r * 0.85f, -r * 0.35f}, c + Vec2{0, -r}};
@@ -119,8 +110,8 @@ void MonsterIcon::_draw(render::Canvas& canvas) {
 
 // ---------------------------------------------------------------------------------------------
 
-DropPicture::DropPicture(DropKind kind, std::string path, int rarity, float visual)
-    : Control("DropPicture"), _kind(kind), _path(std::move(path)), _rarity(rarity), _visual(visual) {
+DropPicture::DropPicture(DropKind kind, std::string path, float visual)
+    : Control("DropPicture"), _kind(kind), _path(std::move(path)), _visual(visual) {
   set_mouse_filter(ui::MouseFilter::Stop);
   set_size({54, 54});
   set_custom_minimum_size({54, 54});
@@ -147,20 +138,11 @@ void DropPicture::_draw(render::Canvas& canvas) {
       }
       break;
     case DropKind::Divezi: gem(canvas, c, 15, {0.35f, 0.85f, 0.95f, 1}); break;
+    case DropKind::Gear: break;
     case DropKind::Torlite:
       gem(canvas, c + Vec2{-6, 3}, 10, {0.95f, 0.45f, 0.3f, 1});
       gem(canvas, c + Vec2{6, -2}, 12, {1.0f, 0.6f, 0.35f, 1});
       break;
-    case DropKind::Gear: {
-      const Color rc = rarity_color(_rarity);
-      rounded(Color{0.07f, 0.1f, 0.2f, 1}, 7, 3, rc)->draw(canvas, Rect2{5, 5, 44, 44});
-      // A breastplate.
-      const Vec2 armor[7] = {{17, 15}, {23, 13}, {27, 17}, {31, 13}, {37, 15}, {35, 39}, {19, 39}};
-      canvas.draw_colored_polygon(armor, rc.lerp(Color::white(), 0.2f));
-      canvas.draw_polyline(std::span<const Vec2>(armor, 7), {0.05f, 0.05f, 0.1f, 1}, 1.5f, true, true);
-      canvas.draw_line({27, 19}, {27, 37}, rc.lerp(Color::black(), 0.35f), 2, true);
-      break;
-    }
   }
 }
 

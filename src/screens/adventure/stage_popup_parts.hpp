@@ -11,7 +11,7 @@
 namespace torlune::screens {
 
 // What a drop tile shows: its picture's stand-in is drawn from this while the picture is missing.
-enum class DropKind { Soul, Gold, Divezi, Torlite, Gear };
+enum class DropKind { Soul, Gold, Divezi, Torlite, Gear };  // gear tiles are item icons
 
 // The scale a drop picture is drawn at: its visible pixels (opacity above 0.16) fill the 54-px
 // cell. Materials and gold use the larger side of their visible box, gear frames the mean of its
@@ -39,10 +39,9 @@ class MonsterIcon : public ui::Control {
 // The picture of one drop (sized v x v, centred on its 54-px cell); carries the tooltip.
 class DropPicture : public ui::Control {
  public:
-  DropPicture(DropKind kind, std::string path, int rarity, float visual);
+  DropPicture(DropKind kind, std::string path, float visual);
   std::string_view type_name() const override { return "DropPicture"; }
   DropKind kind() const { return _kind; }
-  int rarity() const { return _rarity; }
 
  protected:
   void _draw(render::Canvas& canvas) override;
@@ -50,7 +49,6 @@ class DropPicture : public ui::Control {
  private:
   DropKind _kind;
   std::string _path;
-  int _rarity;
   float _visual;
 };
 

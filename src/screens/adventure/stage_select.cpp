@@ -16,6 +16,7 @@
 #include "render/texture_cache.hpp"
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/adventure/drawn_text.hpp"
+#include "screens/adventure/fill_text.hpp"
 #include "screens/adventure/map_painting.hpp"
 #include "screens/adventure/scene_fade.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
@@ -61,18 +62,6 @@ const std::array<StageSelect::MedalArt, 4> StageSelect::MEDALS = {{
 namespace {
 
 constexpr float PI = 3.14159265f;
-
-std::string fmt_d(const std::string& pattern, long long a) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, pattern.c_str(), a);
-  return buf;
-}
-
-std::string fmt_s(const std::string& pattern, const std::string& a) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, pattern.c_str(), a.c_str());
-  return buf;
-}
 
 const StageSelect::MedalArt& medal_art(std::string_view key) {
   for (const auto& m : StageSelect::MEDALS)
@@ -556,7 +545,7 @@ void StageSelect::_build_team_note() {
   pill->set_offset(ui::SIDE_TOP, -24 - 42);
   pill->set_offset(ui::SIDE_BOTTOM, -24);
   _team_note = pill->make_child<ui::Label>(
-      fmt_d(Lang::t("Team in this chapter: up to %d heroes", "ทีมในบทนี้: สูงสุด %d ฮีโร่"), limit), "TeamNote");
+      fill(Lang::t("Team in this chapter: up to %d heroes", "ทีมในบทนี้: สูงสุด %d ฮีโร่"), limit), "TeamNote");
   _team_note->set_font_size(16);
   _team_note->set_font_color(UIKit::CREAM);
   _team_note->set_outline(3, UIKit::INK);
@@ -576,13 +565,11 @@ void StageSelect::_build_team_note() {
   panel->set_anchor(ui::SIDE_TOP, 0.3f);
   panel->set_anchor(ui::SIDE_BOTTOM, 0.7f);
   for (auto side : {ui::SIDE_LEFT, ui::SIDE_RIGHT, ui::SIDE_TOP, ui::SIDE_BOTTOM}) panel->set_offset(side, 0);
-  char text[512];
-  std::snprintf(text, sizeof text,
-                Lang::t("In chapter %d, %d heroes fight in every stage.\n(Chapter %d allowed %d.)\nOpen a stage and add "
-                        "one more hero to your team.",
-                        "ในบทที่ %d ฮีโร่ %d ตัวจะออกสู้ในทุกด่าน\n(บทที่ %d ใช้ได้ %d ตัว)\nเปิดด่านแล้วเพิ่มฮีโร่อีกหนึ่งตัวในทีมของคุณ")
-                    .c_str(),
-                _chapter, limit, _chapter - 1, before);
+  const std::string text =
+      fill(Lang::t("In chapter %d, %d heroes fight in every stage.\n(Chapter %d allowed %d.)\nOpen a stage and add one "
+                   "more hero to your team.",
+                   "ในบทที่ %d ฮีโร่ %d ตัวจะออกสู้ในทุกด่าน\n(บทที่ %d ใช้ได้ %d ตัว)\nเปิดด่านแล้วเพิ่มฮีโร่อีกหนึ่งตัวในทีมของคุณ"),
+           _chapter, limit, _chapter - 1, before);
   auto* column = _bigger->content();
   column->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 24});
   auto* body = column->make_child<ui::Label>(text, "Text");
@@ -621,12 +608,12 @@ void StageSelect::_on_medal_pressed(StageNode* node) {
   if (leaving() || !node) return;
   const std::string base = StageDB::base_id(node->stage_id);
   if (!node->available) {
-    _say(fmt_s(Lang::t("Stage %s is coming soon.", "ด่าน %s จะเปิดให้เล่นเร็ว ๆ นี้"), base));
+    _say(fill(Lang::t("Stage %s is coming soon.", "ด่าน %s จะเปิดให้เล่นเร็ว ๆ นี้"), base));
     return;
   }
   if (node->locked) {
     const std::string before = StageDB::base_id(StageProgress::previous_stage_id(node->stage_id));
-    _say(fmt_s(Lang::t("Clear stage %s first to unlock this one.", "ผ่านด่าน %s ก่อนเพื่อปลดล็อกด่านนี้"), before));
+    _say(fill(Lang::t("Clear stage %s first to unlock this one.", "ผ่านด่าน %s ก่อนเพื่อปลดล็อกด่านนี้"), before));
     return;
   }
   if (_popup) return;
@@ -650,7 +637,7 @@ void StageSelect::_on_mode(bool hard) {
       return;
     }
     if (!StageProgress::is_unlocked(stage_id_of(_chapter, true, 1))) {
-      _say(fmt_d(Lang::t("Clear Normal %d-12 first to unlock Hard mode.", "ผ่านด่านปกติ %d-12 ก่อนเพื่อปลดล็อกโหมดยาก"),
+      _say(fill(Lang::t("Clear Normal %d-12 first to unlock Hard mode.", "ผ่านด่านปกติ %d-12 ก่อนเพื่อปลดล็อกโหมดยาก"),
                  _chapter));
       return;
     }

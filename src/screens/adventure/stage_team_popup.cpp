@@ -18,7 +18,9 @@
 #include "screens/adventure/scene_fade.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
 #include "screens/adventure/team_widgets.hpp"
+#include "screens/adventure/fill_text.hpp"
 #include "screens/battle_view/battle_result_window.hpp"
+#include "screens/common/item_icon.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
@@ -54,18 +56,6 @@ constexpr Color HEADING_GOLD = UIKit::GOLD;
 constexpr Rect2 LEFT_PANEL{24, 44, 520, 428};
 constexpr Rect2 RIGHT_PANEL{560, 44, 516, 428};
 constexpr float BOTTOM_Y = 486;
-
-std::string fmt(const std::string& pattern, long long a) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, pattern.c_str(), a);
-  return buf;
-}
-
-std::string fmt2(const std::string& pattern, long long a, long long b) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, pattern.c_str(), a, b);
-  return buf;
-}
 
 // Natural, case-insensitive order of names ("Hero 2" before "hero 10").
 bool natural_less(const std::string& a, const std::string& b) {
@@ -124,14 +114,6 @@ class WindowFrame : public ui::Control {
  protected:
   void _draw(render::Canvas& canvas) override { UIKit::window_frame_box()->draw(canvas, Rect2{{}, size()}); }
 };
-
-// The gear frame picture of a rarity and tier (the tier's own frame when it has one).
-std::string gear_frame_file(int rarity, int tier) {
-  const std::string own =
-      "assets/items/equipment/frames/t" + std::to_string(tier) + "/frame_" + std::to_string(rarity) + ".png";
-  if (tier > 1 && render::TextureCache::shared().get(own)) return own;
-  return "assets/items/equipment/frames/frame_" + std::to_string(rarity) + ".png";
-}
 
 }  // namespace
 
@@ -224,7 +206,7 @@ void StageTeamPopup::_build() {
   _field->shift = {8, -283};
   _field->changed.connect(this, [this] { _refresh(); });
   _field->rejected.connect(this, [this] {
-    _say(fmt(Lang::t("The team is full (%d). Drag a hero onto another hero to replace it.",
+    _say(fill(Lang::t("The team is full (%d). Drag a hero onto another hero to replace it.",
                      "ทีมเต็มแล้ว (%d) ลากฮีโร่ไปวางทับฮีโร่อีกตัวเพื่อสลับแทน"),
              _limit));
   });
@@ -273,7 +255,7 @@ void StageTeamPopup::_build_phases(ui::Control* panel) {
     auto* row = _phases->make_child<ui::Control>("Phase" + std::to_string(i + 1));
     row->set_mouse_filter(ui::MouseFilter::Ignore);
     row->set_rect(Rect2{0, 48.0f * i, 490, 48});
-    auto* name = label(row, fmt(Lang::t("Phase %d", "ระลอก %d"), i + 1), 16, CREAM, "Label");
+    auto* name = label(row, fill(Lang::t("Phase %d", "ระลอก %d"), i + 1), 16, CREAM, "Label");
     name->set_rect(Rect2{0, 12, 90, 24});
     const auto units = StageDB::wave(stage_id, i).units;
     const int level = StageDB::wave_level(stage_id, i);
@@ -298,18 +280,27 @@ void StageTeamPopup::_build_drops(ui::Control* panel) {
   const DropValues v = drop_values(stage_id, _premium);
   const std::string premium_note = _premium ? Lang::t("\n(Dovivu Ruvu: +20%)", "\n(โดวิวู รูวู: +20%)") : "";
   const auto first_line = [&](int amount) {
-    return v.first_clear ? fmt(Lang::t("\n(+%d the first time you clear this stage)", "\n(+%d เมื่อผ่านด่านนี้ครั้งแรก)"), amount)
+    return v.first_clear ? fill(Lang::t("\n(+%d the first time you clear this stage)", "\n(+%d เมื่อผ่านด่านนี้ครั้งแรก)"), amount)
                          : std::string();
   };
   int index = 0;
-  const auto add = [&](DropKind kind, const std::string& path, bool gear, int rarity, const std::string& chance,
+  const auto add = [&](DropKind kind, const std::string& path, const data::GearPiece* gear, const std::string& chance,
                        const std::string& amount, const std::string& head, const std::string& tip) {
     auto* cell = strip->make_child<ui::Control>("Drop" + std::to_string(index));
     cell->set_mouse_filter(ui::MouseFilter::Pass);
     cell->set_rect(Rect2{62.0f * index, 0, 54, 54});
-    float visual = visual_for(path, gear);
+    float visual = visual_for(path, gear != nullptr);
     if (kind == DropKind::Soul) visual *= 1.0f + 1.0f / 72.0f;
-    auto* pic = cell->make_child<DropPicture>(kind, path, rarity, visual);
+    ui::Control* pic = nullptr;
+    if (gear) {
+      // The gear icon of a model piece, left enabled so that its tooltip shows.
+      auto icon = ItemIcon::make(*gear, visual, false);
+      icon->set_name("DropPicture");
+      icon->set_position({27 - visual * 0.5f, 27 - visual * 0.5f});
+      pic = cell->add_child(std::move(icon));
+    } else {
+      pic = cell->make_child<DropPicture>(kind, path, visual);
+    }
     pic->set_tooltip_text(tip);
     auto* bottom = label(cell, chance, 11, Color::white(), "Chance");
     bottom->set_horizontal_alignment(ui::HAlign::Center);
@@ -329,17 +320,17 @@ void StageTeamPopup::_build_drops(ui::Control* panel) {
     }
     ++index;
   };
-  add(DropKind::Soul, data::EquipmentDB::material_art("exp_potion"), false, 0, "100%", fmt("+%d", v.soul), "EXP",
-      fmt(Lang::t("Soul Power  +%d", "พลังวิญญาณ  +%d"), v.soul) + first_line(StageDB::SOUL_FIRST_CLEAR));
-  add(DropKind::Gold, "assets/items/materials/gold_2000.png", false, 0, "100%", fmt("+%d", v.gold), "",
-      fmt(Lang::t("Gold  +%d every run", "ทอง  +%d ทุกรอบ"), v.gold) + premium_note);
-  add(DropKind::Divezi, data::EquipmentDB::material_art("enchant_stone"), false, 0, "100%",
-      fmt2("x%d-%d", v.divezi.first, v.divezi.second), "",
-      fmt2(Lang::t("Divezi  x%d-%d every run", "ดิเวซี  x%d-%d ทุกรอบ"), v.divezi.first, v.divezi.second) + premium_note +
+  add(DropKind::Soul, data::EquipmentDB::material_art("exp_potion"), nullptr, "100%", fill("+%d", v.soul), "EXP",
+      fill(Lang::t("Soul Power  +%d", "พลังวิญญาณ  +%d"), v.soul) + first_line(StageDB::SOUL_FIRST_CLEAR));
+  add(DropKind::Gold, "assets/items/materials/gold_2000.png", nullptr, "100%", fill("+%d", v.gold), "",
+      fill(Lang::t("Gold  +%d every run", "ทอง  +%d ทุกรอบ"), v.gold) + premium_note);
+  add(DropKind::Divezi, data::EquipmentDB::material_art("enchant_stone"), nullptr, "100%",
+      fill("x%d-%d", v.divezi.first, v.divezi.second), "",
+      fill(Lang::t("Divezi  x%d-%d every run", "ดิเวซี  x%d-%d ทุกรอบ"), v.divezi.first, v.divezi.second) + premium_note +
           first_line(StageDB::STONE_FIRST_CLEAR));
-  add(DropKind::Torlite, data::EquipmentDB::material_art("torlite"), false, 0, "100%",
-      fmt2("x%d-%d", v.torlite.first, v.torlite.second), "",
-      fmt2(Lang::t("Torlite  x%d-%d every run\nUpgrades gear (+n) at the forge.",
+  add(DropKind::Torlite, data::EquipmentDB::material_art("torlite"), nullptr, "100%",
+      fill("x%d-%d", v.torlite.first, v.torlite.second), "",
+      fill(Lang::t("Torlite  x%d-%d every run\nUpgrades gear (+n) at the forge.",
                    "ทอร์ไลต์  x%d-%d ทุกรอบ\nใช้ตีบวกอุปกรณ์ (+n) ที่โรงตีเหล็ก"),
            v.torlite.first, v.torlite.second) +
           premium_note + first_line(StageDB::TORLITE_FIRST_CLEAR));
@@ -357,8 +348,7 @@ void StageTeamPopup::_build_drops(ui::Control* panel) {
         (v.first_clear ? Lang::t("\n(the first clear adds one more piece, Rare or better)",
                                  "\n(ผ่านครั้งแรกได้เพิ่มอีกหนึ่งชิ้น ระดับหายากขึ้นไป)")
                        : std::string());
-    const std::string frame = gear_frame_file(rarity, v.tier);
-    add(DropKind::Gear, frame, true, rarity, StageDB::percent_text(chance), "", "",
+    add(DropKind::Gear, ItemIcon::frame_file(rarity, v.tier), &piece, StageDB::percent_text(chance), "", "",
         data::EquipmentDB::tier_text(piece) + "  " + data::EquipmentDB::rarity_name(rarity) + "\n" + note);
   }
   strip->set_custom_minimum_size({index > 0 ? 62.0f * (index - 1) + 54 : 0.0f, 58});
@@ -402,7 +392,7 @@ void StageTeamPopup::_build_bottom(ui::Control* box) {
   auto* icon = _pill->make_child<ui::Control>("StaminaIcon");
   icon->set_mouse_filter(ui::MouseFilter::Ignore);
   icon->set_rect(Rect2{16, 10, 26, 26});
-  auto* cost_label = _pill->make_child<ui::Label>(fmt("-%d", cost), "Cost");
+  auto* cost_label = _pill->make_child<ui::Label>(fill("-%d", cost), "Cost");
   cost_label->set_font(services::UIFonts::button());
   cost_label->set_font_size(22);
   cost_label->set_font_color({1.0f, 0.42f, 0.38f, 1});
@@ -456,7 +446,7 @@ void StageTeamPopup::_build_bottom(ui::Control* box) {
   bar->make_child<ui::ColorRect>(Color{GOLD.r, GOLD.g, GOLD.b, 0.5f}, "Divider1")->set_rect(Rect2{110, 10, 2, 26});
   _repeat = bar->make_child<BarButton>(Lang::t("Repeat", "สู้ซ้ำ"), BarButton::Icon::Repeat, "Repeat");
   _repeat->set_rect(Rect2{114, 0, 96, 46});
-  _repeat->set_tooltip_text(fmt(Lang::t("Fight this stage again and again on AUTO at 4x speed (up to %d rounds). You get "
+  _repeat->set_tooltip_text(fill(Lang::t("Fight this stage again and again on AUTO at 4x speed (up to %d rounds). You get "
                                         "one summary of all the rewards at the end.",
                                         "สู้ด่านนี้ซ้ำแบบออโต้ที่ความเร็ว 4 เท่า (สูงสุด %d รอบ) "
                                         "แล้วรับสรุปรางวัลทั้งหมดครั้งเดียวตอนจบ"),
@@ -464,7 +454,7 @@ void StageTeamPopup::_build_bottom(ui::Control* box) {
   bar->make_child<ui::ColorRect>(Color{GOLD.r, GOLD.g, GOLD.b, 0.5f}, "Divider2")->set_rect(Rect2{210, 10, 2, 26});
   _sweep = bar->make_child<BarButton>(Lang::t("Sweep", "กวาด"), BarButton::Icon::Sweep, "Sweep");
   _sweep->set_rect(Rect2{212, 0, 88, 46});
-  _sweep->set_tooltip_text(fmt(Lang::t("Premium: clear this stage without fighting (up to %d runs). Only stages already "
+  _sweep->set_tooltip_text(fill(Lang::t("Premium: clear this stage without fighting (up to %d runs). Only stages already "
                                        "cleared with 3 stars.",
                                        "พรีเมียม: ผ่านด่านนี้โดยไม่ต้องสู้ (สูงสุด %d รอบ) "
                                        "เฉพาะด่านที่ผ่านได้ 3 ดาวแล้วเท่านั้น"),
@@ -505,7 +495,7 @@ void StageTeamPopup::_build_bottom(ui::Control* box) {
 
 void StageTeamPopup::set_rounds(int rounds) {
   _rounds = std::clamp(rounds, 1, RepeatRun::MAX_SWEEP);
-  if (_rounds_label) _rounds_label->set_text(fmt("x%d", _rounds));
+  if (_rounds_label) _rounds_label->set_text(fill("x%d", _rounds));
 }
 
 int StageTeamPopup::_squad_size() const {
@@ -518,7 +508,7 @@ int StageTeamPopup::_squad_size() const {
 void StageTeamPopup::_refresh() {
   if (!_roster) return;
   _roster->refresh(_members, _assignment);
-  _count->set_text(fmt2("%d / %d", static_cast<long long>(_assignment.size()), _limit));
+  _count->set_text(fill("%d / %d", static_cast<int>(_assignment.size()), _limit));
   long long power = 0;
   for (const auto& [copy, slot] : _assignment) power += data::PowerScore::for_copy(copy);
   const std::int64_t recommended = StageDB::recommended_power(stage_id);
@@ -550,7 +540,7 @@ void StageTeamPopup::_on_roster_pressed(const std::string& copy) {
       _assignment.erase(other);
       _assignment[copy] = slot;
     } else if (static_cast<int>(_assignment.size()) >= _limit) {
-      _say(fmt(Lang::t("The team is full (%d). Click a placed hero to take it out first.",
+      _say(fill(Lang::t("The team is full (%d). Click a placed hero to take it out first.",
                        "ทีมเต็มแล้ว (%d) คลิกฮีโร่ที่อยู่ในทีมเพื่อนำออกก่อน"),
                _limit));
       return;
@@ -574,7 +564,7 @@ void StageTeamPopup::_on_start() {
 void StageTeamPopup::_on_repeat() {
   if (_squad_size() == 0) return;
   if (_rounds > RepeatRun::MAX_REPEAT) {
-    _say(fmt(Lang::t("Repeat battle is limited to %d rounds.", "สู้ซ้ำได้สูงสุด %d รอบ"), RepeatRun::MAX_REPEAT));
+    _say(fill(Lang::t("Repeat battle is limited to %d rounds.", "สู้ซ้ำได้สูงสุด %d รอบ"), RepeatRun::MAX_REPEAT));
     return;
   }
   _store_team();

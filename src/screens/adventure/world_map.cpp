@@ -12,6 +12,7 @@
 #include "render/texture_cache.hpp"
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/adventure/element_art.hpp"
+#include "screens/adventure/fill_text.hpp"
 #include "screens/adventure/map_painting.hpp"
 #include "screens/adventure/scene_fade.hpp"
 #include "services/lang.hpp"
@@ -46,18 +47,6 @@ constexpr Color CLOSED_EDGE{0.55f, 0.6f, 0.72f, 1};
 constexpr Color LINE_OPEN{1.0f, 0.84f, 0.38f, 1};
 constexpr Color LINE_CLOSED{0.8f, 0.84f, 0.93f, 1};
 constexpr Color ICON_CLOSED_TINT{0.8f, 0.82f, 0.9f, 0.95f};
-
-std::string fill_d(const std::string& pattern, int a) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, pattern.c_str(), a);
-  return buf;
-}
-
-std::string fill_dd(const std::string& pattern, int a, int b) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, pattern.c_str(), a, b);
-  return buf;
-}
 
 void draw_padlock(render::Canvas& canvas, Rect2 r) {
   const Color body{0.62f, 0.66f, 0.76f, 1}, dark{0.12f, 0.14f, 0.22f, 1};
@@ -175,8 +164,8 @@ bool WorldMap::_chapter_open(int id) {
 std::string WorldMap::closed_text(int id) {
   if (_chapter_open(id)) return {};
   if (_exists(id))
-    return fill_dd(Lang::t("Clear Hard %d-12 to open chapter %d.", "ผ่านด่านยาก %d-12 เพื่อเปิดบทที่ %d"), id - 1, id);
-  return fill_d(Lang::t("Chapter %d is coming soon.", "บทที่ %d จะเปิดให้เล่นเร็ว ๆ นี้"), id);
+    return fill(Lang::t("Clear Hard %d-12 to open chapter %d.", "ผ่านด่านยาก %d-12 เพื่อเปิดบทที่ %d"), id - 1, id);
+  return fill(Lang::t("Chapter %d is coming soon.", "บทที่ %d จะเปิดให้เล่นเร็ว ๆ นี้"), id);
 }
 
 void WorldMap::_ready() {
@@ -306,7 +295,7 @@ void ChapterPlate::setup(const ChapterRow& chapter, bool is_open) {
   add_to_group("tut_chapter_" + std::to_string(_id));
   const ui::FontPtr font = services::UIFonts::body();  // Kanit: Thai-capable
 
-  _caption = make_child<ui::Label>(fill_d(Lang::t("CHAPTER %d", "บทที่ %d"), _id), "Caption");
+  _caption = make_child<ui::Label>(fill(Lang::t("CHAPTER %d", "บทที่ %d"), _id), "Caption");
   _caption->set_font(font);
   _caption->set_font_size(11);
   _caption->set_font_color(_open ? OPEN_GOLD : CLOSED_EDGE);
