@@ -164,7 +164,19 @@ void paint_world_map(render::Canvas& canvas, Vec2 s) {
   land(canvas, s * Vec2{0.17f, 0.74f}, s * Vec2{0.15f, 0.16f}, 31, {0.52f, 0.78f, 0.36f, 1});
   land(canvas, s * Vec2{0.76f, 0.2f}, s * Vec2{0.2f, 0.15f}, 41, {0.9f, 0.75f, 0.45f, 1});
   land(canvas, s * Vec2{0.82f, 0.52f}, s * Vec2{0.13f, 0.15f}, 51, {0.66f, 0.66f, 0.7f, 1});
-  // The deep lake of the south.
+  // Rolling plains between the lands: soft hill shadows, copses and a cart road.
+  for (int i = 0; i < 14; ++i) {
+    const Vec2 p = s * Vec2{0.3f + rnd(1500 + i) * 0.42f, 0.22f + rnd(1600 + i) * 0.55f};
+    canvas.draw_ellipse(p, s * Vec2{0.05f, 0.025f}, {0.45f, 0.56f, 0.3f, 0.35f});
+    canvas.draw_ellipse(p - Vec2{0, u * 0.006f}, s * Vec2{0.04f, 0.017f}, {0.72f, 0.8f, 0.5f, 0.3f});
+  }
+  {
+    const auto road = at_scale({{0.2f, 0.62f}, {0.27f, 0.56f}, {0.35f, 0.6f}, {0.45f, 0.66f}, {0.56f, 0.62f},
+                                {0.64f, 0.5f}, {0.68f, 0.38f}, {0.72f, 0.3f}},
+                               s);
+    for (std::size_t i = 0; i + 1 < road.size(); ++i)
+      canvas.draw_dashed_line(road[i], road[i + 1], {0.55f, 0.42f, 0.25f, 0.7f}, u * 0.006f, u * 0.012f);
+  }
   {
     const Vec2 c = s * Vec2{0.56f, 0.86f};
     const auto o = blob(c, s * Vec2{0.12f, 0.09f}, 61, 0.15f);
@@ -197,6 +209,10 @@ void paint_world_map(render::Canvas& canvas, Vec2 s) {
   for (int i = 0; i < 9; ++i) {
     const Vec2 p = s * Vec2{0.62f + rnd(600 + i) * 0.3f, 0.12f + rnd(700 + i) * 0.16f};
     dune(canvas, p, u * 0.035f, {0.9f, 0.75f, 0.45f, 1});
+  }
+  for (int i = 0; i < 12; ++i) {
+    const Vec2 p = s * Vec2{0.32f + rnd(1700 + i) * 0.36f, 0.62f + rnd(1800 + i) * 0.12f};
+    tree(canvas, p, u * (0.03f + rnd(1900 + i) * 0.015f), {0.3f, 0.5f, 0.22f, 1});
   }
   for (int i = 0; i < 6; ++i) {
     const Vec2 p = s * Vec2{0.73f + rnd(800 + i) * 0.17f, 0.5f + rnd(900 + i) * 0.14f};

@@ -6,6 +6,7 @@
 
 #include "backend_scope.hpp"
 #include "data/stage_db.hpp"
+#include "data/stage_progress.hpp"
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/adventure/stage_select.hpp"
@@ -83,6 +84,29 @@ struct AdventureGl : test::UiGlTest {
 };
 
 TEST_F(AdventureGl, ScreensAtTheDesignSize) { shoot_all(1152, 648); }
+
+TEST_F(AdventureGl, EveryChapterAndTheHardMap) {
+  if (!open_window(1152, 648)) return;
+  test::BackendScope scope;
+  Lang::set_source([] { return std::string("en"); });
+  data::StageProgress::unlock_all = true;
+  test::HeadlessTree t;
+  render::set_canvas_size(t.tree, {1152, 648});
+  screens::register_all(t.tree);
+  for (int chapter : {2, 3}) screens::StageSelect::set_team_note_shown(chapter);
+  const std::pair<int, bool> maps[] = {{1, true}, {2, false}, {3, false}};
+  for (const auto& [chapter, hard] : maps) {
+    t.tree.set_global("stage_map_chapter", chapter);
+    t.tree.set_global("stage_map_hard", hard);
+    ASSERT_TRUE(t.tree.change_screen(screens::StageSelect::SCREEN));
+    t.frame();
+    t.advance_frames(0.6);
+    const render::Image img = render(t.tree);
+    save_artifact(img, "adventure_stage_map_ch" + std::to_string(chapter) + (hard ? "_hard" : "") + "_en_1152x648.png");
+    EXPECT_GT(spread(img, 0, 0, 1152, 648), 12.0);
+  }
+  data::StageProgress::unlock_all = false;
+}
 TEST_F(AdventureGl, ScreensAtFullHd) { shoot_all(1920, 1080); }
 
 }  // namespace
