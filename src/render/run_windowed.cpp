@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/log.hpp"
@@ -80,6 +81,10 @@ int run_windowed(engine::SceneTree& tree, Window& win, const RunOptions& options
     // A stall (dragging the window, a debugger) must not fast-forward the game in one step.
     tree.step(dt > 0.25 ? 0.25 : dt);
     ++frames;
+    if (frames == 1 && shown)
+      core::log_info("first frame presented after " +
+                     std::to_string(std::lround(double(SDL_GetPerformanceCounter() - start) * 1000.0 / freq)) +
+                     " ms of the loop");
     if (options.max_frames > 0 && frames >= options.max_frames) break;
     if (options.quit_after > 0 && double(now - start) / freq >= options.quit_after) break;
   }

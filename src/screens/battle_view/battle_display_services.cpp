@@ -4,6 +4,7 @@
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
+#include "screens/visuals/unit_figures.hpp"
 
 namespace torlune::screens {
 
@@ -33,8 +34,7 @@ bool BattleDisplayServices::show_background(engine::Node& texture_rect, std::str
 
 battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& unit, std::string_view scene,
                                                          double size_boost) {
-  // figures plug in here
-  return nullptr;
+  return visuals::attach_unit_figure(unit, scene, size_boost);
 }
 
 }  // namespace torlune::screens
