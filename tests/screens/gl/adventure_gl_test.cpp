@@ -13,6 +13,7 @@
 #include "screens/adventure/stage_team_popup.hpp"
 #include "screens/adventure/world_map.hpp"
 #include "screens/screen_registry.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/ui_gl.hpp"
@@ -25,6 +26,7 @@ using services::Lang;
 struct AdventureGl : test::UiGlTest {
   void SetUp() override {
     ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+    screens::visuals::StandInPack::mount();  // the figures the game shows while no art ships
   }
   void TearDown() override {
     ui::set_font_role_resolver(nullptr);
