@@ -4,6 +4,9 @@
 
 #include "render/text/text_paragraph.hpp"
 #include "services/ui_fonts.hpp"
+#include "ui/style_box_flat.hpp"
+#include "ui_kit/art_rect.hpp"
+#include "ui_kit/ui_kit.hpp"
 
 namespace torlune::screens {
 
@@ -33,5 +36,15 @@ engine::Vec2 draw_text_centred(render::Canvas& canvas, const std::string& text, 
 }
 
 float text_width(const std::string& text, const DrawnText& look) { return paragraph(text, look).size().x; }
+
+std::unique_ptr<ui_kit::ArtRect> title_plate(engine::Vec2 stand_in_size) {
+  auto box = ui::StyleBoxFlat::make(engine::Color::hex(0x1A2C5C));
+  box->set_corner_radius_all(14);
+  box->set_border_width_all(2);
+  box->border_color = ui_kit::UIKit::GOLD;
+  box->shadow_size = 5;
+  box->shadow_color = {0, 0, 0, 0.45f};
+  return std::make_unique<ui_kit::ArtRect>(ui_kit::UIKit::TITLE_PLATE, box, stand_in_size, "TitlePlate");
+}
 
 }  // namespace torlune::screens

@@ -6,6 +6,7 @@
 
 #include "render/canvas.hpp"
 #include "ui/control.hpp"
+#include "ui_kit/art_rect.hpp"
 
 namespace torlune::screens {
 
@@ -22,5 +23,9 @@ engine::Vec2 draw_text_centred(render::Canvas& canvas, const std::string& text, 
                                const DrawnText& look);
 // Width of `text` in that look.
 float text_width(const std::string& text, const DrawnText& look);
+
+// The dialog title plate picture (UIKit::TITLE_PLATE) with the kit's navy-and-gold stand-in,
+// `stand_in_size` while the picture is missing.
+std::unique_ptr<ui_kit::ArtRect> title_plate(engine::Vec2 stand_in_size);
 
 }  // namespace torlune::screens

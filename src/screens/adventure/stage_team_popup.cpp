@@ -18,6 +18,7 @@
 #include "screens/adventure/scene_fade.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
 #include "screens/adventure/team_widgets.hpp"
+#include "screens/adventure/drawn_text.hpp"
 #include "screens/adventure/fill_text.hpp"
 #include "screens/battle_view/battle_result_window.hpp"
 #include "screens/common/item_icon.hpp"
@@ -174,13 +175,7 @@ void StageTeamPopup::_build() {
   _box = frame;
 
   // Title plate, 400 wide on the top edge.
-  auto plate_box = ui::StyleBoxFlat::make(Color::hex(0x1A2C5C));
-  plate_box->set_corner_radius_all(14);
-  plate_box->set_border_width_all(2);
-  plate_box->border_color = UIKit::GOLD;
-  plate_box->shadow_size = 5;
-  plate_box->shadow_color = {0, 0, 0, 0.45f};
-  auto* plate = frame->make_child<ui_kit::ArtRect>(UIKit::TITLE_PLATE, plate_box, Vec2{400, 64}, "TitlePlate");
+  auto* plate = frame->add_child(title_plate(Vec2{400, 64}));
   const float plate_h = std::min(64.0f, 400 * plate->aspect());
   plate->set_rect(Rect2{BOX.x * 0.5f - 200, -plate_h * 0.5f + 4, 400, plate_h});
   const data::StageDB::StageRecord* row = StageDB::stage(StageDB::base_id(stage_id));

@@ -260,6 +260,7 @@ FormationView::FormationView(std::string name) : Control(std::move(name)) {
 
 void FormationView::_ready() {
   _painted = make_child<FormationPaintedLayer>(this);
+  mouse_exited.connect(this, [this] { _set_hover(-1); });
   set_process(true);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/tween.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/lobby/lobby_files.hpp"
+#include "screens/adventure/drawn_text.hpp"
 #include "screens/adventure/element_art.hpp"
 #include "screens/adventure/fill_text.hpp"
 #include "screens/adventure/map_painting.hpp"
@@ -182,13 +183,7 @@ void WorldMap::_ready() {
   }
 
   // Title on the dialog title plate, top left.
-  auto plate_box = ui::StyleBoxFlat::make(Color::hex(0x1A2C5C));
-  plate_box->set_corner_radius_all(14);
-  plate_box->set_border_width_all(2);
-  plate_box->border_color = UIKit::GOLD;
-  plate_box->shadow_size = 5;
-  plate_box->shadow_color = {0, 0, 0, 0.45f};
-  auto* title_plate = make_child<ui_kit::ArtRect>(UIKit::TITLE_PLATE, plate_box, Vec2{380, 76}, "TitlePlate");
+  auto* title_plate = add_child(screens::title_plate(Vec2{380, 76}));
   const float plate_h = 380 * title_plate->aspect();
   title_plate->set_position({14, 6});
   title_plate->set_size({380, plate_h});
