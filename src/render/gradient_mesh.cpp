@@ -49,15 +49,19 @@ struct MeshOut {
 
 }  // namespace
 
-void draw_vertical_gradient(Canvas& canvas, const Rect2& rect, std::span<const GradientStop> stops) {
+void draw_vertical_gradient(Canvas& canvas, const Rect2& rect, std::span<const GradientStop> stops, float cut_below) {
   if (stops.empty() || !rect.has_area()) return;
   MeshOut m;
   // One band per pair of neighbouring stops: exactly linear in y, as the picture is.
   const std::vector<float> ys = levels(stops, 1);
   for (size_t i = 0; i + 1 < ys.size(); ++i) {
-    const Color top = at(stops, ys[i]), bottom = at(stops, ys[i + 1]);
+    const float y0 = rect.position.y + rect.size.y * ys[i];
+    if (y0 >= cut_below) break;
+    float to = ys[i + 1];
+    if (rect.position.y + rect.size.y * to > cut_below) to = (cut_below - rect.position.y) / rect.size.y;
+    const Color top = at(stops, ys[i]), bottom = at(stops, to);
     if (top.a <= 0 && bottom.a <= 0) continue;
-    const float y0 = rect.position.y + rect.size.y * ys[i], y1 = rect.position.y + rect.size.y * ys[i + 1];
+    const float y1 = rect.position.y + rect.size.y * to;
     const float x0 = rect.position.x, x1 = rect.end().x;
     m.quad(m.add({x0, y0}, top), m.add({x1, y0}, top), m.add({x1, y1}, bottom), m.add({x0, y1}, bottom));
   }

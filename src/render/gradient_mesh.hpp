@@ -16,8 +16,10 @@ inline constexpr int RADIAL_SEGMENTS = 48;
 // Rings between two neighbouring stops.
 inline constexpr int RADIAL_RINGS_PER_STOP = 6;
 
-// Offset 0 at the rectangle's top edge, 1 at its bottom edge (each band exactly linear).
-void draw_vertical_gradient(Canvas& canvas, const Rect2& rect, std::span<const GradientStop> stops);
+// Offset 0 at the rectangle's top edge, 1 at its bottom edge (each band exactly linear). Rows
+// below `cut_below` (canvas units) are left out, for a gradient partly hidden behind something.
+void draw_vertical_gradient(Canvas& canvas, const Rect2& rect, std::span<const GradientStop> stops,
+                            float cut_below = 1e9f);
 
 // Offset 0 at the rectangle's centre, 1 on the ellipse inscribed in it; the corners beyond the
 // ellipse take the last stop, as a radial gradient picture clamps them. Between stops the rings

@@ -134,10 +134,14 @@ void StartParallax::_build() {
   auto stand_in = [&](ui::Control* parent, TitleStandIn::Kind kind) {
     auto* drawn = parent->make_child<TitleStandIn>(kind);
     drawn->set_size(layer_size);
+    return drawn;
   };
+  TitleStandIn* drawn_sky = nullptr;
+  TitleStandIn* drawn_far = nullptr;
+  TitleStandIn* drawn_ground = nullptr;
 
   _sky = _layer(0.04f, "Sky");
-  if (!_picture(_sky, "a_sky.png", layer_size)) stand_in(_sky, TitleStandIn::Kind::Sky);
+  if (!_picture(_sky, "a_sky.png", layer_size)) drawn_sky = stand_in(_sky, TitleStandIn::Kind::Sky);
   _add_glow(_sky, layer_size * RIFT_CORE, 0.36f * layer_size.x, {0.86f, 0.72f, 1.0f, 0.55f}, {0.5f, 0.2f, 0.9f, 0},
             0.5f, 0.25f, 0.9f, 0.0f, "title/rift_glow");
   rift_lightning = _sky->make_child<RiftLightning>();
@@ -147,7 +151,7 @@ void StartParallax::_build() {
             0.2f, 0.4f, 1.0f, "title/sun_glow");
 
   auto* far = _layer(0.1f, "Far");
-  if (!_picture(far, "b_far.png", layer_size)) stand_in(far, TitleStandIn::Kind::Far);
+  if (!_picture(far, "b_far.png", layer_size)) drawn_far = stand_in(far, TitleStandIn::Kind::Far);
   _add_mist(far, 0.545f, 0.1f, 0.28f, 0.0f);
   _add_mist(far, 0.595f, 0.08f, 0.2f, 2.2f);
 
@@ -169,11 +173,23 @@ void StartParallax::_build() {
   auto* ground = _layer(0.32f, "Ground");
   const bool ground_art = _picture(ground, "d_ground.png", layer_size) != nullptr;
   const bool mid_art = _picture(ground, "d_mid.png", layer_size) != nullptr;
-  if (!ground_art && !mid_art) stand_in(ground, TitleStandIn::Kind::Ground);
+  if (!ground_art && !mid_art) drawn_ground = stand_in(ground, TitleStandIn::Kind::Ground);
 
   heroes_layer = _layer(0.42f, "Heroes");
   _front = _layer(1.0f, "Front");
   _fill_foreground(_front);
+
+  // A drawn piece need not draw what the opaque drawn piece in front of it hides; the line moves
+  // by as much as the two layers can shift against each other.
+  auto cover = [&](TitleStandIn* back, float back_depth, ui::Control* front_layer, float front_depth) {
+    auto* front = front_layer ? dynamic_cast<TitleStandIn*>(front_layer->get_child(0)) : nullptr;
+    if (!back || !front) return;
+    back->set_covered_below(TitleStandIn::opaque_below(front->kind()) * layer_size.y +
+                            max_relative_shift(back_depth, front_depth));
+  };
+  cover(drawn_sky, 0.04f, drawn_far ? far : nullptr, 0.1f);
+  cover(drawn_far, 0.1f, drawn_ground ? ground : nullptr, 0.32f);
+  cover(drawn_ground, 0.32f, _front, 1.0f);
 
   _rays = make_child<SunRays>(this);
   _rays->set_size(_v);
@@ -211,6 +227,11 @@ std::unique_ptr<ui::Control> StartParallax::make_front_strip(Rect2 rect) {
   _fill_foreground(inner);
   _layers.push_back({strip.get(), pos, 1.0f});
   return strip;
+}
+
+float StartParallax::max_relative_shift(float depth_a, float depth_b) {
+  // The pointer term stays within ±0.5 and the sway within ±0.04, scaled as in _process.
+  return (0.5f + 0.04f) * 0.7f * (MOUSE_RANGE * 2.0f) * std::fabs(depth_b - depth_a) + 1.0f;
 }
 
 Vec2 StartParallax::sway() const {
