@@ -325,3 +325,37 @@ TEST(StageWindowSweep, ASweepSumsUpAndClosesWithTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The team power first counts no gear, and rises once the gear list arrives while the window is
+// still open.
+TEST(StageWindowGear, TeamPowerCountsTheGearOnceItArrives) {
+  BackendNet net;
+  test::HeadlessTree h;
+  render::set_canvas_size(h.tree, {1152, 648});
+  auto& be = net.backend();
+  net.sign_in_as("u1");
+  be.set_save({{"player", {{"stamina", 90}}}, {"heroes", {{{"hero_id", "aiden"}}}}});
+  be.set_hero_copies({{{"id", "aiden#1"}, {"hero_id", "aiden"}, {"level", 10}}});
+  auto gate = std::make_shared<test::Gate>();
+  const json sword = {{"id", "g1"},     {"slot", "weapon"}, {"weapon_type", "sword"}, {"rarity", 3},
+                      {"tier", 1},      {"upgrade", 10},    {"equipped_hero", "aiden#1"}};
+  net.server.on("POST", rpc("get_equipment"), FakeReply::json(200, json::array({sword})).held_by(gate));
+  net.server.on("POST", rpc("log_event"), FakeReply::empty(204));
+
+  auto popup = std::make_unique<StageTeamPopup>();
+  popup->stage_id = "1-1";
+  popup->have_text = "90/100";
+  auto* w = h.root().add_child(std::move(popup));
+  h.frame();
+  ASSERT_TRUE(gate->wait_held());
+  ASSERT_EQ(w->assignment().size(), 1u);
+  const std::string before = w->power_label()->text();
+  gate->open();
+  ASSERT_TRUE(test::frames_until(h, [&] { return w->power_label()->text() != before; }));
+  const auto number = [](const std::string& label) { return std::stoi(label.substr(label.find('\n') + 1)); };
+  EXPECT_GT(number(w->power_label()->text()), number(before));
+}
+
+}  // namespace
