@@ -104,7 +104,7 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
   auto* host = tree.root().make_child<backend::BackendHost>();
   screens::ForcedSignOutNotice::install(be, host);
 
-  core::print_line(services::PlayerProfile::start_log_line(-1));
+  core::print_line(services::PlayerProfile::start_log_line(services::PatchMarker::in_force(render::Vfs::shared())));
 }
 
 GameServices::~GameServices() {

@@ -27,6 +27,7 @@ class SceneTree;
 
 namespace torlune::battle {
 
+class BattleDriver;
 class BattleUnit;
 class UnitVisual;
 
@@ -73,6 +74,12 @@ class BattleServices {
   virtual std::vector<std::string> scenes_after(std::string_view stage_id) { return {}; }
   virtual void mark_before_seen(std::string_view stage_id) {}
   virtual engine::Task run_story(engine::Node* host, std::vector<std::string> scenes);
+
+  // --- developer training lab -----------------------------------------------------------------
+  // Whether the lab tool's panel can be made (never in the game itself: the tool does not ship).
+  virtual bool has_lab_panel() { return false; }
+  // Makes the lab tool's panel with the driver as its host; the panel calls lab_start_turns.
+  virtual void create_lab_panel(BattleDriver& host) {}
 
   // --- backend --------------------------------------------------------------------------------
   // Whether log_event goes anywhere: the fight builds an event's data only then.

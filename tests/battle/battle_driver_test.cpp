@@ -26,6 +26,7 @@
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
 #include "services/lang.hpp"
+#include "battle/scene_config.hpp"
 #include "test_dir.hpp"
 
 namespace torlune::battle {
@@ -186,19 +187,7 @@ class BattleDriverTest : public ::testing::Test {
   // Builds the scene (its start road runs at once) without running the fight.
   BattlePrototype& open(std::string stage, std::vector<std::string> args = {}, std::uint32_t seed = 7) {
     StageDB::current_stage_id = std::move(stage);
-    BattlePrototype::Config config;
-    config.services = &services;
-    config.make_ui = [this](BattleView*& v) {
-      v = &view;
-      auto ui = std::make_unique<engine::Node>("BattleUI");
-      ui->make_child<engine::Node>("MainControl");
-      return ui;
-    };
-    config.args = BattleArgs(std::move(args), [seed](std::string_view name) -> std::optional<std::string> {
-      if (name == "BATTLE_SEED") return std::to_string(seed);
-      return std::nullopt;
-    });
-    auto scene = std::make_unique<BattlePrototype>(config);
+    auto scene = std::make_unique<BattlePrototype>(test::scene_config(services, view, std::move(args), seed));
     BattlePrototype* raw = scene.get();
     TurnManager& tm = raw->turn_manager();
     tm.wave_cleared.connect(&tm, [this] { ++waves_cleared; });
