@@ -172,8 +172,13 @@ TEST_F(StageMapTest, AMedalFaceIsDrawnOnceAndHoverOnlyMovesIt) {
   EXPECT_FLOAT_EQ(medal->face()->scale().x, 1.1f);
   EXPECT_FLOAT_EQ(medal->face()->position().y, -2.0f);
   EXPECT_FLOAT_EQ(medal->face()->modulate().r, 1.15f);
+  // Grown, the face is recorded again only for the sharper text of its new pixel scale, once.
   draw();
-  EXPECT_EQ(medal->face()->draws(), 1) << "the face is not drawn again";
+  const int grown = medal->face()->draws();
+  EXPECT_LE(grown, 2);
+  draw();
+  draw();
+  EXPECT_EQ(medal->face()->draws(), grown) << "the face is not drawn again while it stands";
   // The halo: ring 0 grows with the hover, the outer rings fade.
   EXPECT_FLOAT_EQ(screens::StageNode::halo_radius(0, 1.0f), 25 * 1.1f + 3);
   EXPECT_FLOAT_EQ(screens::StageNode::halo_radius(6, 0.0f), 25 + 3 + 18);

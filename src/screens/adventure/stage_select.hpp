@@ -69,7 +69,8 @@ class StageNode : public ui::BaseButton {
   StageFace* _face = nullptr;
 };
 
-// The medal's face, drawn once (its recording is replayed, never drawn again) at rest.
+// The medal's face, drawn at rest once and then replayed from its recording; hover and halo only
+// move, scale and tint it (the canvas records it again only when its pixel scale changes).
 class StageFace : public ui::Control {
  public:
   explicit StageFace(const StageNode* node);
