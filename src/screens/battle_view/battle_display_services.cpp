@@ -1,8 +1,10 @@
 #include "screens/battle_view/battle_display_services.hpp"
 
+#include "battle/battle_driver.hpp"
 #include "data/asset_id.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
+#include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
 #include "screens/visuals/unit_figures.hpp"
 
@@ -30,6 +32,14 @@ bool BattleDisplayServices::show_background(engine::Node& texture_rect, std::str
   if (shown == nullptr) shown = texture_rect.make_child<FieldPicture>("Picture");
   shown->set_texture(std::move(picture));
   return true;
+}
+
+void BattleDisplayServices::create_damage_meter(engine::Node& host, engine::Node* main_control, double top) {
+  if (main_control == nullptr) return;
+  auto meter = std::make_unique<BattleMeter>();
+  meter->setup(dynamic_cast<battle::BattleDriver*>(&host));
+  BattleMeter* shown = main_control->add_child(std::move(meter));
+  if (shown != nullptr && top > 0) shown->set_position({shown->position().x, static_cast<float>(top)});
 }
 
 battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& unit, std::string_view scene,

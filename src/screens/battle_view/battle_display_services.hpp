@@ -13,6 +13,8 @@ class BattleDisplayServices : public battle::BattleServices {
   bool has_display() override { return true; }
   bool background_exists(std::string_view file) override;
   bool show_background(engine::Node& texture_rect, std::string_view file) override;
+  // The live damage meter under the interface's root control; `top` above 0 moves it there.
+  void create_damage_meter(engine::Node& host, engine::Node* main_control, double top) override;
   battle::UnitVisual* attach_visual(battle::BattleUnit& unit, std::string_view scene, double size_boost) override;
 };
 
