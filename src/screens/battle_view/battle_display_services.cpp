@@ -6,6 +6,8 @@
 #include "render/vfs.hpp"
 #include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
+#include "screens/story/dialogue_player.hpp"
+#include "screens/story/story_db.hpp"
 #include "screens/visuals/unit_figures.hpp"
 
 namespace torlune::screens {
@@ -45,6 +47,16 @@ void BattleDisplayServices::create_damage_meter(engine::Node& host, engine::Node
 battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& unit, std::string_view scene,
                                                          double size_boost) {
   return visuals::attach_unit_figure(unit, scene, size_boost);
+}
+
+data::StoryScenes BattleDisplayServices::scenes_before(std::string_view stage_id) { return StoryDB::scenes_before(stage_id); }
+
+data::StoryScenes BattleDisplayServices::scenes_after(std::string_view stage_id) { return StoryDB::scenes_after(stage_id); }
+
+void BattleDisplayServices::mark_before_seen(std::string_view stage_id) { StoryDB::mark_before_seen(stage_id); }
+
+engine::Task BattleDisplayServices::run_story(engine::Node* host, data::StoryScenes scenes, bool mark_seen) {
+  co_await DialoguePlayer::run(host, std::move(scenes), mark_seen);
 }
 
 }  // namespace torlune::screens
