@@ -16,6 +16,8 @@
 #include "screens/battle_view/battle_results_host.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/lobby/main_lobby.hpp"
+#include "screens/story/dialogue_player.hpp"
+#include "ui/gui.hpp"
 
 namespace {
 
@@ -34,6 +36,12 @@ battle::BattlePrototype* battle_scene(test::HeadlessTree& h) {
 screens::BattleUI* battle_ui(test::HeadlessTree& h) {
   auto* scene = battle_scene(h);
   return scene ? dynamic_cast<screens::BattleUI*>(scene->get_node("BattleUI")) : nullptr;
+}
+
+// The cutscene now showing in the battle scene, if any.
+screens::DialoguePlayer* cutscene(test::HeadlessTree& h) {
+  auto* scene = battle_scene(h);
+  return scene ? scene->find_child<screens::DialoguePlayer>("DialoguePlayer") : nullptr;
 }
 
 screens::BattleResults* results_of(screens::BattleUI* ui) {
@@ -86,16 +94,43 @@ TEST_F(AdventureRoad, FromTheLobbyToTheNextStagesWindow) {
   ASSERT_NE(battle_scene(h), nullptr) << h.tree.current_screen_name();
   EXPECT_EQ(data::StageDB::current_stage_id, "1-1");
 
+  // The story before the fight is skipped as a player would (its Skip button).
+  const auto skip_story = [&] {
+    for (int i = 0; i < 8; ++i) {
+      h.advance_frames(0.5);
+      screens::DialoguePlayer* story = cutscene(h);
+      if (!story) return;
+      if (story->skip_button() && story->skip_button()->is_visible_in_tree()) f.click(story->skip_button());
+      else story->skip();
+    }
+  };
+  skip_story();
+  ASSERT_EQ(cutscene(h), nullptr);
+
   // The fight on AUTO at 4x, fast-forwarded on the manual clock.
   h.advance_frames(0.5);
   screens::BattleUI* ui = battle_ui(h);
   ASSERT_NE(ui, nullptr);
   if (!ui->is_auto_battle()) f.click(ui->auto_button());
-  while (ui->current_speed_idx() < 2) f.click(ui->speed_button());
+  for (int i = 0; i < 3 && ui->current_speed_idx() < 2; ++i) f.click(ui->speed_button());
+  {
+    auto* at = ui::Gui::of(h.tree).control_at(ui->auto_button()->global_rect().center());
+    ASSERT_TRUE(ui->is_auto_battle()) << (at ? at->get_path() : std::string("nothing")) << " visible "
+                                      << ui->auto_button()->is_visible_in_tree();
+  }
+  ASSERT_EQ(ui->current_speed_idx(), 2) << "the speed button answers: "
+                                          << (ui::Gui::of(h.tree).control_at(ui->speed_button()->global_rect().center())
+                                                  ? ui::Gui::of(h.tree).control_at(ui->speed_button()->global_rect().center())->get_path()
+                                                  : std::string("nothing"));
   EXPECT_DOUBLE_EQ(h.tree.time_scale(), 4.0);
   screens::BattleResults* results = results_of(ui);
   ASSERT_NE(results, nullptr);
-  ASSERT_TRUE(h.tree.run_until([&] { return results->result_window() != nullptr; }, 900.0));
+  // Story scenes after the win are skipped too.
+  for (int i = 0; i < 4 && !results->result_window(); ++i) {
+    ASSERT_TRUE(h.tree.run_until([&] { return results->result_window() != nullptr || cutscene(h) != nullptr; }, 900.0));
+    if (!results->result_window()) skip_story();
+  }
+  ASSERT_NE(results->result_window(), nullptr);
   screens::BattleResultWindow* window = results->result_window();
   ASSERT_TRUE(window->won) << "the offline squad wins 1-1";
   h.advance_frames(1.5);
@@ -112,7 +147,7 @@ TEST_F(AdventureRoad, FromTheLobbyToTheNextStagesWindow) {
   EXPECT_GE(data::StageProgress::stars("1-1"), 1) << "the win was recorded";
 
   // Leaving that fight returns to the stage map, where 1-2 is the current stage.
-  h.advance_frames(0.5);
+  skip_story();
   ui = battle_ui(h);
   ASSERT_NE(ui, nullptr);
   f.escape();
