@@ -3,6 +3,7 @@
 #include "screens/adventure/stage_select.hpp"
 #include "screens/adventure/world_map.hpp"
 #include "screens/battle_view/route_stand_ins.hpp"
+#include "screens/heroes/hero_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/start/login_screen.hpp"
@@ -16,6 +17,7 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(MainLobby::SCREEN, [] { return std::make_unique<MainLobby>(); });
   tree.register_screen(WorldMap::SCREEN, [] { return std::make_unique<WorldMap>(); });
   tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
+  tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);
