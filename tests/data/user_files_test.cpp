@@ -12,6 +12,7 @@
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
 #include "data/mode_state.hpp"
+#include "services/game_settings.hpp"
 
 using namespace torlune;
 using namespace torlune::data;
@@ -130,4 +131,21 @@ TEST_F(UserFilesTest, StoredIdsAndCodesAreCheckedOnReadToo) {
     write_raw(backend::ReferralFile::FILE_NAME, "[ref]\npending=" + stored + "\n");
     EXPECT_EQ(backend::ReferralFile::read(), read) << stored.substr(0, 20);
   }
+}
+
+TEST_F(UserFilesTest, ADeepValueInTheSettingsNeitherStopsTheStartNorTheNextSave) {
+  const std::string deep = std::string(80'000, '[') + std::string(80'000, ']');
+  write_raw("game_settings.cfg", "[game]\nmusic_volume=35\nnever_read=" + deep + "\nlanguage=\"en\"\n");
+  {
+    services::GameSettings s;
+    s.start();
+    EXPECT_DOUBLE_EQ(s.get_num("music_volume"), 35.0);
+    EXPECT_EQ(s.get_text("language"), "en");
+    s.set_value("music_volume", 40);  // saves
+  }
+  services::GameSettings again;
+  again.start();
+  EXPECT_DOUBLE_EQ(again.get_num("music_volume"), 40.0);
+  EXPECT_EQ(again.get_text("language"), "en");
+  EXPECT_NE(read_raw("game_settings.cfg.corrupt").find(deep), std::string::npos);
 }
