@@ -8,7 +8,7 @@
 #include "fake_server.hpp"
 #include "main_queue_wait.hpp"
 #include "platform/curl_http_client.hpp"
-#include "platform/curl_http_connection.hpp"
+#include "platform/beast_http_connection.hpp"
 
 namespace {
 using namespace torlune;
@@ -34,7 +34,7 @@ void BM_PoolSequential(benchmark::State& state) {
     backend::NetPipe pipe([&] {
       platform::HttpOptions o;
       o.ca_file = s.ca_file();
-      return std::make_unique<platform::CurlHttpConnection>(o);
+      return std::make_unique<platform::BeastHttpConnection>(o);
     });
     pipe.setup(s.https_url());
     for (int i = 0; i < CALLS; ++i) {

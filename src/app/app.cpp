@@ -6,6 +6,7 @@
 #include "app/command_line.hpp"
 #include "app/game_services.hpp"
 #include "app/platform_audio.hpp"
+#include "screens/battle_view/battle_presentation.hpp"
 #include "screens/screen_registry.hpp"
 #include "platform/sdl_audio_device.hpp"
 #include "services/app_events.hpp"
@@ -43,10 +44,14 @@ int run(int argc, char** argv) {
   }
   core::log_info("Torlune " TORLUNE_VERSION);
 
+  // Declared before the tree: the battle scenes use it until the tree is gone.
+  screens::BattlePresentation battle_presentation;
   engine::SceneTree tree;
 
   battle::BattlePrototype::Config battle_config;
   battle_config.args = battle::BattleArgs::from_process(cl.args);
+  // A windowed run shows the fight: interface, display services and sounds.
+  if (!cl.headless) battle_presentation.install(battle_config, tree);
   battle::BattlePrototype::register_screen(tree, battle_config);
   screens::register_all(tree);
 
@@ -85,7 +90,12 @@ int run(int argc, char** argv) {
   device.open();  // without a device the game runs silently (the device says why)
   PlatformAudio audio(device);
   GameServices services(tree, cl, window.get(), &audio, &audio);
-  open_first_screen(tree);
+  // A fight named on the command line opens at once.
+  if (!cl.stage.empty()) {
+    tree.change_screen(battle::BattlePrototype::SCENE_NAME);
+  } else {
+    open_first_screen(tree);
+  }
   render::RunOptions ro;
   ro.on_event = [](const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {

@@ -10,9 +10,10 @@
 #include "screens/overlays/device_services.hpp"
 #include "screens/overlays/forced_sign_out_notice.hpp"
 #include "screens/overlays/orientation_guard.hpp"
-#include "screens/start/link_email_dialog.hpp"
+#include "screens/common/link_email_dialog.hpp"
 #include "screens/start/start_parallax.hpp"
 #include "screens/start/start_screen.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
 #include "services/device_info.hpp"
 #include "services/patch_updater.hpp"
 #include <SDL.h>
@@ -42,6 +43,9 @@ bool mount_pack(const std::filesystem::path& pack) {
 GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, render::Window* window, AudioBuses* buses,
                            services::AudioOut* audio)
     : _tree(tree), _platform(window, buses) {
+  // Drawn stand-in frames for every hero and monster figure, below the shipped files and every
+  // pack, so real frames replace them file by file.
+  screens::visuals::StandInPack::mount();
   // The layer pack first, then the patch pack over it.
   _profile.start(mount_pack);
   services::PatchLoader::start(mount_pack);

@@ -306,7 +306,9 @@ void Backend::reset() {
   _reset_account_caches();
   _dead = false;
   _refreshing = false;
-  _refresh_done = Reply<bool>();
+  _refresh_done = Reply<RefreshAnswer>();
+  _claiming = false;
+  _claim_done = Reply<bool>();
   last_notice.clear();
   recovery = json::object();
   _reset_social_run();

@@ -732,10 +732,18 @@ class Backend {
   RealtimeSocket _realtime;
   int _in_flight = 0;
   enum class RefreshOutcome { Refreshed, Rejected, Transient };
+  // What one refresh came to; every caller that waited on it takes this same answer.
+  struct RefreshAnswer {
+    bool ok = false;
+    RefreshOutcome outcome = RefreshOutcome::Rejected;
+    std::string error;
+  };
   bool _refreshing = false;
   RefreshOutcome _last_refresh = RefreshOutcome::Refreshed;
   std::string _last_refresh_error;
-  Reply<bool> _refresh_done;
+  Reply<RefreshAnswer> _refresh_done;
+  bool _claiming = false;  // a session claim is in flight; later callers wait for it
+  Reply<bool> _claim_done;
   std::string _story_user_id;
   std::vector<std::string> _logged_once;
   std::string _install_id;

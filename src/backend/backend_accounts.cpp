@@ -158,15 +158,29 @@ Reply<bool> Backend::reconnect() {
 // ---- one-session claim
 
 Reply<bool> Backend::_claim_session() {
+  if (_claiming) {
+    // One claim at a time. The server keeps only the newest key of the account; two claims in
+    // flight could leave this device holding the older one (whichever answer came last), and
+    // the next check would then sign it out as "signed in elsewhere".
+    Reply<bool> in_flight = _claim_done;
+    const bool claimed = co_await in_flight;
+    co_return claimed;
+  }
+  _claiming = true;
+  Reply<bool> done;
+  _claim_done = done;
   _dead = false;
   const std::string user = session.user_id;
   const RpcResult r = co_await _request("/rest/v1/rpc/claim_session", "POST", json::object(), true);
-  if (!r.ok || !r.data.is_string() || r.data.get<std::string>().empty() || !is_signed_in() || session.user_id != user) {
-    co_return false;
+  const bool claimed = r.ok && r.data.is_string() && !r.data.get<std::string>().empty() && is_signed_in() &&
+                       session.user_id == user;
+  if (claimed) {
+    session_key = r.data.get<std::string>();
+    _start_realtime();
   }
-  session_key = r.data.get<std::string>();
-  _start_realtime();
-  co_return true;
+  _claiming = false;
+  done.complete(claimed);
+  co_return claimed;
 }
 
 // ---- realtime socket

@@ -205,39 +205,45 @@ Reply<Backend::PipeAnswer> Backend::_pipe_request(std::string path, std::string 
 
 Reply<bool> Backend::_refresh_session() {
   if (_refreshing) {
-    // One refresh at a time: later callers wait for the one in flight.
-    Reply<bool> in_flight = _refresh_done;
-    co_await in_flight;
-    co_return session.expires_at > core::unix_seconds() + 30;
+    // One refresh at a time: later callers wait for the one in flight and take its own answer.
+    // Reading the login afterwards instead would let a caller whose token the server has just
+    // refused find it "still valid" by the local clock, repeat with it and be signed out.
+    Reply<RefreshAnswer> in_flight = _refresh_done;
+    const RefreshAnswer shared = co_await in_flight;
+    _last_refresh = shared.outcome;
+    _last_refresh_error = shared.error;
+    co_return shared.ok;
   }
   if (session.refresh_token.empty()) {
     _last_refresh = RefreshOutcome::Rejected;
     co_return false;
   }
   _refreshing = true;
-  Reply<bool> done;
+  Reply<RefreshAnswer> done;
   _refresh_done = done;
   const std::string user = session.user_id;
   json args = {{"refresh_token", session.refresh_token}};
   const RpcResult r = co_await _request("/auth/v1/token?grant_type=refresh_token", "POST", std::move(args), false);
-  bool ok = false;
+  RefreshAnswer answer;
   if (session.user_id != user || !is_signed_in()) {
     // Signed out (or another account signed in) while the refresh was on its way.
-    _last_refresh = RefreshOutcome::Rejected;
+    answer.outcome = RefreshOutcome::Rejected;
   } else if (r.ok && r.data.is_object() && session.apply_refresh(r.data, core::unix_seconds())) {
     _store_session();
-    _last_refresh = RefreshOutcome::Refreshed;
-    ok = true;
+    answer.outcome = RefreshOutcome::Refreshed;
+    answer.ok = true;
   } else if (!r.ok && r.status >= 400 && r.status <= 499 && r.status != 429) {
     // The auth service turned the refresh token down: this login is over.
-    _last_refresh = RefreshOutcome::Rejected;
+    answer.outcome = RefreshOutcome::Rejected;
   } else {
-    _last_refresh = RefreshOutcome::Transient;
-    _last_refresh_error = r.error;
+    answer.outcome = RefreshOutcome::Transient;
+    answer.error = r.error;
   }
+  _last_refresh = answer.outcome;
+  _last_refresh_error = answer.error;
   _refreshing = false;
-  done.complete(ok);
-  co_return ok;
+  done.complete(answer);
+  co_return answer.ok;
 }
 
 }  // namespace torlune::backend

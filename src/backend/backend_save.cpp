@@ -15,6 +15,10 @@ Reply<RpcResult> Backend::load_save() {
   const std::string user = session.user_id;
   RpcResult r = co_await call_rpc("ensure_player");
   if (is_signed_in() && session_key.empty()) co_await _claim_session();
+  // A failed load is given back as it came: when the answer itself signed the player out
+  // ("banned", "maintenance", "session replaced", "connection lost"), its short key is what the
+  // caller must see.
+  if (!r.ok) co_return r;
   if (session.user_id != user) {
     // Signed out, or another account signed in, while the save was on its way: it is not theirs.
     co_return RpcResult::failure(ErrorTexts::bad_answer());
@@ -24,7 +28,6 @@ Reply<RpcResult> Backend::load_save() {
     core::log_warn("backend: ensure_player answered something that is not a save");
     co_return RpcResult::failure(ErrorTexts::bad_answer(), std::move(r.data));
   }
-  if (!r.ok) co_return r;
 
   _save = r.data;
   _copy_team_to_local();

@@ -172,6 +172,8 @@ void NetPipe::_run_job(Lane& lane, Pending& p) {
     req.timeout_ms = static_cast<int>(std::min<std::int64_t>(left, INT32_MAX));
     platform::HttpResponse r = lane.client->perform(req);
     job.result = r.result_code();
+    // Shutdown cut the exchange short: as when the time allowance runs out.
+    if (!r.ok() && lane.quit.load()) job.result = R_TIMEOUT;
     if (r.sent) {
       job.sent = true;
       job.code = r.status;

@@ -292,6 +292,7 @@ class BattleDriver : public engine::Node {
 
   engine::Vec2 _home;
   engine::Vec2 _offset;
+  engine::Vec2 _placed_for;  // the visible size the home offset was computed for
   engine::TweenRef _shake_tween;
 };
 

@@ -188,6 +188,7 @@ void BattleDriver::_set_offset(engine::Vec2 offset) {
 void BattleDriver::place_field() {
   engine::SceneTree* tree = tree_or_null();
   const engine::Vec2 visible = tree != nullptr ? _services->visible_size(*tree) : FIELD_SIZE;
+  _placed_for = visible;
   _home = {std::max(0.0f, (visible.x - FIELD_SIZE.x) / 2.0f), std::max(0.0f, (visible.y - FIELD_SIZE.y) / 2.0f)};
   if (!shaking()) _set_offset(_home);
 }
@@ -199,6 +200,10 @@ void BattleDriver::_process(double delta) {
     if (const BattleUnit* u = _tm->active_unit; u != nullptr && u->is_player_team && !u->acting) {
       add_think_time(delta);
     }
+  }
+  // The window changed size: the field is centred again (a running shake returns to the new home).
+  if (engine::SceneTree* tree = tree_or_null(); tree != nullptr && _services->visible_size(*tree) != _placed_for) {
+    place_field();
   }
   if (!shaking() && _offset != _home) _set_offset(_home);
 }

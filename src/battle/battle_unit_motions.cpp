@@ -138,7 +138,10 @@ Rgb element_tint(data::ElementType element, bool placeholder) {
   }
 }
 
-// The icon of a unit without a visual scene: no animations, tinted by the unit's element.
+// The icon of a unit without a visual scene, tinted by the unit's element. It offers none of the
+// figure members: no animations, no body centre, no sprite to mirror, pause or play `death` on,
+// so every fallback applies (aimed at the origin, faded out when the unit falls). Only its root
+// colour takes the tint and the hit flash.
 class PlaceholderVisual final : public UnitVisual {
  public:
   static constexpr Vec2 SHADOW_SCALE{0.5f, 0.15f};
@@ -146,16 +149,13 @@ class PlaceholderVisual final : public UnitVisual {
   static constexpr double SHADOW_BELOW = 38.0;
   static constexpr double ICON_SCALE = 0.6;
 
-  PlaceholderVisual(Rgb tint, bool mirrored) : _tint(tint), _mirrored(mirrored) {}
+  explicit PlaceholderVisual(Rgb tint) : _tint(tint) {}
   bool offers_play_animation() const override { return false; }
   Rgb tint() const override { return _tint; }
   void set_tint(Rgb tint) override { _tint = tint; }
-  void set_mirrored(bool mirrored) override { _mirrored = mirrored; }
-  bool mirrored() const { return _mirrored; }
 
  private:
   Rgb _tint;
-  bool _mirrored;
 };
 
 }  // namespace
@@ -445,7 +445,7 @@ Rgb BattleUnit::dungeon_color(data::ElementType element) {
 // --- placeholder visual -----------------------------------------------------------------------
 
 void BattleUnit::create_placeholder_visual() {
-  _placeholder = std::make_unique<PlaceholderVisual>(element_tint(hero_data.element, true), !is_player_team);
+  _placeholder = std::make_unique<PlaceholderVisual>(element_tint(hero_data.element, true));
   visual_sprite = _placeholder.get();
 }
 

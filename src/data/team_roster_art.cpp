@@ -47,8 +47,7 @@ std::optional<render::Image> load_image(const std::string& path) {
   std::string error;
   std::optional<render::Image> img;
   if (s.root.empty()) {
-    auto bytes = render::Vfs::shared().read(path);
-    if (bytes) img = render::Image::decode(*bytes, &error);
+    img = render::Vfs::shared().read_image(path, &error);
   } else {
     img = render::Image::load_file((s.root / path).string(), &error);
   }
@@ -241,7 +240,12 @@ std::vector<Picture> TeamRoster::anim2d_frames(std::string_view hero_id, std::st
   });
 }
 
-bool TeamRoster::has_anim2d(std::string_view hero_id) { return !anim2d_frames(hero_id, "idle").empty(); }
+// Only whether the first full-size idle frame exists: the figures draw the small frames, so the
+// full-size pictures are not loaded just to answer this.
+bool TeamRoster::has_anim2d(std::string_view hero_id) {
+  if (!is_safe_asset_id(hero_id)) return false;
+  return file_exists(hero_dir(hero_id) + "anim2d/idle/f0.png");
+}
 
 // ---- Painted pictures ----
 

@@ -3,7 +3,6 @@
 #include <utility>  // before Boost 1.74 asio: its awaitable.hpp uses std::exchange
 
 #include <openssl/ssl.h>
-#include <strings.h>
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "platform/main_queue.hpp"
+#include "platform/server_address.hpp"
 
 namespace torlune::platform {
 
@@ -27,54 +27,9 @@ using std::chrono::milliseconds;
 
 namespace {
 
-struct Address {
-  bool tls = false;
-  std::string host;
-  std::string port;
-  std::string target;
-  std::string host_header;
-};
+using Address = ServerAddress;
 
-std::optional<Address> parse_address(const std::string& url) {
-  Address a;
-  std::string rest;
-  if (url.size() > 6 && ::strncasecmp(url.c_str(), "wss://", 6) == 0) {
-    a.tls = true;
-    rest = url.substr(6);
-  } else if (url.size() > 5 && ::strncasecmp(url.c_str(), "ws://", 5) == 0) {
-    rest = url.substr(5);
-  } else {
-    return std::nullopt;
-  }
-  for (unsigned char c : url) {
-    if (c <= 0x20 || c == 0x7f) return std::nullopt;
-  }
-  const auto slash = rest.find_first_of("/?");
-  const std::string authority = rest.substr(0, slash);
-  a.target = slash == std::string::npos ? "/" : rest.substr(slash);
-  if (a.target[0] == '?') a.target = "/" + a.target;
-  const auto colon = authority.rfind(':');
-  if (colon != std::string::npos) {
-    a.host = authority.substr(0, colon);
-    a.port = authority.substr(colon + 1);
-    if (a.port.empty() || a.port.size() > 5 || a.port.find_first_not_of("0123456789") != std::string::npos) {
-      return std::nullopt;
-    }
-    a.host_header = authority;
-  } else {
-    a.host = authority;
-    a.port = a.tls ? "443" : "80";
-    a.host_header = authority;
-  }
-  if (a.host.empty() || a.host.find('@') != std::string::npos) return std::nullopt;
-  return a;
-}
-
-bool is_ip_literal(const std::string& host) {
-  beast::error_code ec;
-  net::ip::make_address(host, ec);
-  return !ec;
-}
+std::optional<Address> parse_address(const std::string& url) { return parse_server_address(url, "wss", "ws"); }
 
 }  // namespace
 

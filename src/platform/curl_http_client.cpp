@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/curl_http_connection.hpp"
+#include "platform/beast_http_connection.hpp"
 #include "platform/curl_transfer.hpp"
 #include "platform/main_queue.hpp"
 
@@ -45,7 +45,7 @@ struct CurlHttpClient::Impl {
       }
       HttpResponse response;
       if (handle) {
-        response = CurlTransfer::run(handle, job.request, options, false, &cancel);
+        response = CurlTransfer::run(handle, job.request, options, &cancel);
       } else {
         response.result = TransportResult::RequestFailed;
         response.error = "cannot create an HTTP handle";
@@ -87,7 +87,7 @@ void CurlHttpClient::send(HttpRequest request, Callback callback) {
 }
 
 std::unique_ptr<HttpConnection> CurlHttpClient::open_connection() {
-  return std::make_unique<CurlHttpConnection>(_impl->options);
+  return std::make_unique<BeastHttpConnection>(_impl->options);
 }
 
 const HttpOptions& CurlHttpClient::options() const { return _impl->options; }

@@ -1,6 +1,8 @@
 #pragma once
-// Native HTTP client over libcurl. One-shot requests run on a few worker threads of the client's
-// own (started on demand, each request on a fresh connection) and answer on the main thread.
+// Native HTTP client. One-shot requests run over libcurl on a few worker threads of the client's
+// own (started on demand, each request on a fresh connection) and answer on the main thread; the
+// kept-alive connections it hands out are our own exchange over Boost.Beast
+// (BeastHttpConnection), which never repeats a request by itself.
 #include <memory>
 
 #include "platform/http_client.hpp"

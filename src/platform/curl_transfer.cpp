@@ -113,24 +113,17 @@ void CurlTransfer::global_init() {
 }
 
 HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOptions& options,
-                               bool keep_alive, const std::atomic<bool>* cancel) {
+                               const std::atomic<bool>* cancel) {
   HttpResponse response;
   if (!starts_with_nocase(request.url, "http://") && !starts_with_nocase(request.url, "https://")) {
     response.result = TransportResult::RequestFailed;
     response.error = "unsupported address (only http and https): " + request.url.substr(0, 64);
     return response;
   }
-  // Header lines are built from values the game received (tokens, keys): a line break in one would
-  // let it add headers of its own, so such a request is refused.
-  for (const auto& [k, v] : request.headers) {
-    const auto bad = [](const std::string& t) {
-      return t.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-    };
-    if (k.empty() || bad(k) || bad(v) || k.find(':') != std::string::npos) {
-      response.result = TransportResult::RequestFailed;
-      response.error = "invalid header line: " + k.substr(0, 40);
-      return response;
-    }
+  if (auto bad = invalid_header_line(request.headers)) {
+    response.result = TransportResult::RequestFailed;
+    response.error = "invalid header line: " + bad->substr(0, 40);
+    return response;
   }
   if (cancel && cancel->load()) {
     response.result = TransportResult::RequestFailed;
@@ -145,7 +138,7 @@ HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOp
   st.sink = &request.body_sink;
   char errbuf[CURL_ERROR_SIZE] = {0};
 
-  curl_easy_reset(h);  // keeps the live connection of a kept handle
+  curl_easy_reset(h);
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -167,13 +160,10 @@ HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOp
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &st);
-  if (keep_alive) {
-    curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, static_cast<long>(std::max(1, options.max_idle_seconds)));
-    curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
-  } else {
-    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-  }
+  // Every transfer on a connection of its own: curl repeats a request on a fresh connection by
+  // itself when a reused one dies before the answer, which would send it to the server twice.
+  curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
 
   const std::string& m = request.method;
   if (m == "GET") {

@@ -1,7 +1,6 @@
 #pragma once
-// Internal to the native HTTP client: runs one exchange on a curl easy handle and turns curl's
-// outcome into an HttpResponse. Used by CurlHttpClient (fresh handle per request) and
-// CurlHttpConnection (one handle kept for its connection).
+// Internal to the native HTTP client: runs one one-shot exchange on a curl easy handle (always on
+// a fresh connection, closed afterwards) and turns curl's outcome into an HttpResponse.
 #include <curl/curl.h>
 
 #include <atomic>
@@ -17,9 +16,8 @@ class CurlTransfer {
   // curl_global_init, once per process, before any handle is made.
   static void global_init();
 
-  // `keep_alive` false forbids reusing or keeping the connection (one-shot requests).
   static HttpResponse run(CURL* handle, const HttpRequest& request, const HttpOptions& options,
-                          bool keep_alive, const std::atomic<bool>* cancel);
+                          const std::atomic<bool>* cancel);
 };
 
 }  // namespace torlune::platform

@@ -12,7 +12,8 @@ class HttpConnection {
   virtual ~HttpConnection() = default;
 
   // Runs one exchange on the kept connection, opening it first when needed. The answer's `sent`
-  // tells whether the request may have reached the server.
+  // tells whether the request may have reached the server. A request is written at most once:
+  // a connection that fails after the request left is reported as such, never tried again.
   virtual HttpResponse perform(const HttpRequest& request) = 0;
   // Closes the kept socket; the next perform opens a new one.
   virtual void close() = 0;

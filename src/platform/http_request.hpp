@@ -3,6 +3,7 @@
 // the time allowance for the whole exchange (connection included).
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,5 +27,10 @@ struct HttpRequest {
   // limit still applies.
   std::function<bool(std::string_view chunk)> body_sink;
 };
+
+// Header lines are built from values the game received (tokens, keys): a line break in one would
+// let it add headers of its own. Gives the name of the first line that may not be sent (empty
+// names, names with ':' and line breaks or NUL anywhere), or nothing when all may.
+std::optional<std::string> invalid_header_line(const HttpHeaders& headers);
 
 }  // namespace torlune::platform

@@ -81,6 +81,16 @@ void main() {
 }
 )";
 
+// Untextured, unshaded batches (most of what the stand-ins draw) skip the texture fetch: on a
+// software rasterizer a sampled fragment costs several times a flat one.
+constexpr const char* FLAT_FRAGMENT_MAIN = R"(
+void main() {
+  COLOR = v_color;
+  if (u_premultiply > 0.5) frag_color = vec4(COLOR.rgb * COLOR.a, COLOR.a);
+  else frag_color = COLOR;
+}
+)";
+
 std::string version_line(bool gles) {
   return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
@@ -112,6 +122,11 @@ bool GlCanvas::_init(std::string* error) {
   _default = _compile("void fragment() {}\n", "");
   if (!_default.error.empty()) {
     if (error) *error = "default shader: " + _default.error;
+    return false;
+  }
+  _flat = _compile("", "", true);
+  if (!_flat.error.empty()) {
+    if (error) *error = "flat shader: " + _flat.error;
     return false;
   }
   _gl.GenVertexArrays(1, &_vao);
@@ -161,6 +176,7 @@ GlCanvas::~GlCanvas() {
   _gl.DeleteSamplers(3, _samplers);
   _gl.DeleteTextures(1, &_white);
   if (_default.id) _gl.DeleteProgram(_default.id);
+  if (_flat.id) _gl.DeleteProgram(_flat.id);
   for (auto& [id, p] : _programs)
     if (p.id) _gl.DeleteProgram(p.id);
 }
@@ -171,7 +187,7 @@ std::string GlCanvas::version_string() const {
   return std::string(_gl.gles ? "" : "OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?");
 }
 
-GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::string& vertex) {
+GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::string& vertex, bool flat) {
   Program p;
   auto stage = [&](GLenum type, const std::string& src) -> GLuint {
     GLuint s = _gl.CreateShader(type);
@@ -192,7 +208,7 @@ GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::str
   std::string head = version_line(_gl.gles);
   GLuint vs = stage(GL_VERTEX_SHADER, head + VERTEX_PRELUDE + (vertex.empty() ? "void vertex() {}\n" : vertex) +
                                           VERTEX_MAIN);
-  GLuint fs = stage(GL_FRAGMENT_SHADER, head + FRAGMENT_PRELUDE + fragment + FRAGMENT_MAIN);
+  GLuint fs = stage(GL_FRAGMENT_SHADER, head + FRAGMENT_PRELUDE + fragment + (flat ? FLAT_FRAGMENT_MAIN : FRAGMENT_MAIN));
   if (vs && fs) {
     p.id = _gl.CreateProgram();
     _gl.AttachShader(p.id, vs);
@@ -401,7 +417,8 @@ void GlCanvas::flush() {
 void GlCanvas::_draw_batch() {
   const Pass& pass = _passes.back();
   if (!_key.clip_quads.empty()) _stencil_clip(_key.clip_quads);
-  Program& prog = _program_for(_key.material ? _key.material->shader().get() : nullptr);
+  Program& prog = !_key.material && !_key.texture ? _flat
+                                                  : _program_for(_key.material ? _key.material->shader().get() : nullptr);
   _gl.UseProgram(prog.id);
   _gl.BindVertexArray(_vao);
   _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
@@ -457,7 +474,15 @@ void GlCanvas::_draw_batch() {
     _gl.ActiveTexture(GL_TEXTURE0);
   }
 
-  _gl.Enable(GL_BLEND);
+  // A flat batch whose every vertex is opaque blends to its own colour: skipping the blend spares
+  // a software rasterizer the read of every covered pixel.
+  const bool opaque = &prog == &_flat && _key.blend == BlendMode::Mix &&
+                      std::all_of(_mesh.vertices.begin(), _mesh.vertices.end(),
+                                  [](const Vertex& v) { return v.color.a >= 1.0f; });
+  if (opaque)
+    _gl.Disable(GL_BLEND);
+  else
+    _gl.Enable(GL_BLEND);
   _gl.BlendEquation(GL_FUNC_ADD);
   switch (_key.blend) {
     case BlendMode::Mix: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;

@@ -126,7 +126,7 @@ class GlCanvas : public Canvas {
   GlCanvas() = default;
   bool _init(std::string* error);
   Program& _program_for(const Shader* shader);
-  Program _compile(const std::string& fragment, const std::string& vertex);
+  Program _compile(const std::string& fragment, const std::string& vertex, bool flat = false);
   std::uint32_t _texture_name(Texture& t, bool mipmaps);
   void _apply_pass(const Pass& p);
   void _draw_batch();
@@ -139,6 +139,7 @@ class GlCanvas : public Canvas {
   std::uint32_t _samplers[3] = {0, 0, 0};
   std::uint32_t _white = 0;
   Program _default;
+  Program _flat;  // no texture, no material
   std::map<std::uint64_t, Program> _programs;
   std::vector<Pass> _passes;
   Mesh _mesh;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/log.hpp"
@@ -27,6 +28,19 @@ int run_windowed(engine::SceneTree& tree, const RunOptions& options, std::string
   return run_windowed(tree, *window, options);
 }
 
+bool window_shown_after(const SDL_Event& e, bool shown) {
+  if (e.type != SDL_WINDOWEVENT) return shown;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: return false;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_EXPOSED: return true;
+    default: return shown;
+  }
+}
+
 int run_windowed(engine::SceneTree& tree, Window& win, const RunOptions& options) {
   Window* window = &win;
   set_canvas_size(tree, window->canvas_size());
@@ -36,8 +50,10 @@ int run_windowed(engine::SceneTree& tree, Window& win, const RunOptions& options
   std::uint64_t last = SDL_GetPerformanceCounter(), start = last;
   int frames = 0;
   bool running = true;
+  bool shown = true;
   while (running && !tree.quit_requested()) {
     SDL_Event e;
+    if (!shown) SDL_WaitEventTimeout(nullptr, int(HIDDEN_TICK * 1000));
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) {
         running = false;
@@ -45,7 +61,17 @@ int run_windowed(engine::SceneTree& tree, Window& win, const RunOptions& options
       }
       if (options.on_event) options.on_event(e);
       window->handle_event(e);
-      if (e.type == SDL_WINDOWEVENT) set_canvas_size(tree, window->canvas_size());
+      if (e.type == SDL_WINDOWEVENT) {
+        set_canvas_size(tree, window->canvas_size());
+        const bool now_shown = window_shown_after(e, shown);
+        if (now_shown != shown) {
+          shown = now_shown;
+          if (shown)
+            install_draw_hook(tree, *window, options.clear, options.bars);
+          else
+            tree.set_draw_hook(nullptr);
+        }
+      }
       if (auto ev = translate_sdl_event(e, *window)) tree.push_input(std::move(ev));
     }
     if (!running) break;
@@ -55,6 +81,10 @@ int run_windowed(engine::SceneTree& tree, Window& win, const RunOptions& options
     // A stall (dragging the window, a debugger) must not fast-forward the game in one step.
     tree.step(dt > 0.25 ? 0.25 : dt);
     ++frames;
+    if (frames == 1 && shown)
+      core::log_info("first frame presented after " +
+                     std::to_string(std::lround(double(SDL_GetPerformanceCounter() - start) * 1000.0 / freq)) +
+                     " ms of the loop");
     if (options.max_frames > 0 && frames >= options.max_frames) break;
     if (options.quit_after > 0 && double(now - start) / freq >= options.quit_after) break;
   }

@@ -35,6 +35,13 @@ void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear = Co
 // Runs until the tree quits, the window closes or a limit is reached; answers the exit code
 // (1 and `error` when no window could be made).
 int run_windowed(engine::SceneTree& tree, const RunOptions& options, std::string* error = nullptr);
+
+// Whether the window is on screen after `event`: minimizing or hiding it takes it off, showing,
+// restoring, maximizing or exposing it puts it back; other events leave `shown` as it is.
+bool window_shown_after(const SDL_Event& event, bool shown);
+// While the window is off screen the loop draws and swaps nothing and ticks this often, waking
+// at once for an event (timers and network keep running).
+inline constexpr double HIDDEN_TICK = 0.1;
 // The same loop in a window made by the caller (the settings service drives it meanwhile);
 // `options.window` is not used.
 int run_windowed(engine::SceneTree& tree, Window& window, const RunOptions& options);

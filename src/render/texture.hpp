@@ -33,7 +33,13 @@ class Texture {
   const Image& image() const { return _image; }
   // Replaces the pixels; the GL copy is refreshed on the next draw.
   void set_image(Image image);
-  // Increases with every set_image (the back end re-uploads when it changes).
+  // Changes the pixels in place (the size stays); the GL copy is refreshed on the next draw.
+  template <class Edit>
+  void edit_image(Edit&& edit) {
+    edit(_image);
+    ++_revision;
+  }
+  // Increases with every set_image or edit_image (the back end re-uploads when it changes).
   std::uint64_t revision() const { return _revision; }
 
   // --- GL side, managed by the GL back end ---

@@ -18,10 +18,10 @@ TexturePtr TextureCache::get(const std::string& name) {
   auto it = _entries.find(path);
   if (it != _entries.end()) return it->second;
   TexturePtr tex;
-  if (auto bytes = _vfs->read(path)) {
+  if (_vfs->exists(path)) {
     ++_decodes;
     std::string error;
-    if (auto img = Image::decode(*bytes, &error))
+    if (auto img = _vfs->read_image(path, &error))
       tex = Texture::from_image(std::move(*img), path);
     else
       core::log_warn("picture " + path + ": " + error);

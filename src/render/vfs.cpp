@@ -103,21 +103,32 @@ void Vfs::mount_source(std::unique_ptr<VfsSource> source, std::string name) {
   ++_generation;
 }
 
-bool Vfs::unmount(const std::string& name) {
-  auto it = std::find_if(_layers.begin(), _layers.end(), [&](const Layer& l) { return l.name == name; });
-  if (it == _layers.end()) return false;
-  _layers.erase(it);
+void Vfs::mount_fallback(std::unique_ptr<VfsSource> source, std::string name) {
+  unmount(name);
+  _fallbacks.push_back({std::move(name), std::move(source)});
   ++_generation;
-  return true;
+}
+
+bool Vfs::unmount(const std::string& name) {
+  for (auto* layers : {&_layers, &_fallbacks}) {
+    auto it = std::find_if(layers->begin(), layers->end(), [&](const Layer& l) { return l.name == name; });
+    if (it == layers->end()) continue;
+    layers->erase(it);
+    ++_generation;
+    return true;
+  }
+  return false;
 }
 
 void Vfs::clear_mounts() {
   _layers.clear();
+  _fallbacks.clear();
   ++_generation;
 }
 
 std::vector<std::string> Vfs::mounts() const {
   std::vector<std::string> out;
+  for (const auto& l : _fallbacks) out.push_back(l.name);
   for (const auto& l : _layers) out.push_back(l.name);
   return out;
 }
@@ -127,8 +138,36 @@ std::optional<std::vector<std::uint8_t>> Vfs::read(std::string_view path) const 
   if (!p) return std::nullopt;
   for (auto it = _layers.rbegin(); it != _layers.rend(); ++it)
     if (auto bytes = it->source->read(*p)) return bytes;
-  if (_root) return _root->read(*p);
+  if (_root)
+    if (auto bytes = _root->read(*p)) return bytes;
+  for (const auto& l : _fallbacks)
+    if (auto bytes = l.source->read(*p)) return bytes;
   return std::nullopt;
+}
+
+const VfsSource* Vfs::_holder(const std::string& path) const {
+  for (auto it = _layers.rbegin(); it != _layers.rend(); ++it)
+    if (it->source->exists(path)) return it->source.get();
+  if (_root && _root->exists(path)) return _root.get();
+  for (const auto& l : _fallbacks)
+    if (l.source->exists(path)) return l.source.get();
+  return nullptr;
+}
+
+std::optional<Image> Vfs::read_image(std::string_view path, std::string* error) const {
+  auto p = normalize(path);
+  const VfsSource* holder = p ? _holder(*p) : nullptr;
+  if (holder == nullptr) {
+    if (error) *error = "no such file";
+    return std::nullopt;
+  }
+  if (auto img = holder->read_image(*p)) return img;
+  auto bytes = holder->read(*p);
+  if (!bytes) {
+    if (error) *error = "cannot read";
+    return std::nullopt;
+  }
+  return Image::decode(*bytes, error);
 }
 
 std::optional<std::string> Vfs::read_text(std::string_view path) const {
@@ -140,9 +179,7 @@ std::optional<std::string> Vfs::read_text(std::string_view path) const {
 bool Vfs::exists(std::string_view path) const {
   auto p = normalize(path);
   if (!p) return false;
-  for (const auto& l : _layers)
-    if (l.source->exists(*p)) return true;
-  return _root && _root->exists(*p);
+  return _holder(*p) != nullptr;
 }
 
 std::vector<std::string> Vfs::list(std::string_view dir) const {
@@ -156,6 +193,8 @@ std::vector<std::string> Vfs::list(std::string_view dir) const {
   if (_root)
     for (auto& f : _root->list(d)) all.insert(f);
   for (const auto& l : _layers)
+    for (auto& f : l.source->list(d)) all.insert(f);
+  for (const auto& l : _fallbacks)
     for (auto& f : l.source->list(d)) all.insert(f);
   return {all.begin(), all.end()};
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/image.hpp"
+
 namespace torlune::render {
 
 class VfsSource {
@@ -21,6 +23,9 @@ class VfsSource {
   virtual bool exists(const std::string& path) const = 0;
   // Every file below `dir` ("" for all), as full relative paths.
   virtual std::vector<std::string> list(const std::string& dir) const = 0;
+  // A source that makes its pictures itself hands them over decoded (no encode and decode on
+  // the way); nullopt means "read my bytes instead".
+  virtual std::optional<Image> read_image(const std::string& path) const { return std::nullopt; }
 };
 
 class DirectorySource : public VfsSource {
@@ -46,6 +51,9 @@ class Vfs {
   // opened or is corrupt. `name` identifies it for unmount (defaults to the path).
   bool mount(const std::filesystem::path& pack, std::string* error = nullptr, std::string name = {});
   void mount_source(std::unique_ptr<VfsSource> source, std::string name);
+  // A source below the shipped files: it answers only for paths nothing else holds (generated
+  // stand-ins that real files replace one by one). unmount() removes it by name too.
+  void mount_fallback(std::unique_ptr<VfsSource> source, std::string name);
   bool unmount(const std::string& name);
   void clear_mounts();
   std::vector<std::string> mounts() const;
@@ -53,6 +61,9 @@ class Vfs {
   std::optional<std::vector<std::uint8_t>> read(std::string_view path) const;
   std::optional<std::string> read_text(std::string_view path) const;
   bool exists(std::string_view path) const;
+  // The picture at `path` from the layer that holds it, decoded; nullopt (and `error`) when no
+  // layer holds it or its bytes are not a picture.
+  std::optional<Image> read_image(std::string_view path, std::string* error = nullptr) const;
   // Union of every layer's files under `dir`, sorted, without duplicates.
   std::vector<std::string> list(std::string_view dir = {}) const;
   // Changes whenever the mounts change (caches drop their entries then).
@@ -67,7 +78,10 @@ class Vfs {
     std::unique_ptr<VfsSource> source;
   };
   std::unique_ptr<VfsSource> _root;
-  std::vector<Layer> _layers;  // bottom first
+  std::vector<Layer> _layers;     // bottom first
+  std::vector<Layer> _fallbacks;  // below the root, first asked first
+  // The source that holds `path` (normalised), top layer first; null when none does.
+  const VfsSource* _holder(const std::string& path) const;
   std::uint64_t _generation = 1;
 };
 

@@ -128,6 +128,8 @@ void Window::set_mode(WindowMode mode) {
 
 void Window::set_vsync(bool on) {
   _options.vsync = on;
+  // A window made hidden (tests, offscreen pictures) has no display to keep pace with.
+  _pacer.set_vsync(on && !_options.hidden);
   // Adaptive vsync first where supported, then plain.
   if (on) {
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -164,12 +166,13 @@ void Window::begin_frame(Color clear, Color bars) {
 void Window::end_frame() {
   _canvas->end_frame();
   SDL_GL_SwapWindow(_window);
-  if (_options.max_fps > 0 && _frame_start_ticks) {
-    double freq = double(SDL_GetPerformanceFrequency());
-    double spent_ms = double(SDL_GetPerformanceCounter() - _frame_start_ticks) * 1000.0 / freq;
-    double budget_ms = 1000.0 / _options.max_fps;
-    if (spent_ms < budget_ms) SDL_Delay(std::uint32_t(budget_ms - spent_ms));
-  }
+  if (!_frame_start_ticks) return;
+  const double freq = double(SDL_GetPerformanceFrequency());
+  SDL_DisplayMode mode{};
+  _pacer.set_refresh_rate(SDL_GetWindowDisplayMode(_window, &mode) == 0 ? mode.refresh_rate : 0);
+  _pacer.set_max_fps(_options.max_fps);
+  const double delay = _pacer.delay_after_swap(double(_frame_start_ticks) / freq, double(SDL_GetPerformanceCounter()) / freq);
+  if (delay > 0) SDL_Delay(std::uint32_t(delay * 1000.0));
 }
 
 }  // namespace torlune::render

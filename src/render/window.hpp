@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/content_scale.hpp"
+#include "render/frame_pacer.hpp"
 #include "render/gl_canvas.hpp"
 
 struct SDL_Window;
@@ -83,6 +84,7 @@ class Window {
   bool _gles = false;
   std::unique_ptr<GlCanvas> _canvas;
   std::uint64_t _frame_start_ticks = 0;
+  FramePacer _pacer;
 };
 
 }  // namespace torlune::render

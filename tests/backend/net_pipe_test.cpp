@@ -6,7 +6,7 @@
 
 #include "fake_server.hpp"
 #include "main_queue_wait.hpp"
-#include "platform/curl_http_connection.hpp"
+#include "platform/beast_http_connection.hpp"
 #include "platform/main_queue.hpp"
 
 using namespace torlune;
@@ -24,7 +24,7 @@ struct PipeFixture : ::testing::Test {
         [this] {
           platform::HttpOptions o;
           o.ca_file = server.ca_file();
-          return std::make_unique<platform::CurlHttpConnection>(o);
+          return std::make_unique<platform::BeastHttpConnection>(o);
         },
         [this] { return now_ms.load(); });
     pipe->setup(server.https_url() + "/");
@@ -121,7 +121,7 @@ TEST(NetPipe, RefusedConnectionIsTriedTwiceAndNotSent) {
   int connects = 0;
   NetPipe pipe([&] {
     ++connects;
-    return std::make_unique<platform::CurlHttpConnection>();
+    return std::make_unique<platform::BeastHttpConnection>();
   });
   pipe.setup("http://127.0.0.1:1");
   auto r = pipe.request("/x", "GET", {}, "", 5.0);
@@ -135,7 +135,7 @@ TEST(NetPipe, ShutdownCutsARunningExchangeAndJoins) {
   test::FakeServer server;
   auto gate = std::make_shared<test::Gate>();
   server.on("GET", "/slow", FakeReply::json(200, {}).held_by(gate));
-  auto pipe = std::make_unique<NetPipe>([] { return std::make_unique<platform::CurlHttpConnection>(); });
+  auto pipe = std::make_unique<NetPipe>([] { return std::make_unique<platform::BeastHttpConnection>(); });
   pipe->setup(server.http_url());
   auto r = pipe->request("/slow", "GET", {}, "", 60.0);
   auto queued = pipe->request("/slow", "GET", {}, "", 60.0);

@@ -298,6 +298,7 @@ TEST_F(RealtimeFixture, ReconnectTakesTheAccountBackOrFallsToSignIn) {
   ASSERT_TRUE(pump([&] { return !forced.empty(); }));
 
   // The stored tokens still work: back in, with a new key and the socket running again.
+  const std::size_t frames_before = net.server.ws_received().size();
   EXPECT_TRUE(net.wait(be().reconnect()));
   net.settle();
   EXPECT_FALSE(be().is_dead());
@@ -306,7 +307,10 @@ TEST_F(RealtimeFixture, ReconnectTakesTheAccountBackOrFallsToSignIn) {
   EXPECT_TRUE(rt().running());
 
   // After a kick the stored session is gone: Reconnect leads to the sign-in screen.
+  // The client counts as joined once it sent its joins; the kick goes to the server's newest
+  // connection, which is the new one only once its joins have arrived there.
   ASSERT_TRUE(pump([&] { return rt().joined(); }));
+  ASSERT_TRUE(server_has(frames_before + 5));
   net.server.ws_push(sb::broadcast(SESSION_TOPIC, "kick", {{"reason", "ban"}}));
   ASSERT_TRUE(pump([&] { return forced.size() == 2; }));
   EXPECT_FALSE(net.wait(be().reconnect()));

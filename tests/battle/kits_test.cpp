@@ -637,6 +637,12 @@ TEST_F(KitsTest, PlaceholderVisualIsTintedByElementAndOffersNoAnimations) {
     EXPECT_FALSE(u->visual_sprite->offers_play_animation());
     EXPECT_EQ(u->get_body_center_global(), u->position);  // no animations: the origin
     u->_play_visual_animation("attack");                  // does nothing
+    // None of the figure members: no painted overlay, no sprite frames, no `death` to play.
+    EXPECT_FALSE(u->visual_sprite->has_painted_overlay());
+    EXPECT_FALSE(u->visual_sprite->has_sprite_frames());
+    EXPECT_FALSE(u->visual_sprite->has_animation("death"));
+    EXPECT_FALSE(u->visual_sprite->uses_2d());
+    EXPECT_FALSE(u->visual_sprite->body_center().has_value());
   }
 }
 

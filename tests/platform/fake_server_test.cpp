@@ -3,21 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "fake_server.hpp"
-#include "platform/curl_http_connection.hpp"
+#include "platform/beast_http_connection.hpp"
 #include "supabase_shapes.hpp"
 
 namespace torlune::test {
 namespace {
 
 namespace sb = supabase;
-using platform::CurlHttpConnection;
+using platform::BeastHttpConnection;
 using platform::HttpOptions;
 using platform::HttpRequest;
 
 class FakeServerTest : public ::testing::Test {
  protected:
   FakeServer server;
-  CurlHttpConnection conn{HttpOptions{.ca_file = server.ca_file()}};
+  BeastHttpConnection conn{HttpOptions{.ca_file = server.ca_file()}};
 
   platform::HttpResponse get(const std::string& target, const std::string& method = "GET") {
     return conn.perform({.method = method, .url = server.https_url() + target, .body = method == "GET" ? "" : "{}"});

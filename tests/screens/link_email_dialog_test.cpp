@@ -2,7 +2,7 @@
 // fake backend.
 #include <gtest/gtest.h>
 
-#include "screens/start/link_email_dialog.hpp"
+#include "screens/common/link_email_dialog.hpp"
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
 #include "ui/line_edit.hpp"

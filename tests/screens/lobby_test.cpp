@@ -2,7 +2,7 @@
 // its settings window, and the forced sign-out notice with Reconnect.
 #include <gtest/gtest.h>
 
-#include "screens/lobby/settings_window.hpp"
+#include "screens/common/settings_window.hpp"
 #include "backend/backend_host.hpp"
 #include "screens/overlays/forced_sign_out_notice.hpp"
 #include "services/game_settings.hpp"
@@ -47,8 +47,7 @@ TEST(MainLobby, ShowsTheCachedPlayerOrTheLocalName) {
   signed_in_with(f, SignInFixture::player(4242, "Mira"));
   lobby = open_lobby(f);
   EXPECT_EQ(lobby->name_label()->text(), "Mira");
-  const std::string details = lobby->details_label()->text();
-  for (const char* part : {"4242", "Lv 7", "900", "lumi"}) EXPECT_NE(details.find(part), std::string::npos) << part;
+  EXPECT_EQ(lobby->find_child<ui::Label>("Level")->text(), "Level 7");
   EXPECT_EQ(lobby->rename_dialog(), nullptr);
 }
 
@@ -56,13 +55,15 @@ TEST(MainLobby, LastNoticeIsShownOnceAsAToast) {
   SignInFixture f;
   f.net.backend().last_notice = "Could not set the name";
   MainLobby* lobby = open_lobby(f);
-  EXPECT_TRUE(lobby->toast()->is_visible());
+  EXPECT_TRUE(lobby->toast_box()->is_visible());
   EXPECT_EQ(lobby->toast()->text(), "Could not set the name");
   EXPECT_EQ(f.net.backend().last_notice, "");
-  f.h.advance(MainLobby::TOAST_SECONDS + 0.1);
-  EXPECT_FALSE(lobby->toast()->is_visible());
+  f.h.advance(MainLobby::TOAST_SECONDS + 0.05);
+  EXPECT_TRUE(lobby->toast_box()->is_visible()) << "fading out";
+  f.h.advance(MainLobby::TOAST_FADE);
+  EXPECT_FALSE(lobby->toast_box()->is_visible());
   lobby = open_lobby(f);
-  EXPECT_FALSE(lobby->toast()->is_visible());
+  EXPECT_FALSE(lobby->toast_box()->is_visible());
 }
 
 TEST(MainLobby, DefaultNameIsAskedOncePerSignIn) {
@@ -128,7 +129,9 @@ TEST(MainLobby, SwitchAccountSignsOutToTheSignInScreen) {
   ASSERT_TRUE(f.click(sw));
   f.h.frame();
   EXPECT_FALSE(f.net.backend().is_signed_in());
-  EXPECT_NE(f.screen(), nullptr);
+  f.h.advance(MainLobby::FADE_OUT + 0.05);
+  f.h.frame();
+  EXPECT_NE(f.screen(), nullptr) << "on the sign-in screen after the fade";
 }
 
 // ---- settings window

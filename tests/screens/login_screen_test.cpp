@@ -6,7 +6,7 @@
 #include "backend/backend_host.hpp"
 #include "platform/browser.hpp"
 #include "screens/start/chevron.hpp"
-#include "screens/start/link_email_dialog.hpp"
+#include "screens/common/link_email_dialog.hpp"
 #include "signin_fixture.hpp"
 #include "ui/line_edit.hpp"
 #include "ui_kit/close_button.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lang_scope.hpp"
-#include "screens/start/link_email_dialog.hpp"
+#include "screens/common/link_email_dialog.hpp"
 #include "services/game_settings.hpp"
 #include "settle_check.hpp"
 #include "signin_fixture.hpp"
@@ -21,6 +21,7 @@ using namespace torlune;
 struct Step {
   const char* what;
   std::function<void()> act;
+  int max_frames = 2;
 };
 
 // Runs the steps in order on one screen; after each the tree must come to rest.
@@ -31,7 +32,7 @@ void expect_each_step_settles(test::HeadlessTree& h, const std::vector<Step>& st
     s.act();
     const int frames = test::frames_to_settle(h);
     EXPECT_GT(frames, 0) << "the deferred phase keeps finding work";
-    EXPECT_LE(frames, 2);
+    EXPECT_LE(frames, s.max_frames);
     h.frame();
     EXPECT_EQ(h.tree.stats().deferred_calls, 0u) << "a quiet frame lays nothing out";
     EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
@@ -76,7 +77,8 @@ TEST(ScreensComeToRest, SignInAndLobbyAndTheirWindows) {
     f.net.backend().set_save(test::SignInFixture::player(5, "Player5"));
     screens::MainLobby* lobby = nullptr;
     expect_each_step_settles(f.h, {
-        {"lobby opened", [&] { f.h.tree.change_screen(screens::MainLobby::SCREEN); }},
+        // The change itself waits a frame; the town's hidden card windows wrap their texts on the next.
+        {"lobby opened", [&] { f.h.tree.change_screen(screens::MainLobby::SCREEN); }, 3},
         {"rename", [&] { lobby = f.lobby(); lobby->_open_rename("Choose your player name (it must be unique)"); }},
         {"settings", [&] { lobby->open_settings("keys"); }},
         {"link e-mail", [&] { screens::LinkEmailDialog::open(lobby); }},

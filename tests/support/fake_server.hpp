@@ -59,7 +59,9 @@ class Gate {
 struct FakeReply {
   enum class Fault {
     None,
-    Drop,          // close the connection without answering
+    Drop,          // reset the connection without answering
+    Close,         // close the connection cleanly (TLS close_notify, FIN) without answering
+    QuietClose,    // answer as if keeping the connection, then close it (a server's idle time-out)
     ResetMidBody,  // announce the whole body, send half of it, reset the connection
     NoLength,      // no Content-Length: the body ends when the server closes
   };
@@ -76,6 +78,7 @@ struct FakeReply {
   static FakeReply html(int status, std::string body);  // e.g. a proxy's 502 page
   static FakeReply empty(int status);
   static FakeReply drop();
+  static FakeReply close_unanswered();
   static FakeReply reset_mid_body(std::string body);
   FakeReply held_by(std::shared_ptr<Gate> g) &&;
   FakeReply with_header(std::string name, std::string value) &&;
@@ -118,6 +121,8 @@ class FakeServer {
   bool wait_for_requests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   // TCP connections accepted so far on both listeners.
   int accepts() const;
+  // Waits until the server has closed this many of the connections it accepted.
+  bool wait_for_closed(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
   // WebSocket endpoint.
   int ws_sessions() const;  // upgrades accepted so far

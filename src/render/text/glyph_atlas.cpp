@@ -1,5 +1,6 @@
 #include "render/text/glyph_atlas.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -74,6 +75,12 @@ AtlasGlyph GlyphAtlas::_rasterise(std::uint32_t glyph_id) {
     return out;
 }
 
+void GlyphAtlas::clear_dirty(int page) {
+    if (page < 0 || page >= static_cast<int>(_pages.size())) return;
+    _pages[static_cast<size_t>(page)].dirty_top = 0;
+    _pages[static_cast<size_t>(page)].dirty_bottom = 0;
+}
+
 AtlasGlyph GlyphAtlas::_store(const std::uint8_t* src, int w, int h, int pitch, int left, int top) {
     if (w > PAGE_SIZE - 2 || h > PAGE_SIZE - 2) return {};  // absurd sizes are not drawn
     std::optional<ShelfPacker::Spot> spot;
@@ -99,6 +106,13 @@ AtlasGlyph GlyphAtlas::_store(const std::uint8_t* src, int w, int h, int pitch, 
         std::memcpy(&p.alpha[static_cast<size_t>(y + row) * p.width + x], s, static_cast<size_t>(w));
     }
     ++p.version;
+    if (p.dirty_bottom <= p.dirty_top) {
+        p.dirty_top = y;
+        p.dirty_bottom = y + h;
+    } else {
+        p.dirty_top = std::min(p.dirty_top, y);
+        p.dirty_bottom = std::max(p.dirty_bottom, y + h);
+    }
     return {page, x, y, w, h, left, top};
 }
 

@@ -36,6 +36,9 @@ struct AtlasPage {
     int height = 0;
     std::vector<std::uint8_t> alpha;  // width * height coverage values
     std::uint64_t version = 0;
+    // Rows written since the page's picture was last brought up to date ([dirty_top, dirty_bottom)).
+    int dirty_top = 0;
+    int dirty_bottom = 0;
 };
 
 class GlyphAtlas {
@@ -49,6 +52,8 @@ public:
 
     const AtlasGlyph& glyph(std::uint32_t glyph_id);
     const std::vector<AtlasPage>& pages() const { return _pages; }
+    // The picture of `page` has caught up with its rows: nothing is dirty any more.
+    void clear_dirty(int page);
     const GlyphRaster& raster() const { return _raster; }
     // Unique for the run, so a texture cache can key on it.
     std::uint64_t id() const { return _id; }

@@ -32,11 +32,18 @@ TexturePtr glyph_page_texture(GlyphAtlas& atlas, int page) {
     PageTexture& pt = pages[static_cast<size_t>(page)];
     if (!pt.texture) {
         pt.texture = Texture::from_image(page_image(src), "glyphs");
-        pt.version = src.version;
     } else if (pt.version != src.version) {
-        pt.texture->set_image(page_image(src));
-        pt.version = src.version;
+        // Only the rows new glyphs went into are copied: a page takes many small additions while
+        // the first frames lay their texts out.
+        pt.texture->edit_image([&](Image& img) {
+            auto& d = img.data();
+            const size_t from = static_cast<size_t>(src.dirty_top) * static_cast<size_t>(src.width);
+            const size_t to = static_cast<size_t>(src.dirty_bottom) * static_cast<size_t>(src.width);
+            for (size_t i = from; i < to && i < src.alpha.size(); ++i) d[i * 4 + 3] = src.alpha[i];
+        });
     }
+    pt.version = src.version;
+    atlas.clear_dirty(page);
     return pt.texture;
 }
 

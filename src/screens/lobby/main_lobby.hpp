@@ -1,54 +1,256 @@
 #pragma once
-// MainLobby ("lobby/MainLobby"): the place that sign-in and Reconnect lead to. This first form
-// shows the player card from the cached save (name, game id, level, currencies, avatar; the local
-// player name while nobody is signed in), the one-shot notice of the backend as a toast, the
-// rename dialog (asked once per sign-in for a default "Player…" name), the settings window and the
-// account switch.
+// MainLobby ("lobby/MainLobby"): the hub of the game, a town at a fixed world size of 1152 x 648
+// fitted to cover the window, with three buildings that open their pages, under the screen-space
+// controls: the player card, the fold-out menu board with its five medallions, the card-menu
+// windows BATTLE, COMMUNITY and MALL, the settings window, the leave question, the toast and the
+// fade. Pages are reached by their registered screen names, never by including them; the
+// windows the lobby hosts are made by name through `register_window`.
+//
+// Keyboard: shortcuts (C heroes, I items, B battle, M stage map, S summon) only while no field has
+// the key and no window is open; Escape closes the first open window, else asks "TITLE SCREEN?".
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/input_event.hpp"
+#include "engine/node_ref.hpp"
+#include "engine/scene_tree.hpp"
 #include "engine/task.hpp"
+#include "engine/tween.hpp"
+#include "render/material.hpp"
 #include "ui/button.hpp"
+#include "ui/color_rect.hpp"
 #include "ui/label.hpp"
-#include "ui/line_edit.hpp"
+#include "ui/panel_container.hpp"
 #include "ui_kit/dialog_layer.hpp"
 
+namespace torlune::render {
+class CPUParticles2D;
+}
+
 namespace torlune::screens {
+
+class TownBuilding;
+class MenuIcon;
+class BoardHandle;
+class ExpFill;
 
 class MainLobby : public ui::Control {
  public:
   static constexpr const char* SCREEN = "lobby/MainLobby";
-  static constexpr double MUSIC_EVERY = 6.0;
-  static constexpr double TOAST_SECONDS = 4.0;
+  static constexpr engine::Vec2 WORLD_SIZE{1152, 648};
+  static constexpr int WORLD_DEPTH = -1000;
+
+  // Scenes the lobby leads to.
+  static constexpr const char* START_SCENE = "StartScreen";
+  static constexpr const char* LOGIN_SCENE = "lobby/LoginScreen";
+  static constexpr const char* WORLD_MAP = "lobby/WorldMap";
+  static constexpr const char* STAGE_MAP = "lobby/StageSelect";
+  static constexpr const char* GACHA_SCENE = "lobby/SummonHub";
+  static constexpr const char* HERO_PAGE = "lobby/HeroPage";
+  static constexpr const char* ITEMS_PAGE = "lobby/ItemsPage";
+  static constexpr const char* FORGE_PAGE = "lobby/ForgePage";
+  static constexpr const char* CLOVER_SHOP = "lobby/CloverShop";
+  static constexpr const char* TOWER_PAGE = "lobby/TowerPage";
+  static constexpr const char* ARENA_PAGE = "lobby/ArenaPage";
+  static constexpr const char* ITEM_MALL = "lobby/ItemMall";
+  static constexpr const char* MARKET_PAGE = "lobby/MarketPage";
+  static constexpr const char* TRAINING_LAB = "tools/TrainingLab";
+
+  struct Building {
+    const char* id;
+    const char* picture;
+    engine::Vec2 base;  // fractions of the world
+    float width;        // fraction of the world's width
+    const char* page;
+    int depth;
+  };
+  static constexpr std::array<Building, 3> BUILDINGS{{
+      {"summon", "ui/lobby_layers/bld_summon.png", {0.469f, 0.405f}, 0.225f, GACHA_SCENE, 262},
+      {"upgrade", "ui/lobby_layers/bld_upgrade.png", {0.75f, 0.62f}, 0.23f, FORGE_PAGE, 401},
+      {"shop", "ui/lobby_layers/bld_shop.png", {0.2f, 0.52f}, 0.23f, CLOVER_SHOP, 336},
+  }};
+  static constexpr std::array<const char*, 5> MENU_ITEMS{"battle", "heroes", "items", "community", "mall"};
+  struct Shortcut {
+    engine::Keycode key;
+    const char* action;
+  };
+  static constexpr std::array<Shortcut, 5> SHORTCUT_KEYS{
+      {{'c', "heroes"}, {'i', "items"}, {'b', "battle"}, {'m', "stage_map"}, {'s', "summon"}}};
+  static constexpr std::array<float, 4> ENV_PARTICLE_FACTOR{0.0f, 0.35f, 1.0f, 1.0f};
+  static constexpr int SPARK_AMOUNT = 14;
+  static constexpr int SMOKE_AMOUNT = 56;
+  static constexpr double SIX_SECONDS = 6.0;
+  static constexpr double WINDOW_POLL = 0.15;
+  static constexpr double TOAST_SECONDS = 1.1;
+  static constexpr double TOAST_FADE = 0.4;
+  static constexpr double FADE_IN = 0.45;
+  static constexpr double FADE_OUT = 0.35;
+  static constexpr int FADE_LAYER = 100;
+  static constexpr int CARD_ORDER = 60;
+  static constexpr int LEAVE_ORDER = 70;
+
+  // Menu board.
+  static constexpr float BOARD_WIDTH = 470;
+  static constexpr float BOARD_STAND_IN_HEIGHT = 138;  // while the plank picture is missing
+  static constexpr float BOARD_OPEN_LEFT = -(BOARD_WIDTH + 8);
+  static constexpr float BOARD_FOLDED_LEFT = -5;
+  static constexpr float BOARD_BOTTOM = -2;
+  static constexpr float HANDLE_WIDTH = 45;
+  static constexpr float HANDLE_STAND_IN_HEIGHT = 92;
+  static constexpr double BOARD_SECONDS = 0.36;
+  static constexpr const char* BOARD_ART = "ui/lobby_hud/";
+  static const char* const DISCORD_URL;
+  static const char* const FACEBOOK_URL;
+
+  // Town characters and their bubbles read this shared flag (written every 0.15 s).
+  static inline bool window_open_flag = false;
+
+  // The world's scale and position for a visible area: it always covers the area, overflow cut
+  // equally on both sides.
+  struct Fit {
+    float factor;
+    engine::Vec2 offset;
+  };
+  static Fit fit(engine::Vec2 visible);
+  // The sway shader of the board's vines picture (parameter `strength`, 0.0035 by default).
+  static const render::ShaderPtr& vine_sway_shader();
+
+  // Windows the lobby hosts (mail, ranking, friends, ...) by name; a name without a factory opens
+  // a least stand-in window.
+  using WindowFactory = std::function<std::unique_ptr<ui::Control>()>;
+  static void register_window(const std::string& name, WindowFactory factory);
 
   MainLobby();
   std::string_view type_name() const override { return "MainLobby"; }
 
+  // --- reading back ---
+  ui::Control* world() const { return _world; }
+  TownBuilding* building(const std::string& id) const;
+  ui::Button* building_button(const std::string& id) const;
+  render::CPUParticles2D* sparks() const { return _sparks; }
+  render::CPUParticles2D* smoke() const { return _smoke; }
   ui::Label* name_label() const { return _name; }
-  ui::Label* details_label() const { return _details; }
   ui::Label* toast() const { return _toast; }
-  ui_kit::DialogLayer* rename_dialog() const { return _rename; }
+  ui::PanelContainer* toast_box() const { return _toast_box; }
+  ui::ColorRect* fade() const { return _fade; }
+  bool leaving() const { return _leaving; }
+  const std::string& leaving_to() const { return _target; }
+  ui::Control* board() const { return _board; }
+  bool board_open() const { return _board_open; }
+  BoardHandle* board_handle() const { return _handle; }
+  MenuIcon* menu_icon(const std::string& id) const;
+  ui_kit::DialogLayer* battle_window() const { return _battle_window; }
+  ui_kit::DialogLayer* community_window() const { return _community_window; }
+  ui_kit::DialogLayer* shop_window() const { return _shop_window; }
   ui_kit::DialogLayer* settings_window() const { return _settings; }
+  ui_kit::DialogLayer* leave_dialog() const { return _leave_lobby_dialog; }
+  ui_kit::DialogLayer* rename_dialog() const { return _rename; }
   ui::Button* settings_button() const { return _settings_button; }
+  ui::Control* hosted(const std::string& name) const;
 
-  // The player card from the cached save (or the local name while signed out).
+  // --- the lobby's operations ---
+  void _go(const std::string& scene);
+  void _open(const std::string& scene, const std::string& label);
+  void _show_toast(const std::string& text, double seconds = TOAST_SECONDS);
+  bool _any_window_open() const;
+  void _on_menu_pressed(const std::string& menu_id, const std::string& label);
+  std::string _adventure_scene() const;
+  static std::string _name_of(const std::string& id);
+  void shortcut_pressed(const std::string& id, const std::string& label);
+  void _ask_leave_lobby();
+  void _switch_account();
+  void open_settings(const std::string& tab = "sound");
+  void _toggle_board();
+  void _apply_board(bool animate);
+  // Ground rectangles of the buildings (world units) on which walkers may not step.
+  static std::vector<engine::Rect2> _building_footprints();
+  // The profile hero: `profile.cfg`, replaced by the save's avatar when signed in.
+  const std::string& profile_hero() const { return _profile_hero; }
+  bool tutorial_blocked() const;
+  void tutorial_prepare();
+  // Applies the `env_fx` factor to an emitter now and on every change of the setting.
+  void _register_env_particles(render::CPUParticles2D* particles, int base_amount);
+  void _on_six_seconds();
+
+  // Openers of the hosted windows (one copy each) and the mode pages.
+  void _open_dungeon();
+  void _open_tower();
+  void _open_world_boss();
+  void _open_arena();
+  void _open_mail();
+  void _open_checkin();
+  void _open_friends();
+  void _open_invite();
+  void _open_guild();
+  void _open_party();
+  void _open_ranking();
+
+  // Player card and rename.
   void refresh_card();
   void _open_rename(const std::string& prompt);
   engine::Task _confirm_rename(std::string name);
-  void _switch_account();
-  void open_settings(const std::string& tab = "sound");
 
  protected:
   void _ready() override;
+  void _exit_tree() override;
+  void _on_resized() override;
+  void _unhandled_input(engine::InputEvent& event) override;
 
  private:
-  void _show_toast(const std::string& text);
+  void _fit_world();
+  void _build_world();
+  void _build_buildings();
+  void _build_card();
+  void _build_bottom_bar();
+  void _build_hud();
+  void _build_card_windows();
+  void _build_toast();
+  void _build_fade();
+  void _place_toast(bool two_lines);
+  bool _close_first_window();
+  // Opens the hosted window `name` unless one exists; `hide` is a card window to hide first.
+  ui::Control* _host_window(const std::string& name, const std::string& title, ui_kit::DialogLayer* hide,
+                            std::function<void()> on_gone);
+  // The mail, mall, friend and check-in badges; their counts come with the lobby's badges, so
+  // for now the medallions carry none.
+  void _refresh_badges() {}
 
+  ui::Control* _world = nullptr;
+  std::map<std::string, TownBuilding*> _buildings;
+  std::map<std::string, ui::Button*> _building_buttons;
+  render::CPUParticles2D* _sparks = nullptr;
+  render::CPUParticles2D* _smoke = nullptr;
   ui::Label* _name = nullptr;
-  ui::Label* _details = nullptr;
-  ui::Label* _toast = nullptr;
+  ui::Label* _level = nullptr;
+  ExpFill* _exp = nullptr;
   ui::Button* _settings_button = nullptr;
-  ui_kit::DialogLayer* _rename = nullptr;
+  ui::Label* _toast = nullptr;
+  ui::PanelContainer* _toast_box = nullptr;
+  engine::TweenRef _toast_tween;
+  ui::ColorRect* _fade = nullptr;
+  bool _leaving = false;
+  std::string _target;
+  int _friends_ticks = 0;
+  int _party_ticks = 0;
+  ui::Control* _board = nullptr;
+  BoardHandle* _handle = nullptr;
+  bool _board_open = true;
+  engine::TweenRef _board_tween;
+  std::map<std::string, MenuIcon*> _menu_icons;
+  ui_kit::DialogLayer* _battle_window = nullptr;
+  ui_kit::DialogLayer* _community_window = nullptr;
+  ui_kit::DialogLayer* _shop_window = nullptr;
   ui_kit::DialogLayer* _settings = nullptr;
+  ui_kit::DialogLayer* _leave_lobby_dialog = nullptr;
+  ui_kit::DialogLayer* _rename = nullptr;
+  std::map<std::string, engine::NodeRef> _hosted;
+  std::vector<std::pair<render::CPUParticles2D*, int>> _env_particles;
+  int _settings_listener = 0;
+  std::string _profile_hero = "aiden";
 };
 
 }  // namespace torlune::screens

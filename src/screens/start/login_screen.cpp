@@ -10,10 +10,10 @@
 #include "platform/system_browser.hpp"
 #include "render/text/text_paragraph.hpp"
 #include "screens/panel_center.hpp"
-#include "screens/start/account_texts.hpp"
+#include "screens/common/account_texts.hpp"
 #include "screens/start/chevron.hpp"
 #include "screens/start/google_glyph.hpp"
-#include "screens/start/link_email_dialog.hpp"
+#include "screens/common/link_email_dialog.hpp"
 #include "screens/start/plain_backdrop.hpp"
 #include "screens/start/title_backdrop.hpp"
 #include "services/lang.hpp"
@@ -134,6 +134,12 @@ void LoginScreen::_build() {
   _build_resume(column);
   _google->set_visible(be.is_configured());
   _toggle->set_visible(be.is_configured());
+  if (!be.is_configured()) {
+    // A build without a server plays offline on this device's files: the guest button is the
+    // way in, so the default build is never a dead end.
+    _guest->set_text(Lang::t("Play offline", "เล่นแบบออฟไลน์"));
+    _guest->set_tooltip_text(Lang::t("Progress is kept on this device only.", "ความคืบหน้าจะเก็บไว้ในเครื่องนี้เท่านั้น"));
+  }
 
   if (Backend::WEB_BUILD) _build_web_link();
 
@@ -415,7 +421,14 @@ void LoginScreen::_set_status(const std::string& text, bool is_error) {
 // Sign-in flows
 
 void LoginScreen::_on_submit() { engine::start(this, _submit_flow()); }
-void LoginScreen::_on_guest() { engine::start(this, _guest_flow()); }
+void LoginScreen::_on_guest() {
+  if (!Backend::instance().is_configured()) {
+    // Offline play: nobody signs in, the lobby and every screen run on the signed-out rules.
+    if (!_flows_blocked()) _go_lobby();
+    return;
+  }
+  engine::start(this, _guest_flow());
+}
 void LoginScreen::_on_google() { engine::start(this, _google_flow()); }
 
 engine::Task LoginScreen::_submit_flow() {

@@ -9,6 +9,7 @@
 #include "screens/start/rift_lightning.hpp"
 #include "screens/start/title_art.hpp"
 #include "screens/start/title_stand_in.hpp"
+#include "ui/gradient_rect.hpp"
 #include "ui/texture_rect.hpp"
 
 namespace torlune::screens {
@@ -94,8 +95,8 @@ ui::Control* StartParallax::_picture(ui::Control* parent, const std::string& fil
 
 void StartParallax::_add_glow(ui::Control* parent, Vec2 centre, float radius, Color inner, Color outer, float base,
                               float swing, float speed, float phase, const std::string& key) {
-  auto texture = TitleArt::radial(key, 128, 128, {{0.0f, inner}, {1.0f, outer}});
-  auto* glow = parent->add_child(stretched(texture, "Glow"));
+  auto* glow = parent->make_child<ui::GradientRect>(
+      ui::GradientRect::Kind::Radial, std::vector<render::GradientStop>{{0.0f, inner}, {1.0f, outer}}, "Glow");
   glow->set_blend_mode(render::BlendMode::Add);
   glow->set_position(centre - Vec2{radius, radius});
   glow->set_size({2 * radius, 2 * radius});
@@ -105,10 +106,11 @@ void StartParallax::_add_glow(ui::Control* parent, Vec2 centre, float radius, Co
 
 void StartParallax::_add_mist(ui::Control* parent, float y, float height, float alpha, float phase) {
   const Color mist{0.92f, 0.96f, 1.0f, 1};
-  auto texture = TitleArt::vertical("title/mist", 8, 64,
-                                    {{0.0f, mist.with_alpha(0)}, {0.5f, mist.with_alpha(1)}, {1.0f, mist.with_alpha(0)}});
   const Vec2 area = parent->size();
-  auto* band = parent->add_child(stretched(texture, "Mist"));
+  auto* band = parent->make_child<ui::GradientRect>(
+      ui::GradientRect::Kind::Vertical,
+      std::vector<render::GradientStop>{{0.0f, mist.with_alpha(0)}, {0.5f, mist.with_alpha(1)}, {1.0f, mist.with_alpha(0)}},
+      "Mist");
   band->set_modulate({1, 1, 1, alpha});
   const float rest_x = -0.125f * 1.25f * area.x;
   band->set_position({rest_x, y * area.y});
@@ -132,10 +134,14 @@ void StartParallax::_build() {
   auto stand_in = [&](ui::Control* parent, TitleStandIn::Kind kind) {
     auto* drawn = parent->make_child<TitleStandIn>(kind);
     drawn->set_size(layer_size);
+    return drawn;
   };
+  TitleStandIn* drawn_sky = nullptr;
+  TitleStandIn* drawn_far = nullptr;
+  TitleStandIn* drawn_ground = nullptr;
 
   _sky = _layer(0.04f, "Sky");
-  if (!_picture(_sky, "a_sky.png", layer_size)) stand_in(_sky, TitleStandIn::Kind::Sky);
+  if (!_picture(_sky, "a_sky.png", layer_size)) drawn_sky = stand_in(_sky, TitleStandIn::Kind::Sky);
   _add_glow(_sky, layer_size * RIFT_CORE, 0.36f * layer_size.x, {0.86f, 0.72f, 1.0f, 0.55f}, {0.5f, 0.2f, 0.9f, 0},
             0.5f, 0.25f, 0.9f, 0.0f, "title/rift_glow");
   rift_lightning = _sky->make_child<RiftLightning>();
@@ -145,7 +151,7 @@ void StartParallax::_build() {
             0.2f, 0.4f, 1.0f, "title/sun_glow");
 
   auto* far = _layer(0.1f, "Far");
-  if (!_picture(far, "b_far.png", layer_size)) stand_in(far, TitleStandIn::Kind::Far);
+  if (!_picture(far, "b_far.png", layer_size)) drawn_far = stand_in(far, TitleStandIn::Kind::Far);
   _add_mist(far, 0.545f, 0.1f, 0.28f, 0.0f);
   _add_mist(far, 0.595f, 0.08f, 0.2f, 2.2f);
 
@@ -167,19 +173,31 @@ void StartParallax::_build() {
   auto* ground = _layer(0.32f, "Ground");
   const bool ground_art = _picture(ground, "d_ground.png", layer_size) != nullptr;
   const bool mid_art = _picture(ground, "d_mid.png", layer_size) != nullptr;
-  if (!ground_art && !mid_art) stand_in(ground, TitleStandIn::Kind::Ground);
+  if (!ground_art && !mid_art) drawn_ground = stand_in(ground, TitleStandIn::Kind::Ground);
 
   heroes_layer = _layer(0.42f, "Heroes");
   _front = _layer(1.0f, "Front");
   _fill_foreground(_front);
 
+  // A drawn piece need not draw what the opaque drawn piece in front of it hides; the line moves
+  // by as much as the two layers can shift against each other.
+  auto cover = [&](TitleStandIn* back, float back_depth, ui::Control* front_layer, float front_depth) {
+    auto* front = front_layer ? dynamic_cast<TitleStandIn*>(front_layer->get_child(0)) : nullptr;
+    if (!back || !front) return;
+    back->set_covered_below(TitleStandIn::opaque_below(front->kind()) * layer_size.y +
+                            max_relative_shift(back_depth, front_depth));
+  };
+  cover(drawn_sky, 0.04f, drawn_far ? far : nullptr, 0.1f);
+  cover(drawn_far, 0.1f, drawn_ground ? ground : nullptr, 0.32f);
+  cover(drawn_ground, 0.32f, _front, 1.0f);
+
   _rays = make_child<SunRays>(this);
   _rays->set_size(_v);
-  _vignette = add_child(stretched(TitleArt::radial("title/vignette", 256, 144,
-                                                   {{0.0f, {0.02f, 0.03f, 0.1f, 0}},
-                                                    {0.62f, {0.02f, 0.03f, 0.1f, 0}},
-                                                    {1.0f, {0.02f, 0.03f, 0.1f, 0.42f}}}),
-                                  "Vignette"));
+  _vignette = make_child<ui::GradientRect>(ui::GradientRect::Kind::Radial,
+                                            std::vector<render::GradientStop>{{0.0f, {0.02f, 0.03f, 0.1f, 0}},
+                                                                              {0.62f, {0.02f, 0.03f, 0.1f, 0}},
+                                                                              {1.0f, {0.02f, 0.03f, 0.1f, 0.42f}}},
+                                            "Vignette");
   _vignette->set_size(_v);
 }
 
@@ -209,6 +227,11 @@ std::unique_ptr<ui::Control> StartParallax::make_front_strip(Rect2 rect) {
   _fill_foreground(inner);
   _layers.push_back({strip.get(), pos, 1.0f});
   return strip;
+}
+
+float StartParallax::max_relative_shift(float depth_a, float depth_b) {
+  // The pointer term stays within ±0.5 and the sway within ±0.04, scaled as in _process.
+  return (0.5f + 0.04f) * 0.7f * (MOUSE_RANGE * 2.0f) * std::fabs(depth_b - depth_a) + 1.0f;
 }
 
 Vec2 StartParallax::sway() const {

@@ -58,6 +58,8 @@ class StartParallax : public ui::Control {
   };
 
   StartParallax();
+  // The most two layers of these depths can move against each other vertically (pixels).
+  static float max_relative_shift(float depth_a, float depth_b);
   std::string_view type_name() const override { return "StartParallax"; }
 
   // Devices with a touch screen count the pointer only while it moves (set at start).

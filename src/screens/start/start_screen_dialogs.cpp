@@ -7,7 +7,7 @@
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
 #include "platform/system_browser.hpp"
-#include "screens/lobby/settings_window.hpp"
+#include "screens/common/settings_window.hpp"
 #include "screens/start/exit_door.hpp"
 #include "screens/start/start_screen.hpp"
 #include "services/lang.hpp"

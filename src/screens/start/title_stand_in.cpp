@@ -1,8 +1,10 @@
 #include "screens/start/title_stand_in.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "render/gradient_mesh.hpp"
 #include "screens/start/title_art.hpp"
 #include "ui_kit/ui_kit.hpp"
 
@@ -14,19 +16,54 @@ using engine::Vec2;
 
 namespace {
 
-// A ridge line across the width: the sum of a few sines, `base` and `depth` as fractions of h.
-std::vector<Vec2> ridge(Vec2 s, float base, float depth, float seed, int steps = 48) {
+// The ridge lines of the landscape: a sum of a few sines around `base`, at most `depth` away
+// (shares of the height).
+struct Ridge {
+  float base, depth, seed;
+  int steps = 48;
+};
+constexpr Ridge FAR_BACK{0.56f, 0.07f, 1.3f};
+constexpr Ridge FAR_FRONT{0.62f, 0.05f, 4.1f};
+constexpr Ridge GROUND_BACK{0.74f, 0.035f, 2.7f};
+constexpr Ridge GROUND_FRONT{0.8f, 0.025f, 5.9f};
+constexpr Ridge FRONT{0.9f, 0.025f, 3.3f, 64};
+
+std::vector<Vec2> ridge_line(Vec2 s, const Ridge& r) {
   std::vector<Vec2> points;
-  for (int i = 0; i <= steps; ++i) {
-    const float x = s.x * float(i) / float(steps);
-    const float u = float(i) / float(steps);
-    const float y = base + depth * (0.5f * std::sin(6.0f * u + seed) + 0.3f * std::sin(13.0f * u + 2.1f * seed) +
-                                    0.2f * std::sin(29.0f * u + 0.7f * seed));
+  for (int i = 0; i <= r.steps; ++i) {
+    const float x = s.x * float(i) / float(r.steps);
+    const float u = float(i) / float(r.steps);
+    const float y = r.base + r.depth * (0.5f * std::sin(6.0f * u + r.seed) + 0.3f * std::sin(13.0f * u + 2.1f * r.seed) +
+                                        0.2f * std::sin(29.0f * u + 0.7f * r.seed));
     points.push_back({x, y * s.y});
   }
-  points.push_back({s.x, s.y});
-  points.push_back({0, s.y});
   return points;
+}
+
+// The ground below a ridge, down to `bottom`.
+std::vector<Vec2> below(Vec2 s, const Ridge& r, float bottom) {
+  std::vector<Vec2> points = ridge_line(s, r);
+  points.push_back({s.x, bottom});
+  points.push_back({0, bottom});
+  return points;
+}
+
+// A ridge whose lower part lies behind the opaque ridge `front` of the same piece: only the band
+// between the two lines is drawn (the band's lower edge never rises above its upper one, and
+// between samples it stays on or below the front ridge, so nothing visible is left out).
+void draw_band(render::Canvas& canvas, Vec2 s, const Ridge& back, const Ridge& front, Color color) {
+  const std::vector<Vec2> top = ridge_line(s, back), cover = ridge_line(s, front);
+  std::vector<render::Vertex> v;
+  std::vector<std::uint32_t> idx;
+  for (size_t i = 0; i < top.size(); ++i) {
+    v.push_back({top[i], {}, color});
+    v.push_back({{top[i].x, std::max(top[i].y, cover[i].y)}, {}, color});
+  }
+  for (std::uint32_t i = 0; i + 1 < top.size(); ++i) {
+    const std::uint32_t a = 2 * i, b = a + 1, c = a + 3, d = a + 2;
+    idx.insert(idx.end(), {a, d, c, a, c, b});
+  }
+  canvas.draw_triangles(std::move(v), std::move(idx));
 }
 
 }  // namespace
@@ -48,12 +85,20 @@ void TitleStandIn::_draw(render::Canvas& canvas) {
   }
 }
 
+float TitleStandIn::opaque_below(Kind kind) {
+  switch (kind) {
+    case Kind::Far: return FAR_FRONT.base + FAR_FRONT.depth;
+    case Kind::Ground: return GROUND_BACK.base + GROUND_BACK.depth;
+    case Kind::Front: return FRONT.base + FRONT.depth;
+    default: return 1.0f;
+  }
+}
+
 void TitleStandIn::_sky(render::Canvas& canvas, Vec2 s) {
-  auto sky = TitleArt::vertical("title/sky", 4, 256,
-                                {{0.0f, Color::hex(0x0A1030)}, {0.35f, Color::hex(0x25185A)},
-                                 {0.58f, Color::hex(0x7A3E6E)}, {0.7f, Color::hex(0xE08A6A)},
-                                 {1.0f, Color::hex(0x2A1838)}});
-  canvas.draw_texture_rect(sky, {{0, 0}, s});
+  const render::GradientStop sky[] = {{0.0f, Color::hex(0x0A1030)}, {0.35f, Color::hex(0x25185A)},
+                                      {0.58f, Color::hex(0x7A3E6E)}, {0.7f, Color::hex(0xE08A6A)},
+                                      {1.0f, Color::hex(0x2A1838)}};
+  render::draw_vertical_gradient(canvas, {{0, 0}, s}, sky, _covered_below);
   // Fixed stars in the upper sky.
   for (int i = 0; i < 70; ++i) {
     const float x = std::fmod(0.6180339f * float(i * 7919 % 1000), 1.0f);
@@ -63,18 +108,21 @@ void TitleStandIn::_sky(render::Canvas& canvas, Vec2 s) {
   }
 }
 
+// Each piece draws no deeper than the piece in front of it leaves visible (`_covered_below`), and
+// a back ridge only where its own front ridge does not cover it: a software rasterizer pays for
+// every covered pixel too.
 void TitleStandIn::_far(render::Canvas& canvas, Vec2 s) {
-  canvas.draw_colored_polygon(ridge(s, 0.56f, 0.07f, 1.3f), Color::hex(0x3B2D62).with_alpha(0.9f));
-  canvas.draw_colored_polygon(ridge(s, 0.62f, 0.05f, 4.1f), Color::hex(0x2A2350));
+  draw_band(canvas, s, FAR_BACK, FAR_FRONT, Color::hex(0x3B2D62).with_alpha(0.9f));
+  canvas.draw_colored_polygon(below(s, FAR_FRONT, std::min(s.y, _covered_below)), Color::hex(0x2A2350));
 }
 
 void TitleStandIn::_ground(render::Canvas& canvas, Vec2 s) {
-  canvas.draw_colored_polygon(ridge(s, 0.74f, 0.035f, 2.7f), Color::hex(0x1E2A3E));
-  canvas.draw_colored_polygon(ridge(s, 0.8f, 0.025f, 5.9f), Color::hex(0x17243A));
+  draw_band(canvas, s, GROUND_BACK, GROUND_FRONT, Color::hex(0x1E2A3E));
+  canvas.draw_colored_polygon(below(s, GROUND_FRONT, std::min(s.y, _covered_below)), Color::hex(0x17243A));
 }
 
 void TitleStandIn::_front(render::Canvas& canvas, Vec2 s) {
-  auto front = ridge(s, 0.9f, 0.025f, 3.3f, 64);
+  auto front = below(s, FRONT, s.y);
   canvas.draw_colored_polygon(front, Color::hex(0x0C1424));
   for (int i = 0; i < 90; ++i) {
     const float x = s.x * (float(i) + 0.5f) / 90.0f;

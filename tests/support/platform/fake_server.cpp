@@ -92,6 +92,12 @@ FakeReply FakeReply::drop() {
   return r;
 }
 
+FakeReply FakeReply::close_unanswered() {
+  FakeReply r;
+  r.fault = Fault::Close;
+  return r;
+}
+
 FakeReply FakeReply::reset_mid_body(std::string body) {
   FakeReply r;
   r.body = std::move(body);
@@ -193,6 +199,7 @@ struct FakeServer::Impl {
   std::thread http_thread;
   std::thread https_thread;
   std::atomic<int> accepts{0};
+  int closed = 0;  // connections served to their end; guarded by mutex
 
   mutable std::mutex mutex;
   mutable std::condition_variable cv;
@@ -253,6 +260,8 @@ struct FakeServer::Impl {
       serve(*conn);
       lock.lock();
       conns.erase(std::remove(conns.begin(), conns.end(), conn), conns.end());
+      ++closed;
+      cv.notify_all();
     }
   }
 
@@ -338,9 +347,10 @@ struct FakeServer::Impl {
       }
       FakeReply reply = answer(rec);
       if (reply.gate && !pass_gate(reply.gate)) return;
-      const bool keep = req.keep_alive() && !reply.close && reply.fault == FakeReply::Fault::None;
-      if (!write_reply(stream, reply, keep, conn)) return;
-      if (!keep) {
+      using Fault = FakeReply::Fault;
+      const bool keep = req.keep_alive() && !reply.close && (reply.fault == Fault::None || reply.fault == Fault::QuietClose);
+      if (!write_reply(stream, reply, keep, req.method() == http::verb::head, conn)) return;
+      if (!keep || reply.fault == Fault::QuietClose) {
         close_gracefully(stream, conn);
         return;
       }
@@ -348,10 +358,14 @@ struct FakeServer::Impl {
   }
 
   template <class Stream>
-  bool write_reply(Stream& stream, const FakeReply& reply, bool keep, Connection& conn) {
+  bool write_reply(Stream& stream, const FakeReply& reply, bool keep, bool head_only, Connection& conn) {
     using Fault = FakeReply::Fault;
     if (reply.fault == Fault::Drop) {
       conn.close_socket(true);
+      return false;
+    }
+    if (reply.fault == Fault::Close) {
+      close_gracefully(stream, conn);
       return false;
     }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason_of(reply.status) + "\r\n";
@@ -370,7 +384,8 @@ struct FakeServer::Impl {
       conn.close_socket(true);
       return false;
     }
-    net::write(stream, net::buffer(head + reply.body), ec);
+    // An answer to HEAD announces the body's length without sending it.
+    net::write(stream, net::buffer(head_only ? head : head + reply.body), ec);
     return !ec;
   }
 
@@ -627,6 +642,11 @@ bool FakeServer::wait_for_requests(std::size_t count, std::chrono::milliseconds 
 }
 
 int FakeServer::accepts() const { return _impl->accepts.load(); }
+
+bool FakeServer::wait_for_closed(int count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(_impl->mutex);
+  return _impl->cv.wait_for(lock, timeout, [&] { return _impl->closed >= count; });
+}
 
 int FakeServer::ws_sessions() const {
   std::lock_guard lock(_impl->mutex);

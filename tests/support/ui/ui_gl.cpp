@@ -32,7 +32,8 @@ render::Image UiGlTest::render(engine::SceneTree& tree, render::Color clear) {
   render::set_canvas_size(tree, {float(_w), float(_h)});
   _window->begin_frame(clear);
   render::CanvasDrawer drawer;
-  drawer.draw(tree.root(), _window->canvas());
+  // As the windowed loop draws: layer 0 shifted by the tree's canvas offset (a centred battlefield).
+  drawer.draw(tree.root(), _window->canvas(), engine::Transform2D::translation(render::canvas_offset(tree)));
   _window->canvas().flush();
   return _window->canvas().read_pixels();
 }

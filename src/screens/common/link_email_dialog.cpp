@@ -1,10 +1,10 @@
-#include "screens/start/link_email_dialog.hpp"
+#include "screens/common/link_email_dialog.hpp"
 
 #include "backend/backend.hpp"
 #include "screens/panel_center.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
-#include "screens/start/account_texts.hpp"
+#include "screens/common/account_texts.hpp"
 #include "services/lang.hpp"
 #include "ui/box_container.hpp"
 #include "ui/button.hpp"

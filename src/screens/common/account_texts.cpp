@@ -1,4 +1,4 @@
-#include "screens/start/account_texts.hpp"
+#include "screens/common/account_texts.hpp"
 
 #include "services/lang.hpp"
 

@@ -1,11 +1,11 @@
-#include "screens/lobby/settings_window.hpp"
+#include "screens/common/settings_window.hpp"
 
 #include "backend/backend.hpp"
 #include "screens/panel_center.hpp"
 #include "core/text_util.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
-#include "screens/start/link_email_dialog.hpp"
+#include "screens/common/link_email_dialog.hpp"
 #include "ui/box_container.hpp"
 #include "ui/button.hpp"
 #include "ui/check_box.hpp"

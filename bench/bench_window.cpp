@@ -1,0 +1,149 @@
+// The real window's cost: the game's screens drawn by the GL back end into a shown window for a
+// few seconds, with the process CPU time read around the run. Run it where software GL is what a
+// player without a GPU gets (Xvfb with llvmpipe, or SDL's offscreen driver when there is no
+// display): there the fill of every layer is paid on the CPU.
+//   *_Frame     CPU per frame and frames per second of one screen with all its effects
+//   Hidden      CPU share of a core while the window is hidden (the loop ticks, draws nothing)
+//   ColdStart   the game binary from exec to its first presented frame, and its RSS there
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "headless_tree.hpp"
+#include "render/run_windowed.hpp"
+#include "render/window.hpp"
+#include "screens/screen_registry.hpp"
+
+namespace {
+
+using namespace torlune;
+using Clock = std::chrono::steady_clock;
+
+double cpu_seconds(int who = RUSAGE_SELF) {
+  rusage u{};
+  getrusage(who, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+void pick_video_driver() {
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!std::getenv("TORLUNE_USER_DIR")) {
+    static std::string dir = "/tmp/torlune-bench-" + std::to_string(getpid());
+    setenv("TORLUNE_USER_DIR", dir.c_str(), 1);
+  }
+}
+
+std::unique_ptr<render::Window> open_window(benchmark::State& state) {
+  pick_video_driver();
+  render::WindowOptions o;
+  o.size = {1152, 648};
+  o.hidden = false;
+  std::string error;
+  auto window = render::Window::create(o, &error);
+  if (!window) state.SkipWithError(("no window: " + error).c_str());
+  return window;
+}
+
+void screen_frames(benchmark::State& state, const char* screen) {
+  auto window = open_window(state);
+  if (!window) return;
+  test::HeadlessTree h;
+  screens::register_all(h.tree);
+  h.tree.change_screen(screen);
+  render::RunOptions ro;
+  ro.max_frames = 60;  // settle: fonts, pictures and stand-ins made, entrances over
+  render::run_windowed(h.tree, *window, ro);
+  const int frames = 240;
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    const double c0 = cpu_seconds();
+    const auto t0 = Clock::now();
+    ro.max_frames = frames;
+    render::run_windowed(h.tree, *window, ro);
+    cpu = cpu_seconds() - c0;
+    wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
+  state.counters["fps"] = frames / wall;
+}
+
+void BM_StartScreen_Frame(benchmark::State& state) { screen_frames(state, screens::FIRST_SCREEN); }
+BENCHMARK(BM_StartScreen_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_SignInScreen_Frame(benchmark::State& state) { screen_frames(state, "lobby/LoginScreen"); }
+BENCHMARK(BM_SignInScreen_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Lobby_Frame(benchmark::State& state) { screen_frames(state, "lobby/MainLobby"); }
+BENCHMARK(BM_Lobby_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Hidden(benchmark::State& state) {
+  auto window = open_window(state);
+  if (!window) return;
+  test::HeadlessTree h;
+  screens::register_all(h.tree);
+  h.tree.change_screen(screens::FIRST_SCREEN);
+  render::RunOptions ro;
+  ro.max_frames = 30;
+  render::run_windowed(h.tree, *window, ro);
+  SDL_HideWindow(window->sdl_window());
+  double share = 0;
+  for (auto _ : state) {
+    const double c0 = cpu_seconds();
+    const auto t0 = Clock::now();
+    ro.max_frames = 0;
+    ro.quit_after = 3.0;
+    render::run_windowed(h.tree, *window, ro);
+    share = (cpu_seconds() - c0) / std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  state.counters["cpu_percent_of_a_core"] = share * 100.0;
+}
+BENCHMARK(BM_Hidden)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Starts the game binary and reads its log until the first frame is presented.
+void BM_ColdStart(benchmark::State& state) {
+  pick_video_driver();
+  double first_frame_ms = 0, rss_mb = 0;
+  for (auto _ : state) {
+    int pipe_fd[2];
+    if (pipe(pipe_fd) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(pipe_fd[1], STDOUT_FILENO);
+      close(pipe_fd[0]);
+      execl(TORLUNE_GAME_BINARY, TORLUNE_GAME_BINARY, "--frames=90", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe_fd[1]);
+    std::FILE* out = fdopen(pipe_fd[0], "r");
+    char line[1024];
+    while (std::fgets(line, sizeof line, out)) {
+      if (first_frame_ms == 0 && std::string(line).find("first frame presented") != std::string::npos)
+        first_frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+    std::fclose(out);
+    int status = 0;
+    rusage u{};
+    wait4(pid, &status, 0, &u);
+    rss_mb = double(u.ru_maxrss) / 1024.0;
+    if (first_frame_ms == 0) state.SkipWithError("the game presented no frame");
+  }
+  state.counters["first_frame_ms"] = first_frame_ms;
+  state.counters["rss_mb"] = rss_mb;
+}
+BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

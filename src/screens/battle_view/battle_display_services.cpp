@@ -1,0 +1,40 @@
+#include "screens/battle_view/battle_display_services.hpp"
+
+#include "data/asset_id.hpp"
+#include "render/texture_cache.hpp"
+#include "render/vfs.hpp"
+#include "screens/battle_view/field_backdrop.hpp"
+#include "screens/visuals/unit_figures.hpp"
+
+namespace torlune::screens {
+
+namespace {
+// A background file name comes from the stage tables or a mode's record: only a plain name is
+// looked up.
+std::string background_path(std::string_view file) {
+  if (!data::is_safe_asset_id(file)) return {};
+  return BattleDisplayServices::BACKGROUND_FOLDER + std::string(file);
+}
+}  // namespace
+
+bool BattleDisplayServices::background_exists(std::string_view file) {
+  const std::string path = background_path(file);
+  return !path.empty() && render::Vfs::shared().exists(path);
+}
+
+bool BattleDisplayServices::show_background(engine::Node& texture_rect, std::string_view file) {
+  const std::string path = background_path(file);
+  render::TexturePtr picture = path.empty() ? nullptr : render::TextureCache::shared().get(path);
+  if (!picture) return false;
+  auto* shown = dynamic_cast<FieldPicture*>(texture_rect.get_node("Picture"));
+  if (shown == nullptr) shown = texture_rect.make_child<FieldPicture>("Picture");
+  shown->set_texture(std::move(picture));
+  return true;
+}
+
+battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& unit, std::string_view scene,
+                                                         double size_boost) {
+  return visuals::attach_unit_figure(unit, scene, size_boost);
+}
+
+}  // namespace torlune::screens

@@ -1,0 +1,22 @@
+#include "screens/battle_view/battle_presentation.hpp"
+
+#include "engine/scene_tree.hpp"
+#include "screens/battle_view/battle_results_host.hpp"
+#include "screens/battle_view/battle_ui.hpp"
+
+namespace torlune::screens {
+
+void BattlePresentation::install(battle::BattlePrototype::Config& config, engine::SceneTree& tree) {
+  _sound.set_anchor(&tree.root());
+  config.services = &_services;
+  config.sound = &_sound;
+  config.make_ui = [](battle::BattleView*& view) -> std::unique_ptr<engine::Node> {
+    auto ui = std::make_unique<BattleUI>(true);
+    // The game's results and ways out, unless a factory of another host is installed.
+    if (!BattleUI::result_host_factory) ui->set_result_host(std::make_unique<BattleResultsHost>());
+    view = ui.get();
+    return ui;
+  };
+}
+
+}  // namespace torlune::screens

@@ -1,0 +1,596 @@
+#include "screens/battle_view/battle_ui.hpp"
+
+#include <algorithm>
+
+#include "battle/battle_unit.hpp"
+#include "core/config_file.hpp"
+#include "core/user_dir.hpp"
+#include "data/asset_id.hpp"
+#include "data/monster_db.hpp"
+#include "data/team_roster.hpp"
+#include "engine/input_event.hpp"
+#include "engine/input_router.hpp"
+#include "engine/scene_tree.hpp"
+#include "engine/tween.hpp"
+#include "render/texture_cache.hpp"
+#include "render/vfs.hpp"
+#include "backend/line_text.hpp"
+#include "screens/battle_view/field_backdrop.hpp"
+#include "screens/battle_view/skill_face.hpp"
+#include "screens/battle_view/top_shade.hpp"
+#include "screens/battle_view/unit_hud.hpp"
+#include "services/lang.hpp"
+#include "services/ui_fonts.hpp"
+#include "ui/box_container.hpp"
+#include "ui/style_box.hpp"
+#include "ui_kit/running_light.hpp"
+#include "ui_kit/ui_kit.hpp"
+
+namespace torlune::screens {
+
+using backend::line_text::fill;
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using services::Lang;
+
+// The pixel-art skill buttons of six heroes: characters/<id>/skill_<name>_button.png.
+struct HeroSkillArt {
+  std::string_view hero;
+  std::array<std::string_view, 3> names;
+};
+constexpr HeroSkillArt SKILL_ICON_PATHS[] = {
+    {"aiden", {"radiant_slash", "aegis_guardian", "light_of_vow"}},
+    {"lumi", {"wind_gust", "gale_wave", "song_of_tempest"}},
+    {"raina", {"bubble_splash", "purifying_tide", "blessing_of_aqua_vow"}},
+    {"vesper", {"blood_thorn", "crimson_bloom", "blood_rose_requiem"}},
+    {"sylvara", {"emerald_arrow", "faultline_snare", "emerald_quake_volley"}},
+    {"orrin", {"wardens_sweep", "binding_chain", "guardians_seal"}},
+};
+
+// Skills that need no target: skill 2 of Aiden, skills 2 and 3 of Raina.
+bool untargeted(std::string_view hero_id, int slot) {
+  return (hero_id == "aiden" && slot == 2) || (hero_id == "raina" && (slot == 2 || slot == 3));
+}
+
+const std::string& skill_name(const battle::BattleUnit& unit, int slot) {
+  static const std::string none;
+  switch (slot) {
+    case 1: return unit.hero_data.skill_1_name;
+    case 2: return unit.hero_data.skill_2_name;
+    case 3: return unit.hero_data.skill_3_name;
+    default: return none;
+  }
+}
+
+ui::Label* make_line(ui::Control* parent, const char* name, float top, float bottom, int font_size, Color color,
+                     int outline) {
+  auto* label = parent->make_child<ui::Label>(name);
+  label->set_anchor(ui::SIDE_LEFT, 0.0f);
+  label->set_anchor(ui::SIDE_RIGHT, 1.0f);
+  label->set_offset(ui::SIDE_LEFT, 0);
+  label->set_offset(ui::SIDE_RIGHT, 0);
+  label->set_offset(ui::SIDE_TOP, top);
+  label->set_offset(ui::SIDE_BOTTOM, bottom);
+  label->set_horizontal_alignment(render::HAlign::Center);
+  label->set_vertical_alignment(render::VAlign::Center);
+  label->set_font_size(font_size);
+  label->set_font_color(color);
+  label->set_outline(outline, BattleUI::OUTLINE);
+  label->set_mouse_filter(ui::MouseFilter::Ignore);
+  return label;
+}
+
+// A control placed by its right and bottom edges `right` and `bottom` px in from the screen's.
+void place_bottom_right(ui::Control* c, Vec2 size, float right, float bottom) {
+  c->set_anchor(ui::SIDE_LEFT, 1.0f);
+  c->set_anchor(ui::SIDE_RIGHT, 1.0f);
+  c->set_anchor(ui::SIDE_TOP, 1.0f);
+  c->set_anchor(ui::SIDE_BOTTOM, 1.0f);
+  c->set_offset(ui::SIDE_LEFT, -right - size.x);
+  c->set_offset(ui::SIDE_RIGHT, -right);
+  c->set_offset(ui::SIDE_TOP, -bottom - size.y);
+  c->set_offset(ui::SIDE_BOTTOM, -bottom);
+}
+
+}  // namespace
+
+BattleUI::BattleUI(bool has_display)
+    : render::CanvasLayer(LAYER, "BattleUI"), _has_display(has_display) {
+  _build();
+  set_result_host(result_host_factory ? result_host_factory() : nullptr);
+}
+
+BattleUI::~BattleUI() = default;
+
+void BattleUI::set_result_host(std::unique_ptr<ResultHost> host) {
+  _results = host ? std::move(host) : std::make_unique<ResultHost>();
+  _results->attach(*this);
+}
+
+// --- start-up --------------------------------------------------------------------------------
+
+void BattleUI::_build() {
+  _main = make_child<ui::Control>("MainControl");
+  _main->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  _main->set_mouse_filter(ui::MouseFilter::Ignore);
+
+  // 2. The top shade, behind everything else of MainControl.
+  auto* shade = _main->make_child<TopShade>("TopShade");
+  shade->set_anchor(ui::SIDE_RIGHT, 1.0f);
+  shade->set_offset(ui::SIDE_RIGHT, 0);
+  shade->set_offset(ui::SIDE_BOTTOM, TopShade::HEIGHT);
+
+  // The unit rows: allies from the left edge, enemies from the right, under the info line.
+  _top_bar = _main->make_child<ui::Control>("TopBar");
+  _top_bar->set_anchor(ui::SIDE_RIGHT, 1.0f);
+  _top_bar->set_offset(ui::SIDE_LEFT, 12);
+  _top_bar->set_offset(ui::SIDE_RIGHT, -12);
+  _top_bar->set_offset(ui::SIDE_TOP, 112);
+  _top_bar->set_offset(ui::SIDE_BOTTOM, 190);
+  _top_bar->set_mouse_filter(ui::MouseFilter::Ignore);
+  _allies_box = _top_bar->make_child<ui::HBoxContainer>("AlliesBox");
+  _enemies_box = _top_bar->make_child<ui::HBoxContainer>("EnemiesBox");
+  for (ui::HBoxContainer* box : {_allies_box, _enemies_box}) {
+    box->set_separation(static_cast<int>(ROW_GAP));
+    box->set_mouse_filter(ui::MouseFilter::Ignore);
+  }
+  _enemies_box->set_anchor(ui::SIDE_LEFT, 1.0f);
+  _enemies_box->set_anchor(ui::SIDE_RIGHT, 1.0f);
+  _enemies_box->set_alignment(ui::BoxAlignment::End);
+  _enemies_box->set_offset(ui::SIDE_LEFT, 0);
+  _enemies_box->set_offset(ui::SIDE_RIGHT, 0);
+  // Grows leftwards from the right edge as rows come in.
+  _enemies_box->resized.connect(_enemies_box, [box = _enemies_box] {
+    box->set_offset(ui::SIDE_LEFT, -box->size().x);
+  });
+  _top_bar->resized.connect(this, [this] { _fit_rows(); });
+
+  // 1. The turn info line.
+  _info = make_line(_main, "TurnInfoLabel", 64, 106, 24, PLAYER_COLOR, 8);
+  _info->set_font(services::UIFonts::heading_soft());
+  _info->hide();
+
+  // 3-4. The action panel and its three skill buttons.
+  _action_panel = _main->make_child<ui::Control>("ActionPanel");
+  place_bottom_right(_action_panel, PANEL_SIZE, PANEL_INSET, PANEL_INSET);
+  _action_panel->set_mouse_filter(ui::MouseFilter::Ignore);
+  _action_panel->hide();
+  auto* row = _action_panel->make_child<ui::Control>("SkillRow");
+  row->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  row->set_mouse_filter(ui::MouseFilter::Ignore);
+  float x = 10;
+  for (int slot = 1; slot <= 3; ++slot) {
+    const float side = slot == 3 ? ULTIMATE_SKILL : SMALL_SKILL;
+    _make_skill_button(slot, side, x);
+    x += side + SKILL_GAP;
+  }
+
+  // 5. AUTO and speed, left of the action panel.
+  _speed_button = _main->make_child<ui::Button>("SpeedBtn");
+  place_bottom_right(_speed_button, SYSTEM_BUTTON, PANEL_INSET + PANEL_SIZE.x + 10, PANEL_INSET + 8);
+  _auto_button = _main->make_child<ui::Button>("AutoBtn");
+  place_bottom_right(_auto_button, SYSTEM_BUTTON, PANEL_INSET + PANEL_SIZE.x + 10 + SYSTEM_BUTTON.x + 10,
+                     PANEL_INSET + 8);
+  for (ui::Button* b : {_auto_button, _speed_button}) {
+    b->set_focus_mode(ui::FocusMode::None);
+    b->set_font_role("button");
+  }
+  _auto_light = _auto_button->make_child<ui_kit::RunningLight>();
+  _apply_system_look();
+
+  // 6. Presses and the tutorial's groups.
+  _auto_button->pressed.connect(this, [this] { _on_auto_pressed(); });
+  _speed_button->pressed.connect(this, [this] { _on_speed_pressed(); });
+  for (int slot = 1; slot <= 3; ++slot) skill_button(slot)->add_to_group("tut_skill_" + std::to_string(slot));
+  _action_panel->add_to_group("tut_skill_row");
+  _auto_button->add_to_group("tut_auto");
+  _speed_button->add_to_group("tut_speed");
+}
+
+ui::Button* BattleUI::_make_skill_button(int slot, float side, float x) {
+  auto* row = static_cast<ui::Control*>(_action_panel->get_node("SkillRow"));
+  auto* button = row->make_child<ui::Button>("Skill" + std::to_string(slot) + "Btn");
+  // Bottom-aligned, 8 px above the panel's bottom edge (the tallest button and 16).
+  const float bottom = PANEL_SIZE.y - 8;
+  button->set_position({x, bottom - side});
+  button->set_size({side, side});
+  button->set_custom_minimum_size({side, side});
+  button->set_flat(true);
+  button->set_focus_mode(ui::FocusMode::None);
+  for (const char* state : {"normal", "hover", "pressed", "focus", "disabled"}) {
+    button->add_theme_stylebox_override(state, std::make_shared<ui::StyleBoxEmpty>());
+  }
+  button->set_pivot_offset({side / 2, side / 2});
+  if (slot == 2 || slot == 3) {
+    // The cooldown overlay of the scene stays hidden: the face shows cooldowns.
+    auto* overlay = button->make_child<ui::Control>("CooldownOverlay");
+    overlay->hide();
+    overlay->make_child<ui::Label>("TurnsLabel");
+  }
+  auto* face = button->make_child<SkillFace>("Face");
+  face->key_text = std::to_string(slot);
+  face->ultimate = slot == 3;
+  _faces[static_cast<std::size_t>(slot - 1)] = face;
+  _skill_buttons[static_cast<std::size_t>(slot - 1)] = button;
+
+  button->mouse_entered.connect(face, [face] {
+    face->hover = true;
+    face->queue_redraw();
+  });
+  button->mouse_exited.connect(face, [face] {
+    face->hover = false;
+    face->queue_redraw();
+  });
+  auto press_scale = [this, button](double to) {
+    if (!is_inside_tree()) return;
+    engine::create_tween(button).tween_method<Vec2>([button](Vec2 s) { button->set_scale(s); }, button->scale(),
+                                                    Vec2{float(to), float(to)}, PRESS_SECONDS);
+  };
+  button->button_down.connect(button, [press_scale] { press_scale(PRESS_SCALE); });
+  button->button_up.connect(button, [press_scale] { press_scale(1.0); });
+  button->pressed.connect(this, [this, slot] { _on_skill_pressed(slot); });
+  return button;
+}
+
+void BattleUI::_ready() {
+  // The field's own backdrop, under any stage picture the driver shows.
+  if (engine::Node* scene = get_parent()) {
+    engine::Node* picture = scene->get_node("BackgroundLayer/TextureRect");
+    if (picture != nullptr && picture->get_node("FieldBackdrop") == nullptr) {
+      picture->move_child(picture->make_child<FieldBackdrop>(), 0);
+    }
+  }
+  tree().input().add_handler(engine::InputRouter::Stage::Unhandled, this,
+                             [this](engine::InputEvent& e) { _on_key(e); });
+}
+
+// --- rows and targets ------------------------------------------------------------------------
+
+void BattleUI::setup_battle_squads(const std::vector<battle::BattleUnit*>& allies,
+                                   const std::vector<battle::BattleUnit*>& enemies) {
+  for (ui::HBoxContainer* box : {_allies_box, _enemies_box}) {
+    for (engine::Node* child : box->get_children()) box->remove_child(child);
+  }
+  _ally_huds.clear();
+  _enemy_huds.clear();
+  _enemy_units.assign(enemies.begin(), enemies.end());
+  _target = nullptr;
+  for (battle::BattleUnit* ally : allies) {
+    auto* row = _allies_box->make_child<UnitHUD>();
+    row->bind_unit(ally);
+    _ally_huds.push_back(row);
+  }
+  for (battle::BattleUnit* enemy : enemies) {
+    auto* row = _enemies_box->make_child<UnitHUD>();
+    row->bind_unit(enemy);
+    row->target_clicked.connect(this, [this](battle::BattleUnit* unit) { pick_target(unit); });
+    _enemy_huds.push_back(row);
+  }
+  _fit_rows();
+  if (battle::BattleUnit* first = _first_living_enemy()) pick_target(first);
+}
+
+void BattleUI::_fit_rows() {
+  const std::size_t count = _ally_huds.size() + _enemy_huds.size();
+  if (count == 0) return;
+  const float room = _top_bar->size().x - SIDES_GAP;
+  const float gaps = ROW_GAP * static_cast<float>(count > 2 ? count - 2 : 0);
+  float width = std::clamp((room - gaps) / static_cast<float>(count), UnitHUD::MIN_WIDTH, UnitHUD::WIDTH);
+  const bool one_line = width * static_cast<float>(count) + gaps <= room;
+  if (!one_line) {
+    // One side a line: the longer side decides the width.
+    const auto side = static_cast<float>(std::max(_ally_huds.size(), _enemy_huds.size()));
+    width = std::clamp((room + SIDES_GAP - ROW_GAP * (side - 1)) / side, UnitHUD::MIN_WIDTH, UnitHUD::WIDTH);
+  }
+  for (const auto* rows : {&_ally_huds, &_enemy_huds}) {
+    for (UnitHUD* row : *rows) row->set_custom_minimum_size({width, 0});
+  }
+  const float top = one_line ? 0.0f : 60.0f;  // under the allies' row (name and two bars)
+  _enemies_box->set_offset(ui::SIDE_TOP, top);
+  _enemies_box->set_offset(ui::SIDE_BOTTOM, top);
+}
+
+battle::BattleUnit* BattleUI::_first_living_enemy() const {
+  for (const auto& ref : _enemy_units) {
+    if (battle::BattleUnit* u = ref.get(); u != nullptr && u->is_alive) return u;
+  }
+  return nullptr;
+}
+
+std::string BattleUI::short_name(const battle::BattleUnit& unit) {
+  const std::string& name = unit.hero_data.hero_name;
+  return name.substr(0, name.find(" ("));
+}
+
+void BattleUI::pick_target(battle::BattleUnit* enemy) {
+  _target = enemy;
+  for (UnitHUD* row : _enemy_huds) row->set_highlight(row->bound_unit() == enemy && enemy != nullptr);
+  if (_active_player.get() != nullptr && enemy != nullptr) {
+    _set_info(fill(Lang::t("Target: %s  -  pick a skill", "เป้าหมาย: %s  -  เลือกสกิล"), {short_name(*enemy)}),
+              PLAYER_COLOR);
+  }
+}
+
+void BattleUI::_set_info(const std::string& text, Color color) {
+  _info->set_font_color(color);
+  _info->set_text(text);
+  _info->set_visible(!text.empty());
+}
+
+// --- turns -----------------------------------------------------------------------------------
+
+void BattleUI::show_player_turn(battle::BattleUnit& unit) {
+  _active_player = &unit;
+  _action_panel->show();
+  _set_info(fill(Lang::t("%s's turn  -  pick a skill", "ตาของ %s  -  เลือกสกิล"), {short_name(unit)}), PLAYER_COLOR);
+  _update_skill_buttons(unit);
+  // The named values go on the scene's root: the current screen, or the node holding the interface.
+  engine::SceneTree* t = tree_or_null();
+  engine::Node* scene = t != nullptr ? t->current_screen() : nullptr;
+  if (scene == nullptr || !scene->is_ancestor_of(this)) scene = get_parent();
+  if (scene != nullptr) {
+    scene->set_meta("tut_skill2", !skill_button(2)->is_disabled());
+    scene->set_meta("tut_skill3", !skill_button(3)->is_disabled());
+  }
+  battle::BattleUnit* target = _target.get();
+  if (target == nullptr || !target->is_alive) {
+    if (battle::BattleUnit* first = _first_living_enemy()) pick_target(first);
+  }
+}
+
+void BattleUI::_update_skill_buttons(battle::BattleUnit& unit) {
+  const Color accent = SkillFace::element_accent(unit.hero_data.element);
+  const std::array<render::TexturePtr, 3> icons = _get_skill_icons(unit.hero_data.hero_id);
+  const bool silenced = unit.statuses().is_silenced();
+  const std::array<int, 3> cooldowns{0, unit.skill_2_current_cd, unit.skill_3_current_cd};
+  const bool in_catalogue = data::TeamRoster::details(unit.hero_data.hero_id) != nullptr;
+  static constexpr std::array<const char*, 3> PLAIN_TIPS{"Basic Skill", "Skill 2", "Ultimate"};
+  for (int slot = 1; slot <= 3; ++slot) {
+    const std::size_t i = static_cast<std::size_t>(slot - 1);
+    const bool disabled = slot > 1 && (cooldowns[i] > 0 || silenced);
+    ui::Button* button = _skill_buttons[i];
+    button->set_disabled(disabled);
+    button->set_tooltip_text(in_catalogue ? data::TeamRoster::skill_tooltip(unit.hero_data.hero_id, slot - 1)
+                                          : std::string(PLAIN_TIPS[i]));
+    SkillFace* face = _faces[i];
+    face->accent = accent;
+    face->icon = icons[i];
+    face->cooldown = slot == 1 ? 0 : cooldowns[i];
+    face->silenced = slot > 1 && silenced;
+    face->blocked = disabled;
+    face->label_text = skill_name(unit, slot);
+    face->queue_redraw();
+  }
+}
+
+void BattleUI::_on_skill_pressed(int slot) {
+  battle::BattleUnit* hero = _active_player.get();
+  const std::string hero_id = hero != nullptr ? hero->hero_data.hero_id : std::string();
+  if (!untargeted(hero_id, slot)) {
+    battle::BattleUnit* target = _target.get();
+    if (target == nullptr || !target->is_alive) {
+      if (battle::BattleUnit* first = _first_living_enemy()) pick_target(first);
+    }
+    target = _target.get();
+    if (target == nullptr || !target->is_alive) {
+      _set_info(Lang::t("Select a living target first!", "เลือกเป้าหมายที่ยังมีชีวิตก่อน!"), PLAYER_COLOR);
+      return;
+    }
+  }
+  _action_panel->hide();
+  skill_action_selected.emit(slot, _target.get());
+}
+
+void BattleUI::show_enemy_turn(battle::BattleUnit& unit) {
+  _action_panel->hide();
+  _set_info(fill(Lang::t("Enemy %s is taking its turn...", "ศัตรู %s กำลังเล่นตาของตน..."), {short_name(unit)}),
+            ENEMY_COLOR);
+}
+
+void BattleUI::show_action(battle::BattleUnit& unit, int skill_slot) {
+  std::string skill = skill_name(unit, skill_slot);
+  if (skill.empty()) skill = Lang::t("Attack", "โจมตี");
+  _set_info(fill("%s   »   %s", {short_name(unit), skill}), unit.is_player_team ? PLAYER_COLOR : ENEMY_COLOR);
+}
+
+void BattleUI::hide_action_panel() { _action_panel->hide(); }
+
+// --- automatic play and speed ----------------------------------------------------------------
+
+void BattleUI::_apply_system_look() {
+  if (_auto) {
+    ui_kit::UIKit::style_primary(_auto_button, 18);
+    _auto_button->set_text(Lang::t("AUTO ON", "ออโต้ เปิด"));
+  } else {
+    ui_kit::UIKit::style_secondary_tall(_auto_button, 18);
+    _auto_button->set_text(Lang::t("AUTO OFF", "ออโต้ ปิด"));
+  }
+  _auto_light->set_active(_auto);
+  const int idx = std::clamp(_speed_idx, 0, 2);
+  ui_kit::UIKit::style_secondary_tall(_speed_button, 28);
+  _speed_button->set_text(std::to_string(static_cast<int>(SPEED_LEVELS[static_cast<std::size_t>(idx)])) + "x");
+  const Color text = idx > 0 ? Color{1.0f, 0.84f, 0.38f, 1} : Color{1.0f, 0.95f, 0.78f, 1};
+  for (const char* state : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color",
+                            "font_hover_pressed_color", "font_disabled_color"}) {
+    _speed_button->add_theme_color_override(state, text);
+  }
+  for (ui::Button* b : {_auto_button, _speed_button}) {
+    b->set_custom_minimum_size(SYSTEM_BUTTON);
+    b->set_font_role("button");
+  }
+}
+
+void BattleUI::_set_speed(int idx) {
+  _speed_idx = std::clamp(idx, 0, 2);
+  if (engine::SceneTree* t = tree_or_null()) t->set_time_scale(SPEED_LEVELS[static_cast<std::size_t>(_speed_idx)]);
+}
+
+void BattleUI::_save_prefs() const {
+  core::ConfigFile file;
+  file.load(core::user_path(PREFS_FILE));  // other sections are kept
+  file.set_value(PREFS_SECTION, "auto", _auto);
+  file.set_value(PREFS_SECTION, "speed_idx", _speed_idx);
+  file.save(core::user_path(PREFS_FILE));  // a failed write is not reported
+}
+
+void BattleUI::_on_auto_pressed() {
+  _auto = !_auto;
+  _apply_system_look();
+  _save_prefs();
+  auto_battle_toggled.emit(_auto);
+}
+
+void BattleUI::_on_speed_pressed() {
+  _set_speed((_speed_idx + 1) % 3);
+  _apply_system_look();
+  _save_prefs();
+}
+
+void BattleUI::apply_saved_settings() {
+  if (!_has_display) return;
+  core::ConfigFile file;
+  if (file.load(core::user_path(PREFS_FILE)) != core::ConfigFile::LoadResult::Ok) return;
+  const json idx = file.get_value(PREFS_SECTION, "speed_idx", 0);
+  _set_speed(idx.is_number() ? static_cast<int>(std::clamp(idx.get<double>(), -1.0, 3.0)) : 0);
+  const json saved_auto = file.get_value(PREFS_SECTION, "auto", false);
+  if (saved_auto.is_boolean() && saved_auto.get<bool>() && !_auto) {
+    _auto = true;
+    auto_battle_toggled.emit(true);
+  }
+  _apply_system_look();
+}
+
+void BattleUI::apply_repeat_settings() {
+  const bool was_off = !_auto;
+  _auto = true;
+  _set_speed(2);
+  _apply_system_look();
+  if (was_off) auto_battle_toggled.emit(true);
+}
+
+void BattleUI::force_auto_off() {
+  if (!_auto) return;
+  _auto = false;
+  auto_battle_toggled.emit(false);
+  _apply_system_look();
+}
+
+// --- keys ------------------------------------------------------------------------------------
+
+void BattleUI::_on_key(engine::InputEvent& event) {
+  auto* key = event.as<engine::KeyEvent>();
+  if (key == nullptr || !key->pressed || key->echo || event.handled) return;
+  if (key->keycode == engine::keys::ESCAPE) {
+    const bool done = _results->has_result_window() ? _results->leave_battle(*this) : _results->toggle_leave_dialog(*this);
+    if (done) event.accept();
+    return;
+  }
+  if (key->has(engine::mods::CTRL) || key->has(engine::mods::ALT) || _results->leave_dialog_shown()) return;
+  ui::Button* button = nullptr;
+  if (key->keycode >= '1' && key->keycode <= '3') {
+    button = skill_button(key->keycode - '0');
+    if (!_action_panel->is_visible_in_tree()) return;
+  } else if (key->keycode == 'a') {
+    button = _auto_button;
+  }
+  if (button == nullptr || !button->is_visible_in_tree() || button->is_disabled()) return;
+  event.accept();
+  button->pressed.emit();
+}
+
+// --- results: the common start here, the windows in the result host ---------------------------
+
+void BattleUI::begin_result() {
+  _action_panel->hide();
+  _set_info("", PLAYER_COLOR);
+  _set_speed(0);
+  _speed_button->set_text("1x");
+}
+
+void BattleUI::setup_stage_buttons(std::string_view next_stage_id) {
+  _results->setup_stage_buttons(*this, next_stage_id);
+}
+
+void BattleUI::show_battle_result(bool won, const json& rewards, int stars, const std::vector<json>& hero_rows,
+                                  const std::vector<json>& enemy_rows) {
+  begin_result();
+  _results->show_battle_result(*this, won, rewards, stars, hero_rows, enemy_rows);
+}
+
+void BattleUI::show_prologue_result(bool won) {
+  begin_result();
+  _results->show_prologue_result(*this, won);
+}
+
+void BattleUI::show_dungeon_result(bool won, const json& result, const std::vector<json>& hero_rows,
+                                   const std::vector<json>& enemy_rows) {
+  begin_result();
+  _results->show_dungeon_result(*this, won, result, hero_rows, enemy_rows);
+}
+
+void BattleUI::show_tower_result(bool won, const json& rewards, int floor, const std::vector<json>& hero_rows,
+                                 const std::vector<json>& enemy_rows) {
+  begin_result();
+  _results->show_tower_result(*this, won, rewards, floor, hero_rows, enemy_rows);
+}
+
+void BattleUI::show_world_boss_result(const json& result, long long total_damage, const std::vector<json>& hero_rows,
+                                      const std::vector<json>& enemy_rows) {
+  begin_result();
+  _results->show_world_boss_result(*this, result, total_damage, hero_rows, enemy_rows);
+}
+
+void BattleUI::show_arena_result(bool won, const json& report, const std::vector<json>& hero_rows,
+                                 const std::vector<json>& enemy_rows) {
+  begin_result();
+  _results->show_arena_result(*this, won, report, hero_rows, enemy_rows);
+}
+
+void BattleUI::show_repeat_summary(const json& rewards, int done, int planned, std::string_view stop_reason) {
+  begin_result();
+  _results->show_repeat_summary(*this, rewards, done, planned, stop_reason);
+}
+
+void BattleUI::say_in_result(std::string_view text) { _results->say_in_result(*this, text); }
+
+// --- skill icons -----------------------------------------------------------------------------
+
+std::array<std::string, 3> BattleUI::skill_icon_paths(std::string_view hero_id) {
+  std::array<std::string, 3> paths;
+  // The id may come from outside (an arena snapshot): only a plain name builds a path.
+  if (!data::is_safe_asset_id(hero_id)) return paths;
+  const render::Vfs& vfs = render::Vfs::shared();
+  const HeroSkillArt* art = nullptr;
+  for (const HeroSkillArt& row : SKILL_ICON_PATHS) {
+    if (row.hero == hero_id) art = &row;
+  }
+  const bool monster = data::MonsterDB::has(hero_id);
+  for (int n = 1; n <= 3; ++n) {
+    std::string& out = paths[static_cast<std::size_t>(n - 1)];
+    const std::string own = "ui/skills/" + std::string(hero_id) + "_" + std::to_string(n) + ".png";
+    const std::string monster_icon = "ui/skills/monster_" + std::to_string(n) + ".png";
+    if (vfs.exists(own)) {
+      out = own;
+    } else if (art != nullptr) {
+      out = "characters/" + std::string(hero_id) + "/skill_" + std::string(art->names[static_cast<std::size_t>(n - 1)]) +
+            "_button.png";
+    } else if (monster && vfs.exists(monster_icon)) {
+      out = monster_icon;
+    }
+  }
+  return paths;
+}
+
+std::array<render::TexturePtr, 3> BattleUI::_get_skill_icons(std::string_view hero_id) {
+  std::array<render::TexturePtr, 3> icons;
+  const std::array<std::string, 3> paths = skill_icon_paths(hero_id);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!paths[i].empty()) icons[i] = render::TextureCache::shared().get(paths[i]);
+  }
+  return icons;
+}
+
+}  // namespace torlune::screens

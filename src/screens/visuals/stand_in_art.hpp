@@ -1,0 +1,31 @@
+#pragma once
+// Drawn stand-in frames for the unit figures, used while no real frame pictures ship: every hero
+// and monster gets its own silhouette and colours (from the hero's element and weapon, or the
+// monster's element and body plan) and posed frames for each animation. One call paints one
+// frame; the stand-in pack (StandInPack) decides which files exist and caches what it paints.
+#include <string_view>
+
+#include "render/image.hpp"
+
+namespace torlune::screens::visuals {
+
+struct StandInFrame {
+  enum class Subject { Hero, Monster };
+  // Pixel frames are painted hard-edged with a one-pixel outline; painted frames smooth.
+  enum class Style { Pixel, Painted };
+
+  Subject subject = Subject::Hero;
+  std::string_view id;         // a known hero or monster id
+  std::string_view animation;  // idle, idle_front, run, attack, special, ultimate, death
+  int frame = 0;               // index inside the animation
+  int frame_count = 1;         // frames of one cycle (the phase is frame / frame_count)
+  Style style = Style::Painted;
+  int size = 128;              // the square frame's side in pixels
+  double feet_x = 64;          // the feet point in the frame
+  double feet_y = 122;
+  double figure_height = 100;  // standing height in frame pixels
+};
+
+render::Image draw_stand_in(const StandInFrame& frame);
+
+}  // namespace torlune::screens::visuals

@@ -1,0 +1,156 @@
+// Stage 1-4 as a windowed run shows it, through the GL back end: the battle scene with its
+// interface, display services and field backdrop after two seconds of play, in English and Thai,
+// at the design size and at full HD (where the field is centred in the wider canvas). Each run
+// writes its picture to $TORLUNE_TEST_ARTIFACTS; the pixels checked are the skill faces over the
+// field and the shade at the top.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/backend.hpp"
+#include "battle/battle_args.hpp"
+#include "battle/battle_driver.hpp"
+#include "battle/battle_prototype.hpp"
+#include "battle/battle_report.hpp"
+#include "data/formation.hpp"
+#include "data/stage_db.hpp"
+#include "data/team_roster.hpp"
+#include "engine/scene_tree.hpp"
+#include "headless_tree.hpp"
+#include "lang_scope.hpp"
+#include "render/canvas_drawer.hpp"
+#include "render/canvas_layer.hpp"
+#include "render/gl_canvas.hpp"
+#include "render/window.hpp"
+#include "screens/battle_view/battle_presentation.hpp"
+#include "screens/battle_view/battle_ui.hpp"
+#include "screens/battle_view/skill_face.hpp"
+#include "services/ui_fonts.hpp"
+#include "test_dir.hpp"
+#include "ui/theme.hpp"
+#include "ui/ui_gl.hpp"
+
+namespace {
+
+using namespace torlune;
+
+struct BattleScreenGl : test::UiGlTest {
+  render::Image draw(engine::SceneTree& tree) { return render(tree, render::Color::rgba8(0, 0, 0)); }
+  static std::string save(const render::Image& image, const std::string& file) { return save_artifact(image, file); }
+};
+
+double luminance(render::Rgba8 p) { return 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b; }
+
+TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
+  struct Case {
+    int w, h;
+    const char* lang;
+  };
+  const Case cases[] = {{1152, 648, "en"}, {1152, 648, "th"}, {1920, 1080, "en"}, {1920, 1080, "th"}};
+  ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+  ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
+  for (const Case& c : cases) {
+    const std::string name = "battle_1-4_" + std::string(c.lang) + "_" + std::to_string(c.w) + "x" + std::to_string(c.h);
+    SCOPED_TRACE(name);
+    if (!open_window(c.w, c.h)) GTEST_SKIP() << "no GL context";
+    test::TempUserDir dir;
+    test::LangScope lang(c.lang);
+    backend::Backend::instance().reset();
+    data::TeamRoster::register_backend_rules();
+    battle::BattleDriver::reset_run_flags();
+    data::StageDB::current_stage_id = "1-1";
+    {
+      screens::BattlePresentation presentation;
+      test::HeadlessTree h;
+      render::set_canvas_size(h.tree, {float(c.w), float(c.h)});
+      battle::BattlePrototype::Config config;
+      presentation.install(config, h.tree);
+      config.args = battle::BattleArgs({"--stage=1-4"}, [](std::string_view name) -> std::optional<std::string> {
+        if (name == "BATTLE_SEED") return "11";
+        return std::nullopt;
+      });
+      battle::BattlePrototype::register_screen(h.tree, config);
+      ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
+      h.advance_frames(2.0);
+      auto* scene = dynamic_cast<battle::BattlePrototype*>(h.tree.current_screen());
+      ASSERT_NE(scene, nullptr);
+      auto* ui = dynamic_cast<screens::BattleUI*>(scene->get_node("BattleUI"));
+      ASSERT_NE(ui, nullptr);
+      EXPECT_EQ(data::StageDB::current_stage_id, "1-4");
+      EXPECT_EQ(scene->driver().home_offset(),
+                (engine::Vec2{std::max(0.0f, (c.w - 1152) / 2.0f), std::max(0.0f, (c.h - 648) / 2.0f)}));
+
+      const render::Image img = draw(h.tree);
+      save(img, name + ".png");
+      // A hero's turn waits for the player: the medallions stand out from the field around them.
+      ASSERT_TRUE(ui->action_panel()->is_visible());
+      const engine::Rect2 face = ui->skill_face(1)->global_rect();
+      const auto body = img.pixel(int(face.center().x), int(face.center().y + face.size.y * 0.3f));
+      const auto beside = img.pixel(int(face.position.x - 10), int(face.center().y));
+      EXPECT_LT(luminance(body) + 8, luminance(beside)) << "the dark medallion body over the lit field";
+      // The shade darkens the top edge more than the sky under it.
+      EXPECT_LT(luminance(img.pixel(c.w / 2, 2)), luminance(img.pixel(c.w / 2, 200)));
+      h.frame();
+    }
+    battle::BattleReport::clear_pending();
+    data::StageDB::current_stage_id = "1-1";
+    data::Formation::reset_lanes();
+    TearDown();  // one window at a time: the next case opens its own size
+  }
+  ui::set_font_role_resolver(nullptr);
+}
+
+// The faces of the action panel side by side, twice their size: ready, hovered, on
+// cooldown, silenced, and the ultimate ready (with its glow) and on cooldown.
+TEST_F(BattleScreenGl, SkillFacesInEachState) {
+  if (!open_window(1000, 260)) GTEST_SKIP() << "no GL context";
+  test::LangScope lang("en");
+  test::HeadlessTree h;
+  render::set_canvas_size(h.tree, {1000, 260});
+  struct State {
+    bool ultimate;
+    int cooldown;
+    bool silenced, hover;
+    data::ElementType element;
+  };
+  const State states[] = {{false, 0, false, false, data::ElementType::FIRE},
+                          {false, 0, false, true, data::ElementType::WATER},
+                          {false, 2, false, false, data::ElementType::WIND},
+                          {false, 0, true, false, data::ElementType::DARK},
+                          {true, 0, false, false, data::ElementType::LIGHT},
+                          {true, 4, false, false, data::ElementType::EARTH}};
+  float x = 10;
+  std::vector<screens::SkillFace*> faces;
+  for (const State& st : states) {
+    auto* face = h.add<screens::SkillFace>();
+    const float side = st.ultimate ? 92.0f : 72.0f;
+    face->set_anchors_preset(ui::LayoutPreset::TopLeft);
+    face->set_position({x, 30});
+    face->set_size({side, side});
+    face->set_scale({2, 2});
+    face->ultimate = st.ultimate;
+    face->cooldown = st.cooldown;
+    face->silenced = st.silenced;
+    face->blocked = st.cooldown > 0 || st.silenced;
+    face->hover = st.hover;
+    face->accent = screens::SkillFace::element_accent(st.element);
+    face->key_text = st.ultimate ? "3" : "1";
+    face->label_text = "Gale Wave";
+    faces.push_back(face);
+    x += side * 2 + 12;
+  }
+  h.frames(20);
+  const render::Image img = draw(h.tree);
+  save(img, "battle_skill_faces.png");
+  // The ready ultimate's glow reaches past its medallion; the one on cooldown has none.
+  const auto glow_at = [&](const screens::SkillFace* f) {
+    // Scaled 2x about the top-left corner: the medallion's centre is at position + size.
+    const engine::Vec2 c = f->position() + f->size();
+    return luminance(img.pixel(int(c.x), int(c.y - (f->radius() + 6) * 2)));
+  };
+  EXPECT_GT(glow_at(faces[4]), glow_at(faces[5]) + 3);
+}
+
+}  // namespace

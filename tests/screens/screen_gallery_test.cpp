@@ -1,0 +1,134 @@
+// Every screen in the screen registry, and every window that screen builds, at the common window
+// sizes and a landscape phone, in English and Thai: built headless and drawn into the recording
+// canvas, nothing may log a warning or an error, no label or button may have text wider or taller
+// than its own rectangle, no text may stick out of its parent or the window, and no control may lie
+// wholly outside the window.
+// New screens register in the registry and are covered here without a change to this test.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "lang_scope.hpp"
+#include "render/canvas_drawer.hpp"
+#include "render/canvas_layer.hpp"
+#include "render/recording_canvas.hpp"
+#include "services/game_settings.hpp"
+#include "settle_check.hpp"
+#include "signin_fixture.hpp"
+#include "ui/button.hpp"
+#include "ui/label.hpp"
+#include "ui_kit/dialog_layer.hpp"
+
+namespace {
+
+using namespace torlune;
+
+constexpr float SLACK = 1.5f;
+
+std::string describe(const engine::Node* n) {
+  std::string path;
+  for (const engine::Node* p = n; p && p->get_parent(); p = p->get_parent()) path = "/" + p->name() + path;
+  return path;
+}
+
+// The faults of the controls now shown, one line each.
+std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) {
+  std::vector<std::string> faults;
+  const engine::Rect2 screen{{0, 0}, window};
+  std::vector<engine::Node*> stack{&root};
+  while (!stack.empty()) {
+    engine::Node* n = stack.back();
+    stack.pop_back();
+    auto* c = dynamic_cast<ui::Control*>(n);
+    if (c && !c->is_visible_in_tree()) continue;
+    for (engine::Node* child : n->get_children()) stack.push_back(child);
+    if (!c || c->size().x <= 0 || c->size().y <= 0) continue;
+    const engine::Rect2 r = c->global_rect();
+    if (!r.intersects(screen)) faults.push_back("outside the window: " + describe(c));
+    auto* parent = dynamic_cast<ui::Control*>(c->get_parent());
+    if (auto* label = dynamic_cast<ui::Label*>(c); label && !label->text().empty() && !label->is_truncated()) {
+      const engine::Vec2 need = label->paragraph().size();
+      if (need.x > c->size().x + SLACK || need.y > c->size().y + SLACK) {
+        std::ostringstream s;
+        s << "text overflows (" << need.x << "x" << need.y << " in " << c->size().x << "x" << c->size().y
+          << "): " << describe(c) << " \"" << label->text() << "\"";
+        faults.push_back(s.str());
+      }
+      // Where the text stands by its alignment must lie inside the parent (unless it clips) and
+      // inside the window.
+      const float fx = label->horizontal_alignment() == ui::HAlign::Left     ? 0.0f
+                       : label->horizontal_alignment() == ui::HAlign::Right ? 1.0f
+                                                                             : 0.5f;
+      const float fy = label->vertical_alignment() == ui::VAlign::Top      ? 0.0f
+                       : label->vertical_alignment() == ui::VAlign::Bottom ? 1.0f
+                                                                            : 0.5f;
+      const engine::Rect2 t{r.position + engine::Vec2{(r.size.x - need.x) * fx, (r.size.y - need.y) * fy}, need};
+      auto inside = [](const engine::Rect2& a, const engine::Rect2& b) {
+        return a.position.x >= b.position.x - SLACK && a.position.y >= b.position.y - SLACK &&
+               a.end().x <= b.end().x + SLACK && a.end().y <= b.end().y + SLACK;
+      };
+      if (parent && !parent->is_clipping_children() && !inside(t, parent->global_rect())) {
+        faults.push_back("text sticks out of its parent: " + describe(c) + " \"" + label->text() + "\"");
+      }
+      if (!inside(t, screen)) faults.push_back("text leaves the window: " + describe(c) + " \"" + label->text() + "\"");
+    }
+    if (auto* button = dynamic_cast<ui::Button*>(c); button && !button->text().empty()) {
+      const engine::Vec2 need = button->get_combined_minimum_size();
+      if (need.x > c->size().x + SLACK) faults.push_back("button text overflows: " + describe(c) + " \"" + button->text() + "\"");
+    }
+  }
+  return faults;
+}
+
+void expect_clean(test::HeadlessTree& h, engine::Vec2 window, const std::string& what, test::WarningCapture& warnings) {
+  h.frames(3);
+  render::RecordingCanvas canvas;
+  render::CanvasDrawer drawer;
+  drawer.draw(h.root(), canvas);
+  EXPECT_FALSE(canvas.commands().empty()) << what << ": draws nothing";
+  for (const std::string& f : layout_faults(h.root(), window)) ADD_FAILURE() << what << ": " << f;
+  EXPECT_TRUE(warnings.lines.empty()) << what << ": " << warnings.first();
+}
+
+TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
+  // The canvas never gets narrower than the 1152 x 648 reference (the window's content scale
+  // expands along the longer side); a landscape phone of 19.5:9 gives 1404 x 648. A phone held
+  // upright is covered by the rotate-device guard.
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      test::LangScope lang(language);
+      test::SignInFixture f;
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      screens::register_all(f.h.tree);  // the real start screen, not the fixture's stand-in
+      const auto names = f.h.tree.screen_names();
+      ASSERT_GE(names.size(), 3u);
+      for (const std::string& name : names) {
+        const std::string what = name + " " + language + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        SCOPED_TRACE(what);
+        test::WarningCapture warnings;
+        ASSERT_TRUE(f.h.tree.change_screen(name));
+        f.h.frame();
+        f.h.advance(1.0);  // past entrance fades
+        expect_clean(f.h, size, what, warnings);
+        // Every window the screen built, one at a time.
+        engine::Node* screen = f.h.tree.current_screen();
+        ASSERT_NE(screen, nullptr);
+        std::vector<ui_kit::DialogLayer*> dialogs;
+        for (engine::Node* n : screen->find_children("*")) {
+          if (auto* d = dynamic_cast<ui_kit::DialogLayer*>(n); d && !d->is_visible()) dialogs.push_back(d);
+        }
+        for (ui_kit::DialogLayer* d : dialogs) {
+          d->show();
+          expect_clean(f.h, size, what + " window " + d->name(), warnings);
+          d->hide();
+        }
+      }
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+}  // namespace
