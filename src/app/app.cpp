@@ -1,9 +1,11 @@
 #include "app/app.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/command_line.hpp"
+#include "app/display_check.hpp"
 #include "app/game_services.hpp"
 #include "app/platform_audio.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
@@ -78,12 +80,21 @@ int run(int argc, char** argv) {
     return code;
   }
 
+  // No display to show the window on: say so rather than run invisibly.
+  if (!DisplayCheck::display_reachable([](const char* name) { return std::getenv(name); })) {
+    core::log_error(DisplayCheck::NO_DISPLAY_LINE);
+    return 1;
+  }
   std::string error;
   render::WindowOptions wo;
   wo.hidden = false;
   std::unique_ptr<render::Window> window = render::Window::create(wo, &error);
   if (!window) {
     core::log_error("cannot open the game window: " + error);
+    return 1;
+  }
+  if (!DisplayCheck::shows_window(std::getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver())) {
+    core::log_error(DisplayCheck::NO_DISPLAY_LINE);
     return 1;
   }
   platform::SdlAudioDevice device;

@@ -224,6 +224,9 @@ class Backend {
   Reply<RpcResult> call_rpc(std::string function_name, json args = json::object());
   Reply<RpcResult> _request(std::string path, std::string method, json body, bool with_user_token,
                             bool retried = false, double wait_seconds = DEFAULT_WAIT_SECONDS);
+  // A one-shot request exactly as given (no header added, its own connection, off the main
+  // thread on native builds): the answer, or the transport failure.
+  Reply<platform::HttpResponse> send_once(platform::HttpRequest request) { return _send(std::move(request)); }
   // True when a valid access token is held afterwards. One refresh runs at a time.
   Reply<bool> _refresh_session();
   // The keep-alive pool (native builds): usable unless paused after repeated unsent jobs. It

@@ -14,6 +14,7 @@
 #include "core/log.hpp"
 #include "data/arena_rules.hpp"
 #include "data/chapter_standard.hpp"
+#include "data/monster_db.hpp"
 #include "data/pvp_match.hpp"
 #include "data/repeat_run.hpp"
 #include "data/stage_db.hpp"
@@ -83,6 +84,7 @@ std::string_view battle_mode_name(BattleMode mode) {
     case BattleMode::world_boss: return "world_boss";
     case BattleMode::arena: return "arena";
     case BattleMode::sample: return "sample";
+    case BattleMode::lab: return "lab";
   }
   return "sample";
 }
@@ -172,8 +174,16 @@ engine::Task BattleDriver::_start_road() {
   // 6. The gear list.
   _gear = co_await _services->fetch_equipment();
 
-  // 7. Mode (the training lab of step 8 belongs to a developer tool this build does not ship).
+  // 7. Mode; 8. the training lab, when the lab tool left its set-up and its panel can be made.
   _detect_mode();
+  if (std::optional<TrainingLabSetup> lab = TrainingLabSetup::from_value(training_lab);
+      lab && _services->has_lab_panel()) {
+    _lab = std::move(lab);
+    _mode = BattleMode::lab;
+    _stage_active = false;
+    _lab_hero_level = _lab->unit_level;
+    _lab_monster_level = _lab->unit_level;
+  }
   if (_mode == BattleMode::world_boss) set_process(true);
   const bool arena = _mode == BattleMode::arena;
 
@@ -185,7 +195,12 @@ engine::Task BattleDriver::_start_road() {
 
   // 10-12. Line-up and bonuses.
   std::vector<std::string> fighting;
-  if (!arena) {
+  if (_lab) {
+    // 11. The lab's line-up is empty: its unit fights alone when it is one of the heroes, with
+    // no team or guild bonus (12).
+    _line_up.clear();
+    _copies.clear();
+  } else if (!arena) {
     _line_up = _services->battle_assignment(stage_id, _stage_active ? StageDB::guests(stage_id)
                                                                      : std::vector<std::string>{});
     // One pass over the copy list finds every key's entry (the first with its id).
@@ -236,6 +251,8 @@ engine::Task BattleDriver::_start_road() {
   if (!arena) _build_heroes();
   if (arena) {
     _build_arena();
+  } else if (_lab) {
+    _build_lab_units();
   } else if (_stage_active) {
     _show_background();
     spawn_wave(0, false);
@@ -256,7 +273,7 @@ engine::Task BattleDriver::_start_road() {
 
   // 20. Story before the stage (not in a repeat run past its first round).
   if (_stage_active && !_practice && !(_mode == BattleMode::repeat && data::RepeatRun::done_rounds > 0)) {
-    co_await _services->run_story(this, _services->scenes_before(stage_id));
+    co_await _services->run_story(this, _services->scenes_before(stage_id), false);
   }
 
   // 21-22. The interface.
@@ -265,6 +282,12 @@ engine::Task BattleDriver::_start_road() {
     _view->show_wave_banner(_banner_title(), 1, _wave_total);
     _tm->has_next_wave = [this] { return has_next_wave(); };
     _view->setup_stage_buttons(_shows_texts ? StageDB::next_stage_id(stage_id) : std::string());
+  }
+
+  // 23. The lab tool's panel takes over: it starts the turns (lab_start_turns).
+  if (_lab) {
+    _services->create_lab_panel(*this);
+    co_return;
   }
 
   // 24. Turn loop and interface events.
@@ -331,7 +354,8 @@ void BattleDriver::_build_heroes() {
   player_squad.reserve(player_squad.size() + _copies.size());
   _action_times.reserve(_action_times.size() + _copies.size());
   for (const HeroIdentityRow& row : HeroIdentity::ROWS) {
-    if (_copy_of_hero(row.hero_id) == nullptr) continue;
+    const bool fighting = _lab ? _lab->unit == row.hero_id : _copy_of_hero(row.hero_id) != nullptr;
+    if (!fighting) continue;
     HeroSpec wanted;
     wanted.display_name = std::string(row.display_name);
     wanted.element = row.element;
@@ -389,9 +413,35 @@ void BattleDriver::_build_sample_opponents() {
   data::Formation::arrange_opponents(SquadPlacement(enemy_squad).units());
 }
 
+void BattleDriver::_build_lab_units() {
+  // A monster under test stands front middle against a dummy on the heroes' side; a hero (or an
+  // id that is neither) faces a dummy on the enemy side.
+  if (data::MonsterDB::has(_lab->unit)) {
+    enemy_squad.push_back(build_monster(_lab->unit, FormationRow::FRONT, FormationLane::MID));
+    player_squad.push_back(_build_lab_dummy(true));
+  } else {
+    enemy_squad.push_back(_build_lab_dummy(false));
+  }
+  // 16. The enemies in the default opponent arrangement.
+  data::Formation::arrange_opponents(SquadPlacement(enemy_squad).units());
+}
+
 void BattleDriver::_place_heroes() {
-  // Every hero takes its copy's slot; one without (none in a player's line-up) the first slot
-  // nobody holds, in the fill order of its kind.
+  // Every hero takes its copy's slot; one without (the lab's unit) the first slot nobody holds,
+  // in the fill order of its kind. The lab's dummy keeps the front-middle slot it was built on.
+  if (_lab) {
+    std::vector<BattleUnit*> heroes;
+    for (BattleUnit* unit : player_squad) {
+      if (!unit->lab_dummy) heroes.push_back(unit);
+    }
+    if (heroes.empty()) return;
+    data::TeamAssignment by_hero;
+    for (const BattleUnit* hero : heroes) {
+      by_hero[hero->hero_data.hero_id] = data::TeamPlan::_free_slot(by_hero, hero->hero_data.hero_id);
+    }
+    data::Formation::apply(SquadPlacement(heroes).units(), data::Formation::DEFAULT_KEY, by_hero);
+    return;
+  }
   boost::container::small_vector<int, 6> slots;
   bool all_have_slots = true;
   for (const BattleUnit* hero : player_squad) {
@@ -417,11 +467,27 @@ void BattleDriver::_place_heroes() {
 }
 
 void BattleDriver::_connect_signals() {
-  _tm->set_turn_handler(this, [](engine::Node& self, BattleUnit* u) { static_cast<BattleDriver&>(self)._on_turn_started(u); });
+  _listen_to_turns();
   _tm->battle_ended.connect(this, [this](bool won) { _on_battle_ended(won); });
   _tm->wave_cleared.connect(this, [this] { _on_wave_cleared(); });
+}
+
+void BattleDriver::_listen_to_turns() {
+  _tm->set_turn_handler(this, [](engine::Node& self, BattleUnit* u) { static_cast<BattleDriver&>(self)._on_turn_started(u); });
   _view->skill_action_selected.connect(this, [this](int slot, BattleUnit* target) { on_skill_selected(slot, target); });
   _view->auto_battle_toggled.connect(this, [this](bool on) { on_auto_toggled(on); });
+}
+
+void BattleDriver::lab_start_turns(std::string_view passive) {
+  if (!_lab) return;  // only the lab's fight is started this way
+  _lab_passive = passive == "player" ? LabSide::player : passive == "enemy" ? LabSide::enemy : LabSide::none;
+  if (_lab_turns_started) return;
+  _lab_turns_started = true;
+  _listen_to_turns();
+  _view->force_auto_on();
+  _view->refresh_system_buttons();
+  _battle_started = true;
+  _tm->start_battle();
 }
 
 void BattleDriver::_apply_row_passives() {

@@ -24,6 +24,7 @@
 #include "battle/battle_unit.hpp"
 #include "battle/battle_view.hpp"
 #include "battle/team_bonus.hpp"
+#include "battle/training_lab.hpp"
 #include "core/rng.hpp"
 #include "data/formation.hpp"
 #include "data/hero_loadout.hpp"
@@ -41,7 +42,7 @@ class TurnManager;
 struct PreparedMonster;
 struct PreparedWave;
 
-enum class BattleMode : std::uint8_t { story, repeat, practice, tower, dungeon, world_boss, arena, sample };
+enum class BattleMode : std::uint8_t { story, repeat, practice, tower, dungeon, world_boss, arena, sample, lab };
 std::string_view battle_mode_name(BattleMode mode);
 
 class BattleDriver : public engine::Node {
@@ -84,6 +85,10 @@ class BattleDriver : public engine::Node {
   static constexpr double SHAKE_RETURN = 0.05;
   static constexpr double METER_TOP = 26.0;
   static constexpr std::string_view SHAKE_GROUP = "battle_shake";
+  // --- training lab ---------------------------------------------------------------------------
+  static constexpr double LAB_PASSIVE_WAIT = 0.05;
+  static constexpr std::string_view LAB_DUMMY_ID = "rift_imp";
+  static constexpr std::string_view LAB_DUMMY_NODE = "LabDummy";
 
   struct Setup {
     BattleServices* services = nullptr;  // null: the defaults
@@ -125,6 +130,10 @@ class BattleDriver : public engine::Node {
   BattleMode mode() const { return _mode; }
   bool stage_active() const { return _stage_active; }
   bool practice() const { return _practice; }
+  // The training lab's set-up and levels (nothing and 0 outside the lab).
+  const std::optional<TrainingLabSetup>& lab() const { return _lab; }
+  int lab_hero_level() const { return _lab_hero_level; }
+  int lab_monster_level() const { return _lab_monster_level; }
   std::uint32_t seed() const { return _seed; }
   const data::TeamAssignment& line_up() const { return _line_up; }
   const TeamBonusResult& team_bonus() const { return _team_bonus; }
@@ -144,6 +153,9 @@ class BattleDriver : public engine::Node {
   BattleUnit* build_hero(const HeroSpec& wanted);
   BattleUnit* build_monster(std::string_view monster_id, FormationRow row = FormationRow::FRONT,
                             FormationLane lane = FormationLane::MID);
+  // The same from a record of the catalogue's shape (the lab's dummy is a changed copy of one).
+  BattleUnit* build_monster_from(const data::MonsterDef& def, FormationRow row = FormationRow::FRONT,
+                                 FormationLane lane = FormationLane::MID);
   // The slot of "3/3" with that row and lane (mirrored for the enemy side); the origin if none.
   static engine::Vec2 get_slot_position(bool is_player, FormationRow row, FormationLane lane);
   // Critical chance, resistance and defence, accuracy, evasion and debuff numbers by level.
@@ -177,6 +189,12 @@ class BattleDriver : public engine::Node {
   void spawn_wave(int index, bool slide_in);
   bool has_next_wave() const;
 
+  // --- training lab ---------------------------------------------------------------------------
+  // Called by the lab tool once its panel is up: `passive` ("player" or "enemy") is the side whose
+  // turns pass without acting. The first call starts the fight (turn starts, skill choices and the
+  // automatic-play toggle are heard, not the battle's end); later calls only change the side.
+  void lab_start_turns(std::string_view passive);
+
   // Forgets that the command line was applied (tests start a new "program run" with it).
   static void reset_run_flags();
 
@@ -190,6 +208,8 @@ class BattleDriver : public engine::Node {
   void _build_heroes();
   void _build_arena();
   void _build_sample_opponents();
+  void _build_lab_units();
+  BattleUnit* _build_lab_dummy(bool player_side);
   void _place_heroes();
   void _connect_signals();
   void _apply_row_passives();
@@ -197,11 +217,19 @@ class BattleDriver : public engine::Node {
   void _register(BattleUnit* unit);
   // A monster's record from the catalogue and the stage, for a unit of `wave`.
   PreparedMonster _prepare_monster(std::string_view monster_id, const PreparedWave& wave, int index) const;
-  // The unit of a prepared record, on a provisional slot, registered with the turn loop.
+  // The same from a given record (nullptr: an id the catalogue does not hold); a lab level above
+  // 0 takes the monster rules at that level with a share of 1.
+  PreparedMonster _prepare_record(std::string_view monster_id, const data::MonsterDef* def, const PreparedWave& wave,
+                                  int index, int lab_level) const;
+  // The unit of a prepared record, on a provisional slot, registered with the turn loop; on the
+  // enemy side unless `player_side` (the lab's dummy can stand with the heroes).
   BattleUnit* _make_monster(std::string_view monster_id, const data::HeroData& data, const data::MonsterDef* def, int level,
-                            FormationRow row, FormationLane lane);
+                            FormationRow row, FormationLane lane, bool player_side = false);
+  void _listen_to_turns();
 
   void _on_turn_started(BattleUnit* unit);
+  // The lab's passive side lets its turns pass: true when this turn was handed on.
+  bool _lab_turn_passes(BattleUnit* unit, int serial);
   bool _time_limit_reached();
   void _end_by_time(bool player_won);
   // After the wait the turn's unit chooses: automatically (true) or as an enemy.
@@ -232,6 +260,9 @@ class BattleDriver : public engine::Node {
   engine::Task _wave_change();
   void _show_background();
   void _set_offset(engine::Vec2 offset);
+  // Where a monster's overhead block stands: at the catalogue's bar height, or 26 px above a
+  // painted figure's top.
+  static engine::Vec2 _monster_bar_offset(const BattleUnit& monster);
 
   TurnManager* _tm;
   BattleServices* _services;
@@ -251,6 +282,13 @@ class BattleDriver : public engine::Node {
   bool _battle_started = false;
   bool _ended = false;
   bool _outcome_done = false;
+  // The training lab (step 8 of the start road), its levels and the side whose turns pass.
+  enum class LabSide : std::uint8_t { none, player, enemy };
+  std::optional<TrainingLabSetup> _lab;
+  int _lab_hero_level = 0;
+  int _lab_monster_level = 0;
+  LabSide _lab_passive = LabSide::none;
+  bool _lab_turns_started = false;
   data::TeamAssignment _line_up;
   // The line-up's copies as the backend knows them, read once per fight, in key order.
   struct CopyInfo {

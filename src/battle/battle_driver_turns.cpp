@@ -98,14 +98,15 @@ void BattleDriver::add_think_time(double seconds) { _think_time += seconds; }
 
 void BattleDriver::_on_turn_started(BattleUnit* unit) {
   const int serial = ++_turn_serial;
+  if (_lab_passive != LabSide::none && _lab_turn_passes(unit, serial)) return;
   ++_turns;
   if (_time_limit_reached()) return;
   if (unit->is_player_team) {
     ++_hero_turns;
     ++_phase_hero_turns;
-    if (_services->has_tutorial()) {
-      if (engine::Node* scene = get_parent()) scene->set_meta("tut_hero_turns", _hero_turns);
-    }
+    // The tutorial reads the count from the scene whenever it looks (also a tutorial started
+    // later in the fight).
+    if (engine::Node* scene = get_parent()) scene->set_meta("tut_hero_turns", _hero_turns);
   }
   _view->set_turn_count(round_number());
   if (unit->is_player_team) {
@@ -119,6 +120,15 @@ void BattleDriver::_on_turn_started(BattleUnit* unit) {
   }
   _view->show_enemy_turn(*unit);
   _after_turn_wait(ENEMY_DELAY, serial, _mode == BattleMode::arena);
+}
+
+bool BattleDriver::_lab_turn_passes(BattleUnit* unit, int serial) {
+  const bool passive = unit->is_player_team ? _lab_passive == LabSide::player : _lab_passive == LabSide::enemy;
+  if (!passive) return false;
+  tree().add_timer(this, LAB_PASSIVE_WAIT, engine::Repeat::No, [this, serial] {
+    if (serial == _turn_serial && _tm->active_unit != nullptr) _tm->finish_current_turn();
+  });
+  return true;
 }
 
 // The round is tested before this turn counts as a hero turn.

@@ -53,6 +53,19 @@ void take_secondary(data::HeroData& data, const Stats& s) {
   data.base_debuff_resis = s.debuff_resis;
 }
 
+// The catalogue record's own numbers over the secondary step's: critical defence, accuracy and
+// evasion only when the record has them; debuff accuracy and resistance (10 without) plus the hard
+// fight's bonus; ATK percent and penetration (0 without).
+void take_record_numbers(data::HeroData& data, const data::MonsterDef& def, double debuff_bonus) {
+  if (def.crit_def) data.base_crit_def = *def.crit_def;
+  if (def.accuracy) data.base_accuracy = *def.accuracy;
+  if (def.evasion) data.base_evasion = *def.evasion;
+  data.base_debuff_acc = def.debuff_acc.value_or(10.0) + debuff_bonus;
+  data.base_debuff_resis = def.debuff_resis.value_or(10.0) + debuff_bonus;
+  data.base_atk_pct = def.atk_pct.value_or(0.0);
+  data.base_penetration = def.penetration.value_or(0.0);
+}
+
 // What the constant hero tables hold for one of the eleven heroes, read once per row, with the
 // row's texts made once for every unit of the hero.
 struct RowFacts {
@@ -173,6 +186,9 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   if (wanted.loadout != nullptr) {
     data.copy_id = wanted.loadout->owner();
     level = wanted.loadout->level;
+  } else if (wanted.player_side && _lab) {
+    data.copy_id.clear();
+    level = _lab_hero_level;
   } else if (wanted.player_side) {
     const LineUpCopy* chosen = _copy_of_hero(data.hero_id);
     const LineUpCopy* copy = chosen != nullptr ? chosen : _copy_by_key(data.hero_id);
@@ -263,7 +279,7 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
     unit->create_placeholder_visual();  // a sample opponent has no visual scene
   }
   if (unit->visual_sprite != nullptr && !wanted.player_side) unit->visual_sprite->set_mirrored(true);
-  _ctx.fx->bind_overhead(*unit, level);
+  _ctx.fx->bind_overhead(*unit, {identity != nullptr ? HERO_BAR_OFFSET : OTHER_BAR_OFFSET, level, true});
 
   // 12. The first fall below 35% makes a hero say its "hurt" line.
   if (wanted.player_side && _ctx.fx->shows_words()) {
@@ -281,22 +297,56 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
   return unit;
 }
 
+namespace {
+const PreparedWave NO_WAVE;
+}
+
 BattleUnit* BattleDriver::build_monster(std::string_view monster_id, FormationRow row, FormationLane lane) {
-  static const PreparedWave NO_WAVE;
   const PreparedWave& wave = _wave != nullptr ? *_wave : NO_WAVE;
-  const PreparedMonster prepared = _prepare_monster(monster_id, wave, wave_index);
-  return _make_monster(monster_id, prepared.record, prepared.def, wave.level, row, lane);
+  const PreparedMonster prepared =
+      _prepare_record(monster_id, data::MonsterDB::find(monster_id), wave, wave_index, _lab_monster_level);
+  return _make_monster(monster_id, prepared.record, prepared.def, _lab_monster_level > 0 ? _lab_monster_level : wave.level,
+                       row, lane);
+}
+
+BattleUnit* BattleDriver::build_monster_from(const data::MonsterDef& def, FormationRow row, FormationLane lane) {
+  const PreparedWave& wave = _wave != nullptr ? *_wave : NO_WAVE;
+  const PreparedMonster prepared = _prepare_record(def.id, &def, wave, wave_index, _lab_monster_level);
+  return _make_monster(def.id, prepared.record, &def, _lab_monster_level > 0 ? _lab_monster_level : wave.level, row,
+                       lane);
+}
+
+BattleUnit* BattleDriver::_build_lab_dummy(bool player_side) {
+  // A rift imp at the dummy's level with rule statistics and a share of 1, of the dummy's
+  // element, with its basic attack alone named.
+  data::MonsterDef dummy = *data::MonsterDB::find(LAB_DUMMY_ID);
+  dummy.name = {"Dummy", "หุ่นฝึกซ้อม"};
+  dummy.element = _lab->dummy_element;
+  dummy.skill_2 = {};
+  dummy.skill_3 = {};
+  const int level = std::max(1, _lab->dummy_level);
+  const PreparedMonster prepared = _prepare_record(dummy.id, &dummy, NO_WAVE, 0, level);
+  BattleUnit* unit = _make_monster(dummy.id, prepared.record, &dummy, level, FormationRow::FRONT, FormationLane::MID,
+                                   player_side);
+  unit->set_name(std::string(LAB_DUMMY_NODE));
+  unit->lab_dummy = true;
+  return unit;
 }
 
 PreparedMonster BattleDriver::_prepare_monster(std::string_view monster_id, const PreparedWave& wave, int index) const {
+  return _prepare_record(monster_id, data::MonsterDB::find(monster_id), wave, index, 0);
+}
+
+PreparedMonster BattleDriver::_prepare_record(std::string_view monster_id, const data::MonsterDef* def,
+                                              const PreparedWave& wave, int index, int lab_level) const {
   PreparedMonster out;
-  const data::MonsterDef* def = data::MonsterDB::find(monster_id);
   out.def = def;
   data::HeroData& data = out.record;
   data.hero_id = std::string(monster_id);
   const bool world_boss_fight = _mode == BattleMode::world_boss;
-  const int level = wave.level;
-  const bool rules_apply = _stage_active && def != nullptr && data::MonsterRules::applies(stage_id, monster_id);
+  const int level = lab_level > 0 ? lab_level : wave.level;
+  const bool rules_apply =
+      def != nullptr && (lab_level > 0 || (_stage_active && data::MonsterRules::applies(stage_id, monster_id)));
   if (def != nullptr) {
     // 1. Identity.
     data.hero_name = data::HeroText::interned(data::tr(def->name));
@@ -309,7 +359,8 @@ PreparedMonster BattleDriver::_prepare_monster(std::string_view monster_id, cons
     // statistics scaled by the stage.
     if (rules_apply) {
       const data::MonsterRules::UnitStats s =
-          data::MonsterRules::unit_stats(stage_id, monster_id, wave.wave.units, index, level);
+          lab_level > 0 ? data::MonsterRules::unit_stats_at_share(stage_id, monster_id, level, 1.0)
+                        : data::MonsterRules::unit_stats(stage_id, monster_id, wave.wave.units, index, level);
       data.base_max_hp = static_cast<int>(s.hp);
       data.base_p_atk = static_cast<int>(s.p_atk);
       data.base_m_atk = static_cast<int>(s.m_atk);
@@ -331,11 +382,7 @@ PreparedMonster BattleDriver::_prepare_monster(std::string_view monster_id, cons
       data.base_crit = 15.0;
       data.base_crit_resis = 5.0;
       apply_secondary_stats(data);
-      if (def->evasion) data.base_evasion = *def->evasion;
-      data.base_debuff_acc = 10.0 + f.debuff_bonus;
-      data.base_debuff_resis = 10.0 + f.debuff_bonus;
-      data.base_atk_pct = 0.0;
-      data.base_penetration = 0.0;
+      take_record_numbers(data, *def, f.debuff_bonus);
       data.base_spd = def->spd;
       if (mode_mult != 1.0) {
         data.base_spd = rounded(data.base_spd * mode_mult);
@@ -359,7 +406,8 @@ PreparedMonster BattleDriver::_prepare_monster(std::string_view monster_id, cons
 }
 
 BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, const data::HeroData& data,
-                                        const data::MonsterDef* def, int level, FormationRow row, FormationLane lane) {
+                                        const data::MonsterDef* def, int level, FormationRow row, FormationLane lane,
+                                        bool player_side) {
   const bool world_boss_fight = _mode == BattleMode::world_boss;
   // 5. The world boss cannot be killed: its health is the mode's, its bleeds count from its own.
   int dot_base = 0;
@@ -381,10 +429,10 @@ BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, const data:
   name.append(monster_id).append(1, '_').append(number, written);
   auto made = std::make_unique<BattleUnit>(_ctx, std::move(name));
   BattleUnit* unit = made.get();
-  unit->is_player_team = false;
+  unit->is_player_team = player_side;
   unit->is_ranged = def != nullptr && def->ranged;
   unit->set_grid_position(row, lane);
-  unit->position = get_slot_position(false, row, lane);
+  unit->position = get_slot_position(player_side, row, lane);
   unit->update_depth();
   add_child(std::move(made));
   unit->setup_unit(boss ? *boss : data);
@@ -403,13 +451,23 @@ BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, const data:
   if (def != nullptr) {
     const double boost = world_boss_fight ? StageDB::dungeon.boss_scale.value_or(1.0) : 1.0;
     unit->visual_sprite = _services->attach_visual(*unit, def->scene, boost);
-    if (unit->visual_sprite != nullptr) unit->visual_sprite->set_mirrored(true);
+    if (unit->visual_sprite != nullptr && !player_side) unit->visual_sprite->set_mirrored(true);
   }
-  _ctx.fx->bind_overhead(*unit, level);
+  _ctx.fx->bind_overhead(*unit, {_monster_bar_offset(*unit), level, monster_id != WORLD_BOSS_ID});
 
   // 12. Registration.
   _register(unit);
   return unit;
+}
+
+engine::Vec2 BattleDriver::_monster_bar_offset(const BattleUnit& monster) {
+  if (monster.visual_sprite != nullptr) {
+    if (const std::optional<double> top = monster.visual_sprite->painted_top()) {
+      return {HERO_BAR_OFFSET.x, static_cast<float>(-(*top + PAINTED_BAR_GAP))};
+    }
+  }
+  const data::MonsterDef* def = data::MonsterDB::find(monster.hero_data.hero_id);
+  return {HERO_BAR_OFFSET.x, def != nullptr ? static_cast<float>(def->hp_bar_y) : OTHER_BAR_OFFSET.y};
 }
 
 }  // namespace torlune::battle

@@ -23,6 +23,10 @@ class BattleView {
   virtual void apply_saved_settings() {}
   virtual void apply_repeat_settings() {}
   virtual void force_auto_off() {}
+  // Switches automatic play on when it is off and announces it (the training lab's fight).
+  virtual void force_auto_on() {}
+  // Shows the system buttons (speed, automatic play, leave) as the current state has them.
+  virtual void refresh_system_buttons() {}
   struct ArenaSide {
     std::vector<BattleUnit*> units;
     std::string name;

@@ -94,9 +94,11 @@ class CombatStats {
   double heal_received_bonus = 0.0;
   double shield_received_bonus = 0.0;
 
-  // Marks: the world boss's ordinary maximum health (0: none) and the training lab's immortality.
+  // Marks: the world boss's ordinary maximum health (0: none), the training lab's immortality and
+  // its training dummy.
   int dot_hp_base = 0;
   bool lab_immortal = false;
+  bool lab_dummy = false;
 
   double stat(Stat s) const;
   void set_stat(Stat s, double value);  // whole stats take the value as given (callers round)

@@ -31,6 +31,14 @@ struct MonsterDef {
     std::optional<int> skill_3_start_cd;
     std::string_view scene;
     double hp_bar_y = 0.0;
+    // Optional numbers unit construction takes when a record carries them (no row does today);
+    // absent, the construction's defaults hold.
+    std::optional<double> crit_def;
+    std::optional<double> accuracy;
+    std::optional<double> debuff_acc;    // default 10
+    std::optional<double> debuff_resis;  // default 10
+    std::optional<double> atk_pct;       // default 0
+    std::optional<double> penetration;   // default 0
 
     bool has_skill_3() const { return !skill_3.en.empty(); }
     // Cooldown of skill 3 when the battle starts.

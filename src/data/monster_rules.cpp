@@ -264,8 +264,12 @@ MonsterRules::UnitStats MonsterRules::unit_stats(std::string_view stage_id, std:
 
 MonsterRules::UnitStats MonsterRules::_unit_stats(std::string_view stage_id, std::string_view monster_id,
                                                   std::span<const std::string> wave_units, int wave, int level) {
+    return unit_stats_at_share(stage_id, monster_id, level, share(stage_id, monster_id, wave_units, wave));
+}
+
+MonsterRules::UnitStats MonsterRules::unit_stats_at_share(std::string_view stage_id, std::string_view monster_id,
+                                                          int level, double m) {
     const StatBlock s = stats(monster_id, level);
-    const double m = share(stage_id, monster_id, wave_units, wave);
     const MonsterDef* def = MonsterDB::find(monster_id);
     UnitStats out;
     out.hp = std::max<std::int64_t>(1, std::llround(s.hp * hp_mult(m, stage_id)));

@@ -122,6 +122,9 @@ public:
     };
     static UnitStats unit_stats(std::string_view stage_id, std::string_view monster_id,
                                 std::span<const std::string> wave_units, int wave, int level);
+    // The same numbers for a given share (the training lab builds its units with share 1).
+    static UnitStats unit_stats_at_share(std::string_view stage_id, std::string_view monster_id, int level,
+                                         double share);
 
 private:
     // unit_stats worked out (unit_stats keeps the answers of story stages).

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/log.hpp"
+#include "platform/quiet_stderr.hpp"
 
 namespace torlune::platform {
 namespace {
@@ -23,17 +24,23 @@ bool SdlAudioDevice::open(int rate, int buffer_frames) {
     _error = "another audio device is open";
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    _error = std::string("audio unavailable: ") + SDL_GetError();
-    g_device_in_use = false;
-    core::log_warn("audio: " + _error + "; continuing silently");
-    return false;
+  // Without a sound card the driver libraries print every step of their probe; the reason is
+  // kept in open_error() and the console gets one line.
+  bool opened = false;
+  {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      _error = std::string("audio unavailable: ") + SDL_GetError();
+    } else if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, buffer_frames) != 0) {
+      _error = std::string("cannot open the audio device: ") + Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      opened = true;
+    }
   }
-  if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, buffer_frames) != 0) {
-    _error = std::string("cannot open the audio device: ") + Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!opened) {
     g_device_in_use = false;
-    core::log_warn("audio: " + _error + "; continuing silently");
+    core::log_warn(NO_DEVICE_LINE);
     return false;
   }
   int got_rate = rate;

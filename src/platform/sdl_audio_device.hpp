@@ -24,6 +24,9 @@ class SdlAudioDevice final : public AudioDevice {
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
+  // The one console line when no output can be opened.
+  static constexpr const char* NO_DEVICE_LINE = "no audio device: running silent";
+
   // Opens the output (S16 stereo). False leaves the device silent; the reason is in open_error().
   bool open(int rate = 44100, int buffer_frames = 1024);
   void close();

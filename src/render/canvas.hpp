@@ -45,6 +45,9 @@ class Canvas {
   const DrawState& state() const { return _state; }
   // Back to the identity state with no clip (start of a frame).
   void reset_state();
+  // Pixels of the surface per target unit: a window that scales its content draws the canvas
+  // larger or smaller than its pixels (1 where units are pixels, as in render targets).
+  virtual Vec2 surface_scale() const { return {1, 1}; }
 
   // ---- lines ----
   void draw_line(Vec2 from, Vec2 to, Color color, float width = -1, bool antialiased = false);

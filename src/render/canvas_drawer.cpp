@@ -1,6 +1,7 @@
 #include "render/canvas_drawer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/canvas_item.hpp"
 #include "render/canvas_layer.hpp"
@@ -10,6 +11,7 @@ namespace torlune::render {
 void CanvasDrawer::draw(engine::Node& root, Canvas& canvas, const Transform2D& canvas_transform) {
   _buckets.clear();
   _entries.clear();
+  _surface = canvas.surface_scale();
   _buckets.push_back({0, 0, {}});
   _walk(&root, 0, canvas_transform, Color::white(), Clip{}, 0, canvas_transform);
 
@@ -66,7 +68,8 @@ void CanvasDrawer::_walk(engine::Node* node, size_t bucket, const Transform2D& p
   z = std::clamp(z, CanvasItem::Z_MIN, CanvasItem::Z_MAX);
   Clip child_clip = clip;
   if (item->is_clipping_children()) narrow_clip(child_clip.rect, child_clip.quads, xf, item->clip_rect());
-  item->update_draw_cache();
+  const Vec2 s = xf.scale();
+  item->update_draw_cache(std::max(std::abs(s.x * _surface.x), std::abs(s.y * _surface.y)));
   // Children shown behind the parent come first, then the parent, then the rest. Plain-Node
   // children count as in front.
   for (const auto& child : node->children()) {

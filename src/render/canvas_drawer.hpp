@@ -50,6 +50,7 @@ class CanvasDrawer {
 
   std::vector<Bucket> _buckets;
   std::vector<Entry> _entries;
+  Vec2 _surface{1, 1};  // the canvas's pixels per target unit, for this draw
 };
 
 }  // namespace torlune::render

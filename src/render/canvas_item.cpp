@@ -1,6 +1,7 @@
 #include "render/canvas_item.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene_tree.hpp"
 #include "render/canvas_layer.hpp"
@@ -102,10 +103,16 @@ CanvasLayer* CanvasItem::get_canvas_layer() const {
   return nullptr;
 }
 
-void CanvasItem::update_draw_cache() {
+void CanvasItem::update_draw_cache(float pixel_scale) {
+  const float scale = pixel_scale > 0 ? std::clamp(std::round(pixel_scale * 8.0f) / 8.0f, 0.25f, 8.0f) : 1.0f;
+  if (scale != _cache_scale) {
+    _cache_scale = scale;
+    _dirty = true;
+  }
   if (!_dirty) return;
   _dirty = false;
   RecordingCanvas rec;
+  rec.set_surface_scale({scale, scale});
   // The item's draw state is the default the drawing starts from; _draw may override it.
   rec.set_blend_mode(_blend);
   rec.set_material(effective_material());

@@ -89,8 +89,10 @@ class CanvasItem : public engine::Node {
   // --- drawing ---
   void queue_redraw() { _dirty = true; }
   bool is_redraw_queued() const { return _dirty; }
-  // Runs _draw into the cache now if a redraw is queued (CanvasDrawer calls it).
-  void update_draw_cache();
+  // Runs _draw into the cache now if a redraw is queued, or if the item now reaches the screen at
+  // another pixel scale (CanvasDrawer calls it with the item's target pixels per local unit; the
+  // scale is kept in steps of 1/8, as text rasterises, so a scale tween redraws only at steps).
+  void update_draw_cache(float pixel_scale = 1.0f);
   // The cached commands in local units with the item's draw state.
   const std::vector<DrawCommand>& draw_cache() const { return _cache; }
   // Emitted after each _draw recording.
@@ -115,6 +117,7 @@ class CanvasItem : public engine::Node {
   bool _use_parent_material = false;
   bool _clip_children = false;
   bool _dirty = true;
+  float _cache_scale = 1.0f;
 };
 
 // The canvas item or layer that is the drawing parent of `node` (skipping plain Nodes).

@@ -370,6 +370,13 @@ void GlCanvas::end_target() {
   restore();
 }
 
+Vec2 GlCanvas::surface_scale() const {
+  if (_passes.empty()) return {1, 1};
+  const Pass& p = _passes.back();
+  if (!(p.canvas_size.x > 0) || !(p.canvas_size.y > 0)) return {1, 1};
+  return {p.viewport.size.x / p.canvas_size.x, p.viewport.size.y / p.canvas_size.y};
+}
+
 void GlCanvas::_apply_pass(const Pass& p) {
   _gl.BindFramebuffer(GL_FRAMEBUFFER, p.fbo);
   int vx = int(std::lround(p.viewport.position.x)), vw = int(std::lround(p.viewport.size.x));

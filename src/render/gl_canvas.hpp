@@ -69,6 +69,8 @@ class GlCanvas : public Canvas {
   // is cleared with it and the rest (letterbox bars) with `bars`.
   void begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear,
                    Color bars = Color::black());
+  // Viewport pixels per canvas unit of the pass drawn now.
+  Vec2 surface_scale() const override;
   void end_frame();
 
   RenderTargetPtr create_target(int width, int height);

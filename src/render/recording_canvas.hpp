@@ -14,12 +14,16 @@ class RecordingCanvas : public Canvas {
   void clear() { _commands.clear(); }
   // Triangles of every recorded command, in target pixels with final colours.
   Mesh mesh() const;
+  // The pixel scale the recording will be shown at (text is rasterised for it).
+  void set_surface_scale(Vec2 scale) { _surface_scale = scale; }
+  Vec2 surface_scale() const override { return _surface_scale; }
 
  protected:
   void submit(DrawCommand&& command) override { _commands.push_back(std::move(command)); }
 
  private:
   std::vector<DrawCommand> _commands;
+  Vec2 _surface_scale{1, 1};
 };
 
 }  // namespace torlune::render

@@ -4,6 +4,7 @@
 
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
+#include "render/vfs.hpp"
 
 namespace torlune::services {
 namespace fs = std::filesystem;
@@ -24,6 +25,19 @@ void PatchLoader::start(const PackMounter& mount, bool packs) {
   std::error_code ec;
   if (!fs::exists(pack, ec)) return;
   if (mount && mount(pack)) level = static_cast<int>(n);
+}
+
+int PatchMarker::in_force(const render::Vfs& files) {
+  // Only the topmost copy is read: a pack whose marker is unreadable is no reason to trust an
+  // older pack's, so the shipped value stands then.
+  const std::optional<std::string> text = files.read_text(FILE);
+  if (!text) return VALUE;
+  const std::optional<core::ConfigFile> cfg = core::ConfigFile::parse(*text);
+  if (!cfg) return VALUE;
+  const json v = cfg->get_value("marker", "VALUE");
+  if (!v.is_number_integer()) return VALUE;
+  const std::int64_t n = v.get<std::int64_t>();
+  return n >= 0 && n <= 1'000'000'000 ? static_cast<int>(n) : VALUE;
 }
 
 }  // namespace torlune::services

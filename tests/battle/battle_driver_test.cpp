@@ -26,6 +26,7 @@
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
 #include "services/lang.hpp"
+#include "battle/scene_config.hpp"
 #include "test_dir.hpp"
 
 namespace torlune::battle {
@@ -115,9 +116,12 @@ class TestServices : public BattleServices {
   bool has_tutorial() override { return tutorial; }
   bool practice_fight(std::string_view stage) override { return tutorial && stage == "1-1"; }
   void finish_prologue() override { ++prologues_finished; }
-  std::vector<std::string> scenes_before(std::string_view stage) override { return {"before_" + std::string(stage)}; }
-  engine::Task run_story(engine::Node*, std::vector<std::string> scenes) override {
-    for (const std::string& scene : scenes) stories.push_back(scene);
+  data::StoryScenes scenes_before(std::string_view stage) override { return {{"before_" + std::string(stage)}}; }
+  engine::Task run_story(engine::Node*, data::StoryScenes scenes, bool mark_seen) override {
+    for (const auto& scene : scenes) {
+      stories.push_back(scene.key);
+      story_marks.push_back(mark_seen);
+    }
     co_return;
   }
   engine::TaskOf<data::BeginResult> begin_stage(std::string stage) override {
@@ -140,6 +144,7 @@ class TestServices : public BattleServices {
   bool tutorial = false;
   int prologues_finished = 0;
   std::vector<std::string> stories;
+  std::vector<bool> story_marks;
   int begins = 0;
   std::string begin_error;
 };
@@ -186,19 +191,7 @@ class BattleDriverTest : public ::testing::Test {
   // Builds the scene (its start road runs at once) without running the fight.
   BattlePrototype& open(std::string stage, std::vector<std::string> args = {}, std::uint32_t seed = 7) {
     StageDB::current_stage_id = std::move(stage);
-    BattlePrototype::Config config;
-    config.services = &services;
-    config.make_ui = [this](BattleView*& v) {
-      v = &view;
-      auto ui = std::make_unique<engine::Node>("BattleUI");
-      ui->make_child<engine::Node>("MainControl");
-      return ui;
-    };
-    config.args = BattleArgs(std::move(args), [seed](std::string_view name) -> std::optional<std::string> {
-      if (name == "BATTLE_SEED") return std::to_string(seed);
-      return std::nullopt;
-    });
-    auto scene = std::make_unique<BattlePrototype>(config);
+    auto scene = std::make_unique<BattlePrototype>(test::scene_config(services, view, std::move(args), seed));
     BattlePrototype* raw = scene.get();
     TurnManager& tm = raw->turn_manager();
     tm.wave_cleared.connect(&tm, [this] { ++waves_cleared; });
@@ -635,6 +628,7 @@ TEST_F(BattleDriverTest, ARepeatRunReloadsTheSceneForEachRoundAndSumsUp) {
     services.begin_error = c.begin_error;
     services.records.clear();
     services.stories.clear();
+    services.story_marks.clear();
     services.begins = 0;
     view.summaries.clear();
     view.repeat_settings = 0;
@@ -649,6 +643,7 @@ TEST_F(BattleDriverTest, ARepeatRunReloadsTheSceneForEachRoundAndSumsUp) {
     EXPECT_EQ(static_cast<int>(services.records.size()), c.done);
     EXPECT_EQ(view.repeat_settings, c.done);  // every round on fast automatic play
     EXPECT_EQ(services.stories, (std::vector<std::string>{"before_1-2"}));  // the first round only
+    EXPECT_EQ(services.story_marks, (std::vector<bool>{false}));            // not marked before the fight
     EXPECT_FALSE(data::RepeatRun::active);
   }
 }

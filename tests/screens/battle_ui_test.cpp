@@ -567,6 +567,8 @@ struct SizedServices : BattleDisplayServices {
     return {{"aiden#1", 1}, {"lumi#1", 4}};
   }
   engine::Vec2 visible_size(engine::SceneTree&) override { return visible; }
+  // The fight itself, without the stage's story before it.
+  engine::Task run_story(engine::Node*, data::StoryScenes, bool) override { co_return; }
   void play_battle_music(const std::vector<std::string>&) override {}
   void play_music(std::string_view, double) override {}
   bool logs_events() override { return false; }

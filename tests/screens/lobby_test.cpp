@@ -47,8 +47,8 @@ TEST(MainLobby, ShowsTheCachedPlayerOrTheLocalName) {
   signed_in_with(f, SignInFixture::player(4242, "Mira"));
   lobby = open_lobby(f);
   EXPECT_EQ(lobby->name_label()->text(), "Mira");
-  EXPECT_EQ(lobby->find_child<ui::Label>("Level")->text(), "Level 7");
-  EXPECT_EQ(lobby->rename_dialog(), nullptr);
+  EXPECT_EQ(lobby->level_label()->text(), "7");
+  EXPECT_FALSE(lobby->rename_dialog()->is_visible());
 }
 
 TEST(MainLobby, LastNoticeIsShownOnceAsAToast) {
@@ -80,13 +80,12 @@ TEST(MainLobby, DefaultNameIsAskedOncePerSignIn) {
     SignInFixture f;
     signed_in_with(f, SignInFixture::player(5, c.name), c.guest);
     MainLobby* lobby = open_lobby(f);
-    EXPECT_EQ(lobby->rename_dialog() != nullptr, c.asked);
+    EXPECT_EQ(lobby->rename_dialog()->is_visible(), c.asked);
     EXPECT_EQ(f.net.backend().name_prompted, c.asked);
     if (!c.asked) continue;
-    EXPECT_EQ(lobby->rename_dialog()->find_child<ui::Label>("Prompt")->text(),
-              "Choose your player name (it must be unique)");
+    EXPECT_EQ(lobby->rename_status()->text(), "Choose your player name (it must be unique)");
     lobby = open_lobby(f);
-    EXPECT_EQ(lobby->rename_dialog(), nullptr) << "asked only once until the next sign-out";
+    EXPECT_FALSE(lobby->rename_dialog()->is_visible()) << "asked only once until the next sign-out";
   }
 }
 
@@ -94,10 +93,10 @@ TEST(MainLobby, RenameWritesTheSaveAndTheDeviceName) {
   SignInFixture f;
   signed_in_with(f, SignInFixture::player(5, "Player5"));
   MainLobby* lobby = open_lobby(f);
-  ASSERT_NE(lobby->rename_dialog(), nullptr);
+  ASSERT_TRUE(lobby->rename_dialog()->is_visible());
   auto* field = lobby->rename_dialog()->find_child<ui::LineEdit>("NameField");
   field->set_text("  Sylvara ");
-  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Save")));
+  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Ok")));
   ASSERT_TRUE(f.run_until([&] { return !lobby->rename_dialog()->is_visible(); }));
   EXPECT_EQ(f.net.requests_to(rpc("set_profile")).back().json_body()["p_name"], "Sylvara");
   EXPECT_EQ(f.net.backend().save()["player"]["name"], "Sylvara");
@@ -111,9 +110,9 @@ TEST(MainLobby, FailedRenameKeepsEverything) {
   f.net.server.on("POST", rpc("set_profile"), sb::raised("name taken"));
   MainLobby* lobby = open_lobby(f);
   lobby->rename_dialog()->find_child<ui::LineEdit>("NameField")->set_text("Sylvara");
-  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Save")));
-  auto* message = lobby->rename_dialog()->find_child<ui::Label>("Message");
-  ASSERT_TRUE(f.run_until([&] { return !message->text().empty(); }));
+  ASSERT_TRUE(f.click(lobby->rename_dialog()->find_child<ui::Button>("Ok")));
+  auto* message = lobby->rename_status();
+  ASSERT_TRUE(f.run_until([&] { return !lobby->rename_busy(); }));
   EXPECT_EQ(message->text(), "This name is already taken.");
   EXPECT_EQ(f.net.backend().save()["player"]["name"], "Player5");
   EXPECT_EQ(f.profile.player_name(), "Tester");

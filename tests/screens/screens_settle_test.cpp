@@ -79,7 +79,12 @@ TEST(ScreensComeToRest, SignInAndLobbyAndTheirWindows) {
     expect_each_step_settles(f.h, {
         // The change itself waits a frame; the town's hidden card windows wrap their texts on the next.
         {"lobby opened", [&] { f.h.tree.change_screen(screens::MainLobby::SCREEN); }, 3},
-        {"rename", [&] { lobby = f.lobby(); lobby->_open_rename("Choose your player name (it must be unique)"); }},
+        {"rename", [&] {
+           lobby = f.lobby();
+           lobby->rename_status()->set_text("Choose your player name (it must be unique)");
+           lobby->rename_dialog()->show();
+         }},
+        {"profile picture", [&] { lobby->_open_profile_dialog(); }},
         {"settings", [&] { lobby->open_settings("keys"); }},
         {"link e-mail", [&] { screens::LinkEmailDialog::open(lobby); }},
     });

@@ -73,7 +73,7 @@ TEST(StartScreenNews, TabsShowTheirPagesAndTheGlowMovesInAFifthOfASecond) {
   ASSERT_NE(s, nullptr);
   // The first page is shown without moving the glow.
   EXPECT_EQ(s->page(), 0);
-  EXPECT_TRUE(near(s->glow_fraction(), StartScreen::TAB_RECTS[0]));
+  EXPECT_TRUE(near(s->glow_fraction(), StartScreen::tab_rect(0, false)));
   EXPECT_EQ(s->news_title()->text(), "Alpha Development");
   EXPECT_EQ(visible_bodies(s), 2);
 
@@ -93,13 +93,13 @@ TEST(StartScreenNews, TabsShowTheirPagesAndTheGlowMovesInAFifthOfASecond) {
     EXPECT_EQ(s->page(), c.tab);
     EXPECT_EQ(s->news_title()->text(), c.title);
     EXPECT_EQ(visible_bodies(s), c.paragraphs) << c.title;
-    if (!near(before, StartScreen::TAB_RECTS[c.tab])) {
+    if (!near(before, StartScreen::tab_rect(c.tab, false))) {
       f.h.advance(0.1);
-      EXPECT_FALSE(near(s->glow_fraction(), StartScreen::TAB_RECTS[c.tab])) << "still moving at 0.1 s";
+      EXPECT_FALSE(near(s->glow_fraction(), StartScreen::tab_rect(c.tab, false))) << "still moving at 0.1 s";
     }
     f.h.advance(0.1);
     f.h.frame();
-    EXPECT_TRUE(near(s->glow_fraction(), StartScreen::TAB_RECTS[c.tab])) << c.tab;
+    EXPECT_TRUE(near(s->glow_fraction(), StartScreen::tab_rect(c.tab, false))) << c.tab;
     const auto body = s->body_labels()[0];
     EXPECT_EQ(body->horizontal_alignment(), c.list ? ui::HAlign::Left : ui::HAlign::Center);
     EXPECT_EQ(body->font_size(), c.list ? 16 : 17);
@@ -146,10 +146,23 @@ TEST(StartScreenLayout, ControlsLieOverTheirArtAndTheVersionSitsBottomRight) {
   EXPECT_TRUE(near(s->plate()->global_rect(), px(StartScreen::START_RECT), 0.01f));
   EXPECT_TRUE(near(s->server_button()->global_rect(), px(StartScreen::SERVER_RECT), 0.01f));
   EXPECT_TRUE(near(s->settings_button()->global_rect(), px(StartScreen::GEAR_RECT), 0.01f));
+  // No board picture ships: on the drawn board the four tabs and their names stand in one row.
   for (int i = 0; i < 4; ++i) {
-    EXPECT_TRUE(near(s->tab(i)->global_rect(), px(StartScreen::TAB_RECTS[i]), 0.01f));
+    const Rect2 tab = s->tab(i)->global_rect();
+    EXPECT_TRUE(near(tab, px(StartScreen::tab_rect(i, false)), 0.01f));
+    EXPECT_NEAR(tab.position.y, s->tab(0)->global_rect().position.y, 0.01f) << i;
+    EXPECT_NEAR(tab.size.y, s->tab(0)->global_rect().size.y, 0.01f) << i;
+    EXPECT_NEAR(tab.position.x, StartScreen::TAB_RECTS[i].position.x * 1152, 0.01f) << i;
     EXPECT_EQ(s->tab(i)->tooltip_text(), StartScreen::_news_pages()[i].tab);
   }
+  std::vector<float> name_rows;
+  for (engine::Node* n : s->find_children("TabName*")) {
+    if (auto* c = dynamic_cast<ui::Control*>(n)) name_rows.push_back(c->global_rect().position.y);
+  }
+  ASSERT_EQ(name_rows.size(), 4u);
+  for (float y : name_rows) EXPECT_NEAR(y, name_rows[0], 0.01f);
+  // Over the painted board the tabs follow its perspective.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(StartScreen::tab_rect(i, true), StartScreen::TAB_RECTS[i]);
   const Rect2 v = s->version_label()->global_rect();
   EXPECT_NEAR(v.center().x, 0.9511f * 1152, 0.5f);
   EXPECT_NEAR(v.size.x, 150, 0.5f);
@@ -241,6 +254,29 @@ TEST(StartScreenServer, HealthAnswersGiveTheirVerdicts) {
       EXPECT_EQ(r.header("apikey"), test::BackendNet::KEY);
     }
   }
+}
+
+TEST(StartScreenServer, TheCheckSendsTheKeyAloneOnConnectionsOfItsOwn) {
+  test::StartFixture f;
+  // Signed in with a session: neither the user's token nor the session travels with the check.
+  f.net.backend().set_access_token("user-token");
+  f.net.backend().session_key = "session-1";
+  f.net.server.on("GET", StartScreen::HEALTH_PATH, FakeReply::json(200, {{"ok", true}}));
+  f.open();
+  StartScreen* s = f.screen();
+  f.click(s->server_button());
+  ASSERT_TRUE(f.run_until([&] { return !s->ping_busy(); }));
+  const auto sent = f.net.requests_to(StartScreen::HEALTH_PATH);
+  ASSERT_EQ(sent.size(), 2u);
+  for (const auto& r : sent) {
+    EXPECT_EQ(r.header("apikey"), test::BackendNet::KEY);
+    EXPECT_EQ(r.header("Authorization"), "");
+    EXPECT_EQ(r.header("x-tl-session"), "");
+    EXPECT_EQ(r.header("Content-Type"), "");
+    EXPECT_EQ(r.header("Accept-Encoding"), "");  // no compressed answer asked for
+  }
+  // Each request is one-shot: a connection of its own, not a kept one.
+  EXPECT_NE(sent[0].connection, sent[1].connection);
 }
 
 TEST(StartScreenServer, CannotConnectTurnsTheLightRed) {

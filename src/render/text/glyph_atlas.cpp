@@ -37,13 +37,15 @@ GlyphAtlas::~GlyphAtlas() {
     if (_face) FT_Done_Face(_face);
 }
 
-const AtlasGlyph& GlyphAtlas::glyph(std::uint32_t glyph_id) {
-    auto it = _glyphs.find(glyph_id);
+const AtlasGlyph& GlyphAtlas::glyph(std::uint32_t glyph_id, int phase) {
+    phase = std::clamp(phase, 0, PHASES - 1);
+    const std::uint64_t key = (static_cast<std::uint64_t>(glyph_id) << 8) | static_cast<std::uint64_t>(phase);
+    auto it = _glyphs.find(key);
     if (it != _glyphs.end()) return it->second;
-    return _glyphs.emplace(glyph_id, _rasterise(glyph_id)).first->second;
+    return _glyphs.emplace(key, _rasterise(glyph_id, phase)).first->second;
 }
 
-AtlasGlyph GlyphAtlas::_rasterise(std::uint32_t glyph_id) {
+AtlasGlyph GlyphAtlas::_rasterise(std::uint32_t glyph_id, int phase) {
     if (!_face) return {};
     if (FT_Load_Glyph(_face, glyph_id, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return {};
     FT_GlyphSlot slot = _face->glyph;
@@ -58,6 +60,7 @@ AtlasGlyph GlyphAtlas::_rasterise(std::uint32_t glyph_id) {
             m.yy = 0x10000;
             FT_Outline_Transform(outline, &m);
         }
+        if (phase > 0) FT_Outline_Translate(outline, phase * 64 / PHASES, 0);
     }
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(slot, &glyph) != 0) return {};

@@ -50,7 +50,11 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    const AtlasGlyph& glyph(std::uint32_t glyph_id);
+    // Horizontal sub-pixel steps a glyph can be rasterised at.
+    static constexpr int PHASES = 4;
+
+    // The glyph with its outline moved right by `phase` / PHASES of a pixel (0 to PHASES - 1).
+    const AtlasGlyph& glyph(std::uint32_t glyph_id, int phase = 0);
     const std::vector<AtlasPage>& pages() const { return _pages; }
     // The picture of `page` has caught up with its rows: nothing is dirty any more.
     void clear_dirty(int page);
@@ -59,14 +63,14 @@ public:
     std::uint64_t id() const { return _id; }
 
 private:
-    AtlasGlyph _rasterise(std::uint32_t glyph_id);
+    AtlasGlyph _rasterise(std::uint32_t glyph_id, int phase);
     AtlasGlyph _store(const std::uint8_t* src, int w, int h, int pitch, int left, int top);
 
     GlyphRaster _raster;
     std::uint64_t _id;
     FT_FaceRec_* _face = nullptr;
     FT_StrokerRec_* _stroker = nullptr;
-    std::unordered_map<std::uint32_t, AtlasGlyph> _glyphs;
+    std::unordered_map<std::uint64_t, AtlasGlyph> _glyphs;  // glyph id and phase
     std::vector<AtlasPage> _pages;
     std::vector<ShelfPacker> _packers;
 };

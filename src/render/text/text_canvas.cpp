@@ -50,8 +50,12 @@ TexturePtr glyph_page_texture(GlyphAtlas& atlas, int page) {
 void draw_text(Canvas& canvas, const TextLayout& layout, Vec2 position, const TextDrawOptions& options) {
     TextDrawOptions o = options;
     if (o.oversample <= 0) {
+        // Glyphs are rasterised, and pens snapped, in the pixels the text finally covers: the
+        // item transform times the surface's own scale (a window showing its canvas smaller
+        // than 1:1 would otherwise shrink whole-unit bitmaps and lose thin marks like a dot).
         const Vec2 scale = canvas.transform().scale();
-        o.oversample = std::max(std::abs(scale.x), std::abs(scale.y));
+        const Vec2 surface = canvas.surface_scale();
+        o.oversample = std::max(std::abs(scale.x * surface.x), std::abs(scale.y * surface.y));
         if (!(o.oversample > 0)) o.oversample = 1;
     }
     const auto quads = text_quads(layout, position.x, position.y, o);

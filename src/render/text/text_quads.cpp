@@ -14,10 +14,30 @@ std::vector<TextQuad> text_quads(const TextLayout& layout, float x, float y, con
     // Rasterising scale, in steps of 1/8 so nearby zooms share atlases.
     const float os = o.oversample > 0 ? std::clamp(std::round(o.oversample * 8) / 8, 0.25f, 8.0f) : 1.0f;
     auto px_size = [os](int size) { return std::max(1, static_cast<int>(std::lround(size * os))); };
+    // A style's glyphs are placed at the scale of their whole-pixel raster size, so ink and
+    // advances keep the proportions the font has at that size (the bitmap may then cover a few
+    // percent more or less than the target pixels).
+    auto glyph_scale = [&](int size) { return static_cast<float>(px_size(size)) / static_cast<float>(std::max(1, size)); };
 
     auto place = [&](std::vector<TextQuad>& out, GlyphAtlas& atlas, const LaidGlyph& g, float dx, float dy,
                      const Color& color) {
-        const AtlasGlyph& ag = atlas.glyph(g.glyph);
+        const float gs = glyph_scale(layout.spans[g.span].style.size);
+        // At the layout's own scale a glyph's ink fits its advance, so whole-pixel pens keep every
+        // gap. At any other scale rounding each pen could push a glyph into the one before (a dot
+        // into a narrow "1"): there the pen keeps its fraction in quarter pixels, rasterised so.
+        const bool sub_pixel = gs != 1.0f;
+        const float pen_x = (x + g.x + dx) * gs;
+        float whole_x = std::round(pen_x);
+        int phase = 0;
+        if (sub_pixel) {
+            whole_x = std::floor(pen_x);
+            phase = static_cast<int>(std::lround((pen_x - whole_x) * GlyphAtlas::PHASES));
+            if (phase >= GlyphAtlas::PHASES) {
+                whole_x += 1;
+                phase = 0;
+            }
+        }
+        const AtlasGlyph& ag = atlas.glyph(g.glyph, phase);
         if (ag.page < 0) return;
         TextQuad q;
         q.atlas = &atlas;
@@ -26,11 +46,12 @@ std::vector<TextQuad> text_quads(const TextLayout& layout, float x, float y, con
         q.sy = ag.y;
         q.sw = ag.w;
         q.sh = ag.h;
-        // The pen snaps to whole target pixels; the bitmap is os times finer than layout units.
-        q.x = (std::round((x + g.x + dx) * os) + static_cast<float>(ag.left)) / os;
-        q.y = (std::round((y + g.y + dy) * os) - static_cast<float>(ag.top)) / os;
-        q.w = static_cast<float>(ag.w) / os;
-        q.h = static_cast<float>(ag.h) / os;
+        // The pen snaps to whole raster pixels (and its phase); the bitmap is gs times finer than
+        // layout units.
+        q.x = (whole_x + static_cast<float>(ag.left)) / gs;
+        q.y = (std::round((y + g.y + dy) * gs) - static_cast<float>(ag.top)) / gs;
+        q.w = static_cast<float>(ag.w) / gs;
+        q.h = static_cast<float>(ag.h) / gs;
         q.color = color;
         out.push_back(q);
     };

@@ -18,8 +18,8 @@ struct TextDrawOptions {
     double time = 0;              // seconds, for the rainbow effect
     long visible_chars = -1;      // code points to show (-1: all); cut at grapheme boundaries
     // Target pixels per layout unit: glyphs are rasterised at the size they reach the screen, so
-    // text stays sharp when the canvas is scaled up. 0: taken from the canvas transform by
-    // draw_text, 1 for text_quads.
+    // text stays sharp when the canvas is scaled up or down. 0: taken by draw_text from the canvas
+    // transform and the surface's scale, 1 for text_quads.
     float oversample = 0;
 };
 

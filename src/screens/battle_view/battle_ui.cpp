@@ -546,6 +546,7 @@ void BattleUI::show_world_boss_result(const json& result, long long total_damage
 void BattleUI::show_arena_result(bool won, const json& report, const std::vector<json>& hero_rows,
                                  const std::vector<json>& enemy_rows) {
   begin_result();
+  if (_arena_hud != nullptr) _arena_hud->hide();
   _results->show_arena_result(*this, won, report, hero_rows, enemy_rows);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
+#include "screens/lobby/lobby_top_bar.hpp"
 
 namespace torlune::screens {
 
@@ -60,10 +61,7 @@ int AdventureFile::last_chapter() {
 bool AdventureFile::set_last_chapter(int chapter) { return LobbyFiles::write(PATH, "adventure", "last_chapter", chapter); }
 
 std::string ProfileFile::profile_id(std::string_view hero_id) {
-  for (std::string_view id : PROFILE_HEROES) {
-    if (id == hero_id) return std::string(id);
-  }
-  return std::string(PROFILE_HEROES.front());
+  return std::string(lobby_top_bar::profile_info(hero_id).id);
 }
 
 std::string ProfileFile::avatar() {

@@ -54,10 +54,8 @@ class ProfileFile {
   ProfileFile() = delete;
   static constexpr const char* PATH = "profile.cfg";
   static constexpr const char* DEFAULT_AVATAR = "aiden";
-  // The heroes that can be profile pictures, in order; the first stands in for any other id.
-  static constexpr std::array<std::string_view, 11> PROFILE_HEROES{
-      "aiden", "lumi", "raina", "vesper", "sylvara", "orrin", "stella", "varek", "mira", "eldrin", "nerissa"};
-  // The id itself when it is a profile hero, else "aiden".
+  // The id itself when it is one of the profile heroes (lobby_top_bar::PROFILE_HEROES), else
+  // "aiden".
   static std::string profile_id(std::string_view hero_id);
   static std::string avatar();
   static bool set_avatar(std::string_view hero_id);

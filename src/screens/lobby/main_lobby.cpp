@@ -16,6 +16,7 @@
 #include "screens/lobby/card_window.hpp"
 #include "screens/lobby/lobby_draw.hpp"
 #include "screens/lobby/lobby_files.hpp"
+#include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/lobby/town_view.hpp"
@@ -55,19 +56,10 @@ using lobby_draw::apply_rect;
 namespace {
 
 constexpr Color GOLD{1.0f, 0.82f, 0.35f, 1};
-constexpr Color TEXT_LIGHT{0.95f, 0.96f, 1.0f, 1};
 
 std::map<std::string, MainLobby::WindowFactory>& window_factories() {
   static std::map<std::string, MainLobby::WindowFactory> f;
   return f;
-}
-
-json player_record() {
-  const json& save = Backend::instance().save();
-  if (save.is_object()) {
-    if (auto it = save.find("player"); it != save.end() && it->is_object()) return *it;
-  }
-  return json::object();
 }
 
 int env_level() {
@@ -151,17 +143,14 @@ void MainLobby::_ready() {
   set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   // The screen itself lets the pointer through to the town beneath its controls.
   set_mouse_filter(ui::MouseFilter::Ignore);
-  _profile_hero = ProfileFile::avatar();
-  if (be.is_signed_in()) {
-    const json p = player_record();
-    if (p.contains("avatar") && p["avatar"].is_string()) _profile_hero = ProfileFile::profile_id(p["avatar"].get<std::string>());
-  }
+  _load_profile();
+  _apply_server_save();
   _build_world();
   _build_buildings();
-  _build_card();
+  _build_top_bar();
   _build_bottom_bar();
   _build_hud();
-  if (auto* music = services::MusicManager::instance()) music->play_lobby(12.0);
+  if (auto* music = services::MusicManager::instance()) music->play_lobby(_hud ? _hud->game_hour() : 12.0);
   tree().add_timer(this, SIX_SECONDS, engine::Repeat::Yes, [this] { _on_six_seconds(); });
   {
     SettingsWindow::Options options;
@@ -171,6 +160,7 @@ void MainLobby::_ready() {
     _settings->set_z_index(CARD_ORDER);
   }
   _build_card_windows();
+  _build_rename_dialog();
   tree().add_timer(this, WINDOW_POLL, engine::Repeat::Yes, [this] { window_open_flag = _any_window_open(); });
   _build_toast();
   _build_fade();
@@ -183,9 +173,10 @@ void MainLobby::_ready() {
     _show_toast(be.last_notice);
     be.last_notice.clear();
   }
-  if (be.is_signed_in() && !be.is_guest() && !be.name_prompted && _name->text().rfind("Player", 0) == 0) {
+  if (be.is_signed_in() && !be.is_guest() && !be.name_prompted && _display_name.rfind("Player", 0) == 0) {
     be.name_prompted = true;
-    _open_rename(Lang::t("Choose your player name (it must be unique)", "ตั้งชื่อผู้เล่นของคุณ (ต้องไม่ซ้ำกับใคร)"));
+    _open_rename_dialog();
+    _rename_status->set_text(Lang::t("Choose your player name (it must be unique)", "ตั้งชื่อผู้เล่นของคุณ (ต้องไม่ซ้ำกับใคร)"));
   }
 }
 
@@ -318,70 +309,6 @@ std::vector<engine::Rect2> MainLobby::_building_footprints() {
   return out;
 }
 
-void MainLobby::_build_card() {
-  // The player's card: name, level and the EXP bar, on a navy plate at the top left.
-  auto* plate = make_child<ui::PanelContainer>("PlayerCard");
-  auto style = ui::StyleBoxFlat::make({0.03f, 0.06f, 0.16f, 0.72f});
-  style->border_color = UIKit::GOLD.with_alpha(0.65f);
-  style->set_border_width_all(1);
-  style->set_corner_radius_all(14);
-  style->set_content_margin_all(10);
-  plate->add_theme_stylebox_override("panel", style);
-  plate->set_position({16, 14});
-  plate->set_mouse_filter(ui::MouseFilter::Ignore);
-  auto* col = plate->make_child<ui::VBoxContainer>("Column");
-  col->set_separation(4);
-  _name = col->make_child<ui::Label>("", "Name");
-  _name->set_font_role("heading");
-  _name->set_font_size(22);
-  _name->set_font_color(UIKit::GOLD);
-  _name->set_outline(3, UIKit::INK);
-  _name->set_custom_minimum_size({220, 0});
-  _name->set_clip_text(true);
-  _name->set_ellipsis(true);
-  _level = col->make_child<ui::Label>("", "Level");
-  _level->set_font_size(15);
-  _level->set_font_color(TEXT_LIGHT);
-  _exp = col->make_child<ExpFill>();
-  _exp->set_custom_minimum_size({220, 12});
-  refresh_card();
-
-  _settings_button = make_child<ui::Button>(Lang::t("Settings", "ตั้งค่า"), "SettingsButton");
-  UIKit::style_secondary(_settings_button, 16);
-  _settings_button->set_focus_mode(ui::FocusMode::None);
-  _settings_button->set_anchors_preset(ui::LayoutPreset::TopRight);
-  _settings_button->set_offset(ui::SIDE_LEFT, -176);
-  _settings_button->set_offset(ui::SIDE_RIGHT, -16);
-  _settings_button->set_offset(ui::SIDE_TOP, 14);
-  _settings_button->set_offset(ui::SIDE_BOTTOM, 66);
-  _settings_button->pressed.connect(this, [this] { shortcut_pressed("settings", Lang::t("Settings", "ตั้งค่า")); });
-  auto* back = make_child<ui_kit::BackMedallion>();
-  back->set_anchors_preset(ui::LayoutPreset::TopRight);
-  back->set_offset(ui::SIDE_LEFT, -262);
-  back->set_offset(ui::SIDE_RIGHT, -184);
-  back->set_offset(ui::SIDE_TOP, 2);
-  back->set_offset(ui::SIDE_BOTTOM, 80);
-  back->pressed.connect(this, [this] { _go(START_SCENE); });
-}
-
-void MainLobby::refresh_card() {
-  auto& be = Backend::instance();
-  int level = 1;
-  double exp = -1;
-  if (!be.is_signed_in()) {
-    auto* profile = services::PlayerProfile::instance();
-    _name->set_text(profile ? profile->player_name() : services::PlayerProfile::DEFAULT_NAME);
-  } else {
-    const json p = player_record();
-    _name->set_text(core::text(p, "name", ""));
-    level = int(core::integer(p, "level", 1));
-    exp = double(core::integer(p, "exp", -1));
-  }
-  _level->set_text(Lang::t("Level ", "เลเวล ") + std::to_string(level));
-  // No EXP value shows a fixed fill; a level of n needs n x 100 EXP.
-  _exp->set_value(exp < 0 ? 0.35f : float(std::clamp(exp / (level * 100.0), 0.0, 1.0)));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Menu board
 
@@ -502,6 +429,11 @@ void MainLobby::_build_hud() {
   auto* front = _world->make_child<TownFront>();
   apply_rect(front, 0, 0, 1, 1);
   front->set_z_index(900);
+  _hud = make_child<LobbyHud>();
+  _hud->set_size(size());
+  _hud->setup();
+  _hud->shortcut_pressed.connect(this, [this](const std::string& id, const std::string& label) { shortcut_pressed(id, label); });
+  _build_profile_dialog();
 }
 
 void MainLobby::_build_card_windows() {
@@ -709,19 +641,19 @@ void MainLobby::_open_tower() {
   else _go(TOWER_PAGE);
 }
 void MainLobby::_open_world_boss() {
-  _host_window("lobby/world_boss_window", Lang::t("WORLD BOSS", "บอสโลก"), _battle_window, [this] { refresh_card(); });
+  _host_window("lobby/world_boss_window", Lang::t("WORLD BOSS", "บอสโลก"), _battle_window, [this] { _refresh_currencies(); });
 }
 void MainLobby::_open_arena() { _go(ARENA_PAGE); }
 void MainLobby::_open_mail() { _host_window("MailWindow", Lang::t("MAIL", "จดหมาย"), nullptr, {}); }
 void MainLobby::_open_checkin() {
-  _host_window("lobby/checkin_window", Lang::t("DAILY CHECK-IN", "เช็กอินรายวัน"), nullptr, [this] { refresh_card(); });
+  _host_window("lobby/checkin_window", Lang::t("DAILY CHECK-IN", "เช็กอินรายวัน"), nullptr, [this] { _refresh_currencies(); });
 }
 void MainLobby::_open_friends() { _host_window("FriendsWindow", Lang::t("FRIENDS", "เพื่อน"), _community_window, {}); }
 void MainLobby::_open_invite() {
   _host_window("lobby/invite_window", Lang::t("INVITE FRIENDS", "ชวนเพื่อน"), _community_window, {});
 }
 void MainLobby::_open_guild() {
-  _host_window("lobby/guild_window", Lang::t("GUILD", "กิลด์"), _community_window, [this] { refresh_card(); });
+  _host_window("lobby/guild_window", Lang::t("GUILD", "กิลด์"), _community_window, [this] { _refresh_currencies(); });
 }
 void MainLobby::_open_party() { _host_window("PartyWindow", Lang::t("PARTY", "ปาร์ตี้"), _community_window, {}); }
 void MainLobby::_open_ranking() { _host_window("RankingWindow", Lang::t("RANKING", "อันดับ"), nullptr, {}); }
@@ -777,7 +709,8 @@ bool MainLobby::_any_window_open() const {
   for (const auto& [name, ref] : _hosted) {
     if (ref.get()) return true;
   }
-  for (auto* d : {_battle_window, _community_window, _shop_window, _leave_lobby_dialog, _settings, _rename}) {
+  if (_my_profile.get()) return true;
+  for (auto* d : {_battle_window, _community_window, _shop_window, _leave_lobby_dialog, _settings, _profile_dialog, _rename}) {
     if (d && d->is_visible()) return true;
   }
   return false;
@@ -798,7 +731,12 @@ bool MainLobby::_close_first_window() {
       return true;
     }
   }
-  for (auto* d : {_settings, _rename, _leave_lobby_dialog}) {
+  if (auto* own = _my_profile.get()) {
+    own->queue_free();
+    _my_profile = {};
+    return true;
+  }
+  for (auto* d : {_settings, _profile_dialog, _rename, _leave_lobby_dialog}) {
     if (d && d->is_visible()) {
       d->hide();
       return true;
@@ -832,7 +770,7 @@ void MainLobby::_unhandled_input(engine::InputEvent& event) {
 }
 
 void MainLobby::_on_six_seconds() {
-  if (auto* music = services::MusicManager::instance()) music->play_lobby(12.0);
+  if (auto* music = services::MusicManager::instance()) music->play_lobby(_hud ? _hud->game_hour() : 12.0);
   if (backend::MailBox::dirty) _refresh_badges();
   if (++_friends_ticks >= 5) {
     _friends_ticks = 0;
@@ -897,53 +835,6 @@ void MainLobby::_build_fade() {
   _fade->set_mouse_filter(ui::MouseFilter::Ignore);
   auto& tw = tree().create_tween(this);
   tw.tween_method<float>([this](float a) { _fade->set_color({0, 0, 0, a}); }, 1.0f, 0.0f, FADE_IN);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Rename
-
-void MainLobby::_open_rename(const std::string& prompt) {
-  if (_rename) _rename->queue_free();
-  _rename = UIKit::make_dialog(this, Lang::t("PLAYER NAME", "ชื่อผู้เล่น"), 0.7f, true);
-  _rename->set_name("RenameDialog");
-  center_panel(_rename->panel(), 520, 300);
-  ui::VBoxContainer* column = _rename->content();
-  column->set_separation(10);
-  column->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 28});
-  auto* hint = column->make_child<ui::Label>(prompt, "Prompt");
-  hint->set_autowrap_mode(ui::AutowrapMode::WordSmart);
-  auto* field = column->make_child<ui::LineEdit>();
-  field->set_name("NameField");
-  field->set_max_length(services::PlayerProfile::MAX_NAME_LENGTH);
-  field->set_text(_name->text());
-  auto* message = column->make_child<ui::Label>("", "Message");
-  message->set_font_color({1.0f, 0.85f, 0.5f, 1});
-  auto* ok = column->make_child<ui::Button>(Lang::t("Save", "บันทึก"), "Save");
-  UIKit::style_primary(ok, 20);
-  ok->set_focus_mode(ui::FocusMode::None);
-  ok->set_h_size_flags(ui::size_flags::SHRINK_CENTER);
-  ok->pressed.connect(_rename, [this, field] { engine::start(this, _confirm_rename(core::trim(field->text()))); });
-  _rename->set_z_index(CARD_ORDER);
-  _rename->show();
-  field->grab_focus();
-}
-
-engine::Task MainLobby::_confirm_rename(std::string name) {
-  auto* message = _rename ? _rename->find_child<ui::Label>("Message") : nullptr;
-  if (name.empty()) co_return;
-  auto& be = Backend::instance();
-  std::string avatar = core::text(player_record(), "avatar", ProfileFile::avatar());
-  auto reply = be.set_profile(name, avatar);
-  const RpcResult r = co_await reply;
-  if (!r.ok) {
-    if (_rename && message) message->set_text(r.error);
-    co_return;
-  }
-  json& save = be.save();
-  if (save.is_object() && save.contains("player") && save["player"].is_object()) save["player"]["name"] = name;
-  if (auto* profile = services::PlayerProfile::instance()) profile->set_player_name(name);
-  if (_rename) _rename->hide();
-  refresh_card();
 }
 
 }  // namespace torlune::screens

@@ -25,10 +25,15 @@
 #include "ui/color_rect.hpp"
 #include "ui/label.hpp"
 #include "ui/panel_container.hpp"
+#include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
 
 namespace torlune::render {
 class CPUParticles2D;
+}
+namespace torlune::ui {
+class LineEdit;
+class Container;
 }
 
 namespace torlune::screens {
@@ -37,6 +42,9 @@ class TownBuilding;
 class MenuIcon;
 class BoardHandle;
 class ExpFill;
+class CurrencyTab;
+class TileBadge;
+class LobbyHud;
 
 class MainLobby : public ui::Control {
  public:
@@ -134,6 +142,8 @@ class MainLobby : public ui::Control {
   render::CPUParticles2D* sparks() const { return _sparks; }
   render::CPUParticles2D* smoke() const { return _smoke; }
   ui::Label* name_label() const { return _name; }
+  ui::Label* level_label() const { return _level; }
+  ExpFill* exp_fill() const { return _exp; }
   ui::Label* toast() const { return _toast; }
   ui::PanelContainer* toast_box() const { return _toast_box; }
   ui::ColorRect* fade() const { return _fade; }
@@ -149,7 +159,8 @@ class MainLobby : public ui::Control {
   ui_kit::DialogLayer* settings_window() const { return _settings; }
   ui_kit::DialogLayer* leave_dialog() const { return _leave_lobby_dialog; }
   ui_kit::DialogLayer* rename_dialog() const { return _rename; }
-  ui::Button* settings_button() const { return _settings_button; }
+  ui_kit::DialogLayer* profile_dialog() const { return _profile_dialog; }
+  LobbyHud* hud() const { return _hud; }
   ui::Control* hosted(const std::string& name) const;
 
   // --- the lobby's operations ---
@@ -169,7 +180,7 @@ class MainLobby : public ui::Control {
   // Ground rectangles of the buildings (world units) on which walkers may not step.
   static std::vector<engine::Rect2> _building_footprints();
   // The profile hero: `profile.cfg`, replaced by the save's avatar when signed in.
-  const std::string& profile_hero() const { return _profile_hero; }
+  const std::string& profile_hero() const { return _avatar_id; }
   bool tutorial_blocked() const;
   void tutorial_prepare();
   // Applies the `env_fx` factor to an emitter now and on every change of the setting.
@@ -189,10 +200,63 @@ class MainLobby : public ui::Control {
   void _open_party();
   void _open_ranking();
 
-  // Player card and rename.
-  void refresh_card();
-  void _open_rename(const std::string& prompt);
-  engine::Task _confirm_rename(std::string name);
+  // --- top bar: the profile card, the back medallion and the currency panel ---
+  static constexpr engine::Vec2 PROFILE_SIZE{360, 104};
+  static constexpr float PROFILE_SOURCE_WIDTH = 2237;
+  static constexpr const char* PROFILE_FRAME = "ui/lobby_hud/p_card.png";
+  static constexpr float CURRENCY_PANEL_WIDTH = 190;
+  static constexpr float CURRENCY_PANEL_TOP = 100;
+  static constexpr float CURRENCY_PANEL_MARGIN = 14;
+  static constexpr double CURRENCY_SECONDS = 0.26;
+  static constexpr int DIALOG_ORDER = 60;
+  static constexpr int PROFILE_WINDOW_ORDER = 70;
+  static constexpr double GUEST_TOAST_SECONDS = 4.5;
+
+  // Copies the save into the fields the top bar shows (offline values stay as they are).
+  void _apply_server_save();
+  static std::string _format_number(std::int64_t value);
+  void _toggle_currency_panel();
+  void _apply_currency_panel(bool animate);
+  void _refresh_gems_label();
+  // Re-reads the save and rewrites the five amounts (after a window that may spend or earn).
+  void _refresh_currencies();
+  render::TexturePtr _face_texture(const std::string& hero_id);
+  std::unique_ptr<ui::TextureRect> _make_face(const std::string& hero_id, float radius);
+  void _on_plus_pressed(const std::string& mall_tab);
+  bool currency_open() const { return _currency_open; }
+  ui::Control* currency_panel() const { return _currency_panel; }
+  CurrencyTab* currency_tab() const { return _currency_tab; }
+  ui::Label* amount_label(const std::string& kind) const;
+  ui::TextureRect* avatar_face() const { return _avatar_face; }
+  std::int64_t gems() const { return _gems; }
+
+  // --- profile window, rename and picture dialogs ---
+  // Builds the player's profile window for a game id; "Change name" runs `rename`. Without a
+  // factory a least profile window stands in.
+  using ProfileWindowFactory = std::function<std::unique_ptr<ui::Control>(std::int64_t game_id, std::function<void()> rename)>;
+  static void register_profile_window(ProfileWindowFactory factory);
+  void _open_my_profile();
+  bool _rename_is_free() const;
+  void _open_rename_dialog();
+  void _confirm_rename();
+  bool rename_busy() const { return _rename_busy; }
+  ui::LineEdit* rename_field() const { return _rename_field; }
+  ui::Label* rename_intro() const { return _rename_intro; }
+  ui::Label* rename_status() const { return _rename_status; }
+  ui::Button* rename_ok() const { return _rename_ok; }
+  void _open_profile_dialog();
+  void _pick_in_dialog(const std::string& hero_id);
+  void _refresh_profile_tiles();
+  void _toggle_lobby_guard();
+  void _confirm_profile_dialog();
+  void _choose_profile(const std::string& hero_id);
+  std::string _first_owned_hero(const std::string& preferred) const;
+  const std::string& profile_pick() const { return _profile_pick; }
+  const std::string& pending_profile() const { return _pend_profile; }
+  const std::vector<std::string>& pending_guards() const { return _pend_guards; }
+  ui::Control* profile_tile(const std::string& hero_id) const;
+  TileBadge* profile_badge(const std::string& hero_id, int which) const;
+  ui::Button* guard_button() const { return _guard_button; }
 
  protected:
   void _ready() override;
@@ -204,7 +268,16 @@ class MainLobby : public ui::Control {
   void _fit_world();
   void _build_world();
   void _build_buildings();
-  void _build_card();
+  void _build_top_bar();
+  ui::Label* _slot_label(ui::Control* card, const std::string& text, engine::Rect2 slot, int size, engine::Color color);
+  void _build_currency_panel();
+  void _currency_pill(ui::Container* column, std::size_t row);
+  void _build_profile_dialog();
+  void _build_rename_dialog();
+  engine::Task _send_rename(std::string name, std::int64_t price);
+  std::unique_ptr<ui::Button> _dialog_button(const std::string& text, float width);
+  void _load_profile();
+  void _save_profile();
   void _build_bottom_bar();
   void _build_hud();
   void _build_card_windows();
@@ -224,10 +297,37 @@ class MainLobby : public ui::Control {
   std::map<std::string, ui::Button*> _building_buttons;
   render::CPUParticles2D* _sparks = nullptr;
   render::CPUParticles2D* _smoke = nullptr;
+  // Top bar state; the start values stand while nobody is signed in.
+  std::string _display_name;
+  int _player_level = 1;
+  std::int64_t _player_exp = -1;
+  std::int64_t _gold = 1000000, _gems = 1000000, _rubies = 1000000;
+  std::int64_t _stamina = 80, _stamina_max = 100;
+  std::string _avatar_id = "aiden";
+  bool _currency_open = true;
+  std::map<std::string, ui::Label*> _amount_labels;
+  std::map<std::string, render::TexturePtr> _face_cache;
   ui::Label* _name = nullptr;
   ui::Label* _level = nullptr;
   ExpFill* _exp = nullptr;
-  ui::Button* _settings_button = nullptr;
+  ui::TextureRect* _avatar_face = nullptr;
+  ui::Control* _currency_panel = nullptr;
+  CurrencyTab* _currency_tab = nullptr;
+  engine::TweenRef _currency_tween;
+  LobbyHud* _hud = nullptr;
+  // Dialogs.
+  ui_kit::DialogLayer* _profile_dialog = nullptr;
+  std::string _profile_pick, _pend_profile;
+  std::vector<std::string> _pend_guards, _guards_initial;
+  std::map<std::string, ui::Control*> _profile_tiles;
+  std::map<std::string, std::array<TileBadge*, 2>> _profile_badges;
+  ui::Button* _guard_button = nullptr;
+  ui::LineEdit* _rename_field = nullptr;
+  ui::Label* _rename_intro = nullptr;
+  ui::Label* _rename_status = nullptr;
+  ui::Button* _rename_ok = nullptr;
+  bool _rename_busy = false;
+  engine::NodeRef _my_profile;
   ui::Label* _toast = nullptr;
   ui::PanelContainer* _toast_box = nullptr;
   engine::TweenRef _toast_tween;
@@ -250,7 +350,6 @@ class MainLobby : public ui::Control {
   std::map<std::string, engine::NodeRef> _hosted;
   std::vector<std::pair<render::CPUParticles2D*, int>> _env_particles;
   int _settings_listener = 0;
-  std::string _profile_hero = "aiden";
 };
 
 }  // namespace torlune::screens

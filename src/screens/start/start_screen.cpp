@@ -63,7 +63,7 @@ std::vector<StartScreen::NewsPage> StartScreen::_news_pages() {
                "•  Daily dungeons of six elements and awakening\n•  The forge\n"
                "•  Chat, friends, mailbox and the item mall",
                "•  ฮีโร่เคลื่อนไหวความละเอียดสูง\n•  สนามประลอง\n•  โหมดยากสำหรับ 12 ด่านของบทที่ 1\n"
-               "•  ดันเจี้ยนประจำวันหกธาตุและการปลุกพลัง\n•  โรงตีเหล็ก\n•  แชท เพื่อน และกล่องจดหมาย"),
+               "•  ดันเจี้ยนประจำวันหกธาตุและการปลุกพลัง\n•  โรงตีเหล็ก\n•  แชท เพื่อน กล่องจดหมาย และร้านไอเทม"),
        true},
       {Lang::t("Events", "กิจกรรม"), Lang::t("Events in Torluria", "กิจกรรมในทอร์ลูเรีย"),
        Lang::t("No events are open yet.\n\nDuring the alpha test, events, rewards\nand reward codes are announced here\n"
@@ -250,18 +250,27 @@ void StartScreen::_build_gear() {
   _settings_button->pressed.connect(this, [this] { _open_settings_dialog(); });
 }
 
+engine::Rect2 StartScreen::tab_rect(int index, bool painted_board) {
+  const Rect2 painted = TAB_RECTS[std::clamp(index, 0, 3)];
+  if (painted_board) return painted;
+  float height = 0;
+  for (const Rect2& r : TAB_RECTS) height = std::max(height, r.size.y);
+  return {{painted.position.x, TAB_RECTS[0].position.y}, {painted.size.x, height}};
+}
+
 void StartScreen::_build_tabs() {
   const auto pages = _news_pages();
-  const bool painted = TitleArt::picture("f_board.png") != nullptr;
+  _board_painted = TitleArt::picture("f_board.png") != nullptr;
   for (int i = 0; i < 4; ++i) {
-    if (!painted) {
+    const Rect2 rect = tab_rect(i, _board_painted);
+    if (!_board_painted) {
       // Without the board picture nothing shows the tab names: draw them.
-      auto* name = _add_label(pages[i].tab, TAB_RECTS[i], 15, UIKit::CREAM, ui::HAlign::Center);
+      auto* name = _add_label(pages[i].tab, rect, 15, UIKit::CREAM, ui::HAlign::Center);
       name->set_name("TabName");
       name->set_vertical_alignment(ui::VAlign::Center);
       name->set_outline(3, UIKit::INK);
     }
-    _tabs[i] = _add_button("", TAB_RECTS[i], 16);
+    _tabs[i] = _add_button("", rect, 16);
     _tabs[i]->set_name("Tab" + std::to_string(i));
     _tabs[i]->set_tooltip_text(pages[i].tab);
     _tabs[i]->pressed.connect(this, [this, i] { _show_news_page(i); });
@@ -304,7 +313,7 @@ void StartScreen::_show_news_page(int index) {
   const auto pages = _news_pages();
   if (index < 0 || index >= int(pages.size())) return;
   _page = index;
-  const Rect2 to = TAB_RECTS[index];
+  const Rect2 to = tab_rect(index, _board_painted);
   if (!_glow_placed) {
     _glow_placed = true;
     _glow_now = to;

@@ -65,6 +65,9 @@ class StartScreen : public ui::Control {
                                                  {0.6066f, 0.2909f, 0.0899f, 0.0635f},
                                                  {0.7029f, 0.2861f, 0.0915f, 0.0649f},
                                                  {0.8023f, 0.2807f, 0.0983f, 0.0683f}};
+  // Where tab `index` stands: on the painted board where its picture puts it (the tabs step up
+  // with the board's perspective); on the drawn stand-in board all four in one row.
+  static engine::Rect2 tab_rect(int index, bool painted_board);
   static constexpr engine::Rect2 NEWS_TITLE{0.52f, 0.405f, 0.368f, 0.055f};
   static constexpr engine::Rect2 NEWS_BODY{0.53f, 0.475f, 0.348f, 0.29f};
   static constexpr float BODY_RIGHT = 0.878f;
@@ -187,6 +190,7 @@ class StartScreen : public ui::Control {
   ui::Button* _settings_button = nullptr;
   ui::Button* _tabs[4] = {};
   TabGlow* _glow = nullptr;
+  bool _board_painted = false;  // the board picture was found
   bool _glow_placed = false;
   engine::Rect2 _glow_now;
   int _page = 0;

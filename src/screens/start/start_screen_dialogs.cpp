@@ -19,7 +19,6 @@
 namespace torlune::screens {
 
 using backend::Backend;
-using backend::RpcResult;
 using engine::Color;
 using services::Lang;
 using services::PatchUpdater;
@@ -206,7 +205,7 @@ void StartScreen::_build_server_dialog() {
 
   auto* note = text_label(content,
                           Lang::t("There is only one server for now. You choose or create your account after pressing Start.",
-                                  "ขณะนี้มีเซิร์ฟเวอร์เดียว คุณจะเลือกหรือสร้างบัญชีได้หลังจากกด Start"),
+                                  "ขณะนี้มีเซิร์ฟเวอร์เดียว คุณจะเลือกหรือสร้างบัญชีได้หลังจากกดปุ่มเริ่ม (START)"),
                           14, Color::hex(0x9FB2D8));
   note->set_name("Note");
   auto* stretch = gap(content, 0);
@@ -287,21 +286,28 @@ engine::Task StartScreen::_check_server() {
   ++_checks;
   _set_verdict(Verdict::Checking, 0);
   auto& be = Backend::instance();
+  // A plain one-shot request with the publishable key alone: no user token, no pooled connection,
+  // no compressed answer.
+  bool answered = false;
   int status = 0;
   std::int64_t took = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
+    platform::HttpRequest request;
+    request.method = "GET";
+    request.url = be.supabase_url() + HEALTH_PATH;
+    request.headers = {{"apikey", be.supabase_key()}};
+    request.timeout_ms = static_cast<int>(HEALTH_TIMEOUT * 1000.0);
     const std::int64_t before = now_ms();
-    std::string path = HEALTH_PATH;
-    std::string method = "GET";
-    auto reply = be._request(path, method, nullptr, false, false, HEALTH_TIMEOUT);
-    const RpcResult r = co_await reply;
+    auto reply = be.send_once(std::move(request));
+    const platform::HttpResponse answer = co_await reply;
     took = now_ms() - before;
-    status = r.status;
+    answered = answer.ok();
+    status = answer.status;
     // No answer at all (not sent, transport failure, time-out): no second try.
-    if (status <= 0) break;
+    if (!answered) break;
   }
   _ping_busy = false;
-  const bool reachable = status >= 1 && status <= 499;
+  const bool reachable = answered && status >= 1 && status <= 499;
   _set_verdict(verdict(true, reachable, int(took)), int(took));
 }
 

@@ -56,7 +56,7 @@ void shoot(LobbyGl& t, int w, int h) {
       // The sky is drawn at the top, the grass lower down: a town, not the clear colour.
       const render::Rgba8 sky = town.pixel(w / 10, 8);
       EXPECT_GT(sky.b, sky.r) << "a blue sky";
-      const render::Rgba8 grass = town.pixel(w / 20, h * 7 / 10);
+      const render::Rgba8 grass = town.pixel(w * 3 / 10, h * 7 / 10);
       EXPECT_GT(grass.g, grass.b) << "green ground";
       lobby->_on_menu_pressed("battle", "");
       f.h.frames(2);
