@@ -647,6 +647,10 @@ class Backend {
   // their factories and the run-wide hooks; the address, the rules and the transport stay
   // (tests start here).
   void reset();
+  // The end of the run, before anything static goes: stops the realtime socket and joins every
+  // worker thread of the backend (the socket's, the request lanes', the HTTP client's), so that
+  // none of them posts to the main queue afterwards. The backend can still be used after it.
+  void shut_down();
 
   // ---- fields (see the field table of the service)
   AuthSession session;
