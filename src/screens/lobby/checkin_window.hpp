@@ -66,6 +66,7 @@ class DayTile : public ui::BaseButton {
   // 0.5 + 0.5 sin(t / 260), t in milliseconds.
   static float pulse(double millis);
   bool hovered() const { return _hover; }
+  bool has_portrait() const { return _portrait != nullptr; }
   void set_state(State s);
 
  protected:
