@@ -17,6 +17,8 @@
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
+#include "screens/common/settings_window.hpp"
+#include "screens/lobby/checkin_window.hpp"
 #include "ui_kit/dialog_layer.hpp"
 
 namespace {
@@ -35,13 +37,17 @@ std::string describe(const engine::Node* n) {
 std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) {
   std::vector<std::string> faults;
   const engine::Rect2 screen{{0, 0}, window};
-  std::vector<engine::Node*> stack{&root};
+  // Each node with the rectangle its clipping ancestors (scroll areas) leave visible: a control
+  // scrolled wholly out of that rectangle is not shown.
+  std::vector<std::pair<engine::Node*, engine::Rect2>> stack{{&root, screen}};
   while (!stack.empty()) {
-    engine::Node* n = stack.back();
+    auto [n, clip] = stack.back();
     stack.pop_back();
     auto* c = dynamic_cast<ui::Control*>(n);
     if (c && !c->is_visible_in_tree()) continue;
-    for (engine::Node* child : n->get_children()) stack.push_back(child);
+    if (c && c->size().x > 0 && c->size().y > 0 && !c->global_rect().intersects(clip)) continue;
+    const engine::Rect2 inner = c && c->is_clipping_children() ? clip.intersection(c->global_rect()) : clip;
+    for (engine::Node* child : n->get_children()) stack.emplace_back(child, inner);
     if (!c || c->size().x <= 0 || c->size().y <= 0) continue;
     const engine::Rect2 r = c->global_rect();
     if (!r.intersects(screen)) faults.push_back("outside the window: " + describe(c));
@@ -126,6 +132,48 @@ TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
           d->hide();
         }
       }
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+
+// The lobby's settings window on every tab and its check-in window with a month in progress,
+// signed in, at the same sizes and in both languages.
+TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  const json state = {{"today", 12},        {"hero", "mira"},         {"claimed", {1, 2, 3, 5, 8}},
+                      {"online_seconds", 700}, {"online_claimed", {1}}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);  // after the fixture, whose backend pins English
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1", 3600, true);
+      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+      f.net.server.on("POST", test::rpc("get_checkin"), test::FakeReply::json(200, state));
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+      f.h.frame();
+      f.h.advance(1.0);
+      screens::MainLobby* lobby = f.lobby();
+      ASSERT_NE(lobby, nullptr);
+      test::WarningCapture warnings;
+      for (const char* tab : screens::SettingsWindow::TABS) {
+        lobby->open_settings(tab);
+        expect_clean(f.h, size, what + " settings " + tab, warnings);
+      }
+      lobby->settings_window()->hide();
+      lobby->_open_checkin();
+      auto* checkin = dynamic_cast<screens::CheckinWindow*>(lobby->hosted(screens::CheckinWindow::WINDOW_NAME));
+      ASSERT_NE(checkin, nullptr);
+      ASSERT_TRUE(f.run_until([&] { return checkin->tile(1) != nullptr; }));
+      expect_clean(f.h, size, what + " check-in", warnings);
+      checkin->_on_day(4);
+      expect_clean(f.h, size, what + " late check-in", warnings);
       services::GameSettings::set_instance(nullptr);
     }
   }
