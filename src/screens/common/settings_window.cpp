@@ -17,6 +17,7 @@
 #include "ui/grid_container.hpp"
 #include "ui/h_slider.hpp"
 #include "ui/line_edit.hpp"
+#include "ui/margin_container.hpp"
 #include "ui/option_button.hpp"
 #include "ui/scroll_container.hpp"
 #include "ui_kit/ui_kit.hpp"
@@ -220,7 +221,6 @@ void SettingsWindow::_populate() {
                                                          {"account", Lang::t("Account", "บัญชี")}};
   for (const auto& [id, caption] : names) {
     auto* b = tabs->make_child<ui::Button>(caption, std::string("Tab_") + id);
-    UIKit::style_secondary(b, 17);
     plain(b);
     b->set_toggle_mode(true);
     b->set_button_group(group);
@@ -236,7 +236,11 @@ void SettingsWindow::_populate() {
   scroll->set_custom_minimum_size({0, 120});
   scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
   UIKit::style_scrollbar(scroll, "navy");
-  auto* pages = scroll->make_child<ui::VBoxContainer>("Pages");
+  // The right margin keeps the controls clear of the scroll bar.
+  auto* margin = scroll->make_child<ui::MarginContainer>("PagesMargin");
+  margin->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  margin->add_theme_constant_override("margin_right", 22);
+  auto* pages = margin->make_child<ui::VBoxContainer>("Pages");
   pages->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   for (const char* id : TABS) {
     auto* page = pages->make_child<ui::VBoxContainer>(std::string("Page_") + id);
@@ -551,7 +555,16 @@ void SettingsWindow::_show_tab(const std::string& tab) {
   for (const char* t : TABS) known = known || tab == t;
   _current_tab = known ? tab : "sound";
   for (auto& [id, page] : _pages) page->set_visible(id == _current_tab);
-  for (auto& [id, b] : _tab_buttons) b->set_pressed(id == _current_tab, false);
+  for (auto& [id, b] : _tab_buttons) {
+    const bool shown = id == _current_tab;
+    if (b->is_pressed() == shown && b->has_meta("styled")) continue;
+    b->set_pressed(shown, false);
+    // The shown tab wears the gold plate.
+    if (shown) UIKit::style_primary(b, 17);
+    else UIKit::style_secondary(b, 17);
+    plain(b);
+    b->set_meta("styled", true);
+  }
   if (auto* scroll = _layer->find_child<ui::ScrollContainer>("Scroll")) scroll->set_v_scroll(0);
 }
 
