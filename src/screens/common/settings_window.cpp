@@ -37,11 +37,6 @@ constexpr float CAPTION_WIDTH = 170;
 
 GameSettings* settings() { return GameSettings::instance(); }
 
-std::string fill_int(std::string text, std::int64_t n) {
-  if (auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
-  return text;
-}
-
 ui::Label* small_note(ui::Control* parent, const std::string& text, const std::string& name) {
   auto* l = parent->make_child<ui::Label>(text, name);
   l->set_font_size(14);
@@ -149,7 +144,6 @@ ui_kit::DialogLayer* SettingsWindow::create(ui::Control* host, Options options) 
   self->_current_tab = known ? options.tab : "sound";
   self->_options = std::move(options);
   self->_populate();
-  layer->set_meta("refresh", "controller");
   return layer;
 }
 

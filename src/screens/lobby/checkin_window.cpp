@@ -86,8 +86,6 @@ KindIcon::KindIcon(std::string k, float size) : Control("KindIcon"), kind(std::m
 
 void KindIcon::_draw(render::Canvas& canvas) {
   const Rect2 box{{0, 0}, size()};
-  const float a = modulate().a;
-  (void)a;
   if (picture) {
     canvas.draw_texture_rect(picture, box);
   } else {

@@ -205,7 +205,6 @@ class MainLobby : public ui::Control {
   static constexpr double GUEST_NUDGE_DELAY = 2.5;
   static constexpr double GUEST_NUDGE_SECONDS = 5.5;
   static constexpr double REFERRAL_TOAST_SECONDS = 3.5;
-  static constexpr std::array<int, 4> ONLINE_TIER_SECONDS{300, 600, 1200, 1800};
   // "" for 0 or less, the digit for 1 to 9, "9+" above.
   static std::string _count_badge(int count);
   // Check-in rewards that can be claimed now (0 to 5), from the backend's check-in state.

@@ -2,14 +2,13 @@
 // tasks run once per visit (referral, guest reminder, team power report). Remote calls fail
 // silently here: a badge keeps its last known count. Every answer is bound to the lobby, so a
 // chain that resumes after the lobby was left does nothing.
-#include <algorithm>
-
 #include "backend/backend.hpp"
 #include "backend/mail_box.hpp"
 #include "core/clock.hpp"
 #include "data/power_score.hpp"
 #include "data/team_plan.hpp"
 #include "screens/lobby/card_window.hpp"
+#include "screens/lobby/checkin_window.hpp"
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
@@ -22,11 +21,6 @@ using backend::Backend;
 using services::Lang;
 
 namespace {
-
-bool holds(const json& list, int n) {
-  if (!list.is_array()) return false;
-  return std::any_of(list.begin(), list.end(), [n](const json& v) { return v.is_number() && v.get<double>() == double(n); });
-}
 
 std::string fill_count(std::string text, std::int64_t n) {
   if (auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
@@ -46,11 +40,11 @@ int MainLobby::_checkin_count() {
   if (!s.is_object() || s.empty()) return 0;
   int n = 0;
   const std::int64_t today = core::integer(s, "today", 1);
-  if (today >= 1 && today <= 28 && !holds(core::array(s, "claimed"), int(today))) ++n;
+  if (today >= 1 && today <= 28 && !CheckinWindow::holds(core::array(s, "claimed"), int(today))) ++n;
   const std::int64_t online = core::integer(s, "online_seconds", 0);
   const json& tiers = core::array(s, "online_claimed");
-  for (size_t i = 0; i < ONLINE_TIER_SECONDS.size(); ++i) {
-    if (online >= ONLINE_TIER_SECONDS[i] && !holds(tiers, int(i) + 1)) ++n;
+  for (size_t i = 0; i < CheckinWindow::ONLINE_TIERS.size(); ++i) {
+    if (online >= CheckinWindow::ONLINE_TIERS[i].seconds && !CheckinWindow::holds(tiers, int(i) + 1)) ++n;
   }
   return n;
 }
