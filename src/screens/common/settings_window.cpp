@@ -262,6 +262,7 @@ ui::VBoxContainer* SettingsWindow::_page(const std::string& id) {
 ui::Control* SettingsWindow::_field_row(ui::Control* parent, const std::string& caption) {
   auto* r = parent->make_child<ui::HBoxContainer>("Row");
   r->set_separation(12);
+  r->set_custom_minimum_size({0, 36});
   r->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   auto* l = r->make_child<ui::Label>(caption, "Caption");
   l->set_custom_minimum_size({CAPTION_WIDTH, 0});
