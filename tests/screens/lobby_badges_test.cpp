@@ -151,4 +151,21 @@ TEST(LobbyBadges, GuestReminderOncePerUtcDayAndNotOverAWindow) {
   EXPECT_FALSE(lobby->toast_box()->is_visible()) << "the toast once per UTC day";
 }
 
+TEST(LobbyBadges, NoPowerReportForAnEmptyTeamAndNothingOffline) {
+  for (const bool signed_in : {false, true}) {
+    SCOPED_TRACE(signed_in ? "signed in, no heroes" : "offline");
+    SignInFixture f;
+    if (signed_in) {
+      f.net.sign_in_as("u1");
+      f.net.backend().set_save(SignInFixture::player(5, "Orrin"));
+    }
+    f.net.server.on("POST", rpc("get_equipment"), FakeReply::json(200, json::array()));
+    open_lobby(f);
+    f.settle();
+    EXPECT_EQ(f.net.requests_to(rpc("get_equipment")).size(), signed_in ? 1u : 0u);
+    EXPECT_TRUE(f.net.requests_to(rpc("report_power")).empty());
+    EXPECT_TRUE(f.net.requests_to(rpc("get_friends")).empty() != signed_in);
+  }
+}
+
 }  // namespace

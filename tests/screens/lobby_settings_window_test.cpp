@@ -5,11 +5,13 @@
 
 #include <cmath>
 
+#include "../services/fake_audio.hpp"
 #include "backend/mail_box.hpp"
 #include "lang_scope.hpp"
 #include "screens/common/settings_window.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
+#include "services/sfx.hpp"
 #include "settle_check.hpp"
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
@@ -98,6 +100,27 @@ TEST(SettingsWindow, SliderAppliesWhileDraggingAndWritesTheFileOnRelease) {
   EXPECT_DOUBLE_EQ(t.stored("music_volume"), 80) << "the file is not written on every step";
   t.f.h.release({r.position.x + r.size.x * 0.35f, y});
   EXPECT_DOUBLE_EQ(t.stored("music_volume"), moved) << "written when the drag ends";
+}
+
+TEST(SettingsWindow, EffectsSliderPlaysItsSampleOnceWhenTheDragEnds) {
+  test::FakeAudio audio;
+  audio.files = {"assets/audio/sfx/hit.wav"};
+  services::SFX::configure(&audio, "assets");
+  {
+    SettingsHost t;
+    ui_kit::DialogLayer* w = t.open();
+    const engine::Rect2 r = SettingsWindow::of(w)->slider("sfx_volume")->global_rect();
+    const float y = r.position.y + r.size.y / 2;
+    t.f.h.press({r.position.x + r.size.x * 0.5f, y});
+    for (float f : {0.45f, 0.4f, 0.3f}) t.f.h.move_to({r.position.x + r.size.x * f, y});
+    EXPECT_TRUE(audio.plays.empty()) << "silent while it moves";
+    t.f.h.release({r.position.x + r.size.x * 0.3f, y});
+    ASSERT_EQ(audio.plays.size(), 1u);
+    EXPECT_EQ(audio.plays[0].name, "hit");
+    EXPECT_DOUBLE_EQ(audio.plays[0].db, -6.0);
+  }
+  services::SFX::configure(nullptr, "");
+  services::SFX::reset();
 }
 
 TEST(SettingsWindow, PickersShowTheStoredValueOrTheirFirstEntry) {
