@@ -13,6 +13,7 @@
 #include "screens/common/link_email_dialog.hpp"
 #include "screens/start/start_parallax.hpp"
 #include "screens/start/start_screen.hpp"
+#include "screens/story/story_db.hpp"
 #include "screens/visuals/stand_in_pack.hpp"
 #include "services/device_info.hpp"
 #include "services/patch_updater.hpp"
@@ -77,6 +78,7 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
   data::BackendRules::install();  // the offline forge, bag and copies follow the game's rules
   data::StageProgress::install_hooks();
   data::StageProgress::apply_user_args(cl.args);
+  screens::StoryDB::set_story_switched_off(cl.nostory);
 
   services::DeviceInfo::current().display = window != nullptr;
   services::DeviceInfo::current().touch_screen = window != nullptr && SDL_GetNumTouchDevices() > 0;
@@ -120,6 +122,8 @@ GameServices::~GameServices() {
   services::SFX::configure(nullptr, "");
   services::GameSettings::set_instance(nullptr);
   services::PlayerProfile::set_instance(nullptr);
+  // The run ends here: no backend thread outlives it.
+  backend::Backend::instance().shut_down();
 }
 
 }  // namespace torlune::app

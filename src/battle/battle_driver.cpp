@@ -273,7 +273,7 @@ engine::Task BattleDriver::_start_road() {
 
   // 20. Story before the stage (not in a repeat run past its first round).
   if (_stage_active && !_practice && !(_mode == BattleMode::repeat && data::RepeatRun::done_rounds > 0)) {
-    co_await _services->run_story(this, _services->scenes_before(stage_id));
+    co_await _services->run_story(this, _services->scenes_before(stage_id), false);
   }
 
   // 21-22. The interface.

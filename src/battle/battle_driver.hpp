@@ -260,6 +260,9 @@ class BattleDriver : public engine::Node {
   engine::Task _wave_change();
   void _show_background();
   void _set_offset(engine::Vec2 offset);
+  // Where a monster's overhead block stands: at the catalogue's bar height, or 26 px above a
+  // painted figure's top.
+  static engine::Vec2 _monster_bar_offset(const BattleUnit& monster);
 
   TurnManager* _tm;
   BattleServices* _services;

@@ -71,6 +71,10 @@ void BattleDriver::spawn_wave(int index, bool slide_in) {
     for (BattleUnit* monster : enemy_squad) {
       monster->position += shift;
       monster->update_depth();
+      // The block may not reach above WB_HUD_TOP on the field.
+      engine::Vec2 bar = _monster_bar_offset(*monster);
+      bar.y = std::max(bar.y, static_cast<float>(WB_HUD_TOP) - monster->position.y);
+      _ctx.fx->move_overhead(*monster, bar);
     }
   }
 

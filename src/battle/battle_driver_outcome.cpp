@@ -112,7 +112,7 @@ engine::Task BattleDriver::_story_end(bool won) {
     _rewards = co_await _services->record_stage(stage_id, _stars);
     _services->system_stage_rewards(stage_id, _rewards);
     _services->mark_before_seen(stage_id);
-    co_await _services->run_story(this, _services->scenes_after(stage_id));
+    co_await _services->run_story(this, _services->scenes_after(stage_id), true);
   }
   _services->play_stinger(won ? "win" : "lose");
   co_await _voice_line(won);
@@ -132,7 +132,7 @@ engine::Task BattleDriver::_repeat_end(bool won) {
     _services->mark_before_seen(stage_id);
     if (first_clear) {
       tree().set_time_scale(1.0);
-      co_await _services->run_story(this, _services->scenes_after(stage_id));
+      co_await _services->run_story(this, _services->scenes_after(stage_id), true);
     }
     RepeatRun::add(_rewards);
     if (RepeatRun::remaining() > 0) {

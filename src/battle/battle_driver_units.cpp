@@ -279,7 +279,7 @@ BattleUnit* BattleDriver::build_hero(const HeroSpec& wanted) {
     unit->create_placeholder_visual();  // a sample opponent has no visual scene
   }
   if (unit->visual_sprite != nullptr && !wanted.player_side) unit->visual_sprite->set_mirrored(true);
-  _ctx.fx->bind_overhead(*unit, level);
+  _ctx.fx->bind_overhead(*unit, {identity != nullptr ? HERO_BAR_OFFSET : OTHER_BAR_OFFSET, level, true});
 
   // 12. The first fall below 35% makes a hero say its "hurt" line.
   if (wanted.player_side && _ctx.fx->shows_words()) {
@@ -453,11 +453,21 @@ BattleUnit* BattleDriver::_make_monster(std::string_view monster_id, const data:
     unit->visual_sprite = _services->attach_visual(*unit, def->scene, boost);
     if (unit->visual_sprite != nullptr && !player_side) unit->visual_sprite->set_mirrored(true);
   }
-  _ctx.fx->bind_overhead(*unit, level);
+  _ctx.fx->bind_overhead(*unit, {_monster_bar_offset(*unit), level, monster_id != WORLD_BOSS_ID});
 
   // 12. Registration.
   _register(unit);
   return unit;
+}
+
+engine::Vec2 BattleDriver::_monster_bar_offset(const BattleUnit& monster) {
+  if (monster.visual_sprite != nullptr) {
+    if (const std::optional<double> top = monster.visual_sprite->painted_top()) {
+      return {HERO_BAR_OFFSET.x, static_cast<float>(-(*top + PAINTED_BAR_GAP))};
+    }
+  }
+  const data::MonsterDef* def = data::MonsterDB::find(monster.hero_data.hero_id);
+  return {HERO_BAR_OFFSET.x, def != nullptr ? static_cast<float>(def->hp_bar_y) : OTHER_BAR_OFFSET.y};
 }
 
 }  // namespace torlune::battle

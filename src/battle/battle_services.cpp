@@ -79,7 +79,7 @@ bool BattleServices::has_stinger(std::string_view key) {
   return key == "win" || key == "lose";
 }
 
-engine::Task BattleServices::run_story(engine::Node*, std::vector<std::string>) { co_return; }
+engine::Task BattleServices::run_story(engine::Node*, data::StoryScenes, bool) { co_return; }
 
 int BattleServices::stage_stars(std::string_view stage_id) { return data::StageProgress::stars(stage_id); }
 

@@ -17,6 +17,7 @@
 #include "data/formation.hpp"
 #include "data/hero_loadout.hpp"
 #include "data/stage_progress.hpp"
+#include "data/story_scene.hpp"
 #include "engine/math.hpp"
 #include "engine/task.hpp"
 
@@ -70,10 +71,13 @@ class BattleServices {
   virtual bool has_tutorial() { return false; }
   virtual bool practice_fight(std::string_view stage_id) { return false; }
   virtual void finish_prologue() {}
-  virtual std::vector<std::string> scenes_before(std::string_view stage_id) { return {}; }
-  virtual std::vector<std::string> scenes_after(std::string_view stage_id) { return {}; }
+  // The story scenes before a stage (all of them until it has stars, then the unseen ones) and
+  // the unseen ones after it; run_story plays them over `host` and returns when they are over,
+  // marking them seen when `mark_seen`.
+  virtual data::StoryScenes scenes_before(std::string_view stage_id) { return {}; }
+  virtual data::StoryScenes scenes_after(std::string_view stage_id) { return {}; }
   virtual void mark_before_seen(std::string_view stage_id) {}
-  virtual engine::Task run_story(engine::Node* host, std::vector<std::string> scenes);
+  virtual engine::Task run_story(engine::Node* host, data::StoryScenes scenes, bool mark_seen);
 
   // --- developer training lab -----------------------------------------------------------------
   // Whether the lab tool's panel can be made (never in the game itself: the tool does not ship).

@@ -30,6 +30,15 @@ struct FxArgs {
   double opacity = 1.0;
 };
 
+// Where a unit's overhead block (level badge, bars, status badges) stands: its top-left corner
+// from the unit's feet, the level it shows, and whether the row of badge and bars shows (the
+// world boss keeps only its status badges).
+struct OverheadPlacement {
+  engine::Vec2 offset{-50.0f, -153.0f};
+  int level = 1;
+  bool bars_shown = true;
+};
+
 class EffectSink {
  public:
   EffectSink() = default;
@@ -50,7 +59,9 @@ class EffectSink {
 
   // Made once per unit at its first set-up: the status overlay and the overhead bars.
   virtual void bind_status_visuals(BattleUnit& unit) {}
-  virtual void bind_overhead(BattleUnit& unit, int level) {}
+  virtual void bind_overhead(BattleUnit& unit, const OverheadPlacement& placement) {}
+  // The block of a bound unit moves (a world boss shifted off its slot).
+  virtual void move_overhead(BattleUnit& unit, engine::Vec2 offset) {}
   virtual void say(BattleUnit& unit, std::string_view text, double seconds = 2.3, double height = 168.0) {}
   // Shake of the battle view (the battle_shake group).
   virtual void shake(double strength) {}

@@ -116,9 +116,12 @@ class TestServices : public BattleServices {
   bool has_tutorial() override { return tutorial; }
   bool practice_fight(std::string_view stage) override { return tutorial && stage == "1-1"; }
   void finish_prologue() override { ++prologues_finished; }
-  std::vector<std::string> scenes_before(std::string_view stage) override { return {"before_" + std::string(stage)}; }
-  engine::Task run_story(engine::Node*, std::vector<std::string> scenes) override {
-    for (const std::string& scene : scenes) stories.push_back(scene);
+  data::StoryScenes scenes_before(std::string_view stage) override { return {{"before_" + std::string(stage)}}; }
+  engine::Task run_story(engine::Node*, data::StoryScenes scenes, bool mark_seen) override {
+    for (const auto& scene : scenes) {
+      stories.push_back(scene.key);
+      story_marks.push_back(mark_seen);
+    }
     co_return;
   }
   engine::TaskOf<data::BeginResult> begin_stage(std::string stage) override {
@@ -141,6 +144,7 @@ class TestServices : public BattleServices {
   bool tutorial = false;
   int prologues_finished = 0;
   std::vector<std::string> stories;
+  std::vector<bool> story_marks;
   int begins = 0;
   std::string begin_error;
 };
@@ -624,6 +628,7 @@ TEST_F(BattleDriverTest, ARepeatRunReloadsTheSceneForEachRoundAndSumsUp) {
     services.begin_error = c.begin_error;
     services.records.clear();
     services.stories.clear();
+    services.story_marks.clear();
     services.begins = 0;
     view.summaries.clear();
     view.repeat_settings = 0;
@@ -638,6 +643,7 @@ TEST_F(BattleDriverTest, ARepeatRunReloadsTheSceneForEachRoundAndSumsUp) {
     EXPECT_EQ(static_cast<int>(services.records.size()), c.done);
     EXPECT_EQ(view.repeat_settings, c.done);  // every round on fast automatic play
     EXPECT_EQ(services.stories, (std::vector<std::string>{"before_1-2"}));  // the first round only
+    EXPECT_EQ(services.story_marks, (std::vector<bool>{false}));            // not marked before the fight
     EXPECT_FALSE(data::RepeatRun::active);
   }
 }

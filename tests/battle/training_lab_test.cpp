@@ -53,8 +53,8 @@ class LabServices : public BattleServices {
   void create_lab_panel(BattleDriver& host) override { hosts.push_back(&host); }
   bool logs_events() override { return true; }
   void log_event(std::string_view name, const json&) override { events.emplace_back(name); }
-  std::vector<std::string> scenes_before(std::string_view stage) override { return {"before"}; }
-  engine::Task run_story(engine::Node*, std::vector<std::string> scenes) override {
+  data::StoryScenes scenes_before(std::string_view stage) override { return {{"before"}}; }
+  engine::Task run_story(engine::Node*, data::StoryScenes scenes, bool) override {
     stories += static_cast<int>(scenes.size());
     co_return;
   }

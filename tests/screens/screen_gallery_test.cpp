@@ -6,17 +6,21 @@
 // New screens register in the registry and are covered here without a change to this test.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "lang_scope.hpp"
 #include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
+#include "screens/heroes/hero_page.hpp"
 #include "services/game_settings.hpp"
 #include "settle_check.hpp"
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
+#include "screens/common/settings_window.hpp"
+#include "screens/lobby/checkin_window.hpp"
 #include "ui_kit/dialog_layer.hpp"
 
 namespace {
@@ -31,6 +35,17 @@ std::string describe(const engine::Node* n) {
   return path;
 }
 
+// True when a clipping ancestor cuts the control away wholly (a row scrolled out of its list):
+// nothing of it is drawn, so nothing of it can overflow.
+bool clipped_away(const ui::Control* c) {
+  const engine::Rect2 r = c->global_rect();
+  for (const engine::Node* p = c->get_parent(); p; p = p->get_parent()) {
+    auto* pc = dynamic_cast<const ui::Control*>(p);
+    if (pc && pc->is_clipping_children() && !r.intersects(pc->global_rect())) return true;
+  }
+  return false;
+}
+
 // The faults of the controls now shown, one line each.
 std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) {
   std::vector<std::string> faults;
@@ -40,7 +55,7 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
     engine::Node* n = stack.back();
     stack.pop_back();
     auto* c = dynamic_cast<ui::Control*>(n);
-    if (c && !c->is_visible_in_tree()) continue;
+    if (c && (!c->is_visible_in_tree() || clipped_away(c))) continue;
     for (engine::Node* child : n->get_children()) stack.push_back(child);
     if (!c || c->size().x <= 0 || c->size().y <= 0) continue;
     const engine::Rect2 r = c->global_rect();
@@ -90,6 +105,40 @@ void expect_clean(test::HeadlessTree& h, engine::Vec2 window, const std::string&
   EXPECT_TRUE(warnings.lines.empty()) << what << ": " << warnings.first();
 }
 
+// Further states of a screen that its first look does not show (views, overlays, windows made
+// on demand), each opened on the live screen and checked like the screen itself.
+struct ScreenState {
+  const char* name;
+  std::function<void(engine::Node*)> open;
+};
+std::vector<ScreenState> states_of(const std::string& screen) {
+  using screens::HeroPage;
+  auto page = [](engine::Node* n) { return dynamic_cast<HeroPage*>(n); };
+  if (screen == HeroPage::SCREEN) {
+    return {
+        {"detail view", [page](engine::Node* n) { page(n)->_set_view("detail"); }},
+        {"rune tab", [page](engine::Node* n) { page(n)->_set_tab("rune"); }},
+        {"sort list", [page](engine::Node* n) { page(n)->_toggle_sort_list(); }},
+        {"collection", [page](engine::Node* n) { page(n)->_open_collection(); }},
+        {"dissolve window",
+         [page](engine::Node* n) {
+           HeroPage* p = page(n);
+           p->_confirm_dissolve(p->_copy_for(p->selected()), p->selected());
+         }},
+    };
+  }
+  if (screen == screens::MainLobby::SCREEN) {
+    auto lobby = [](engine::Node* n) { return dynamic_cast<screens::MainLobby*>(n); };
+    std::vector<ScreenState> out;
+    for (const char* tab : screens::SettingsWindow::TABS) {
+      out.push_back({tab, [lobby, tab](engine::Node* n) { lobby(n)->open_settings(tab); }});
+    }
+    out.push_back({"check-in window", [lobby](engine::Node* n) { lobby(n)->_open_checkin(); }});
+    return out;
+  }
+  return {};
+}
+
 TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
   // The canvas never gets narrower than the 1152 x 648 reference (the window's content scale
   // expands along the longer side); a landscape phone of 19.5:9 gives 1404 x 648. A phone held
@@ -125,7 +174,56 @@ TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
           expect_clean(f.h, size, what + " window " + d->name(), warnings);
           d->hide();
         }
+        for (const ScreenState& state : states_of(name)) {
+          ASSERT_TRUE(f.h.tree.change_screen(name));
+          f.h.frame();
+          state.open(f.h.tree.current_screen());
+          f.h.advance(1.0);
+          expect_clean(f.h, size, what + " " + state.name, warnings);
+        }
       }
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+
+// The lobby's settings window on every tab and its check-in window with a month in progress,
+// signed in, at the same sizes and in both languages.
+TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  const json state = {{"today", 12},        {"hero", "mira"},         {"claimed", {1, 2, 3, 5, 8}},
+                      {"online_seconds", 700}, {"online_claimed", {1}}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);  // after the fixture, whose backend pins English
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1", 3600, true);
+      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+      f.net.server.on("POST", test::rpc("get_checkin"), test::FakeReply::json(200, state));
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+      f.h.frame();
+      f.h.advance(1.0);
+      screens::MainLobby* lobby = f.lobby();
+      ASSERT_NE(lobby, nullptr);
+      test::WarningCapture warnings;
+      for (const char* tab : screens::SettingsWindow::TABS) {
+        lobby->open_settings(tab);
+        expect_clean(f.h, size, what + " settings " + tab, warnings);
+      }
+      lobby->settings_window()->hide();
+      lobby->_open_checkin();
+      auto* checkin = dynamic_cast<screens::CheckinWindow*>(lobby->hosted(screens::CheckinWindow::WINDOW_NAME));
+      ASSERT_NE(checkin, nullptr);
+      ASSERT_TRUE(f.run_until([&] { return checkin->tile(1) != nullptr; }));
+      expect_clean(f.h, size, what + " check-in", warnings);
+      checkin->_on_day(4);
+      expect_clean(f.h, size, what + " late check-in", warnings);
       services::GameSettings::set_instance(nullptr);
     }
   }

@@ -1,9 +1,13 @@
 #include "screens/battle_view/battle_display_services.hpp"
 
+#include "battle/battle_driver.hpp"
 #include "data/asset_id.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
+#include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
+#include "screens/story/dialogue_player.hpp"
+#include "screens/story/story_db.hpp"
 #include "screens/visuals/unit_figures.hpp"
 
 namespace torlune::screens {
@@ -32,9 +36,27 @@ bool BattleDisplayServices::show_background(engine::Node& texture_rect, std::str
   return true;
 }
 
+void BattleDisplayServices::create_damage_meter(engine::Node& host, engine::Node* main_control, double top) {
+  if (main_control == nullptr) return;
+  auto meter = std::make_unique<BattleMeter>();
+  meter->setup(dynamic_cast<battle::BattleDriver*>(&host));
+  BattleMeter* shown = main_control->add_child(std::move(meter));
+  if (shown != nullptr && top > 0) shown->set_position({shown->position().x, static_cast<float>(top)});
+}
+
 battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& unit, std::string_view scene,
                                                          double size_boost) {
   return visuals::attach_unit_figure(unit, scene, size_boost);
+}
+
+data::StoryScenes BattleDisplayServices::scenes_before(std::string_view stage_id) { return StoryDB::scenes_before(stage_id); }
+
+data::StoryScenes BattleDisplayServices::scenes_after(std::string_view stage_id) { return StoryDB::scenes_after(stage_id); }
+
+void BattleDisplayServices::mark_before_seen(std::string_view stage_id) { StoryDB::mark_before_seen(stage_id); }
+
+engine::Task BattleDisplayServices::run_story(engine::Node* host, data::StoryScenes scenes, bool mark_seen) {
+  co_await DialoguePlayer::run(host, std::move(scenes), mark_seen);
 }
 
 }  // namespace torlune::screens

@@ -1,7 +1,8 @@
 #pragma once
 // The battle's services in a windowed run: everything the defaults give, plus a display (the
 // entrance wait, the damage meter and the shake run), the stage backgrounds of the folder bg/
-// drawn over the field's own backdrop, and the unit figures.
+// drawn over the field's own backdrop, the unit figures, and the story cutscenes before and after
+// a stage fight.
 #include "battle/battle_services.hpp"
 
 namespace torlune::screens {
@@ -13,7 +14,13 @@ class BattleDisplayServices : public battle::BattleServices {
   bool has_display() override { return true; }
   bool background_exists(std::string_view file) override;
   bool show_background(engine::Node& texture_rect, std::string_view file) override;
+  // The live damage meter under the interface's root control; `top` above 0 moves it there.
+  void create_damage_meter(engine::Node& host, engine::Node* main_control, double top) override;
   battle::UnitVisual* attach_visual(battle::BattleUnit& unit, std::string_view scene, double size_boost) override;
+  data::StoryScenes scenes_before(std::string_view stage_id) override;
+  data::StoryScenes scenes_after(std::string_view stage_id) override;
+  void mark_before_seen(std::string_view stage_id) override;
+  engine::Task run_story(engine::Node* host, data::StoryScenes scenes, bool mark_seen) override;
 };
 
 }  // namespace torlune::screens

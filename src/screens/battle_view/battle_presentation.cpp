@@ -1,6 +1,7 @@
 #include "screens/battle_view/battle_presentation.hpp"
 
 #include "engine/scene_tree.hpp"
+#include "screens/battle_view/arena_hud.hpp"
 #include "screens/battle_view/battle_results_host.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 
@@ -10,6 +11,8 @@ void BattlePresentation::install(battle::BattlePrototype::Config& config, engine
   _sound.set_anchor(&tree.root());
   config.services = &_services;
   config.sound = &_sound;
+  config.fx = &_effects;
+  if (!BattleUI::arena_hud_factory) BattleUI::arena_hud_factory = &ArenaHud::make;
   config.make_ui = [](battle::BattleView*& view) -> std::unique_ptr<engine::Node> {
     auto ui = std::make_unique<BattleUI>(true);
     // The game's results and ways out, unless a factory of another host is installed.

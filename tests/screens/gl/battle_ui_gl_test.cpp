@@ -25,6 +25,7 @@
 #include "render/gl_canvas.hpp"
 #include "render/window.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
+#include "screens/story/story_db.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "services/ui_fonts.hpp"
@@ -63,6 +64,7 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
     data::StageDB::current_stage_id = "1-1";
     {
       screens::BattlePresentation presentation;
+      screens::StoryDB::set_story_switched_off(true);  // the fight itself, without the story before it
       test::HeadlessTree h;
       render::set_canvas_size(h.tree, {float(c.w), float(c.h)});
       battle::BattlePrototype::Config config;
@@ -99,6 +101,7 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
     data::Formation::reset_lanes();
     TearDown();  // one window at a time: the next case opens its own size
   }
+  screens::StoryDB::set_story_switched_off(false);
   ui::set_font_role_resolver(nullptr);
 }
 

@@ -1,0 +1,63 @@
+#include "screens/battle_view/battle_effects.hpp"
+
+#include <random>
+
+#include "battle/battle_unit.hpp"
+#include "screens/battle_view/damage_popup.hpp"
+#include "screens/battle_view/overhead_hud.hpp"
+#include "screens/battle_view/overlay_draw.hpp"
+#include "screens/battle_view/speech_bubble.hpp"
+
+namespace torlune::screens {
+
+namespace {
+constexpr const char* OVERHEAD_NAME = "OverheadHUD";
+}
+
+DamagePopup& BattleEffects::_new_popup(battle::BattleUnit& unit, engine::Vec2 at) {
+  auto* popup = overlay::UnitAnchor::of(unit).make_child<DamagePopup>();
+  popup->set_position(at);
+  return *popup;
+}
+
+void BattleEffects::popup_damage(battle::BattleUnit& unit, int amount, double multiplier) {
+  _new_popup(unit, POPUP_AT).popup(amount, multiplier, unit.last_hit_was_crit);
+}
+
+void BattleEffects::popup_heal(battle::BattleUnit& unit, int amount) { _new_popup(unit, POPUP_AT).popup_heal(amount); }
+
+void BattleEffects::popup_miss(battle::BattleUnit& unit) { _new_popup(unit, POPUP_AT).popup_miss(); }
+
+void BattleEffects::popup_text(battle::BattleUnit& unit, std::string_view text, battle::Rgb color, bool jitter) {
+  engine::Vec2 at = POPUP_AT;
+  if (jitter) {
+    static std::mt19937 rng{std::random_device{}()};
+    at.x = std::uniform_real_distribution<float>(-WORD_JITTER, WORD_JITTER)(rng);
+  }
+  _new_popup(unit, at).popup_text(
+      text, {static_cast<float>(color.r), static_cast<float>(color.g), static_cast<float>(color.b), 1});
+}
+
+void BattleEffects::bind_overhead(battle::BattleUnit& unit, const battle::OverheadPlacement& placement) {
+  auto* hud = overlay::UnitAnchor::of(unit).make_child<OverheadHUD>();
+  hud->set_z_as_relative(false);
+  hud->set_z_index(battle::BattleUnit::UI_OVERLAY_Z);
+  hud->set_position(placement.offset);
+  hud->bind_unit(unit, placement.level);
+  if (!placement.bars_shown) hud->bars_row()->hide();
+}
+
+void BattleEffects::move_overhead(battle::BattleUnit& unit, engine::Vec2 offset) {
+  if (OverheadHUD* hud = overhead_of(unit)) hud->set_position(offset);
+}
+
+OverheadHUD* BattleEffects::overhead_of(battle::BattleUnit& unit) {
+  auto* anchor = dynamic_cast<overlay::UnitAnchor*>(unit.get_node(overlay::UnitAnchor::NAME));
+  return anchor != nullptr ? dynamic_cast<OverheadHUD*>(anchor->get_node(OVERHEAD_NAME)) : nullptr;
+}
+
+void BattleEffects::say(battle::BattleUnit& unit, std::string_view text, double seconds, double height) {
+  SpeechBubble::say(&overlay::UnitAnchor::of(unit), text, seconds, height);
+}
+
+}  // namespace torlune::screens

@@ -1,0 +1,34 @@
+#pragma once
+// The battle's on-field presentation in a windowed run: floating numbers and words, the overhead
+// blocks and the speech bubbles, each on its unit's overlay anchor. The skill-effect recipes and
+// status overlays keep the sink's defaults until they are drawn.
+#include "battle/effect_sink.hpp"
+#include "engine/math.hpp"
+
+namespace torlune::screens {
+
+class DamagePopup;
+class OverheadHUD;
+
+class BattleEffects : public battle::EffectSink {
+ public:
+  // Numbers stand 50 px over the feet; words start up to 10 px to either side.
+  static constexpr engine::Vec2 POPUP_AT{0.0f, -50.0f};
+  static constexpr float WORD_JITTER = 10.0f;
+
+  void popup_damage(battle::BattleUnit& unit, int amount, double multiplier) override;
+  void popup_heal(battle::BattleUnit& unit, int amount) override;
+  void popup_miss(battle::BattleUnit& unit) override;
+  void popup_text(battle::BattleUnit& unit, std::string_view text, battle::Rgb color, bool jitter = false) override;
+  void bind_overhead(battle::BattleUnit& unit, const battle::OverheadPlacement& placement) override;
+  void move_overhead(battle::BattleUnit& unit, engine::Vec2 offset) override;
+  void say(battle::BattleUnit& unit, std::string_view text, double seconds = 2.3, double height = 168.0) override;
+
+  // The unit's overhead block, or null.
+  static OverheadHUD* overhead_of(battle::BattleUnit& unit);
+
+ private:
+  static DamagePopup& _new_popup(battle::BattleUnit& unit, engine::Vec2 at);
+};
+
+}  // namespace torlune::screens

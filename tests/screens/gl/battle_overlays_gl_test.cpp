@@ -1,0 +1,255 @@
+// The battle's overlays through the GL back end, in English and Thai at the design size and at
+// full HD: a ranked arena fight at turn 12 (the head-to-head overlay with its enrage note and
+// flame, the health shares after some losses, the live meter under it), and a story fight with
+// every unit's bars, a full strip of status badges, floating numbers of each kind, a speech
+// bubble and the live meter. Each picture goes to $TORLUNE_TEST_ARTIFACTS.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/backend.hpp"
+#include "battle/battle_field.hpp"
+#include "screens/battle_view/battle_effects.hpp"
+#include "screens/battle_view/overhead_hud.hpp"
+#include "render/node_2d.hpp"
+#include "battle/battle_args.hpp"
+#include "battle/battle_driver.hpp"
+#include "battle/battle_prototype.hpp"
+#include "battle/battle_report.hpp"
+#include "data/formation.hpp"
+#include "data/hero_loadout.hpp"
+#include "data/pvp_match.hpp"
+#include "data/stage_db.hpp"
+#include "data/team_roster.hpp"
+#include "headless_tree.hpp"
+#include "lang_scope.hpp"
+#include "render/canvas_layer.hpp"
+#include "screens/battle_view/arena_hud.hpp"
+#include "screens/battle_view/battle_meter.hpp"
+#include "screens/battle_view/battle_presentation.hpp"
+#include "screens/battle_view/battle_ui.hpp"
+#include "screens/story/story_db.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
+#include "render/vfs.hpp"
+#include "services/ui_fonts.hpp"
+#include "test_dir.hpp"
+#include "ui/theme.hpp"
+#include "ui/ui_gl.hpp"
+
+namespace {
+
+using namespace torlune;
+using battle::BattleUnit;
+using battle::Kind;
+
+// The figures come from the drawn stand-in pack, so each block stands over a figure.
+struct OverlaysGl : test::UiGlTest {
+  using test::UiGlTest::open_window;
+  using test::UiGlTest::TearDown;
+  void SetUp() override { screens::visuals::StandInPack::mount(); }
+  ~OverlaysGl() override {
+    render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
+    data::TeamRoster::clear_art_caches();
+  }
+};
+
+struct Size {
+  int w, h;
+  const char* lang;
+};
+constexpr Size SIZES[] = {{1152, 648, "en"}, {1152, 648, "th"}, {1920, 1080, "en"}, {1920, 1080, "th"}};
+
+double luminance(render::Rgba8 p) { return 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b; }
+
+data::HeroLoadout loadout(std::string hero, int slot, int level) {
+  data::HeroLoadout l;
+  l.hero_id = std::move(hero);
+  l.slot = slot;
+  l.level = level;
+  return l;
+}
+
+// Opens the battle scene with the game's presentation and lets the entrances play.
+template <class Check>
+void run_fight(OverlaysGl& gl, const std::string& stage, const std::string& name_base, Check check) {
+  ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+  ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
+  for (const Size& c : SIZES) {
+    const std::string name = name_base + "_" + c.lang + "_" + std::to_string(c.w) + "x" + std::to_string(c.h);
+    SCOPED_TRACE(name);
+    if (!gl.open_window(c.w, c.h)) GTEST_SKIP() << "no GL context";
+    test::TempUserDir dir;
+    test::LangScope lang(c.lang);
+    backend::Backend::instance().reset();
+    data::TeamRoster::register_backend_rules();
+    battle::BattleDriver::reset_run_flags();
+    data::StageDB::current_stage_id = stage;
+    screens::StoryDB::set_story_switched_off(true);  // the fight itself, without the story before it
+    {
+      screens::BattlePresentation presentation;
+      test::HeadlessTree h;
+      render::set_canvas_size(h.tree, {float(c.w), float(c.h)});
+      battle::BattlePrototype::Config config;
+      presentation.install(config, h.tree);
+      config.args = battle::BattleArgs({}, [](std::string_view key) -> std::optional<std::string> {
+        if (key == "BATTLE_SEED") return "11";
+        return std::nullopt;
+      });
+      battle::BattlePrototype::register_screen(h.tree, config);
+      ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
+      h.advance_frames(2.0);
+      auto* scene = dynamic_cast<battle::BattlePrototype*>(h.tree.current_screen());
+      ASSERT_NE(scene, nullptr);
+      auto* ui = dynamic_cast<screens::BattleUI*>(scene->get_node("BattleUI"));
+      ASSERT_NE(ui, nullptr);
+      check(h, scene->driver(), *ui, c, name, presentation);
+      h.frame();
+    }
+    screens::StoryDB::set_story_switched_off(false);
+    battle::BattleReport::clear_pending();
+    data::Formation::reset_lanes();
+    gl.TearDown();
+  }
+  data::StageDB::current_stage_id = "1-1";
+  ui::set_font_role_resolver(nullptr);
+}
+
+TEST_F(OverlaysGl, ArenaFightAtTurnTwelve) {
+  data::PvpMatch::active = true;
+  data::PvpMatch::arena = true;
+  data::PvpMatch::left = {loadout("aiden", 1, 30), loadout("lumi", 4, 28), loadout("stella", 0, 27),
+                          loadout("raina", 3, 26), loadout("orrin", 2, 29)};
+  data::PvpMatch::right = {loadout("vesper", 1, 31), loadout("varek", 4, 30), loadout("mira", 0, 29),
+                           loadout("nerissa", 3, 28), loadout("eldrin", 5, 27)};
+  run_fight(*this, "1-1", "battle_arena_turn12",
+            [&](test::HeadlessTree& h, battle::BattleDriver& d, screens::BattleUI& ui, const Size& c,
+                const std::string& name, screens::BattlePresentation&) {
+              auto* hud = dynamic_cast<screens::ArenaHud*>(ui.arena_hud());
+              ASSERT_NE(hud, nullptr);
+              // Twelve turns in: losses on both sides, one hero of the opponent down.
+              for (std::size_t i = 0; i < d.player_squad.size(); ++i) {
+                BattleUnit* u = d.player_squad[i];
+                u->current_hp = u->max_hp * (i % 2 == 0 ? 7 : 4) / 10;
+                u->hp_changed.emit(u->current_hp, u->max_hp);
+                u->damage_dealt_total = 4200 + 3100 * static_cast<std::int64_t>(i);
+                u->damage_taken_total = 1800 * static_cast<std::int64_t>(i + 1);
+              }
+              BattleUnit* fallen = d.enemy_squad.front();
+              fallen->current_hp = 0;
+              fallen->is_alive = false;
+              fallen->unit_died.emit(fallen);
+              for (BattleUnit* u : d.enemy_squad) {
+                if (u->is_alive) {
+                  u->current_hp = u->max_hp / 2;
+                  u->hp_changed.emit(u->current_hp, u->max_hp);
+                }
+              }
+              ui.set_turn_count(12);
+              EXPECT_EQ(hud->round(), 12);
+              h.advance_frames(0.5);
+              const render::Image img = render(h.tree, render::Color::rgba8(0, 0, 0));
+              save_artifact(img, name + ".png");
+              const int cx = c.w / 2;
+              const int top = 0;  // the overlay lies along the screen's top
+              // The plate is dark against the sky around it; the left bar's fill is green.
+              const auto plate = img.pixel(cx + 60, top + 20);
+              EXPECT_LT(luminance(plate), 90) << "the dark centre plate";
+              const auto bar = img.pixel(cx - 200, top + 34);
+              EXPECT_GT(bar.g, bar.r + 40) << "the left side's green health share next to the plate";
+              auto* meter = dynamic_cast<screens::BattleMeter*>(ui.main_control()->get_node("BattleMeter"));
+              ASSERT_NE(meter, nullptr);
+              EXPECT_FLOAT_EQ(meter->position().y, screens::BattleMeter::HOME.y) << "below the arena overlay";
+            });
+  data::PvpMatch::active = false;
+  data::PvpMatch::arena = false;
+  data::PvpMatch::left.clear();
+  data::PvpMatch::right.clear();
+}
+
+TEST_F(OverlaysGl, StoryFightWithBarsBadgesAndNumbers) {
+  run_fight(*this, "1-4", "battle_story_overlays",
+            [&](test::HeadlessTree& h, battle::BattleDriver& d, screens::BattleUI& ui, const Size& c,
+                const std::string& name, screens::BattlePresentation& presentation) {
+              ASSERT_GE(d.player_squad.size(), 2u);
+              ASSERT_GE(d.enemy_squad.size(), 2u);
+              BattleUnit* hero = d.player_squad[0];
+              BattleUnit* foe = d.enemy_squad[0];
+              battle::StatusData shield;
+              shield.amount = 300;
+              hero->apply_status(Kind::SHIELD, 2, shield);
+              hero->apply_status(Kind::REGEN, 3);
+              hero->apply_status(Kind::TAUNT, 1);
+              for (Kind k : {Kind::STUN, Kind::BURN, Kind::POISON, Kind::SILENCE, Kind::HEAL_DOWN, Kind::FEAR, Kind::SLEEP}) {
+                foe->apply_status(k, 2);
+              }
+              d.enemy_squad[1]->apply_status(Kind::FREEZE, 1);
+              d.player_squad[1]->apply_status(Kind::IMMORTAL, battle::StatusSet::PERMANENT);
+              h.advance_frames(1.6);  // the status words of the applied statuses have gone
+              auto& fx = presentation.effects();
+              foe->last_hit_was_crit = true;
+              fx.popup_damage(*foe, 1284, 1.0);
+              d.enemy_squad[1]->last_hit_was_crit = false;
+              fx.popup_damage(*d.enemy_squad[1], 412, 1.5);
+              fx.popup_heal(*d.player_squad[1], 236);
+              fx.popup_miss(*hero);
+              fx.popup_text(*d.player_squad.back(), c.lang == std::string("th") ? "ต้านทาน" : "RESIST", {0.55, 0.8, 1.0});
+              fx.say(*d.player_squad[1], c.lang == std::string("th") ? "ข้าจะไม่ยอมแพ้ง่ายๆ หรอกนะ เพื่อนๆ ทุกคนรอข้าอยู่"
+                                                                      : "I won't give up that easily, my friends are waiting for me!");
+              for (std::size_t i = 0; i < d.player_squad.size(); ++i) {
+                d.player_squad[i]->damage_dealt_total = 2500 * static_cast<std::int64_t>(i + 1);
+              }
+              hero->current_hp = hero->max_hp / 3;
+              hero->hp_changed.emit(hero->current_hp, hero->max_hp);
+              h.advance_frames(0.35);
+              const render::Image img = render(h.tree, render::Color::rgba8(0, 0, 0));
+              save_artifact(img, name + ".png");
+              // The critical number's burst is bright red and yellow over the foe.
+              const engine::Vec2 at = foe->position + d.canvas_offset() + engine::Vec2{0, -60};
+              const auto burst = img.pixel(int(at.x), int(at.y));
+              EXPECT_GT(burst.r, 150) << "the crit burst over the first foe";
+              EXPECT_NE(ui.main_control()->get_node("BattleMeter"), nullptr);
+            });
+}
+
+// The drawn badge glyphs of every status kind at four times their size, with their corner
+// labels, the rims of the six elements and a strip of seven statuses with its "+1".
+TEST_F(OverlaysGl, DrawnBadgeGlyphsOfEveryKindEnlarged) {
+  if (!open_window(1152, 648)) GTEST_SKIP() << "no GL context";
+  test::LangScope lang("en");
+  test::BattleField f;
+  screens::BattleEffects fx;
+  f.ctx.fx = &fx;
+  render::set_canvas_size(f.tree, {1152, 648});
+  auto* zoom = f.tree.root().make_child<render::Node2D>("Zoom");
+  zoom->set_scale({4, 4});
+  const std::vector<std::vector<Kind>> rows = {
+      {Kind::STUN, Kind::FREEZE, Kind::SLEEP, Kind::SILENCE, Kind::FEAR, Kind::TAUNT},
+      {Kind::HEAL_DOWN, Kind::BLEED, Kind::POISON, Kind::BURN, Kind::SHIELD, Kind::GUARDIAN},
+      {Kind::DAMAGE_REDUCTION, Kind::IMMORTAL, Kind::CC_IMMUNE, Kind::REFLECT, Kind::DEBUFF_IMMUNE, Kind::REGEN},
+      {Kind::STUN, Kind::SLEEP, Kind::TAUNT, Kind::REGEN, Kind::IMMORTAL, Kind::BURN, Kind::SILENCE}};
+  screens::OverheadHUD::StatusBadges::clear_pictures();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    data::HeroData d = test::plain_record("unit" + std::to_string(r), 1000);
+    d.element = static_cast<data::ElementType>(1 + r);
+    auto* u = zoom->make_child<BattleUnit>(f.ctx, d.hero_id);
+    u->is_player_team = r % 2 == 0;
+    u->setup_unit(d);
+    u->position = {static_cast<float>(20 + (r % 2) * 140), static_cast<float>(30 + (r / 2) * 80)};
+    fx.bind_overhead(*u, {{0, 0}, static_cast<int>(10 * r + 7), true});
+    battle::StatusData data;
+    data.amount = 50;
+    data.protected_unit = u;
+    for (Kind k : rows[r]) u->apply_status(k, k == Kind::IMMORTAL ? battle::StatusSet::PERMANENT : 2, data);
+    u->current_hp = 600;
+    u->hp_changed.emit(u->current_hp, u->max_hp);
+    u->atb_changed.emit(70.0);
+  }
+  f.tree.advance(2.0);  // the words of the applied statuses have gone
+  f.tree.step(1.0 / 60);
+  const render::Image img = render(f.tree, render::Color::rgba8(40, 44, 60));
+  save_artifact(img, "battle_badge_glyphs_4x.png");
+}
+
+}  // namespace
