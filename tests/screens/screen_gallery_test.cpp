@@ -146,8 +146,8 @@ TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
   for (const engine::Vec2 size : sizes) {
     for (const char* language : {"en", "th"}) {
-      test::LangScope lang(language);
       test::SignInFixture f;
+      test::LangScope lang(language);  // after the fixture, whose backend pins English
       services::GameSettings settings;
       services::GameSettings::set_instance(&settings);
       render::set_canvas_size(f.h.tree, size);
