@@ -100,7 +100,10 @@ engine::Transform2D UnitAnchor::get_transform() const {
 }
 
 UnitAnchor& UnitAnchor::of(battle::BattleUnit& unit) {
-  if (auto* anchor = dynamic_cast<UnitAnchor*>(unit.get_node(NAME))) return *anchor;
+  if (auto* anchor = dynamic_cast<UnitAnchor*>(unit.get_node(NAME))) {
+    anchor->follow_depth();
+    return *anchor;
+  }
   return *unit.make_child<UnitAnchor>(unit);
 }
 
