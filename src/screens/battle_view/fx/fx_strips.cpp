@@ -110,18 +110,12 @@ SkillFx::StripAnswer SkillFx::spawn_strip(engine::Node* parent, const std::strin
     }
     alpha *= std::max(0.35, 1.0 - 0.3 * count);
   }
-  auto node = std::make_unique<SkillFx>();
-  node->kind = Kind::STRIP;
+  auto node = make(Kind::STRIP, local_pos, {1, 1, 1, 1}, fx_life, size, fx_delay, travel);
   node->strip_name = strip;
   node->strip_foot = foot;
   node->strip_flip = flip;
   node->strip_fps = fps;
   node->strip_alpha = alpha;
-  node->to_pos = travel;
-  node->radius = size;
-  node->life = fx_life;
-  node->delay = fx_delay;
-  node->set_position(local_pos);
   return {true, parent->add_child(std::move(node))};
 }
 
@@ -220,12 +214,8 @@ SkillFx* SkillFx::aegis_barrier(battle::BattleUnit& unit, double fx_delay) {
   if (gone(&unit)) return nullptr;
   aegis_barrier_remove(unit);
   unit._sound_after("aegis_barrier", fx_delay, -8.0);
-  auto node = std::make_unique<SkillFx>();
+  auto node = make(Kind::BARRIER, {0, 0}, AEGIS_COLOR, BARRIER_FADE_IN, 40, fx_delay);
   node->set_name(BARRIER_NODE);
-  node->kind = Kind::BARRIER;
-  node->color = AEGIS_COLOR;
-  node->life = BARRIER_FADE_IN;
-  node->delay = fx_delay;
   const bool feet = unit.visual_sprite != nullptr && unit.visual_sprite->offers_play_animation();
   if (feet) {
     node->dome_center = {0, -50};

@@ -66,6 +66,11 @@ SkillFx* SkillFx::spawn(engine::Node* parent, Kind fx_kind, Vec2 local_pos, Colo
                         double fx_radius, double fx_delay, Vec2 fx_to_pos) {
   if (gone(parent)) return nullptr;
   if (dropped_at(fx_kind, quality())) return nullptr;
+  return parent->add_child(make(fx_kind, local_pos, fx_color, fx_life, fx_radius, fx_delay, fx_to_pos));
+}
+
+std::unique_ptr<SkillFx> SkillFx::make(Kind fx_kind, Vec2 local_pos, Color fx_color, double fx_life,
+                                       double fx_radius, double fx_delay, Vec2 fx_to_pos) {
   auto node = std::make_unique<SkillFx>();
   node->kind = fx_kind;
   node->color = fx_color;
@@ -74,7 +79,7 @@ SkillFx* SkillFx::spawn(engine::Node* parent, Kind fx_kind, Vec2 local_pos, Colo
   node->delay = fx_delay;
   node->to_pos = fx_to_pos;
   node->set_position(local_pos);
-  return parent->add_child(std::move(node));
+  return node;
 }
 
 SkillFx::SkillFx() : Node2D("SkillFx") {}

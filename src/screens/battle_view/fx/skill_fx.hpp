@@ -5,6 +5,7 @@
 // the feet as origin) or on the battle field. `spawn` thins effects by the player's `skill_fx`
 // setting at their creation; the node waits its delay, runs its progress from 0 to 1 over its
 // life and frees itself (the dome waits until it is removed).
+#include <memory>
 #include <string>
 
 #include "engine/math.hpp"
@@ -62,6 +63,10 @@ class SkillFx : public render::Node2D {
   // Answers the node made (callers may ignore it).
   static SkillFx* spawn(engine::Node* parent, Kind fx_kind, Vec2 local_pos, Color fx_color, double fx_life,
                         double fx_radius = 40, double fx_delay = 0, Vec2 fx_to_pos = {0, 0});
+
+  // A node with the given fields, not yet added anywhere (no quality rule).
+  static std::unique_ptr<SkillFx> make(Kind fx_kind, Vec2 local_pos, Color fx_color, double fx_life,
+                                       double fx_radius = 40, double fx_delay = 0, Vec2 fx_to_pos = {0, 0});
 
   // What spawn_strip answers: `stop` tells the recipe to draw no fallback; `node` is the strip
   // made, or null when nothing was made (dropped by the quality, or no picture).
