@@ -151,6 +151,10 @@ TEST_F(SkillFxGl, SheetOfTheStatusMarks) {
       battle::StatusData data;
       data.amount = 50;
       for (battle::Kind k : rows[r]) u->apply_status(k, 3, data, k == battle::Kind::TAUNT ? taunter : nullptr);
+      if (r + 1 == rows.size()) {  // the standing dome wins over every other shell, fitted to the figure
+        SkillFx::aegis_barrier(*u, 0.0);
+        u->statuses_changed.emit();
+      }
     }
     f.tree.advance(2.0);  // the words of the applied statuses have gone
     f.tree.step(1.0 / 60);
