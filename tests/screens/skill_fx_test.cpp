@@ -442,6 +442,10 @@ TEST_F(SkillFxTest, TheSinkRaisesAndRemovesTheDome) {
   SkillFx* dome = SkillFx::barrier_of(*u);
   ASSERT_NE(dome, nullptr);
   EXPECT_DOUBLE_EQ(dome->delay, 0.6);
+  run(0.55);
+  EXPECT_TRUE(f.sounds.names().empty());
+  run(0.1);
+  EXPECT_EQ(f.sounds.names(), (std::vector<std::string>{"aegis_barrier"})) << "the dome's sound after its delay";
   effects.skill_fx("aegis_barrier_remove", args);
   EXPECT_EQ(SkillFx::barrier_of(*u), nullptr);
   effects.skill_fx("no_such_recipe", args);  // shows nothing, raises nothing
@@ -557,6 +561,38 @@ TEST_F(StatusTest, FreezeWithoutPicturesDrawsTheOctagonalBlock) {
   for (const auto& cmd : drawn_marks.commands()) octagon |= cmd.kind == DrawKind::Polygon && cmd.points.size() == 8u;
   EXPECT_TRUE(octagon);
   EXPECT_EQ(overlay->ice_air(), nullptr) << "no ice-air picture";
+}
+
+TEST_F(StatusTest, FreezingPlaysTheIceFormStripExceptAtLevelZero) {
+  SkillFx::put_picture("assets/effects/status/ice_form.png", strip_texture(8, 16));
+  SkillFx::put_picture("assets/effects/status/ice_break.png", strip_texture(8, 16));
+  auto strips = [&] {
+    std::vector<std::string> out;
+    for (SkillFx* fx : effects_on(anchor(*u)))
+      if (fx->kind == K::STRIP) out.push_back(fx->strip_name);
+    return out;
+  };
+  add(battle::Kind::FREEZE);
+  ASSERT_EQ(strips(), (std::vector<std::string>{"status/ice_form"}));
+  SkillFx* form = effects_on(anchor(*u)).back();
+  EXPECT_TRUE(form->strip_foot);
+  EXPECT_NEAR(form->strip_alpha, 0.5, EPS);
+  EXPECT_NEAR(form->radius, 1.25 * (-1.12 * overlay->head_y() + 16), EPS);
+  run(1.0);
+  drop(battle::Kind::FREEZE);
+  EXPECT_EQ(strips(), (std::vector<std::string>{"status/ice_break"}));
+  run(1.0);
+  quality(0);
+  add(battle::Kind::FREEZE);
+  EXPECT_TRUE(strips().empty()) << "level 0: no ice strip";
+  bool block = false;
+  const auto drawn_marks = marks();
+  for (const auto& cmd : drawn_marks.commands()) block |= cmd.kind == DrawKind::Polygon && cmd.points.size() == 8u;
+  EXPECT_TRUE(block) << "the ice block still shows";
+  quality(2);
+  u->is_alive = false;
+  u->unit_died.emit(u);
+  EXPECT_TRUE(strips().empty()) << "no ice-break strip at death";
 }
 
 TEST_F(StatusTest, TauntPointsAtAFarTaunterOnly) {
