@@ -41,7 +41,8 @@ struct Field {
   std::vector<engine::NodeRef> live;
   int spawned = 0;
 
-  Field() {
+  // `bars`: the units carry their overhead blocks (their text and badges add batches of their own).
+  explicit Field(bool bars = true) {
     services::GameSettings::set_instance(&settings);
     settings.set_value("skill_fx", 3, false);
     f.ctx.fx = &fx;
@@ -49,7 +50,7 @@ struct Field {
     for (int i = 0; i < UNITS; ++i) {
       BattleUnit* u = i < UNITS / 2 ? f.hero("h" + std::to_string(i), 5000) : f.enemy("e" + std::to_string(i), 5000);
       u->position = {i < UNITS / 2 ? 200.0f + 60 * (i % 3) : 800.0f + 60 * (i % 3), 260.0f + 70 * (i % 3)};
-      fx.bind_overhead(*u, {{-50, -153}, 10 + i, true});
+      if (bars) fx.bind_overhead(*u, {{-50, -153}, 10 + i, true});
       units.push_back(u);
     }
     using SK = battle::Kind;
@@ -98,8 +99,9 @@ int batches(const std::vector<render::DrawCommand>& commands) {
   return n;
 }
 
+// Arg 1: with the units' overhead blocks; 0: the effects and status overlays alone.
 void BM_SkillFxFrame(benchmark::State& state) {
-  Field s;
+  Field s(state.range(0) != 0);
   render::RecordingCanvas canvas;
   render::CanvasDrawer drawer;
   for (int i = 0; i < 90; ++i) {  // settle: effects of every age
@@ -120,8 +122,9 @@ void BM_SkillFxFrame(benchmark::State& state) {
   state.counters["commands"] = static_cast<double>(canvas.commands().size());
   state.counters["vertices"] = static_cast<double>(canvas.mesh().vertices.size());
   state.counters["draw_calls"] = batches(canvas.commands());
+
 }
-BENCHMARK(BM_SkillFxFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SkillFxFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The tree's step of the same field: the effects' timelines and the overlays' clocks.
 void BM_SkillFxStep(benchmark::State& state) {

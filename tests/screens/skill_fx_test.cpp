@@ -160,7 +160,8 @@ TEST_F(SkillFxTest, RingsLieBehindTheFigureBurstsOverEveryFigureAndAdditiveKinds
   EXPECT_GT(burst->absolute_z_index(), anchor(*lower).absolute_z_index()) << "over units standing lower";
   EXPECT_EQ(ring->blend_mode(), render::BlendMode::Mix);
   EXPECT_EQ(notes->blend_mode(), render::BlendMode::Add);
-  EXPECT_EQ(ring->effective_texture_filter(), render::TextureFilter::Nearest);
+  EXPECT_EQ(SkillFx::aegis_barrier(*u, 0)->effective_texture_filter(), render::TextureFilter::Nearest)
+      << "hard pixels for the dome picture";
   EXPECT_EQ(notes->effective_texture_filter(), render::TextureFilter::Linear);
 }
 

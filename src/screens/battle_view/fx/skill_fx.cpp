@@ -104,7 +104,9 @@ void SkillFx::_enter_tree() {
   if (is_additive(kind)) {
     set_blend_mode(render::BlendMode::Add);
     set_texture_filter(render::ItemTextureFilter::Linear);
-  } else {
+  } else if (kind == K::BARRIER) {
+    // Hard pixels for the dome picture. The other normal kinds sample no picture, so they keep
+    // the inherited filter and batch with their neighbours.
     set_texture_filter(render::ItemTextureFilter::Nearest);
   }
   _waiting = delay;
