@@ -645,7 +645,7 @@ engine::Task SummonHub::_buy_and_pull(int index, int count, int missing, int cos
 void SummonHub::_show_odds(int index) {
   _close_odds();
   const Side& side = SIDES[size_t(index)];
-  auto* layer = make_child<ui::Control>("DropRates");
+  auto* layer = make_child<ui::Control>("DropRatesWindow");
   layer->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   layer->set_z_index(ODDS_LAYER);
   layer->set_mouse_filter(ui::MouseFilter::Ignore);
