@@ -135,6 +135,49 @@ TEST_F(SummonHubTest, APullSendsItsBannerAndKeepsTheAnswersPityWhenTheReloadFail
   EXPECT_EQ(reveal->card_count(), 10);
 }
 
+TEST_F(SummonHubTest, BuyingTheMissingItemsBuysThemWithoutAPriceThenPulls) {
+  signed_in({{"soul_fragment", 7}}, 2000);
+  SummonHub* hub = open();
+  ASSERT_NE(hub, nullptr);
+  net.server.on("POST", rpc("shop_buy"), FakeReply::json(200, json::object()));
+  net.server.on("POST", rpc("ensure_player"),
+                FakeReply::json(200, {{"player", {{"gems", 1850}}}, {"items", {{"soul_fragment", 10}}}, {"pity", json::object()}}));
+  net.server.on("POST", rpc("gacha_pull"), FakeReply::json(200, {{"results", ten_pull()}, {"pity", {{"pulls", 10}}}}));
+  hub->summon_button(0, 10)->pressed.emit();
+  ASSERT_NE(hub->buy_dialog(), nullptr);
+  for (auto* n : hub->buy_dialog()->find_children("Buy"))
+    if (auto* b = dynamic_cast<ui::Button*>(n)) b->pressed.emit();
+  ASSERT_TRUE(test::frames_until(h, [&] { return hub->reveal() != nullptr; }));
+  const auto bought = net.requests_to(rpc("shop_buy"));
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_EQ(json::parse(bought[0].body), json({{"p_product", "soul_fragment"}, {"p_qty", 3}}));
+  EXPECT_EQ(net.requests_to(rpc("gacha_pull")).size(), 1u);
+  bool said = false;
+  for (const json& line : net.backend().system_log) said |= line["body"] == "Bought Soul Fragment x3 for 150 diamonds.";
+  EXPECT_TRUE(said);
+}
+
+TEST_F(SummonHubTest, TheRevealsAgainButtonPullsOnceMoreAndOpensANewReveal) {
+  signed_in({{"soul_crystal", 5}});
+  SummonHub* hub = open();
+  net.server.on("POST", rpc("gacha_pull"), FakeReply::json(200, {{"results", {{{"kind", "hero"}, {"id", "aiden"}}}}}));
+  settings.set_value("skip_summon", true, false);
+  hub->summon_button(1, 1)->pressed.emit();
+  ASSERT_TRUE(test::frames_until(h, [&] { return hub->reveal() != nullptr; }));
+  auto* first = dynamic_cast<SummonResult*>(hub->reveal());
+  h.advance(0.4);
+  ASSERT_NE(first->again_button(), nullptr);
+  EXPECT_EQ(first->again_button()->text(), "Summon x1 again");
+  first->again_button()->pressed.emit();
+  ASSERT_TRUE(test::frames_until(h, [&] { return net.requests_to(rpc("gacha_pull")).size() == 2 && !hub->busy(); }));
+  EXPECT_NE(hub->reveal(), first);  // the new reveal stands on top of the old one
+  h.advance(0.5);
+  h.frame();
+  int reveals = 0;
+  for (engine::Node* n : hub->get_children()) reveals += dynamic_cast<SummonResult*>(n) != nullptr;
+  EXPECT_EQ(reveals, 1);
+}
+
 TEST_F(SummonHubTest, AFailedPullShowsTheServersWordsAndOpensNoReveal) {
   signed_in({{"soul_crystal", 1}});
   SummonHub* hub = open();

@@ -6,6 +6,7 @@
 
 #include "backend/backend.hpp"
 #include "backend/line_text.hpp"
+#include "core/text_util.hpp"
 #include "data/team_roster.hpp"
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
@@ -53,6 +54,8 @@ const std::array<SummonHub::Side, 2> SummonHub::SIDES{{
 namespace {
 
 std::string num(std::int64_t v) { return std::to_string(v); }
+// Diamonds are shown with thousands separators.
+std::string gems_text(std::int64_t v) { return core::group_thousands(v); }
 
 void place(ui::Control* c, Vec2 at, Vec2 size) {
   c->set_position(at);
@@ -583,8 +586,8 @@ void SummonHub::_ask_buy(int index, int count, int missing) {
   const std::string lines[] = {
       fill(Lang::t("You do not have enough %s (need %d, missing %d).", "คุณมี%sไม่พอ (ต้องใช้ %d ขาดอีก %d)"),
            {name, num(count), num(missing)}),
-      fill(Lang::t("Buy %d for %d diamonds and summon?", "ซื้อ %d ชิ้นด้วย %d เพชรแล้วอัญเชิญเลยไหม?"), {num(missing), num(cost)}),
-      fill(Lang::t("You have %d diamonds.", "คุณมี %d เพชร"), {num(be.gems())}),
+      fill(Lang::t("Buy %d for %d diamonds and summon?", "ซื้อ %d ชิ้นด้วย %d เพชรแล้วอัญเชิญเลยไหม?"), {num(missing), gems_text(cost)}),
+      fill(Lang::t("You have %d diamonds.", "คุณมี %d เพชร"), {gems_text(be.gems())}),
   };
   int i = 0;
   for (const std::string& text : lines) {
@@ -623,7 +626,7 @@ engine::Task SummonHub::_buy_and_pull(int index, int count, int missing, int cos
   const Side& side = SIDES[size_t(index)];
   auto& be = Backend::instance();
   if (be.gems() < cost) {
-    _show_toast(fill(Lang::t("Not enough diamonds: you need %d.", "เพชรไม่พอ: ต้องใช้ %d"), {num(cost)}));
+    _show_toast(fill(Lang::t("Not enough diamonds: you need %d.", "เพชรไม่พอ: ต้องใช้ %d"), {gems_text(cost)}));
     co_return;
   }
   _busy = true;
@@ -636,7 +639,7 @@ engine::Task SummonHub::_buy_and_pull(int index, int count, int missing, int cos
     co_return;
   }
   be.system_say(fill(Lang::t("Bought %s x%d for %d diamonds.", "ซื้อ %s x%d ด้วย %d เพชร"),
-                     {Lang::t(side.item_en, side.item_th), num(missing), num(cost)}));
+                     {Lang::t(side.item_en, side.item_th), num(missing), gems_text(cost)}));
   co_await _pull_task(index, count);
 }
 
