@@ -12,6 +12,7 @@
 #include "screens/lobby/lobby_draw.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/style_box_flat.hpp"
+#include "ui/style_box_texture.hpp"
 #include "ui_kit/ui_kit.hpp"
 
 namespace torlune::screens::summon {
@@ -64,6 +65,20 @@ void style_flat_button(ui::Button* b, float radius) {
   b->add_theme_color_override("font_pressed_color", Color::hex(0xFFF3D6));
   b->add_theme_color_override("font_outline_color", UIKit::INK);
   b->add_theme_constant_override("outline_size", 4);
+}
+
+void style_plate_button(ui::Button* b, const render::TexturePtr& plate, float text_drop) {
+  auto normal = ui::StyleBoxTexture::make(plate);
+  if (text_drop > 0) normal->set_content_margin(ui::SIDE_TOP, text_drop);
+  auto hover = std::make_shared<ui::StyleBoxTexture>(*normal);
+  hover->modulate = {1.18f, 1.18f, 1.18f, 1};
+  b->add_theme_stylebox_override("normal", normal);
+  b->add_theme_stylebox_override("hover", hover);
+  b->add_theme_stylebox_override("pressed", hover);
+  b->add_theme_stylebox_override("hover_pressed", hover);
+  b->add_theme_color_override("font_color", Color::hex(0xFFF3D6));
+  b->add_theme_color_override("font_outline_color", UIKit::INK);
+  b->add_theme_constant_override("outline_size", 5);
 }
 
 // ==== cover picture =============================================================================

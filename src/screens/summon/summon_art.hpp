@@ -21,6 +21,9 @@ render::TexturePtr glow_picture();
 
 // Flat brown (0.5, 0.33, 0.12), lighter on hover, 2 px gold border, the given corner radius.
 void style_flat_button(ui::Button* button, float radius);
+// The plate picture behind the text, brightened 1.18 times on hover, light cream text with an
+// ink outline; `text_drop` px of room above the text moves it down.
+void style_plate_button(ui::Button* button, const render::TexturePtr& plate, float text_drop = 0);
 
 // A picture covering the control at its own aspect; a deep night gradient with soft light
 // columns while it is missing.

@@ -427,17 +427,8 @@ std::unique_ptr<ui::Button> SummonHub::_button(const std::string& text, Vec2 siz
   b->add_theme_font_size_override("font_size", font_size);
   if (auto pic = plate.empty() ? nullptr : heroes::picture(plate)) {
     size.y = size.x * pic->size().y / std::max(1.0f, pic->size().x);
-    auto normal = ui::StyleBoxTexture::make(pic);
-    if (plate.find("/btn_") != std::string::npos) normal->set_content_margin(ui::SIDE_TOP, 0.28f * size.y);
-    auto hover = std::make_shared<ui::StyleBoxTexture>(*normal);
-    hover->modulate = {1.18f, 1.18f, 1.18f, 1};
-    b->add_theme_stylebox_override("normal", normal);
-    b->add_theme_stylebox_override("hover", hover);
-    b->add_theme_stylebox_override("pressed", hover);
-    b->add_theme_stylebox_override("hover_pressed", hover);
-    b->add_theme_color_override("font_color", Color::hex(0xFFF3D6));
-    b->add_theme_color_override("font_outline_color", UIKit::INK);
-    b->add_theme_constant_override("outline_size", 5);
+    // The banner plates carry their art in the upper part: the text sits 14 % lower.
+    style_plate_button(b.get(), pic, plate.find("/btn_") != std::string::npos ? 0.28f * size.y : 0.0f);
   } else {
     style_flat_button(b.get(), 0.35f * size.y);
   }

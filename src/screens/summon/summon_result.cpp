@@ -318,16 +318,7 @@ std::unique_ptr<ui::Button> SummonResult::_button(const std::string& text, float
   float height = 48;
   if (auto plate = heroes::picture(BUTTON_PLATE)) {
     height = width * plate->size().y / std::max(1.0f, plate->size().x);
-    auto normal = std::make_shared<ui::StyleBoxTexture>();
-    normal->texture = plate;
-    auto hover = std::make_shared<ui::StyleBoxTexture>(*normal);
-    hover->modulate = {1.18f, 1.18f, 1.18f, 1};
-    b->add_theme_stylebox_override("normal", normal);
-    b->add_theme_stylebox_override("hover", hover);
-    b->add_theme_stylebox_override("pressed", hover);
-    b->add_theme_color_override("font_color", Color::hex(0xFFF3D6));
-    b->add_theme_color_override("font_outline_color", UIKit::INK);
-    b->add_theme_constant_override("outline_size", 5);
+    style_plate_button(b.get(), plate);
   } else {
     style_flat_button(b.get(), 10);
   }
