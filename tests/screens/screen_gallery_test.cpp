@@ -14,6 +14,8 @@
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/summon/summon_hub.hpp"
+#include "screens/summon/summon_result.hpp"
 #include "services/game_settings.hpp"
 #include "settle_check.hpp"
 #include "signin_fixture.hpp"
@@ -124,6 +126,25 @@ std::vector<ScreenState> states_of(const std::string& screen) {
          [page](engine::Node* n) {
            HeroPage* p = page(n);
            p->_confirm_dissolve(p->_copy_for(p->selected()), p->selected());
+         }},
+    };
+  }
+  using screens::summon::SummonHub;
+  auto hub = [](engine::Node* n) { return dynamic_cast<SummonHub*>(n); };
+  if (screen == SummonHub::SCREEN) {
+    return {
+        {"drop rates", [hub](engine::Node* n) { hub(n)->_show_odds(1); }},
+        {"buy window", [hub](engine::Node* n) { hub(n)->_ask_buy(0, 10, 3); }},
+        {"ten-pull reveal",
+         [hub](engine::Node* n) {
+           json results = json::array();
+           for (int i = 0; i < 9; ++i) results.push_back({{"kind", "material"}, {"id", i % 2 ? "gold_10000" : "enchant_stone"}, {"amount", 5}});
+           results.push_back({{"kind", "hero"}, {"id", "lumi"}, {"new", true}});
+           screens::summon::SummonResult::open(hub(n), results, nullptr, {"Summon x10 again", [] { return engine::Task(); }});
+         }},
+        {"single reveal",
+         [hub](engine::Node* n) {
+           screens::summon::SummonResult::open(hub(n), json::array({{{"kind", "hero"}, {"id", "aiden"}}}), nullptr);
          }},
     };
   }
