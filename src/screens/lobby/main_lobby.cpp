@@ -17,6 +17,7 @@
 #include "screens/lobby/lobby_draw.hpp"
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
+#include "screens/lobby/lobby_npc.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/lobby/town_view.hpp"
@@ -147,6 +148,8 @@ void MainLobby::_ready() {
   _apply_server_save();
   _build_world();
   _build_buildings();
+  _build_npcs();
+  _build_ambience();
   _build_top_bar();
   _build_bottom_bar();
   _build_hud();
@@ -161,7 +164,7 @@ void MainLobby::_ready() {
   }
   _build_card_windows();
   _build_rename_dialog();
-  tree().add_timer(this, WINDOW_POLL, engine::Repeat::Yes, [this] { window_open_flag = _any_window_open(); });
+  tree().add_timer(this, WINDOW_POLL, engine::Repeat::Yes, [this] { window_open_flag = _any_window_open(); LobbyNpc::window_open = window_open_flag; });
   _build_toast();
   _build_fade();
   // Party and guild caches (reset to none while nobody is signed in) and the check-in state.
@@ -293,7 +296,7 @@ void MainLobby::_register_env_particles(render::CPUParticles2D* particles, int b
   if (_settings_listener) return;
   if (auto* s = services::GameSettings::instance()) {
     _settings_listener = s->connect_setting_changed([this](const std::string& key, const json&) {
-      if (key != "env_fx") return;
+      if (key != "env_fx" && key != "quality") return;
       for (auto& [p, base] : _env_particles) size_emitter(p, base);
     });
   }
@@ -431,7 +434,10 @@ void MainLobby::_build_hud() {
   front->set_z_index(900);
   _hud = make_child<LobbyHud>();
   _hud->set_size(size());
-  _hud->setup();
+  _hud->world = _world;
+  _hud->blocked_rects = _town_footprints();
+  _hud->setup(_avatar_id);
+  _build_town_ambience(front);
   _hud->shortcut_pressed.connect(this, [this](const std::string& id, const std::string& label) { shortcut_pressed(id, label); });
   _build_profile_dialog();
 }

@@ -1,7 +1,9 @@
 #include "screens/lobby/town_view.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
@@ -85,7 +87,43 @@ bool picture_or_world_units(render::Canvas& canvas, const char* path, Vec2 size)
   return false;
 }
 
+const Vec2 PLAZA{576, 468};
+constexpr Vec2 PLAZA_RADII{236, 92};
+constexpr float PATH_HALF_WIDTH = 23;
+
+// The paths from the plaza to each building and out of the town, three points each.
+std::vector<std::array<Vec2, 3>> town_paths() {
+  const Vec2 ends[4] = {{540, 268}, {864, 404}, {230, 342}, {560, 660}};
+  std::vector<std::array<Vec2, 3>> out;
+  for (const Vec2& e : ends) out.push_back({PLAZA, (PLAZA + e) * 0.5f + Vec2{(e.y - PLAZA.y) * 0.12f, 0}, e});
+  return out;
+}
+
+float segment_distance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float t = std::clamp((p - a).dot(ab) / std::max(ab.dot(ab), 1e-6f), 0.0f, 1.0f);
+  return (p - (a + ab * t)).length();
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> TownBackdrop::walk_mask(int cols, int rows) {
+  std::vector<std::uint8_t> mask(size_t(cols * rows), 0);
+  const auto paths = town_paths();
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      const Vec2 p{(float(x) + 0.5f) * W / float(cols), (float(y) + 0.5f) * H / float(rows)};
+      const Vec2 q = (p - PLAZA) / PLAZA_RADII;
+      bool open = q.dot(q) <= 1.0f;
+      // The ground beside a path is walked too, so the edge shave leaves the path's middle.
+      for (const auto& path : paths) {
+        for (int i = 0; !open && i < 2; ++i) open = segment_distance(p, path[size_t(i)], path[size_t(i) + 1]) <= PATH_HALF_WIDTH + 10;
+      }
+      mask[size_t(y * cols + x)] = open;
+    }
+  }
+  return mask;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Backdrop
@@ -134,11 +172,8 @@ void TownBackdrop::_draw(render::Canvas& canvas) {
     canvas.draw_line({x, y}, {x + 3, y - 6}, {0.3f, 0.5f, 0.25f, 0.55f}, 1.2f);
   }
   // Paths from the plaza to each building and out of the town.
-  const Vec2 plaza{576, 468};
-  const Vec2 ends[4] = {{540, 268}, {864, 404}, {230, 342}, {560, 660}};
-  for (const Vec2& e : ends) {
-    const Vec2 mid = (plaza + e) * 0.5f + Vec2{(e.y - plaza.y) * 0.12f, 0};
-    const Vec2 path[3] = {plaza, mid, e};
+  const Vec2 plaza = PLAZA;
+  for (const auto& path : town_paths()) {
     canvas.draw_polyline(path, Color::hex(0x9C8662), 46, true);
     canvas.draw_polyline(path, Color::hex(0xD8C497), 38, true);
     canvas.draw_polyline(path, Color::hex(0xE6D6AE), 12, true);
