@@ -132,8 +132,9 @@ TEST(WalkGrid, TheDrawnTownGivesOnePlazaWithItsPaths) {
   const auto mask = screens::TownBackdrop::walk_mask(WalkGrid::COLS, WalkGrid::ROWS);
   const WalkGrid g = WalkGrid::build(mask, screens::MainLobby::_town_footprints());
   ASSERT_FALSE(g.areas().empty());
-  EXPECT_GT(g.areas()[0].size(), 1500u);
-  EXPECT_TRUE(g.walkable(WalkGrid::cell_at({576, 500})));   // the plaza before the fountain
+  EXPECT_GT(g.areas()[0].size(), 800u);
+  EXPECT_TRUE(g.walkable(WalkGrid::cell_at({430, 470})));   // the plaza beside the fountain
+  EXPECT_FALSE(g.walkable(WalkGrid::cell_at({576, 470})));  // the fountain's basin
   EXPECT_FALSE(g.walkable(WalkGrid::cell_at({60, 100})));   // the sky
   EXPECT_FALSE(g.walkable(WalkGrid::cell_at({864, 395})));  // the forge's footprint
 }
