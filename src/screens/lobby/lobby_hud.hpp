@@ -127,6 +127,7 @@ class LobbyHud : public ui::Control {
   static constexpr float WALKER_SCALE = 0.6f;
   static constexpr float WALK_SPEED = 48;
   static constexpr float SPEECH_HEAD = 80;
+  static constexpr float PAINTED_RUN_CADENCE = 0.42f;
   static constexpr double SPEECH_SECONDS = 2.6;
   static constexpr double HOLDER_SECONDS = 3.4;
   static constexpr std::array<float, 4> WALK_AREA{0.37f, 0.57f, 0.67f, 0.73f};  // x0, y0, x1, y1

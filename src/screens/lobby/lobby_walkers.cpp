@@ -34,6 +34,12 @@ class WalkerShadow : public render::Node2D {
   }
 };
 
+// A painted hero's frames run at 0.42 of their speed while it walks, at their own otherwise.
+void _set_walk_cadence(visuals::UnitFigure* figure, bool walking) {
+  if (!figure || !figure->uses_2d() || !figure->animated_sprite()) return;
+  figure->animated_sprite()->set_speed_scale(walking ? LobbyHud::PAINTED_RUN_CADENCE : 1.0f);
+}
+
 void set_depth(LobbyHud::Walker& w) {
   const Vec2 feet = w.node->position();
   w.node->set_z_index(int(feet.y));
@@ -136,12 +142,14 @@ void LobbyHud::_walk(Walker& w, double delta) {
     }
     w.moving = true;
     if (figure) figure->play_animation("run");
+    _set_walk_cadence(figure, true);
     return;
   }
   if (w.path.empty()) {
     w.moving = false;
     w.wait = _rng.randf_range(1.6, 4.5);
     if (figure) figure->play_animation("idle");
+    _set_walk_cadence(figure, false);
     return;
   }
   const float step = WALK_SPEED * float(delta);

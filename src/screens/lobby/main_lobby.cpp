@@ -184,6 +184,7 @@ void MainLobby::_ready() {
 }
 
 void MainLobby::_exit_tree() {
+  if (_forest) _forest->stop();
   if (_settings_listener) {
     if (auto* s = services::GameSettings::instance()) s->disconnect_setting_changed(_settings_listener);
     _settings_listener = 0;
@@ -432,6 +433,7 @@ void MainLobby::_build_hud() {
   auto* front = _world->make_child<TownFront>();
   apply_rect(front, 0, 0, 1, 1);
   front->set_z_index(900);
+  _start_ambience();
   _hud = make_child<LobbyHud>();
   _hud->set_size(size());
   _hud->world = _world;

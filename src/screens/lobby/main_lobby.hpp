@@ -21,6 +21,7 @@
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
 #include "render/material.hpp"
+#include "services/audio_out.hpp"
 #include "ui/button.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/label.hpp"
@@ -183,6 +184,13 @@ class MainLobby : public ui::Control {
   void _build_npcs();
   void _build_ambience();
   void _build_town_ambience(ui::Control* front);
+  // The looping forest sound on the SFX bus, faded in from -50 dB to +1 dB over 2.5 s.
+  static constexpr const char* FOREST_SOUND = "music/forest_ambience.mp3";
+  static constexpr double FOREST_FROM_DB = -50.0;
+  static constexpr double FOREST_TO_DB = 1.0;
+  static constexpr double FOREST_FADE = 2.5;
+  void _start_ambience();
+  services::MusicDeck* forest() const { return _forest.get(); }
   ui::Control* hosted(const std::string& name) const;
 
   // --- the lobby's operations ---
@@ -377,6 +385,7 @@ class MainLobby : public ui::Control {
   std::vector<LobbyNpc*> _npcs;
   LobbyAmbience* _ambience = nullptr;
   render::CPUParticles2D* _warm_motes = nullptr;
+  std::unique_ptr<services::MusicDeck> _forest;
 };
 
 }  // namespace torlune::screens

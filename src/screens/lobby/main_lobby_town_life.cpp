@@ -6,7 +6,9 @@
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/lobby_npc.hpp"
 #include "screens/lobby/main_lobby.hpp"
+#include "services/audio_out.hpp"
 #include "services/lang.hpp"
+#include "services/sfx.hpp"
 
 namespace torlune::screens {
 
@@ -70,6 +72,15 @@ void MainLobby::_build_ambience() {
   motes->set_blend_mode(render::BlendMode::Add);
   _warm_motes = motes;
   _register_env_particles(motes, WARM_MOTES);
+}
+
+void MainLobby::_start_ambience() {
+  _forest = services::SFX::open_loop(FOREST_SOUND);
+  if (!_forest) return;  // no recording: no ambience sound
+  _forest->set_gain_db(FOREST_FROM_DB);
+  _forest->play();
+  auto& tw = tree().create_tween(this);
+  tw.tween_method<double>([this](double db) { if (_forest) _forest->set_gain_db(db); }, FOREST_FROM_DB, FOREST_TO_DB, FOREST_FADE);
 }
 
 void MainLobby::_build_town_ambience(ui::Control* front) {
