@@ -11,6 +11,7 @@
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/lobby/lobby_ambience.hpp"
 #include "screens/screen_registry.hpp"
+#include "platform/page.hpp"
 #include "platform/sdl_audio_device.hpp"
 #include "services/app_events.hpp"
 #include <SDL.h>
@@ -90,6 +91,7 @@ int run(int argc, char** argv) {
   std::string error;
   render::WindowOptions wo;
   wo.hidden = false;
+  wo.prefer_gles = platform::Page::present();  // a hosting page offers WebGL 2, which is GLES 3.0
   std::unique_ptr<render::Window> window = render::Window::create(wo, &error);
   if (!window) {
     core::log_error("cannot open the game window: " + error);

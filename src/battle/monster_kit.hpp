@@ -3,6 +3,7 @@
 // swing sound, motion, `on_hit` at the moment the skill lands) and the resolution of each slot.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "battle/unit_kit.hpp"
 

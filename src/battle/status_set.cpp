@@ -272,7 +272,11 @@ ApplyResult StatusSet::apply(Kind kind, int turns, const StatusData& data, const
   // A new entry at the end, made in place from `d` (which may even be one of the entries' data).
   auto add = [&](const StatusData& d) __attribute__((always_inline)) -> StatusEntry& {
     _note_added(kind);
+#if __cpp_aggregate_paren_init
     return _entries.emplace_back(kind, debuff, false, turns, serial, UnitRef(source), 0, key, d);
+#else  // a compiler without parenthesized aggregate initialization builds the entry first
+    return _entries.emplace_back(StatusEntry{kind, debuff, false, turns, serial, UnitRef(source), 0, key, d});
+#endif
   };
   // The entry of the key made afresh from `d` at the end of the list. When it is the last entry
   // already it is overwritten where it is (the same as taking it out and adding it again).

@@ -29,7 +29,7 @@ constexpr std::string_view UNRELEASED_IDS[1] = {""};
 
 const std::span<const HeroEntry> TeamRoster::HEROES{HERO_ROWS};
 // No hero is held back at present.
-const std::span<const std::string_view> TeamRoster::UNRELEASED{UNRELEASED_IDS, 0};
+const std::span<const std::string_view> TeamRoster::UNRELEASED{UNRELEASED_IDS, std::size_t{0}};
 
 namespace tables {
 namespace {

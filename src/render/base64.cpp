@@ -1,17 +1,13 @@
 #include "render/base64.hpp"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
+
+#include "platform/crypto.hpp"
 
 namespace torlune::render {
 
 std::string base64_encode(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return {};
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), int(bytes.size()));
-  out.resize(size_t(n));
-  return out;
+  return platform::Crypto::base64_encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
@@ -31,15 +27,10 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
     bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
     if (!ok) return std::nullopt;
   }
-  std::vector<std::uint8_t> out(clean.size() / 4 * 3);
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), int(clean.size()));
-  if (n < 0) return std::nullopt;
-  // EVP_DecodeBlock keeps the bytes the padding stands for; drop them.
-  size_t pad = 0;
-  if (clean.back() == '=') ++pad;
-  if (clean.size() > 1 && clean[clean.size() - 2] == '=') ++pad;
-  out.resize(size_t(n) - pad);
-  return out;
+  // The text is strict padded base64 by now; the platform's decoder does the rest.
+  auto bytes = platform::Crypto::base64_decode(clean);
+  if (!bytes) return std::nullopt;
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 }  // namespace torlune::render

@@ -1,5 +1,5 @@
 #pragma once
-// Standard base64 (RFC 4648 alphabet, padded) through OpenSSL.
+// Standard base64 (RFC 4648 alphabet, padded), strict about padding.
 #include <cstdint>
 #include <optional>
 #include <span>

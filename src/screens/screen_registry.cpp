@@ -1,6 +1,7 @@
 #include "screens/screen_registry.hpp"
 
 #include "screens/battle_view/route_stand_ins.hpp"
+#include "screens/heroes/hero_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/start/login_screen.hpp"
@@ -12,6 +13,7 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(StartScreen::SCREEN, [] { return std::make_unique<StartScreen>(); });
   tree.register_screen(LoginScreen::SCREEN, [] { return std::make_unique<LoginScreen>(); });
   tree.register_screen(MainLobby::SCREEN, [] { return std::make_unique<MainLobby>(); });
+  tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/json.hpp"
+#include "platform/page.hpp"
 
 namespace torlune::services {
 namespace {
@@ -138,9 +139,18 @@ void WebBridge::reload_fresh(std::string_view content_address) {
        "Promise.all(a.map(function(p){return p.catch(function(){})})).then(function(){location.reload()})})()");
 }
 
+namespace {
+// The bridge of the page the platform layer reports (none on native builds).
+class PlatformWebBridge final : public WebBridge {
+ public:
+  bool has_page() const override { return platform::Page::present(); }
+  std::optional<std::string> eval(const std::string& script) override { return platform::Page::eval(script); }
+};
+}  // namespace
+
 WebBridge& WebBridge::current() {
-  static NativeWebBridge native;
-  return g_bridge ? *g_bridge : native;
+  static PlatformWebBridge platform_bridge;
+  return g_bridge ? *g_bridge : platform_bridge;
 }
 
 void WebBridge::set_current(WebBridge* bridge) { g_bridge = bridge; }

@@ -47,7 +47,7 @@ class WebBridge {
   // Fetches the page and `content_address` again past the browser's cache, then reloads.
   void reload_fresh(std::string_view content_address);
 
-  // The bridge in force (the native one until a web build installs its own).
+  // The bridge in force: the platform's page (none on native builds) unless one is installed.
   static WebBridge& current();
   static void set_current(WebBridge* bridge);  // null restores the native one
 };

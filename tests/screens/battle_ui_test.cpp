@@ -399,7 +399,8 @@ TEST_F(BattleUiTest, RowsNarrowAndWrapWhenBothSidesAreMany) {
       {{1152, 648}, 3, UnitHUD::WIDTH, true},
       {{1152, 648}, 6, UnitHUD::WIDTH, false},
       {{640, 480}, 6, UnitHUD::MIN_WIDTH, false},
-      {{1920, 1080}, 6, 150, true},
+      // Twelve rows in one line, narrowed to share what the meter leaves free.
+      {{1920, 1080}, 6, (1920 - BattleUI::ROWS_LEFT - 12 - BattleUI::SIDES_GAP - 10 * BattleUI::ROW_GAP) / 12, true},
       {{1920, 1080}, 1, UnitHUD::WIDTH, true},
   };
   for (const Case& c : cases) {

@@ -6,12 +6,14 @@
 // New screens register in the registry and are covered here without a change to this test.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "lang_scope.hpp"
 #include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
+#include "screens/heroes/hero_page.hpp"
 #include "services/game_settings.hpp"
 #include "settle_check.hpp"
 #include "signin_fixture.hpp"
@@ -31,6 +33,17 @@ std::string describe(const engine::Node* n) {
   return path;
 }
 
+// True when a clipping ancestor cuts the control away wholly (a row scrolled out of its list):
+// nothing of it is drawn, so nothing of it can overflow.
+bool clipped_away(const ui::Control* c) {
+  const engine::Rect2 r = c->global_rect();
+  for (const engine::Node* p = c->get_parent(); p; p = p->get_parent()) {
+    auto* pc = dynamic_cast<const ui::Control*>(p);
+    if (pc && pc->is_clipping_children() && !r.intersects(pc->global_rect())) return true;
+  }
+  return false;
+}
+
 // The faults of the controls now shown, one line each.
 std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) {
   std::vector<std::string> faults;
@@ -40,7 +53,7 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
     engine::Node* n = stack.back();
     stack.pop_back();
     auto* c = dynamic_cast<ui::Control*>(n);
-    if (c && !c->is_visible_in_tree()) continue;
+    if (c && (!c->is_visible_in_tree() || clipped_away(c))) continue;
     for (engine::Node* child : n->get_children()) stack.push_back(child);
     if (!c || c->size().x <= 0 || c->size().y <= 0) continue;
     const engine::Rect2 r = c->global_rect();
@@ -90,6 +103,31 @@ void expect_clean(test::HeadlessTree& h, engine::Vec2 window, const std::string&
   EXPECT_TRUE(warnings.lines.empty()) << what << ": " << warnings.first();
 }
 
+// Further states of a screen that its first look does not show (views, overlays, windows made
+// on demand), each opened on the live screen and checked like the screen itself.
+struct ScreenState {
+  const char* name;
+  std::function<void(engine::Node*)> open;
+};
+std::vector<ScreenState> states_of(const std::string& screen) {
+  using screens::HeroPage;
+  auto page = [](engine::Node* n) { return dynamic_cast<HeroPage*>(n); };
+  if (screen == HeroPage::SCREEN) {
+    return {
+        {"detail view", [page](engine::Node* n) { page(n)->_set_view("detail"); }},
+        {"rune tab", [page](engine::Node* n) { page(n)->_set_tab("rune"); }},
+        {"sort list", [page](engine::Node* n) { page(n)->_toggle_sort_list(); }},
+        {"collection", [page](engine::Node* n) { page(n)->_open_collection(); }},
+        {"dissolve window",
+         [page](engine::Node* n) {
+           HeroPage* p = page(n);
+           p->_confirm_dissolve(p->_copy_for(p->selected()), p->selected());
+         }},
+    };
+  }
+  return {};
+}
+
 TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
   // The canvas never gets narrower than the 1152 x 648 reference (the window's content scale
   // expands along the longer side); a landscape phone of 19.5:9 gives 1404 x 648. A phone held
@@ -124,6 +162,13 @@ TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
           d->show();
           expect_clean(f.h, size, what + " window " + d->name(), warnings);
           d->hide();
+        }
+        for (const ScreenState& state : states_of(name)) {
+          ASSERT_TRUE(f.h.tree.change_screen(name));
+          f.h.frame();
+          state.open(f.h.tree.current_screen());
+          f.h.advance(1.0);
+          expect_clean(f.h, size, what + " " + state.name, warnings);
         }
       }
       services::GameSettings::set_instance(nullptr);

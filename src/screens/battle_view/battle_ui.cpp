@@ -123,10 +123,11 @@ void BattleUI::_build() {
   shade->set_offset(ui::SIDE_RIGHT, 0);
   shade->set_offset(ui::SIDE_BOTTOM, TopShade::HEIGHT);
 
-  // The unit rows: allies from the left edge, enemies from the right, under the info line.
+  // The unit rows: allies from the left (clear of the live damage meter at the left edge), enemies
+  // from the right edge, under the info line.
   _top_bar = _main->make_child<ui::Control>("TopBar");
   _top_bar->set_anchor(ui::SIDE_RIGHT, 1.0f);
-  _top_bar->set_offset(ui::SIDE_LEFT, 12);
+  _top_bar->set_offset(ui::SIDE_LEFT, ROWS_LEFT);
   _top_bar->set_offset(ui::SIDE_RIGHT, -12);
   _top_bar->set_offset(ui::SIDE_TOP, 112);
   _top_bar->set_offset(ui::SIDE_BOTTOM, 190);

@@ -50,7 +50,9 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   static constexpr engine::Color WB_COLOR{1.0f, 0.86f, 0.5f, 1};
   static constexpr engine::Color ENRAGE_COLOR{1.0f, 0.5f, 0.42f, 1};
   static constexpr engine::Color OUTLINE{0.02f, 0.03f, 0.08f, 1};
-  static constexpr float ROW_GAP = 5, SIDES_GAP = 24;
+  static constexpr float ROW_GAP = 5, SIDES_GAP = 20;
+  // Where the allies' rows begin: right of the live damage meter's plate and fold tab (x 8 to 198).
+  static constexpr float ROWS_LEFT = 200;
   static constexpr float SMALL_SKILL = 72, ULTIMATE_SKILL = 92, SKILL_GAP = 14;
   static constexpr engine::Vec2 PANEL_SIZE{284, 108};
   static constexpr float PANEL_INSET = 12;

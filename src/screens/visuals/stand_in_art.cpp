@@ -878,7 +878,7 @@ void draw_flyer(Painter& pt, const MonsterLook& m, const MonsterPose& p) {
   const bool owl = m.id == "gale_owl";
   const float hover = -46 - 5 * p.bob * (1 - p.fall);
   const float y = mix(hover, -12, p.fall);
-  pt.place(0.15f * p.lunge - 0.2f * p.rear + 1.2f * p.fall, {0, y}, 1, p.shift + Vec2{0, p.running ? -4 : 0});
+  pt.place(0.15f * p.lunge - 0.2f * p.rear + 1.2f * p.fall, {0, y}, 1, p.shift + Vec2{0, p.running ? -4.0f : 0.0f});
   pt.shadow(26, 0.6f);
   if (p.aura > 0) pt.glow({0, y}, 64, pal.glow, p.aura * 0.5f);
   const Vec2 c{0, y};

@@ -30,6 +30,7 @@
 #include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/battle_view/battle_ui.hpp"
+#include "screens/story/story_db.hpp"
 #include "screens/visuals/stand_in_pack.hpp"
 #include "render/vfs.hpp"
 #include "services/ui_fonts.hpp"
@@ -85,6 +86,7 @@ void run_fight(OverlaysGl& gl, const std::string& stage, const std::string& name
     data::TeamRoster::register_backend_rules();
     battle::BattleDriver::reset_run_flags();
     data::StageDB::current_stage_id = stage;
+    screens::StoryDB::set_story_switched_off(true);  // the fight itself, without the story before it
     {
       screens::BattlePresentation presentation;
       test::HeadlessTree h;
@@ -105,6 +107,7 @@ void run_fight(OverlaysGl& gl, const std::string& stage, const std::string& name
       check(h, scene->driver(), *ui, c, name, presentation);
       h.frame();
     }
+    screens::StoryDB::set_story_switched_off(false);
     battle::BattleReport::clear_pending();
     data::Formation::reset_lanes();
     gl.TearDown();

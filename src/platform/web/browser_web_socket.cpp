@@ -1,0 +1,138 @@
+#include <emscripten/websocket.h>
+
+#include "platform/beast_web_socket.hpp"
+#include "platform/main_queue.hpp"
+
+// The WebSocket in the browser: the page's own WebSocket object, created and answered on the main
+// thread. Its events still go through MainQueue, so they arrive where and when the native ones do.
+namespace torlune::platform {
+
+struct BeastWebSocket::Impl {
+  EMSCRIPTEN_WEBSOCKET_T socket = 0;
+  BeastWebSocket* owner = nullptr;
+  std::shared_ptr<bool> alive;
+  std::size_t max_message_bytes = 0;
+
+  template <class Fn>
+  void later(Fn fn) {
+    MainQueue::instance().post([alive = alive, owner = owner, fn = std::move(fn)]() mutable {
+      if (*alive) fn(*owner);
+    });
+  }
+};
+
+BeastWebSocket::BeastWebSocket(WebSocketOptions options) : _options(std::move(options)) {}
+
+BeastWebSocket::~BeastWebSocket() {
+  if (_alive) *_alive = false;
+  if (_impl && _impl->socket) {
+    emscripten_websocket_close(_impl->socket, 1000, "");
+    emscripten_websocket_delete(_impl->socket);
+  }
+}
+
+bool BeastWebSocket::connect(const std::string& url) {
+  if (_state == WebSocketState::Connecting || _state == WebSocketState::Open ||
+      _state == WebSocketState::Closing) {
+    return false;
+  }
+  if (url.rfind("ws://", 0) != 0 && url.rfind("wss://", 0) != 0) return false;
+  if (_impl && _impl->socket) emscripten_websocket_delete(_impl->socket);
+  if (_alive) *_alive = false;
+  _alive = std::make_shared<bool>(true);
+  auto impl = std::make_shared<Impl>();
+  impl->owner = this;
+  impl->alive = _alive;
+  impl->max_message_bytes = _options.max_message_bytes;
+
+  EmscriptenWebSocketCreateAttributes attr;
+  emscripten_websocket_init_create_attributes(&attr);
+  attr.url = url.c_str();
+  attr.createOnMainThread = EM_TRUE;
+  const EMSCRIPTEN_WEBSOCKET_T socket = emscripten_websocket_new(&attr);
+  if (socket <= 0) return false;
+  impl->socket = socket;
+  _impl = impl;
+  _state = WebSocketState::Connecting;
+  Impl* raw = impl.get();
+  emscripten_websocket_set_onopen_callback(
+      socket, raw, [](int, const EmscriptenWebSocketOpenEvent*, void* d) -> EM_BOOL {
+        static_cast<Impl*>(d)->later([](BeastWebSocket& ws) { ws._deliver_open(); });
+        return EM_TRUE;
+      });
+  emscripten_websocket_set_onmessage_callback(
+      socket, raw, [](int, const EmscriptenWebSocketMessageEvent* e, void* d) -> EM_BOOL {
+        auto* impl = static_cast<Impl*>(d);
+        if (!e->isText) return EM_TRUE;  // the game speaks text frames only
+        if (e->numBytes > impl->max_message_bytes) {
+          emscripten_websocket_close(impl->socket, 1009, "message too big");
+          impl->later([](BeastWebSocket& ws) { ws._deliver_error("a message was larger than allowed"); });
+          return EM_TRUE;
+        }
+        // Text frames arrive with a closing zero byte.
+        std::string text(reinterpret_cast<const char*>(e->data), e->numBytes ? e->numBytes - 1 : 0);
+        impl->later([t = std::move(text)](BeastWebSocket& ws) mutable { ws._deliver_message(std::move(t)); });
+        return EM_TRUE;
+      });
+  emscripten_websocket_set_onerror_callback(
+      socket, raw, [](int, const EmscriptenWebSocketErrorEvent*, void* d) -> EM_BOOL {
+        static_cast<Impl*>(d)->later([](BeastWebSocket& ws) { ws._deliver_error("the connection failed"); });
+        return EM_TRUE;
+      });
+  emscripten_websocket_set_onclose_callback(
+      socket, raw, [](int, const EmscriptenWebSocketCloseEvent* e, void* d) -> EM_BOOL {
+        const int code = e->wasClean ? e->code : 1006;
+        std::string reason = e->reason;
+        static_cast<Impl*>(d)->later(
+            [code, r = std::move(reason)](BeastWebSocket& ws) mutable { ws._deliver_close(code, std::move(r)); });
+        return EM_TRUE;
+      });
+  return true;
+}
+
+bool BeastWebSocket::send_text(std::string text) {
+  if (_state != WebSocketState::Open) return false;
+  return emscripten_websocket_send_utf8_text(_impl->socket, text.c_str()) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+bool BeastWebSocket::ping() {
+  // A page cannot send pings (the browser answers the server's own); an open socket is taken as
+  // answered, so keep-alive checks that rely on pongs see the connection as alive.
+  if (_state != WebSocketState::Open) return false;
+  _impl->later([](BeastWebSocket& ws) { ws._deliver_pong(); });
+  return true;
+}
+
+void BeastWebSocket::close(int code, const std::string& reason) {
+  if (_state != WebSocketState::Open && _state != WebSocketState::Connecting) return;
+  _state = WebSocketState::Closing;
+  emscripten_websocket_close(_impl->socket, static_cast<unsigned short>(code), reason.c_str());
+}
+
+void BeastWebSocket::_deliver_open() {
+  if (_state != WebSocketState::Connecting) return;  // closed by the caller meanwhile
+  _state = WebSocketState::Open;
+  if (on_open) on_open();
+}
+
+void BeastWebSocket::_deliver_message(std::string text) {
+  if (_state != WebSocketState::Open) return;
+  if (on_message) on_message(text);
+}
+
+void BeastWebSocket::_deliver_pong() {
+  if (_state == WebSocketState::Open && on_pong) on_pong();
+}
+
+void BeastWebSocket::_deliver_error(std::string error) {
+  if (_state == WebSocketState::Closed || _state == WebSocketState::Idle) return;
+  if (on_error) on_error(error);
+}
+
+void BeastWebSocket::_deliver_close(int code, std::string reason) {
+  if (_state == WebSocketState::Closed || _state == WebSocketState::Idle) return;
+  _state = WebSocketState::Closed;
+  if (on_close) on_close(code, reason);
+}
+
+}  // namespace torlune::platform

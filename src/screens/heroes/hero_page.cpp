@@ -1,0 +1,514 @@
+#include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_parts.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend/backend.hpp"
+#include "backend/line_text.hpp"
+#include "data/power_score.hpp"
+#include "data/team_roster.hpp"
+#include "engine/input_event.hpp"
+#include "engine/scene_tree.hpp"
+#include "render/canvas.hpp"
+#include "screens/heroes/hero_sort.hpp"
+#include "screens/lobby/stand_in_screen.hpp"
+#include "screens/visuals/hero_figure.hpp"
+#include "screens/visuals/unit_figures.hpp"
+#include "services/lang.hpp"
+#include "services/sfx.hpp"
+#include "services/ui_fonts.hpp"
+#include "ui/color_rect.hpp"
+#include "ui/panel.hpp"
+#include "ui/texture_rect.hpp"
+#include "ui_kit/art_box.hpp"
+#include "ui_kit/art_rect.hpp"
+#include "ui_kit/close_button.hpp"
+#include "ui_kit/screen_fit.hpp"
+#include "ui_kit/ui_kit.hpp"
+#include "ui_kit/virtual_grid.hpp"
+
+namespace torlune::screens {
+
+using backend::Backend;
+using backend::line_text::fill;
+using data::TeamRoster;
+using services::Lang;
+using ui_kit::UIKit;
+using engine::Color;
+using engine::Vec2;
+using heroes::num;
+using heroes::place;
+
+namespace {
+
+using heroes::hero_name;
+
+struct Words {
+  const char* en;
+  const char* th;
+};
+constexpr Words TH[] = {
+    {"Info", "ข้อมูล"},          {"Skill", "สกิล"},        {"Equip", "อุปกรณ์"},        {"Awaken", "ปลุกพลัง"},
+    {"Rune", "รูน"},             {"Equipment", "อุปกรณ์"},  {"Sort: Level", "เรียง: เลเวล"}, {"Sort: Stars", "เรียง: ดาว"},
+    {"Sort: Power", "เรียง: พลัง"}, {"Sort: A-Z", "เรียง: A-Z"}, {"Sort: Element", "เรียง: ธาตุ"}, {"Sort: Role", "เรียง: บทบาท"},
+    {"Level", "เลเวล"},          {"Element", "ธาตุ"},      {"Role", "บทบาท"},         {"Power", "พลังรวม"},
+    {"Vitality", "พื้นฐาน"},      {"Offense", "การโจมตี"},  {"Defense", "การป้องกัน"},   {"Light", "แสง"},
+    {"Dark", "มืด"},             {"Fire", "ไฟ"},           {"Water", "น้ำ"},            {"Wind", "ลม"},
+    {"Earth", "ดิน"},
+};
+
+constexpr Words ROLE_EN[] = {
+    {"Melee Tank", "แทงค์ประชิด"},
+    {"Ranged Mage", "เวทระยะไกล"},
+    {"Ranged Healer", "ฮีลเลอร์ระยะไกล"},
+    {"Melee Duelist", "นักดวลประชิด"},
+    {"Ranged Archer / Debuff Control", "นักธนูระยะไกล / ควบคุมด้วยดีบัฟ"},
+    {"Melee Controller", "นักควบคุมประชิด"},
+    {"Melee Warrior", "นักรบประชิด"},
+    {"Ranged Controller", "นักควบคุมระยะไกล"},
+    {"Ranged Archmage", "จอมเวทระยะไกล"},
+    {"Magic Support", "ซัพพอร์ตเวท"},
+    {"Tank", "แทงก์"},
+};
+
+struct ElementColor {
+  const char* element;
+  Color color;
+};
+constexpr ElementColor ELEMENT_COLORS[] = {
+    {"Light", {1.0f, 0.9f, 0.5f}},   {"Wind", {0.55f, 0.9f, 0.7f}}, {"Water", {0.45f, 0.75f, 1.0f}},
+    {"Fire", {1.0f, 0.5f, 0.35f}},   {"Earth", {0.75f, 0.6f, 0.4f}}, {"Dark", {0.7f, 0.55f, 0.95f}},
+};
+
+constexpr Color TOAST_COLOR{1.0f, 0.88f, 0.55f};
+constexpr double TOAST_HOLD = 1.8;
+constexpr double TOAST_FADE = 0.5;
+
+
+// A hero id from outside the page (a hand-over, a copy's prefix) names a catalogue hero.
+bool known_hero(const std::string& id) { return !id.empty() && TeamRoster::hero(id) != nullptr; }
+
+
+// The page's backdrop: the home picture covering the area, or a dusk gradient with soft arches.
+class HeroBackdrop : public ui::Control {
+ public:
+  HeroBackdrop() : Control("Background") { set_mouse_filter(ui::MouseFilter::Ignore); }
+
+ protected:
+  void _draw(render::Canvas& c) override {
+    const Vec2 s = size();
+    if (auto art = heroes::picture(HeroPage::BACKGROUND)) {
+      const Vec2 ts = art->size();
+      const float k = std::max(s.x / std::max(1.0f, ts.x), s.y / std::max(1.0f, ts.y));
+      const Vec2 d = ts * k;
+      c.draw_texture_rect(art, {(s - d) * 0.5f, d});
+      return;
+    }
+    const Vec2 quad[] = {{0, 0}, {s.x, 0}, {s.x, s.y}, {0, s.y}};
+    const Color cols[] = {Color::hex(0x1C2F5E), Color::hex(0x1C2F5E), Color::hex(0x0B1428), Color::hex(0x0B1428)};
+    c.draw_polygon(quad, cols);
+    for (int i = 0; i < 5; ++i) {
+      const float x = s.x * (0.1f + 0.2f * float(i));
+      c.draw_ellipse({x, s.y * 0.95f}, {s.x * 0.12f, s.y * 0.55f}, Color{0.35f, 0.5f, 0.85f, 0.06f});
+    }
+  }
+};
+
+}  // namespace
+
+// ==== construction and entry ====================================================================
+
+HeroPage::HeroPage() : Control("HeroPage") {}
+HeroPage::~HeroPage() = default;
+
+void HeroPage::_ready() {
+  if (_built) return;
+  _built = true;
+  set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  set_theme(UIKit::theme());
+  auto& be = Backend::instance();
+  _sort = heroes::HeroSortFile::read(be.session.user_id, _sort);
+
+  const std::vector<std::string> owned = TeamRoster::owned_ids();
+  if (!owned.empty()) _selected = owned.front();
+  else if (!TeamRoster::HEROES.empty()) _selected = std::string(TeamRoster::HEROES.front().id);
+  const std::string picked = std::exchange(TeamRoster::picked_hero, std::string());
+  if (known_hero(picked) && TeamRoster::is_owned(picked)) {
+    _selected = picked;
+    _view = "detail";
+  }
+  _selected_copy = be.best_copy(_selected);
+  const json open = tree().take_global("hero_page_open");
+  if (open.is_object()) {
+    const std::string copy = open.value("copy", json("")).is_string() ? open.value("copy", std::string()) : "";
+    const std::string hero = copy.empty() ? std::string() : be.copy_hero(copy);
+    if (!copy.empty() && be.is_copy(copy) && known_hero(hero) && TeamRoster::is_owned(hero)) {
+      _selected = hero;
+      _selected_copy = copy;
+      _view = "detail";
+      const json tab = open.value("tab", json("info"));
+      _tab = tab.is_string() ? tab.get<std::string>() : "info";
+    }
+  }
+  _build_frame();
+  _rebuild();
+  engine::start(this, _run_fetch_equipment());
+}
+
+engine::Task HeroPage::_run_fetch_equipment() {
+  co_await Backend::instance().fetch_equipment();
+  _rebuild();
+}
+
+void HeroPage::_exit_tree() { ui_kit::ScreenFit::fixed(false); }
+
+double HeroPage::_anim_length(const std::string& hero, const std::string& anim, bool* loops) {
+  const auto painted = TeamRoster::anim2d_frames(hero, anim);
+  if (!painted.empty()) {
+    if (loops) *loops = TeamRoster::anim2d_loops(anim);
+    const double fps = TeamRoster::anim2d_fps(hero, anim);
+    return fps > 0 ? double(painted.size()) / fps : 0.0;
+  }
+  const data::AnimSetting a = TeamRoster::anim_config(hero, anim);
+  if (loops) *loops = a.loops;
+  return a.fps > 0 && !TeamRoster::frames(hero, anim).empty() ? double(a.last - a.first + 1) / a.fps : 0.0;
+}
+
+void HeroPage::_process(double delta) {
+  // The figure plays its own frames; the page only brings a skill animation back to idle once it
+  // has played through (idle and other looping animations run on).
+  if (!_figure || _anim == "idle") return;
+  _anim_time += delta;
+  bool loops = false;
+  const double length = known_hero(_selected) ? _anim_length(_selected, _anim, &loops) : 0.0;
+  if (loops || _anim_time < length) return;
+  _anim = "idle";
+  _anim_time = 0;
+  if (auto* f = dynamic_cast<visuals::HeroFigure*>(_figure.get())) f->play_animation("idle");
+}
+
+void HeroPage::_build_frame() {
+  auto* bg = make_child<HeroBackdrop>();
+  bg->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  auto* dim = make_child<ui::ColorRect>(Color{0.02f, 0.04f, 0.12f, 0.8f}, "Dim");
+  dim->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  dim->set_mouse_filter(ui::MouseFilter::Ignore);
+
+  auto* frame = make_child<ui::Panel>("Window");
+  frame->add_theme_stylebox_override("panel", UIKit::window_frame_box());
+  frame->set_mouse_filter(ui::MouseFilter::Ignore);
+  place(frame, WINDOW.position - Vec2{10, 6}, WINDOW.size + Vec2{20, 12});
+
+  const float plate_w = 230;
+  auto stand_in = ui_kit::flat_box(Color::hex(0x1A2C5C), 14, 2, GOLD, 5, Color{0, 0, 0, 0.45f});
+  auto* plate = make_child<ui_kit::ArtRect>(UIKit::TITLE_PLATE, stand_in, Vec2{plate_w, plate_w * 0.2f}, "TitlePlate");
+  const float plate_h = plate_w * plate->aspect();
+  place(plate, {576 - plate_w / 2, 0}, {plate_w, plate_h});
+  plate->set_mouse_filter(ui::MouseFilter::Ignore);
+  _title = make_child<ui::Label>(fill(Lang::t("Hero %d / %d", "ฮีโร่ %d / %d"),
+                                      {num(std::int64_t(_listed_ids().size())), num(Backend::instance().hero_cap())}),
+                                 "Title");
+  _title->set_font(services::UIFonts::heading());
+  _title->set_font_size(19);
+  _title->set_font_color(Color::hex(0xF6DDA0));
+  _title->set_outline(4, INK);
+  _title->set_horizontal_alignment(ui::HAlign::Center);
+  _title->set_vertical_alignment(ui::VAlign::Center);
+  _title->set_mouse_filter(ui::MouseFilter::Ignore);
+  place(_title, {576 - plate_w / 2, plate_h * 0.1f + 2}, {plate_w, plate_h});
+  UIKit::fit_label(_title, plate_w - 24);
+
+  const char* kinds[] = {"detail", "grid"};
+  for (int i = 0; i < 2; ++i) {
+    auto* t = make_child<ViewToggle>(kinds[i]);
+    t->set_position({BOTTOM_ROW_X + 44.0f * float(i), BOTTOM_ROW_Y});
+    const std::string v = kinds[i];
+    t->pressed.connect(this, [this, v] { _set_view(v); });
+    t->set_tooltip_text(i == 0 ? Lang::t("Hero detail", "รายละเอียดฮีโร่") : Lang::t("All copies", "ฮีโร่ทั้งหมด"));
+    _toggles[static_cast<size_t>(i)] = t;
+  }
+  _build_sort_menu();
+
+  auto* close = make_child<ui_kit::CloseButton>("Close");
+  place(close, {1062, 38}, {ui_kit::CloseButton::SIZE, ui_kit::CloseButton::SIZE});
+  close->set_tooltip_text(Lang::t("Back to the lobby", "กลับล็อบบี้"));
+  close->pressed.connect(this, [this] { _back(); });
+
+  _content = make_child<ui::Control>("Content");
+  _content->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  _content->set_mouse_filter(ui::MouseFilter::Ignore);
+  ui_kit::ScreenFit::center(this, {bg, dim});
+}
+
+HeroPage::ViewToggle* HeroPage::view_toggle(const std::string& view) const {
+  return view == "detail" ? _toggles[0] : view == "grid" ? _toggles[1] : nullptr;
+}
+
+// ==== rebuild, selection, tabs ==================================================================
+
+void HeroPage::_rebuild() {
+  if (!_content) return;
+  _listed_valid = false;
+  if (auto* g = _grid.get()) _kept_grid_scroll = g->v_scroll();
+  if (auto* s = _strip.get()) _kept_strip_scroll = s->h_scroll();
+  _grid = nullptr;
+  _strip = nullptr;
+  _figure = nullptr;
+  for (ViewToggle* t : _toggles) {
+    if (!t) continue;
+    t->active = t->kind() == _view;
+    t->queue_redraw();
+  }
+  // The old layer goes at the end of the frame; a fresh one takes its place at once, so nothing
+  // of the old build is found or drawn after this call.
+  const int at = _content->get_index();
+  _content->hide();
+  _content->set_name("OldContent");
+  _content->queue_free();
+  _content = make_child<ui::Control>("Content");
+  move_child(_content, at + 1);
+  _content->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  _content->set_mouse_filter(ui::MouseFilter::Ignore);
+  if (_view == "grid") _build_grid_left();
+  else _build_detail_left();
+  _build_right_panel();
+}
+
+void HeroPage::_set_view(const std::string& view) {
+  _view = view;
+  _rebuild();
+}
+
+void HeroPage::_set_tab(const std::string& tab) {
+  _tab = tab;
+  if (tab != "skill") {
+    _anim = "idle";
+    _anim_time = 0;
+    _skill_index = -1;
+  }
+  _rebuild();
+}
+
+void HeroPage::_select(const std::string& hero_id, int slot) {
+  if (hero_id != _selected) {
+    _anim = "idle";
+    _anim_time = 0;
+    _skill_index = -1;
+  }
+  _selected = hero_id;
+  _slot = slot;
+  const auto& listed = _listed_copies();
+  auto& be = Backend::instance();
+  if (slot >= 0 && slot < int(listed.size()) && be.copy_hero(listed[size_t(slot)]) == hero_id) {
+    _selected_copy = listed[size_t(slot)];
+  } else {
+    _selected_copy = be.best_copy(hero_id);
+  }
+  _rebuild();
+}
+
+std::string HeroPage::_copy_for(const std::string& hero_id) const {
+  auto& be = Backend::instance();
+  if (hero_id == _selected && !_selected_copy.empty() && be.copy_hero(_selected_copy) == hero_id) return _selected_copy;
+  return be.best_copy(hero_id);
+}
+
+void HeroPage::_play_skill(int index) {
+  _skill_index = index;
+  const int i = std::clamp(index, 0, int(TeamRoster::SKILL_ANIMS.size()) - 1);
+  _anim = std::string(TeamRoster::SKILL_ANIMS[size_t(i)]);
+  _anim_time = 0;
+  _rebuild();
+}
+
+void HeroPage::_show_toast(const std::string& text) {
+  if (!_toast) {
+    auto label = _label("", 20, TOAST_COLOR, 5);
+    _toast = add_child(std::move(label));
+    _toast->set_name("Toast");
+    _toast->set_z_index(80);
+    place(_toast, {24, 574}, {1104, 32});
+    _toast->set_horizontal_alignment(ui::HAlign::Center);
+    _toast->set_vertical_alignment(ui::VAlign::Center);
+    _toast->set_clip_text(true);
+  }
+  _toast->set_text(text);
+  _toast_tween.kill();
+  _toast->set_modulate({1, 1, 1, 1});
+  auto& tw = tree().create_tween(this);
+  tw.tween_interval(TOAST_HOLD);
+  tw.tween_method<float>([this](float a) { _toast->set_modulate({1, 1, 1, a}); }, 1.0f, 0.0f, TOAST_FADE);
+  _toast_tween = tw;
+}
+
+void HeroPage::_back() { tree().change_screen(LOBBY); }
+
+int HeroPage::_hero_level(const std::string& hero_id) { return Backend::instance().hero_level(hero_id); }
+
+int HeroPage::_hero_stars(const std::string& id) { return TeamRoster::stars(id); }
+
+std::string HeroPage::_tr(const std::string& text) {
+  if (!Lang::is_thai()) return text;
+  for (const auto& w : TH)
+    if (text == w.en) return w.th;
+  return text;
+}
+
+std::string HeroPage::role_en(const std::string& role) {
+  for (const auto& r : ROLE_EN)
+    if (role == r.th) return r.en;
+  return role;
+}
+
+std::string HeroPage::_role_text(const std::string& role) { return Lang::is_thai() ? role : role_en(role); }
+
+void HeroPage::_step_hero(int direction) {
+  const std::vector<std::string> ids = _unique_ids();
+  if (ids.empty()) return;
+  const int n = int(ids.size());
+  const auto it = std::find(ids.begin(), ids.end(), _selected);
+  const int index = it == ids.end() ? -1 : int(it - ids.begin());
+  const int next = ((index + direction) % n + n) % n;
+  _select(ids[size_t(next)]);
+}
+
+void HeroPage::_unhandled_input(engine::InputEvent& event) {
+  auto* key = event.as<engine::KeyEvent>();
+  if (!key || !key->pressed || key->echo) return;
+  if (key->keycode == engine::keys::ESCAPE) {
+    event.accept();
+    if (auto* team = _team_window.get()) team->queue_free();
+    else if (_collection) _close_collection();
+    else _back();
+  } else if (key->keycode == engine::keys::RIGHT || key->keycode == engine::keys::LEFT) {
+    event.accept();
+    _step_hero(key->keycode == engine::keys::RIGHT ? 1 : -1);
+  }
+}
+
+// ==== drawing helpers ===========================================================================
+
+std::unique_ptr<ui::Label> HeroPage::_label(const std::string& text, int size, Color color, int outline) const {
+  auto l = std::make_unique<ui::Label>(text);
+  l->set_font_size(size);
+  l->set_font_color(color);
+  l->set_outline(outline, INK);
+  l->set_mouse_filter(ui::MouseFilter::Ignore);
+  return l;
+}
+
+bool HeroPage::_has_frame_art() { return heroes::picture(PANEL_FRAME) != nullptr; }
+
+ui::StyleBoxPtr HeroPage::_frame_style() {
+  if (_has_frame_art()) return UIKit::panel_frame_box();
+  return _box({0.19f, 0.13f, 0.09f, 0.97f}, {0.6f, 0.45f, 0.22f}, 10, 2);
+}
+
+namespace {
+struct Hsv {
+  float h, s, v;
+};
+Hsv to_hsv(Color c) {
+  const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+  const float d = mx - mn;
+  float h = 0;
+  if (d > 0) {
+    if (mx == c.r) h = std::fmod((c.g - c.b) / d, 6.0f);
+    else if (mx == c.g) h = (c.b - c.r) / d + 2;
+    else h = (c.r - c.g) / d + 4;
+    h /= 6;
+    if (h < 0) h += 1;
+  }
+  return {h, mx > 0 ? d / mx : 0, mx};
+}
+Color from_hsv(float h, float s, float v, float a) {
+  const float i = std::floor(h * 6), f = h * 6 - i;
+  const float p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
+  switch (int(i) % 6) {
+    case 0: return {v, t, p, a};
+    case 1: return {q, v, p, a};
+    case 2: return {p, v, t, a};
+    case 3: return {p, q, v, a};
+    case 4: return {t, p, v, a};
+    default: return {v, p, q, a};
+  }
+}
+}  // namespace
+
+Color HeroPage::_navy(Color c) {
+  if (!NAVY_THEME) return c;
+  const Hsv hsv = to_hsv(c);
+  if (hsv.s > 0.12f && hsv.v < 0.47f && hsv.h < 0.2f)
+    return from_hsv(0.62f, std::min(hsv.s * 0.85f, 0.6f), std::min(hsv.v * 1.05f + 0.04f, 0.5f), c.a);
+  return c;
+}
+
+std::shared_ptr<ui::StyleBoxFlat> HeroPage::_box(Color fill, Color border, float radius, float width) {
+  auto b = ui::StyleBoxFlat::make(_navy(fill));
+  b->border_color = to_hsv(border).v < 0.35f ? _navy(border) : border;
+  b->set_border_width_all(width);
+  b->set_corner_radius_all(radius);
+  b->anti_aliased = true;
+  return b;
+}
+
+Color HeroPage::element_color(const std::string& element) {
+  for (const auto& e : ELEMENT_COLORS)
+    if (element == e.element) return e.color;
+  return CREAM;
+}
+
+const data::HeroEntry* HeroPage::_info(const std::string& hero_id) { return TeamRoster::hero(hero_id); }
+
+void HeroPage::_style_scroll(ui::ScrollContainer* scroll) { UIKit::style_scrollbar(scroll, "wood"); }
+
+void HeroPage::_fit_label(ui::Label* label, float max_width, int base_size, int min_size) {
+  label->set_font_size(base_size);
+  UIKit::fit_label(label, max_width, 1, min_size);
+}
+
+std::unique_ptr<ui::Button> HeroPage::_plate_button(const std::string& text, Vec2 size, int font_size, bool primary) {
+  auto b = std::make_unique<ui::Button>(text);
+  if (primary) UIKit::style_primary(b.get(), font_size);
+  else UIKit::style_secondary(b.get(), font_size);
+  b->set_custom_minimum_size(size);
+  b->set_size(size);
+  return b;
+}
+
+std::unique_ptr<ui::Button> HeroPage::_tab_button(const std::string& text, bool active, float fit_width) {
+  auto b = std::make_unique<ui::Button>(text);
+  UIKit::style_secondary(b.get(), 17);
+  UIKit::_plate_styles(b.get(), active ? UIKit::PRIMARY_PLATE : UIKit::SECONDARY_PLATE, 40, 12);
+  if (active) {
+    b->add_theme_color_override("font_color", Color::hex(0xFFF6D6));
+    b->add_theme_color_override("font_outline_color", Color::hex(0x7A3A0C));
+    b->add_theme_constant_override("outline_size", 6);
+  }
+  b->set_clip_contents(true);
+  b->set_custom_minimum_size({96, 50});
+  b->set_size({96, 50});
+  if (fit_width > 0) {
+    b->add_theme_font_size_override("font_size", UIKit::fit_size(services::UIFonts::button(), text, fit_width - 46, 1, 17, 11));
+  }
+  return b;
+}
+
+std::unique_ptr<ui::Button> HeroPage::_flat_button(const std::string& text, Vec2 size, int font_size) {
+  auto b = std::make_unique<ui::Button>(text);
+  b->set_flat(true);
+  b->set_focus_mode(ui::FocusMode::None);
+  b->set_default_cursor_shape(ui::CursorShape::PointingHand);
+  b->add_theme_font_size_override("font_size", font_size);
+  b->set_custom_minimum_size(size);
+  b->set_size(size);
+  return b;
+}
+
+void HeroPage::_add_ornament(ui::Control* parent, Vec2 at, Vec2 size) {
+  auto* o = parent->make_child<PanelOrnament>();
+  place(o, at, size);
+}
+
+}  // namespace torlune::screens

@@ -1,0 +1,436 @@
+// The hero page in the headless tree: entry and hand-overs, stepping through heroes, the toast,
+// the list order and its file, the grid's cells, level-up, lock and dissolve against the fake
+// backend, and the Info tab's numbers.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "lang_scope.hpp"
+
+#include "backend_net.hpp"
+#include "core/config_file.hpp"
+#include "core/user_dir.hpp"
+#include "data/team_roster.hpp"
+#include "headless_tree.hpp"
+#include "render/canvas_layer.hpp"
+#include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_sort.hpp"
+#include "screens/heroes/hero_stats.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
+#include "ui/label.hpp"
+#include "ui_kit/dialog_layer.hpp"
+#include "ui_kit/virtual_grid.hpp"
+
+namespace {
+
+using namespace torlune;
+using data::TeamRoster;
+using screens::HeroPage;
+using test::BackendNet;
+using test::FakeReply;
+using test::rpc;
+
+json copy(const std::string& id, int level, bool locked = false) {
+  return {{"id", id}, {"hero_id", id.substr(0, id.find('#'))}, {"level", level}, {"locked", locked}};
+}
+
+struct HeroPageTest : ::testing::Test {
+  BackendNet net;
+  test::HeadlessTree h;
+
+  HeroPageTest() {
+    render::set_canvas_size(h.tree, {1152, 648});
+    h.tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
+    h.tree.register_screen(HeroPage::LOBBY, [] { return std::make_unique<ui::Control>("Lobby"); });
+    TeamRoster::picked_hero.clear();
+  }
+
+  // Signed in with these copies (their heroes owned), the gear cache loaded, and the given purse.
+  void roster(const std::vector<json>& list, std::int64_t soul = 0, std::int64_t gold = 0) {
+    const json copies = json(list);
+    net.sign_in_as("u1");
+    json heroes = json::array();
+    std::set<std::string> seen;
+    for (const json& c : copies)
+      if (seen.insert(c["hero_id"].get<std::string>()).second) heroes.push_back({{"hero_id", c["hero_id"]}});
+    net.backend().set_save({{"player", {{"gold", gold}}}, {"heroes", heroes}, {"items", {{"exp_potion", soul}}}});
+    net.backend().set_hero_copies(copies);
+    net.backend().equipment_loaded = true;
+  }
+
+  HeroPage* open() {
+    EXPECT_TRUE(h.tree.change_screen(HeroPage::SCREEN));
+    h.frame();
+    return dynamic_cast<HeroPage*>(h.tree.current_screen());
+  }
+
+  template <class T = ui::Control>
+  T* find(HeroPage* page, const std::string& name) {
+    auto found = page->content()->find_children(name);
+    for (auto* n : found)
+      if (auto* t = dynamic_cast<T*>(n)) return t;
+    return nullptr;
+  }
+  std::string label_text(HeroPage* page, const std::string& name) {
+    auto* l = find<ui::Label>(page, name);
+    return l ? l->text() : "<none>";
+  }
+};
+
+TEST_F(HeroPageTest, AValidHandOverWinsOverThePickedHeroAndBadIdsAreDropped) {
+  roster({copy("aiden#1", 30), copy("aiden#2", 5), copy("lumi#1", 12)});
+  TeamRoster::picked_hero = "lumi";
+  h.tree.set_global("hero_page_open", {{"copy", "aiden#2"}, {"tab", "equip"}});
+  HeroPage* page = open();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->selected(), "aiden");
+  EXPECT_EQ(page->selected_copy(), "aiden#2");  // exactly that copy, not the best one
+  EXPECT_EQ(page->view(), "detail");
+  EXPECT_EQ(page->tab(), "equip");
+  EXPECT_TRUE(TeamRoster::picked_hero.empty());
+  EXPECT_FALSE(h.tree.has_global("hero_page_open"));
+
+  // Ids from outside that name no owned hero or copy change nothing.
+  TeamRoster::picked_hero = "../../etc/passwd";
+  h.tree.set_global("hero_page_open", {{"copy", "../x#1"}, {"tab", "skill"}});
+  page = open();
+  EXPECT_EQ(page->selected(), "aiden");
+  EXPECT_EQ(page->selected_copy(), "aiden#1");
+  EXPECT_EQ(page->view(), "grid");
+  EXPECT_EQ(page->tab(), "info");
+
+  // A walking hero clicked in the town opens its detail on the best copy.
+  TeamRoster::picked_hero = "lumi";
+  page = open();
+  EXPECT_EQ(page->selected(), "lumi");
+  EXPECT_EQ(page->selected_copy(), "lumi#1");
+  EXPECT_EQ(page->view(), "detail");
+}
+
+TEST_F(HeroPageTest, LeftAndRightWrapAroundTheHeroesInSortOrder) {
+  roster({copy("varek#1", 12), copy("aiden#1", 30), copy("lumi#1", 30), copy("lumi#2", 3)});
+  HeroPage* page = open();
+  ASSERT_EQ(page->sort(), 1);  // Level
+  EXPECT_EQ(page->_unique_ids(), (std::vector<std::string>{"aiden", "lumi", "varek"}));
+  page->_select("aiden");
+  h.tap_key(engine::keys::LEFT);
+  EXPECT_EQ(page->selected(), "varek");
+  h.tap_key(engine::keys::RIGHT);
+  EXPECT_EQ(page->selected(), "aiden");
+  page->_select("lumi", -1);
+  h.tap_key(engine::keys::RIGHT);
+  EXPECT_EQ(page->selected(), "varek");
+  h.tap_key(engine::keys::RIGHT);
+  EXPECT_EQ(page->selected(), "aiden");
+  EXPECT_EQ(page->selected_copy(), "aiden#1");
+}
+
+TEST_F(HeroPageTest, ASecondToastReplacesTheFirstAndHoldsFromItsOwnCall) {
+  HeroPage* page = open();
+  page->_show_toast("first");
+  h.advance(1.0);
+  page->_show_toast("second");
+  EXPECT_EQ(page->toast_label()->text(), "second");
+  h.advance(1.7);  // 2.7 s after the first, 1.7 s after the second: still fully visible
+  EXPECT_FLOAT_EQ(page->toast_label()->modulate().a, 1.0f);
+  h.advance(0.35);
+  EXPECT_LT(page->toast_label()->modulate().a, 1.0f);
+  h.advance(0.5);
+  EXPECT_FLOAT_EQ(page->toast_label()->modulate().a, 0.0f);
+}
+
+TEST(HeroSort, CopiesFollowTheChosenKeyThenLevelNameAndGatheringOrder) {
+  auto entry = [](std::string id, int level, int index, int stars = 1) {
+    screens::heroes::CopyEntry e;
+    e.id = id;
+    e.hero = id.substr(0, id.find('#'));
+    e.level = level;
+    e.index = index;
+    e.stars = stars;
+    return e;
+  };
+  // Level: no first key, so level then name decide.
+  EXPECT_EQ(screens::heroes::sort_copies({entry("varek#1", 12, 0), entry("aiden#1", 30, 1), entry("lumi#1", 30, 2)}, 1),
+            (std::vector<std::string>{"aiden#1", "lumi#1", "varek#1"}));
+  // Stars first, then level.
+  EXPECT_EQ(screens::heroes::sort_copies({entry("aiden#1", 40, 0, 1), entry("lumi#1", 5, 1, 3), entry("raina#1", 9, 2, 3)}, 2),
+            (std::vector<std::string>{"raina#1", "lumi#1", "aiden#1"}));
+  // Name: two equal copies of one hero keep the order they were gathered in.
+  EXPECT_EQ(screens::heroes::sort_copies({entry("lumi#2", 7, 0), entry("lumi#1", 7, 1), entry("aiden#1", 1, 2)}, 3),
+            (std::vector<std::string>{"aiden#1", "lumi#2", "lumi#1"}));
+  // Role orders by the stored Thai text whatever the language shown.
+  std::vector<screens::heroes::CopyEntry> all;
+  int i = 0;
+  for (const auto& hero : TeamRoster::HEROES) all.push_back(entry(std::string(hero.id) + "#1", 1, i++));
+  const auto by_role = screens::heroes::sort_copies(all, 5);
+  for (size_t k = 1; k < by_role.size(); ++k) {
+    const std::string a = screens::heroes::hero_role(by_role[k - 1].substr(0, by_role[k - 1].find('#')));
+    const std::string b = screens::heroes::hero_role(by_role[k].substr(0, by_role[k].find('#')));
+    EXPECT_LE(screens::heroes::natural_compare(a, b), 0) << a << " / " << b;
+  }
+  EXPECT_LT(screens::heroes::natural_compare("hero2", "Hero10"), 0);
+  EXPECT_EQ(screens::heroes::natural_compare("ABC", "abc"), 0);
+}
+
+TEST_F(HeroPageTest, TheSortChoiceIsKeptPerAccountAndClamped) {
+  roster({copy("aiden#1", 3)});
+  HeroPage* page = open();
+  page->_set_sort(5);
+  EXPECT_EQ(screens::heroes::HeroSortFile::read("u1", 1), 5);
+  EXPECT_EQ(screens::heroes::HeroSortFile::read("someone-else", 1), 1);
+  screens::heroes::HeroSortFile::write("u2", 3);
+  EXPECT_EQ(screens::heroes::HeroSortFile::read("u1", 1), 5);  // other sections kept
+  core::write_file_atomic(core::user_path(screens::heroes::HeroSortFile::FILE), "[u_u1]\nsort=9\n");
+  EXPECT_EQ(open()->sort(), 5);
+  core::write_file_atomic(core::user_path(screens::heroes::HeroSortFile::FILE), "not a config file [[[");
+  EXPECT_EQ(open()->sort(), 1);
+}
+
+TEST_F(HeroPageTest, TheGridAlwaysEndsWithARowOfEmptyCells) {
+  struct Case {
+    int copies, rows, empty;
+  };
+  for (const Case c : {Case{0, 6, 42}, Case{35, 6, 7}, Case{40, 7, 9}}) {
+    SCOPED_TRACE(c.copies);
+    std::vector<json> list;
+    for (int i = 0; i < c.copies; ++i) list.push_back(copy("aiden#" + std::to_string(i + 1), 1 + i % 20));
+    roster(list);
+    HeroPage* page = open();
+    ui_kit::VirtualGrid* grid = page->grid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->count(), c.copies);
+    EXPECT_EQ(grid->rows(), c.rows);
+    EXPECT_EQ(grid->total_cells() - grid->count(), c.empty);
+  }
+}
+
+TEST_F(HeroPageTest, ShortagesToastTheAmountsAndSendNothing) {
+  struct Case {
+    int level;
+    std::int64_t soul, gold;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {1, 99, 100, "Not enough EXP (Soul Power): 100 needed, you have 99. Earn it by clearing stages."},
+      {5, 500, 40, "Not enough gold: 500 needed, you have 40."},
+      {5, 10, 10, "Not enough EXP (Soul Power): 500 needed, you have 10. Earn it by clearing stages."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toast);
+    roster({copy("aiden#1", c.level)}, c.soul, c.gold);
+    HeroPage* page = open();
+    const std::size_t before = net.server.request_count();
+    page->_level_up("aiden#1");
+    EXPECT_EQ(page->toast_label()->text(), c.toast);
+    EXPECT_FALSE(page->level_busy());
+    EXPECT_EQ(net.server.request_count(), before);
+  }
+}
+
+TEST_F(HeroPageTest, ASecondTapWhileTheLevelUpWaitsSendsNothing) {
+  roster({copy("aiden#1", 1)}, 1000, 1000);
+  auto gate = std::make_shared<test::Gate>();
+  net.server.on("POST", rpc("level_up_copy"),
+                FakeReply::json(200, {{"level", 2}, {"soul_power", 900}, {"gold", 900}}).held_by(gate));
+  HeroPage* page = open();
+  page->_level_up("aiden#1");
+  ASSERT_TRUE(gate->wait_held(1));
+  EXPECT_TRUE(page->level_busy());
+  page->_level_up("aiden#1");
+  gate->open();
+  ASSERT_TRUE(test::frames_until(h, [&] { return !page->level_busy(); }));
+  EXPECT_EQ(net.requests_to(rpc("level_up_copy")).size(), 1u);
+  EXPECT_EQ(net.backend().copy_level("aiden#1"), 2);
+  EXPECT_EQ(net.requests_to(rpc("level_up_copy")).front().json_body(), (json{{"p_copy", "aiden#1"}, {"p_levels", 1}}));
+}
+
+TEST_F(HeroPageTest, AnAnswerAfterThePageIsGoneTouchesNoPage) {
+  roster({copy("aiden#1", 1)}, 1000, 1000);
+  auto gate = std::make_shared<test::Gate>();
+  net.server.on("POST", rpc("level_up_copy"), FakeReply::json(200, {{"level", 2}}).held_by(gate));
+  HeroPage* page = open();
+  page->_level_up("aiden#1");
+  ASSERT_TRUE(gate->wait_held(1));
+  ASSERT_TRUE(h.tree.change_screen(HeroPage::LOBBY));
+  h.frame();  // the page is freed while its call waits
+  gate->open();
+  ASSERT_TRUE(test::frames_until(h, [&] { return net.backend().copy_level("aiden#1") == 2; }));
+  h.frames(3);
+  EXPECT_EQ(h.tree.current_screen_name(), HeroPage::LOBBY);
+}
+
+TEST_F(HeroPageTest, ASkillAnimationPlaysOnceAndSwitchingToInfoStopsIt) {
+  screens::visuals::StandInPack::mount();  // the figures' frames, as the game mounts them
+  roster({copy("aiden#1", 10), copy("lumi#1", 4)});
+  TeamRoster::picked_hero = "aiden";
+  HeroPage* page = open();
+  page->_set_tab("skill");
+  page->_play_skill(2);
+  EXPECT_EQ(page->anim(), "ultimate");
+  const double length = HeroPage::_anim_length("aiden", "ultimate");
+  ASSERT_GT(length, 0.0);
+  h.advance_frames(length * 0.5);
+  EXPECT_EQ(page->anim(), "ultimate");
+  h.advance_frames(length * 0.6 + 0.1);
+  EXPECT_EQ(page->anim(), "idle");
+  page->_play_skill(1);
+  page->_set_view("grid");  // a view change keeps the animation
+  EXPECT_EQ(page->anim(), "special");
+  page->_set_tab("info");
+  EXPECT_EQ(page->anim(), "idle");
+  EXPECT_EQ(page->skill_index(), -1);
+}
+
+TEST(HeroPageTexts, LevelErrorsPickTheFirstMatchingRow) {
+  test::LangScope lang("en");
+  EXPECT_EQ(HeroPage::_level_error("level cap"),
+            "This hero is at its level cap. Awaken it, or raise the account cap by clearing stages.");
+  EXPECT_EQ(HeroPage::_level_error("not enough gold"), "Not enough gold.");
+  EXPECT_EQ(HeroPage::_level_error("not enough soul power"), "Not enough EXP (Soul Power).");
+  EXPECT_EQ(HeroPage::_level_error("boom"), "Could not level up: boom");
+  EXPECT_EQ(HeroPage::_role_text("แทงก์"), "Tank");
+  test::LangScope thai("th");
+  EXPECT_EQ(HeroPage::_role_text("แทงก์"), "แทงก์");
+}
+
+TEST(HeroPageHelpers, NavyRuleRecoloursDarkWarmFillsOnly) {
+  const engine::Color navy = HeroPage::_navy({0.18f, 0.13f, 0.1f});
+  EXPECT_GT(navy.b, navy.r);
+  const engine::Color light{1.0f, 0.92f, 0.6f};
+  EXPECT_EQ(HeroPage::_box({0.18f, 0.13f, 0.1f}, light, 6, 3)->border_color, light);
+  EXPECT_EQ(HeroPage::_navy({0.2f, 0.5f, 0.9f}), (engine::Color{0.2f, 0.5f, 0.9f}));
+  // A borrowed label on a page that was never shown.
+  HeroPage page;
+  EXPECT_EQ(page._label("x", 14)->text(), "x");
+}
+
+TEST(HeroStats, NumbersAreWrittenWholeOrWithTwoDecimals) {
+  EXPECT_EQ(screens::heroes::stat_number(112.4), "112.40");
+  EXPECT_EQ(screens::heroes::stat_number(2.5), "2.50");
+  EXPECT_EQ(screens::heroes::stat_number(300.0000001), "300");
+  EXPECT_EQ(screens::heroes::pct_text(35.0), "35");
+  EXPECT_EQ(screens::heroes::pct_text(12.5), "12.5");
+  EXPECT_EQ(screens::heroes::pct_text(screens::heroes::def_reduction_pct(40)), "35");
+  EXPECT_EQ(screens::heroes::pct_text(screens::heroes::def_reduction_pct(0)), "0");
+  EXPECT_EQ(screens::heroes::pct_text(screens::heroes::def_reduction_pct(-5)), "0");
+}
+
+TEST_F(HeroPageTest, TheInfoTabShowsTheCopysLevelPriceAndStats) {
+  roster({copy("aiden#1", 10), copy("lumi#1", 4)}, 50, 5000);
+  HeroPage* page = open();
+  page->_select("lumi");
+  EXPECT_EQ(label_text(page, "Price"), "400 EXP + 400 Gold");
+  EXPECT_EQ(find<ui::Label>(page, "Price")->font_color(), (engine::Color{1.0f, 0.45f, 0.4f}));
+  auto* arrow = find<HeroPage::LevelUpArrow>(page, "LevelUpArrow");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_TRUE(arrow->dim());
+  EXPECT_FALSE(arrow->is_disabled());
+  EXPECT_EQ(arrow->tooltip_text(), "Not enough EXP (Soul Power): 400 needed, you have 50");
+  const auto base = screens::heroes::stat_block("lumi", "lumi#1", false);
+  const auto* hp = find<ui::Control>(page, "Stat_hp");
+  ASSERT_NE(hp, nullptr);
+  const auto* value = dynamic_cast<ui::Label*>(hp->find_child("Value"));
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->text(), screens::heroes::stat_number(base.at("hp")));
+  EXPECT_EQ(hp->find_child("Gain"), nullptr);  // no gear, no gain
+  // At its cap (10 with no awakening) the arrow is disabled and the price reads MAX.
+  page->_select("aiden");
+  arrow = find<HeroPage::LevelUpArrow>(page, "LevelUpArrow");
+  EXPECT_TRUE(arrow->is_disabled());
+  EXPECT_EQ(arrow->tooltip_text(), "Max level");
+  EXPECT_EQ(label_text(page, "Price"), "MAX");
+}
+
+TEST_F(HeroPageTest, DissolveIsOnlyForExtraUnlockedCopies) {
+  roster({copy("aiden#1", 10), copy("aiden#2", 3, true), copy("lumi#1", 4)});
+  HeroPage* page = open();
+  page->_select("lumi");
+  auto* dissolve = find<ui::Button>(page, "Dissolve");
+  ASSERT_NE(dissolve, nullptr);
+  EXPECT_TRUE(dissolve->is_disabled());
+  EXPECT_EQ(dissolve->tooltip_text(), "Only extra copies can be dissolved (this is your only copy).");
+  page->_select("aiden");
+  EXPECT_FALSE(find<ui::Button>(page, "Dissolve")->is_disabled());
+  EXPECT_EQ(find<ui::Button>(page, "Dissolve")->tooltip_text(), "Turn this copy into 50 shards.");
+  const auto slots = page->_listed_copies();
+  const int locked_slot = int(std::find(slots.begin(), slots.end(), "aiden#2") - slots.begin());
+  page->_select("aiden", locked_slot);
+  EXPECT_EQ(page->selected_copy(), "aiden#2");
+  EXPECT_TRUE(find<ui::Button>(page, "Dissolve")->is_disabled());
+  EXPECT_EQ(find<ui::Button>(page, "Dissolve")->tooltip_text(), "Locked.");
+}
+
+TEST_F(HeroPageTest, AfterADissolveThePageSelectsTheBestRemainingCopy) {
+  roster({copy("aiden#1", 10), copy("aiden#2", 3), copy("lumi#1", 4)});
+  net.server.on("POST", rpc("dissolve_hero_copy"),
+                FakeReply::json(200, {{"shards", 50}, {"copies", json::array({copy("aiden#1", 10), copy("lumi#1", 4)})}}));
+  HeroPage* page = open();
+  const auto slots = page->_listed_copies();
+  page->_select("aiden", int(std::find(slots.begin(), slots.end(), "aiden#2") - slots.begin()));
+  ASSERT_EQ(page->selected_copy(), "aiden#2");
+  page->_confirm_dissolve("aiden#2", "aiden");
+  auto dialogs = page->find_children("DissolveDialog");
+  ASSERT_EQ(dialogs.size(), 1u);
+  auto* confirm = dynamic_cast<ui::Button*>(dialogs.front()->find_child("Confirm", true));
+  ASSERT_NE(confirm, nullptr);
+  confirm->pressed.emit();
+  EXPECT_TRUE(confirm->is_disabled());
+  ASSERT_TRUE(test::frames_until(h, [&] { return page->selected_copy() != "aiden#2"; }));
+  EXPECT_EQ(page->selected_copy(), "aiden#1");
+  EXPECT_EQ(page->toast_label()->text(), "+50 shards of Aiden");
+  EXPECT_EQ(net.requests_to(rpc("dissolve_hero_copy")).size(), 1u);
+}
+
+TEST_F(HeroPageTest, SignedOutEveryReleasedHeroIsListedAndLockWorksLocally) {
+  HeroPage* page = open();
+  EXPECT_EQ(page->_unique_ids().size(), TeamRoster::owned_ids().size());
+  EXPECT_FALSE(page->_unique_ids().empty());
+  const std::string copy = page->_copy_for(page->selected());
+  EXPECT_FALSE(net.backend().copy_locked(copy));
+  page->_toggle_copy_lock(copy);
+  ASSERT_TRUE(test::frames_until(h, [&] { return net.backend().copy_locked(copy); }));
+  EXPECT_TRUE(find<HeroPage::PadlockToggle>(page, "PadlockToggle")->locked());
+}
+
+TEST_F(HeroPageTest, EscapeClosesTheCollectionFirstThenLeaves) {
+  roster({copy("aiden#1", 10), copy("aiden#2", 3), copy("aiden#3", 3), copy("lumi#1", 4)});
+  HeroPage* page = open();
+  page->_open_collection();
+  ASSERT_NE(page->collection(), nullptr);
+  auto counts = page->collection()->find_children("CopyCount");
+  ASSERT_EQ(counts.size(), 1u);
+  EXPECT_EQ(dynamic_cast<ui::Label*>(counts.front())->text(), "x3");
+  h.tap_key(engine::keys::ESCAPE);
+  EXPECT_EQ(page->collection(), nullptr);
+  h.tap_key(engine::keys::ESCAPE);
+  h.frame();
+  EXPECT_EQ(h.tree.current_screen_name(), HeroPage::LOBBY);
+}
+
+TEST_F(HeroPageTest, MainTeamOpensOneEditorAtATime) {
+  HeroPage* page = open();
+  page->_open_main_team();
+  ui::Control* first = page->team_window();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->is_in_group("tut_team_window"));
+  page->_open_main_team();
+  EXPECT_EQ(page->team_window(), first);
+  EXPECT_EQ(page->find_children("TeamWindow", false).size(), 1u);
+  h.tap_key(engine::keys::ESCAPE);  // the editor takes the cancel key first
+  h.frame();
+  EXPECT_EQ(page->team_window(), nullptr);
+  EXPECT_EQ(h.tree.current_screen(), page);
+  page->_open_main_team();
+  EXPECT_NE(page->team_window(), nullptr);
+}
+
+TEST_F(HeroPageTest, TheSortListClosesOnATapOutsideWithoutChangingTheSort) {
+  HeroPage* page = open();
+  page->_toggle_sort_list();
+  ASSERT_NE(page->sort_list(), nullptr);
+  h.click({100, 100});
+  EXPECT_EQ(page->sort_list(), nullptr);
+  EXPECT_EQ(page->sort(), 1);
+}
+
+}  // namespace

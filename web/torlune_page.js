@@ -1,0 +1,1 @@
+window.__tlPage = { loaded: Date.now() };
