@@ -2,6 +2,7 @@
 // stretched path cost, the town characters' bubble and anvil timing, and the lobby's wiring.
 #include <gtest/gtest.h>
 
+#include "data/team_roster.hpp"
 #include "screens/lobby/lobby_ambience.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/lobby_npc.hpp"
@@ -145,6 +146,55 @@ TEST(WalkingGuards, HitBoxAndLowestFeetWin) {
   EXPECT_NEAR(box.size.y, 79.2f, 1e-3);
   EXPECT_NEAR(box.position.y, 200 - 72, 1e-3);
   EXPECT_NEAR(box.end().y, 207.2f, 1e-3);
+}
+
+TEST(WalkingGuards, TenWalkStayInTheirAreasAndTheLowestFeetIsPicked) {
+  test::SignInFixture f;
+  data::TeamRoster::lobby_set({"aiden", "vesper", "sylvara", "varek", "eldrin", "lumi", "raina", "orrin", "stella", "mira", "nerissa"});
+  f.h.tree.change_screen(screens::MainLobby::SCREEN);
+  f.h.frame();
+  f.h.advance(1.0);
+  auto* lobby = f.lobby();
+  ASSERT_NE(lobby, nullptr);
+  screens::LobbyHud* hud = lobby->hud();
+  ASSERT_EQ(hud->walkers().size(), 10u) << "the first ten walk";
+  ASSERT_NE(hud->grid(), nullptr);
+  const auto n = hud->grid()->areas().size();
+  ASSERT_GT(n, 0u);
+  for (int k = 0; k < 600; ++k) f.h.advance(0.05);  // half a minute of walking
+  for (size_t i = 0; i < hud->walkers().size(); ++i) {
+    const auto& w = hud->walkers()[i];
+    const auto cell = WalkGrid::cell_at(w.node->position());
+    EXPECT_EQ(hud->grid()->area_of(cell), int(i % n)) << w.id;
+    EXPECT_EQ(w.node->z_index(), int(w.node->position().y)) << "depth follows the feet";
+  }
+  // Two guards under the pointer: the one whose feet are lower opens.
+  const auto& a = hud->walkers()[0];
+  const auto& b = hud->walkers()[1];
+  a.node->set_position({300, 500});
+  b.node->set_position({310, 520});
+  std::string pressed;
+  hud->hero_pressed.connect(hud, [&pressed](const std::string& id) { pressed = id; });
+  // While a window is open a click does nothing.
+  lobby->_on_menu_pressed("battle", "");
+  f.h.click({305, 480});
+  EXPECT_TRUE(pressed.empty());
+  lobby->battle_window()->hide();
+  f.h.click({305, 480});
+  EXPECT_EQ(pressed, b.id);
+  EXPECT_EQ(data::TeamRoster::picked_hero, b.id);
+  EXPECT_EQ(lobby->leaving_to(), screens::MainLobby::HERO_PAGE);
+}
+
+TEST(WalkingGuards, AnEmptyChoiceWalksNobody) {
+  test::SignInFixture f;
+  data::TeamRoster::lobby_set({});
+  f.h.tree.change_screen(screens::MainLobby::SCREEN);
+  f.h.frame();
+  auto* lobby = f.lobby();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_TRUE(lobby->hud()->walkers().empty());
+  EXPECT_NE(lobby->hud()->clock(), nullptr);
 }
 
 TEST(TownCharacters, TierAndNameOffsets) {
