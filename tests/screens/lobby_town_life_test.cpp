@@ -9,6 +9,11 @@
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/town_view.hpp"
 #include "screens/lobby/walk_grid.hpp"
+#include "screens/visuals/hero_figure.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
+#include "render/animated_sprite_2d.hpp"
+#include "render/texture_cache.hpp"
+#include "render/vfs.hpp"
 #include "signin_fixture.hpp"
 
 namespace {
@@ -184,6 +189,37 @@ TEST(WalkingGuards, TenWalkStayInTheirAreasAndTheLowestFeetIsPicked) {
   EXPECT_EQ(pressed, b.id);
   EXPECT_EQ(data::TeamRoster::picked_hero, b.id);
   EXPECT_EQ(lobby->leaving_to(), screens::MainLobby::HERO_PAGE);
+}
+
+TEST(WalkingGuards, PaintedHeroesTakeTheLobbyFramesOfTheWindowsTier) {
+  EXPECT_EQ(screens::LobbyHud::lobby_tier(1152), 0);
+  EXPECT_EQ(screens::LobbyHud::lobby_tier(1153.2f), 1);
+  screens::visuals::StandInPack::mount();
+  auto pic = render::Texture::from_image(render::Image(32, 32, {255, 255, 255, 255}), "lobby_frame");
+  auto& cache = render::TextureCache::shared();
+  for (const char* folder : {"anim2d_lobby", "anim2d_lobby_hd"}) {
+    for (int i = 0; i < 3; ++i) cache.put("assets/characters/aiden/" + std::string(folder) + "/idle/f" + std::to_string(i) + ".png", pic);
+  }
+  test::SignInFixture f;
+  data::TeamRoster::lobby_set({"aiden"});
+  f.h.tree.change_screen(screens::MainLobby::SCREEN);
+  f.h.frame();
+  auto* hud = f.lobby()->hud();
+  ASSERT_EQ(hud->walkers().size(), 1u);
+  auto* figure = dynamic_cast<screens::visuals::HeroFigure*>(hud->walkers()[0].node);
+  ASSERT_NE(figure, nullptr);
+  if (figure->uses_2d() && figure->painted_sprite()) {
+    auto* sprite = figure->painted_sprite();
+    EXPECT_EQ(hud->current_tier(), 0);
+    const float normal = sprite->scale().x;
+    const auto normal_set = sprite->sprite_frames();
+    ASSERT_TRUE(normal_set->has_animation("idle"));
+    hud->set_size({1920, 1080});
+    EXPECT_EQ(hud->current_tier(), 1);
+    EXPECT_NE(sprite->sprite_frames(), normal_set) << "the HD frames";
+    EXPECT_NEAR(sprite->scale().x / normal, 0.3f / 0.46f, 1e-3) << "the hero keeps its size on screen";
+  }
+  render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
 }
 
 TEST(WalkingGuards, AnEmptyChoiceWalksNobody) {

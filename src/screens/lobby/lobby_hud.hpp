@@ -9,6 +9,7 @@
 //   hud->set_badge("mail", "3");
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/rng.hpp"
 #include "engine/signal.hpp"
 #include "render/node_2d.hpp"
+#include "render/sprite_frames.hpp"
 #include "screens/lobby/walk_grid.hpp"
 #include "engine/tween.hpp"
 #include "render/text/font.hpp"
@@ -128,6 +130,16 @@ class LobbyHud : public ui::Control {
   static constexpr float WALK_SPEED = 48;
   static constexpr float SPEECH_HEAD = 80;
   static constexpr float PAINTED_RUN_CADENCE = 0.42f;
+  struct LobbyTier {
+    const char* folder;
+    double size;  // of the full painting
+  };
+  static constexpr std::array<LobbyTier, 2> LOBBY_TIERS{{{"anim2d_lobby", 0.3}, {"anim2d_lobby_hd", 0.46}}};
+  static constexpr double HD_WINDOW_SCALE = 1.0;
+  static constexpr double BATTLE_FRAME_FACTOR = 0.58;
+  // 1 when the window's width over 1152 px exceeds 1.001, else 0.
+  static int lobby_tier(float window_width) { return window_width / 1152.0f > HD_WINDOW_SCALE + 0.001 ? 1 : 0; }
+  int current_tier() const { return _tier; }
   static constexpr double SPEECH_SECONDS = 2.6;
   static constexpr double HOLDER_SECONDS = 3.4;
   static constexpr std::array<float, 4> WALK_AREA{0.37f, 0.57f, 0.67f, 0.73f};  // x0, y0, x1, y1
@@ -180,6 +192,7 @@ class LobbyHud : public ui::Control {
  protected:
   void _process(double delta) override;
   void _input(engine::InputEvent& event) override;
+  void _on_resized() override;
 
  public:
   // The shortcut's top when unfolded.
@@ -187,6 +200,7 @@ class LobbyHud : public ui::Control {
 
  private:
   void _build_walk_grid();
+  void _use_lobby_frames(Walker& w);
   void _walk(Walker& w, double delta);
   void _tick_voice(Walker& w, double delta);
   void _speak(Walker& w, const char* kind);
@@ -206,6 +220,16 @@ class LobbyHud : public ui::Control {
   std::vector<Walker> _walkers;
   core::Rng _rng;
   engine::Vec2 _pointer{-1e6f, -1e6f};
+  // A painted hero's own frames, scale, offset and outline width, before any lobby frames.
+  struct LobbyBase {
+    render::SpriteFramesPtr frames;
+    engine::Vec2 scale, offset;
+    float width = 0;
+    bool has_width = false;
+  };
+  std::map<const engine::Node*, LobbyBase> _lobby_base;
+  std::map<std::string, render::SpriteFramesPtr> _lobby_sets;  // by hero id and folder
+  int _tier = -1;
 };
 
 }  // namespace torlune::screens

@@ -2,9 +2,11 @@
 // the walk grid, sort in depth with the buildings, speak voice lines and open the hero page.
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "data/team_roster.hpp"
 #include "engine/input_event.hpp"
+#include "render/animated_sprite_2d.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/battle_view/speech_bubble.hpp"
 #include "screens/lobby/lobby_draw.hpp"
@@ -104,6 +106,7 @@ void LobbyHud::set_hero(const std::string&) {
   for (size_t i = 0; i < ids.size(); ++i) {
     auto figure = visuals::make_hero_figure(ids[i]);
     if (!figure) continue;
+    figure->setup();  // complete now, so a painted hero can take its lobby frames at once
     Walker w;
     w.id = ids[i];
     w.shadow = host->add_child(std::make_unique<WalkerShadow>());
@@ -113,7 +116,67 @@ void LobbyHud::set_hero(const std::string&) {
     w.wait = _rng.randf_range(0.2, 2.5) + double(i) * 0.8;
     w.talk = _rng.randf_range(6, 18) + double(i) * 5;
     set_depth(w);
+    _use_lobby_frames(w);
     _walkers.push_back(std::move(w));
+  }
+}
+
+void LobbyHud::_use_lobby_frames(Walker& w) {
+  auto* figure = dynamic_cast<visuals::HeroFigure*>(w.node);
+  if (!figure || !figure->uses_2d() || !figure->painted_sprite()) return;
+  render::AnimatedSprite2D* sprite = figure->painted_sprite();
+  if (_tier < 0) _tier = lobby_tier(size().x);
+  const LobbyTier& tier = LOBBY_TIERS[size_t(_tier)];
+  auto [at, fresh] = _lobby_base.try_emplace(w.node);
+  LobbyBase& base = at->second;
+  if (fresh) {
+    base.frames = sprite->sprite_frames();
+    base.scale = sprite->scale();
+    base.offset = sprite->offset();
+    if (const auto& m = sprite->material()) {
+      if (const auto* p = m->param("width"); p && std::holds_alternative<float>(*p)) {
+        base.width = std::get<float>(*p);
+        base.has_width = true;
+      }
+    }
+  }
+  auto& cache = render::TextureCache::shared();
+  const std::string dir = "assets/characters/" + w.id + "/" + tier.folder + "/";
+  if (!base.frames || !cache.get(dir + "idle/f0.png")) return;
+  render::SpriteFramesPtr& set = _lobby_sets[w.id + "/" + tier.folder];
+  if (!set) {
+    set = render::SpriteFrames::create();
+    for (const std::string& name : base.frames->animation_names()) {
+      const render::SpriteAnimation* own = base.frames->animation(name);
+      // An animation the folder lacks shows the lobby idle frames, so it keeps the lobby size.
+      if (set->add_sequence(name, cache, dir + name + "/f", ".png", 0, own->fps, own->loop) == 0) {
+        set->add_sequence(name, cache, dir + "idle/f", ".png", 0, own->fps, own->loop);
+      }
+    }
+  }
+  const float ratio = float(BATTLE_FRAME_FACTOR / tier.size);
+  const std::string was = sprite->animation();
+  const int frame = sprite->frame();
+  const bool playing = sprite->is_playing() || was.empty();
+  sprite->set_sprite_frames(set);
+  sprite->set_scale(base.scale * ratio);
+  sprite->set_offset(base.offset / ratio);
+  if (base.has_width && sprite->material()) sprite->material()->set_param("width", base.width / ratio);
+  const std::string now = set->has_animation(was) ? was : "idle";
+  sprite->set_animation(now);
+  sprite->set_frame(std::min(frame, std::max(0, set->frame_count(now) - 1)));
+  if (playing) sprite->play(now);
+}
+
+void LobbyHud::_on_resized() {
+  const int tier = lobby_tier(size().x);
+  if (_tier < 0 || tier == _tier) {
+    _tier = tier;
+    return;
+  }
+  _tier = tier;
+  for (Walker& w : _walkers) {
+    if (w.node) _use_lobby_frames(w);
   }
 }
 
