@@ -122,6 +122,8 @@ GameServices::~GameServices() {
   services::SFX::configure(nullptr, "");
   services::GameSettings::set_instance(nullptr);
   services::PlayerProfile::set_instance(nullptr);
+  // The run ends here: no backend thread outlives it.
+  backend::Backend::instance().shut_down();
 }
 
 }  // namespace torlune::app

@@ -11,6 +11,7 @@
 #include "platform/browser.hpp"
 #include "platform/curl_http_client.hpp"
 #include "platform/loopback_listener.hpp"
+#include "platform/main_queue.hpp"
 
 namespace torlune::backend {
 namespace {
@@ -162,11 +163,22 @@ void Backend::set_offline_item(std::string_view item_id, std::int64_t count) {
 // ---- the service
 
 Backend::Backend() {
+  // The main queue is made first so that it is destroyed after the backend: at exit the
+  // backend's worker threads are joined in its destructor, and until then they may post to it.
+  platform::MainQueue::instance();
   configure(build_url(), build_key());
   _install_realtime_handlers();
 }
 
-Backend::~Backend() = default;
+// The request lanes go with the host that holds them, and the HTTP client with its member; the
+// realtime socket's closing ones are let go first, while everything they use is still here.
+Backend::~Backend() { _realtime.shut_down(); }
+
+void Backend::shut_down() {
+  _realtime.shut_down();
+  _drop_pipe();
+  _client.reset();
+}
 
 Backend& Backend::instance() {
   static Backend backend;

@@ -317,7 +317,12 @@ class Backend {
   void _copy_team_to_local();
   Reply<RpcResult> set_profile(std::string player_name, std::string avatar);
   Reply<RpcResult> save_team(std::string template_id, json assignment);
+  // Keeps the team in `stage_teams` and sends it; a refused or failed send is tried again
+  // (STAGE_TEAM_TRIES in all, STAGE_TEAM_RETRY_SECONDS apart) and, failing every try, reported
+  // in the system chat. The device copy stays either way.
   void save_stage_team(std::string stage_id, json assignment);
+  // Replaces `stage_teams` with the server's, except the teams written here after the request
+  // left: a late answer never undoes a newer local team.
   Reply<Done> fetch_stage_teams();
   Reply<RpcResult> start_stage(std::string stage_id);
   bool is_premium() const;
@@ -642,6 +647,10 @@ class Backend {
   // their factories and the run-wide hooks; the address, the rules and the transport stay
   // (tests start here).
   void reset();
+  // The end of the run, before anything static goes: stops the realtime socket and joins every
+  // worker thread of the backend (the socket's, the request lanes', the HTTP client's), so that
+  // none of them posts to the main queue afterwards. The backend can still be used after it.
+  void shut_down();
 
   // ---- fields (see the field table of the service)
   AuthSession session;
@@ -651,6 +660,12 @@ class Backend {
   std::string last_notice;
   json story_seen = json::array();
   json stage_teams = json::object();
+  static constexpr int STAGE_TEAM_TRIES = 3;
+  static constexpr double STAGE_TEAM_RETRY_SECONDS = 2.0;
+  Reply<Done> _send_stage_team(std::string stage_id, json assignment, std::uint64_t serial);
+  // Local stage-team writes: a running count, and the count of each key's latest write.
+  std::uint64_t _stage_team_serial = 0;
+  std::map<std::string, std::uint64_t, std::less<>> _stage_team_written;
   json checkin = json::object();
   json friends = json::object();
   json party = {{"in_party", false}};

@@ -71,13 +71,38 @@ Reply<RpcResult> Backend::save_team(std::string template_id, json assignment) {
 void Backend::save_stage_team(std::string stage_id, json assignment) {
   if (!is_signed_in()) return;
   stage_teams[stage_id] = assignment;
-  call_rpc("save_stage_team", {{"p_stage", stage_id}, {"p_assignment", assignment}});
+  const std::uint64_t serial = ++_stage_team_serial;
+  _stage_team_written[stage_id] = serial;
+  _send_stage_team(std::move(stage_id), std::move(assignment), serial);  // runs on by itself
+}
+
+Reply<Done> Backend::_send_stage_team(std::string stage_id, json assignment, std::uint64_t serial) {
+  for (int attempt = 1; attempt <= STAGE_TEAM_TRIES; ++attempt) {
+    json args = {{"p_stage", stage_id}, {"p_assignment", assignment}};
+    const RpcResult r = co_await call_rpc("save_stage_team", std::move(args));
+    if (r.ok) co_return Done{};
+    // A newer team of this stage is on its way (or nobody is signed in any more): this one is moot.
+    const auto it = _stage_team_written.find(stage_id);
+    if (!is_signed_in() || it == _stage_team_written.end() || it->second != serial) co_return Done{};
+    if (attempt < STAGE_TEAM_TRIES) co_await _after(STAGE_TEAM_RETRY_SECONDS);
+  }
+  core::log_warn("backend: the team of stage " + stage_id + " could not be saved on the server");
+  system_say(services::Lang::t("The team for stage ", "ทีมของด่าน ") + stage_id +
+             services::Lang::t(" could not be saved on the server; this device keeps it.",
+                               " บันทึกลงเซิร์ฟเวอร์ไม่สำเร็จ เครื่องนี้ยังเก็บทีมไว้"));
+  co_return Done{};
 }
 
 Reply<Done> Backend::fetch_stage_teams() {
   if (!is_signed_in()) co_return Done{};
+  const std::uint64_t asked_at = _stage_team_serial;
   const RpcResult r = co_await call_rpc("get_stage_teams");
-  if (r.ok_map()) stage_teams = r.data;
+  if (!r.ok_map()) co_return Done{};
+  json fresh = r.data;
+  for (const auto& [key, serial] : _stage_team_written) {
+    if (serial > asked_at && stage_teams.contains(key)) fresh[key] = stage_teams[key];
+  }
+  stage_teams = std::move(fresh);
   co_return Done{};
 }
 

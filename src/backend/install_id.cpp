@@ -12,7 +12,7 @@ std::string InstallId::read_or_make() {
   const auto path = core::user_path(FILE_NAME);
   cfg.load(path);
   std::string id = core::to_text(cfg.get_value("install", "id"));
-  if (id.size() >= 8) return id;
+  if (id.size() >= MIN_LENGTH && id.size() <= MAX_LENGTH) return id;
   core::Rng rng(core::Rng::fresh_seed());
   id = rng.random_hex(10);
   cfg.set_value("install", "id", id);

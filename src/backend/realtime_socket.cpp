@@ -103,6 +103,11 @@ void RealtimeSocket::stop() {
   _user_id.clear();
 }
 
+void RealtimeSocket::shut_down() {
+  stop();
+  _retiring.clear();
+}
+
 void RealtimeSocket::reset() {
   stop();
   _counter = 1;

@@ -55,6 +55,9 @@ class RealtimeSocket {
   void start(const std::string& address, const std::string& user_id);
   // Closes and drops the socket and forgets the user: no more per-frame work.
   void stop();
+  // At exit: stops, and lets go of the sockets still closing, whose worker threads are joined
+  // as they go.
+  void shut_down();
   // The per-frame work; `dt` is real seconds.
   void frame(double dt);
 

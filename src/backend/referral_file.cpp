@@ -12,7 +12,10 @@ std::string ReferralFile::read() {
   core::ConfigFile cfg;
   if (cfg.load(core::user_path(FILE_NAME)) != core::ConfigFile::LoadResult::Ok) return {};
   const json v = cfg.get_value(SECTION, KEY);
-  return v.is_string() ? v.get<std::string>() : std::string();
+  if (!v.is_string()) return {};
+  // The file is outside input like the page address: a code that would not have been written
+  // (too long, blank) is not sent either.
+  return clean(v.get_ref<const std::string&>()).value_or(std::string());
 }
 
 bool ReferralFile::write(const std::string& code) {

@@ -14,7 +14,8 @@ class ReferralFile {
   static constexpr const char* KEY = "pending";
   static constexpr std::size_t MAX_CODE = 24;
 
-  // The pending code; empty when there is none.
+  // The pending code, as clean() leaves it; empty when there is none or the stored one is not a
+  // code clean() would give.
   static std::string read();
   static bool write(const std::string& code);
   static void remove();

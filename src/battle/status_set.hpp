@@ -95,6 +95,13 @@ struct StatusData {
 // head, so an entry is 256 bytes: it is copied whole as it is made and moved up whole when one
 // ahead of it goes, and the list finds its length with a shift.
 struct StatusEntry {
+  StatusEntry() = default;
+  // Every field at once, so a list can make an entry in place (emplace_back) on every compiler.
+  StatusEntry(Kind kind_, bool debuff_, bool has_deltas_, int turns_, int serial_, UnitRef source_, int wait_,
+              const StatusText& id_, const StatusData& data_)
+      : kind(kind_), debuff(debuff_), has_deltas(has_deltas_), turns(turns_), serial(serial_), source(source_),
+        wait(wait_), id(id_), data(data_) {}
+
   Kind kind = Kind::STUN;
   bool debuff = false;
   bool has_deltas = false;  // STAT_MOD: `data.deltas` are applied to the bearer

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <set>
 
 #include "core/log.hpp"
 #include "core/rng.hpp"
@@ -26,42 +27,116 @@ bool valid_name(std::string_view s) {
   if (s.empty()) return false;
   return std::none_of(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r' || c == '=' || c == '[' || c == ']'; });
 }
+
+// "line 4" or "lines 4, 9, 12 and 3 more".
+std::string line_list(const std::vector<std::size_t>& lines) {
+  constexpr std::size_t SHOWN = 5;
+  std::string out = lines.size() == 1 ? "line " : "lines ";
+  for (std::size_t i = 0; i < lines.size() && i < SHOWN; ++i) {
+    if (i > 0) out += ", ";
+    out += std::to_string(lines[i]);
+  }
+  if (lines.size() > SHOWN) out += " and " + std::to_string(lines.size() - SHOWN) + " more";
+  return out;
+}
+
+// Files read as damaged in this run whose original has not been kept yet. Reads and writes of a
+// user file may come from the game thread and from a worker, hence the lock.
+std::mutex g_damaged_mutex;
+std::set<std::string>& damaged_files() {
+  static std::set<std::string> files;
+  return files;
+}
+std::string file_key(const fs::path& path) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(path, ec);
+  return (ec ? path : abs).lexically_normal().string();
+}
+void note_damaged(const fs::path& path) {
+  std::lock_guard lock(g_damaged_mutex);
+  damaged_files().insert(file_key(path));
+}
+bool take_damaged(const fs::path& path) {
+  std::lock_guard lock(g_damaged_mutex);
+  return damaged_files().erase(file_key(path)) > 0;
+}
+
+// Keeps what is at `path` as `<path>.corrupt` (replacing an older one) before it is written over.
+// A hard link keeps any kind of file as it is without reading it; a copy is the fallback for
+// regular files on file systems without links.
+void keep_original(const fs::path& path) {
+  fs::path keep = path;
+  keep += ".corrupt";
+  std::error_code ec;
+  fs::remove(keep, ec);
+  if (::link(path.c_str(), keep.c_str()) != 0 && errno != ENOENT) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !fs::copy_file(path, keep, ec)) {
+      log_warn("could not keep the damaged " + path.string() + " beside it");
+      return;
+    }
+  }
+  if (fs::exists(fs::symlink_status(keep, ec))) log_warn("kept the damaged " + path.string() + " as " + keep.string());
+}
 }  // namespace
 
-std::optional<ConfigFile> ConfigFile::parse(std::string_view text) {
+std::optional<ConfigFile> ConfigFile::_parse(std::string_view text, std::vector<std::size_t>* bad_lines) {
   ConfigFile cfg;
   std::string current;
   bool in_section = false;
   size_t pos = 0;
+  size_t line_no = 0;
   if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
       static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
     pos = 3;
   }
+  // Strict: the first bad line refuses the text. Otherwise the line is noted and skipped.
+  auto bad = [&] {
+    if (bad_lines) bad_lines->push_back(line_no);
+    return bad_lines != nullptr;
+  };
   while (pos <= text.size()) {
+    ++line_no;
     size_t nl = text.find('\n', pos);
     std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     line = trim(line);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
-      if (line.back() != ']' || line.size() < 3) return std::nullopt;
-      current = std::string(line.substr(1, line.size() - 2));
-      if (!valid_name(current)) return std::nullopt;
+      std::string name(line.size() >= 3 && line.back() == ']' ? line.substr(1, line.size() - 2) : std::string_view{});
+      if (!valid_name(name)) {
+        // The keys that follow belong to a section nobody can name: they go with it.
+        in_section = false;
+        if (!bad()) return std::nullopt;
+        continue;
+      }
+      current = std::move(name);
       in_section = true;
       if (!cfg._find(current)) cfg._sections.push_back({current, {}});
       continue;
     }
     size_t eq = line.find('=');
-    if (eq == std::string_view::npos || !in_section) return std::nullopt;
+    if (eq == std::string_view::npos || !in_section) {
+      if (!bad()) return std::nullopt;
+      continue;
+    }
     std::string_view key = trim(line.substr(0, eq));
     std::string_view value = trim(line.substr(eq + 1));
-    if (!valid_name(key)) return std::nullopt;
-    json v = parse_json(value);
-    if (v.is_discarded()) return std::nullopt;
+    json v = valid_name(key) ? parse_json(value) : json(json::value_t::discarded);
+    if (v.is_discarded()) {
+      if (!bad()) return std::nullopt;
+      continue;
+    }
     cfg.set_value(current, key, std::move(v));
     if (!cfg._find(current)) cfg._sections.push_back({current, {}});
   }
   return cfg;
+}
+
+std::optional<ConfigFile> ConfigFile::parse(std::string_view text) { return _parse(text, nullptr); }
+
+ConfigFile ConfigFile::parse_readable(std::string_view text, std::vector<std::size_t>& bad_lines) {
+  return std::move(*_parse(text, &bad_lines));
 }
 
 std::string ConfigFile::to_text() const {
@@ -84,15 +159,34 @@ std::string ConfigFile::to_text() const {
 }
 
 ConfigFile::LoadResult ConfigFile::load(const fs::path& path) {
-  _sections.clear();
-  auto bytes = read_file(path);
-  if (!bytes) return LoadResult::Missing;
-  auto parsed = parse(*bytes);
-  if (!parsed) {
-    log_warn("config file " + path.string() + " is corrupt; reading it as empty");
+  clear();
+  std::string bytes;
+  switch (read_file(path, bytes)) {
+    case ReadStatus::Missing: return LoadResult::Missing;
+    case ReadStatus::Refused:
+      note_damaged(path);
+      _damaged = true;
+      log_warn("config file " + path.string() + " cannot be read; reading it as empty");
+      return LoadResult::Corrupt;
+    case ReadStatus::Ok: break;
+  }
+  if (auto parsed = parse(bytes)) {
+    *this = std::move(*parsed);
+    return LoadResult::Ok;
+  }
+  std::vector<std::size_t> bad_lines;
+  ConfigFile readable = parse_readable(bytes, bad_lines);
+  note_damaged(path);
+  const bool any_value = std::any_of(readable._sections.begin(), readable._sections.end(),
+                                     [](const Section& s) { return !s.values.empty(); });
+  if (!any_value) {
+    _damaged = true;
+    log_warn("config file " + path.string() + " is corrupt (" + line_list(bad_lines) + "); reading it as empty");
     return LoadResult::Corrupt;
   }
-  *this = std::move(*parsed);
+  *this = std::move(readable);
+  _damaged = true;
+  log_warn("config file " + path.string() + ": dropped unreadable " + line_list(bad_lines) + ", kept the rest");
   return LoadResult::Ok;
 }
 
@@ -174,13 +268,56 @@ std::vector<std::string> ConfigFile::get_section_keys(std::string_view section) 
   return out;
 }
 
+ReadStatus read_file(const fs::path& path, std::string& bytes, std::size_t max_bytes) {
+  bytes.clear();
+  // Non-blocking, so that opening a FIFO does not wait for a writer; it is refused just below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+    log_warn("cannot read " + path.string() + ": " + std::strerror(errno));
+    return ReadStatus::Refused;
+  }
+  auto refuse = [&](const std::string& why) {
+    ::close(fd);
+    bytes.clear();
+    log_warn("cannot read " + path.string() + ": " + why);
+    return ReadStatus::Refused;
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+  const std::string too_large = "larger than " + std::to_string(max_bytes) + " bytes";
+  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return refuse(too_large);
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t have = 0;
+  // Reads until the end, one byte past the limit at most (the file may grow while it is read).
+  for (;;) {
+    if (have == bytes.size()) {
+      if (have > max_bytes) return refuse(too_large);
+      bytes.resize(std::min(max_bytes + 1, std::max<size_t>(have * 2, 4096)));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return refuse(std::strerror(errno));
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (have > max_bytes) {
+    bytes.clear();
+    log_warn("cannot read " + path.string() + ": " + too_large);
+    return ReadStatus::Refused;
+  }
+  bytes.resize(have);
+  return ReadStatus::Ok;
+}
+
 std::optional<std::string> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(ss).str();
+  std::string bytes;
+  if (read_file(path, bytes) != ReadStatus::Ok) return std::nullopt;
+  return bytes;
 }
 
 bool write_file_atomic(const fs::path& path, std::string_view bytes, bool private_file) {
@@ -209,6 +346,7 @@ bool write_file_atomic(const fs::path& path, std::string_view bytes, bool privat
   if (ok && ::fsync(fd) != 0) ok = false;
   if (private_file) ::fchmod(fd, 0600);
   if (::close(fd) != 0) ok = false;
+  if (ok && take_damaged(path)) keep_original(path);
   if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
     log_warn("cannot write " + path.string() + ": " + std::strerror(errno));
     ::unlink(tmp.c_str());

@@ -7,8 +7,15 @@
 //   language="th"
 //
 // Sections and keys keep their insertion order. Saving writes a temporary file beside the target
-// and renames it over the old one, so a crash never leaves half a file. A file that cannot be
-// parsed loads as empty (with a warning) and is left on disk untouched until the next save.
+// and renames it over the old one, so a crash never leaves half a file.
+//
+// Damaged files: a line that cannot be read (not `key=value`, a value that is not a JSON literal
+// or nests deeper than JSON_MAX_DEPTH, a key under a broken section line) is dropped alone with a
+// warning naming the file and the line, and the rest is kept. A file with no readable line, one
+// larger than MAX_FILE_BYTES or one that is not a regular file (a FIFO, a device, a folder) loads
+// as empty, also with a warning. A damaged file is left on disk untouched until the next write
+// over it, which first keeps the original once beside it as `<name>.corrupt`.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,14 +29,20 @@ namespace torlune::core {
 
 class ConfigFile {
  public:
+  // Ok: read, perhaps with some lines dropped (see damaged()). Corrupt: nothing could be read.
   enum class LoadResult { Ok, Missing, Corrupt };
 
   LoadResult load(const std::filesystem::path& path);
+  // Whether the last load dropped anything (also true after a Corrupt load).
+  bool damaged() const { return _damaged; }
   // mode 0600 when `private_file` (files holding tokens).
   bool save(const std::filesystem::path& path, bool private_file = false) const;
 
-  // Parses the text form; nullopt when it is not a valid file.
+  // Parses the text form; nullopt when any line of it is not valid.
   static std::optional<ConfigFile> parse(std::string_view text);
+  // Parses what can be read and drops the rest; the dropped lines' numbers (from 1) go to
+  // `bad_lines`.
+  static ConfigFile parse_readable(std::string_view text, std::vector<std::size_t>& bad_lines);
   std::string to_text() const;
 
   json get_value(std::string_view section, std::string_view key, const json& def = nullptr) const;
@@ -41,7 +54,10 @@ class ConfigFile {
   void erase_section_key(std::string_view section, std::string_view key);
   std::vector<std::string> get_sections() const;
   std::vector<std::string> get_section_keys(std::string_view section) const;
-  void clear() { _sections.clear(); }
+  void clear() {
+    _sections.clear();
+    _damaged = false;
+  }
   bool empty() const { return _sections.empty(); }
 
  private:
@@ -51,11 +67,25 @@ class ConfigFile {
   };
   Section* _find(std::string_view name);
   const Section* _find(std::string_view name) const;
+  static std::optional<ConfigFile> _parse(std::string_view text, std::vector<std::size_t>* bad_lines);
   std::vector<Section> _sections;
+  bool _damaged = false;
 };
 
-// Writes bytes to `path` through a temporary file and a rename. Creates the parent folder.
+// No per-user file comes near this; anything larger is refused as damaged.
+inline constexpr std::size_t MAX_FILE_BYTES = std::size_t{4} << 20;
+
+// Writes bytes to `path` through a temporary file and a rename. Creates the parent folder. When
+// `path` was read as damaged in this run (see ConfigFile), the original is first kept once as
+// `<path>.corrupt`.
 bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes, bool private_file = false);
+
+enum class ReadStatus { Ok, Missing, Refused };
+// Reads a regular file of at most `max_bytes`. A missing file answers Missing; a file that is not
+// regular (a FIFO, a device, a folder, through a symlink too), is larger or cannot be read answers
+// Refused with a warning, and is never read past the limit.
+ReadStatus read_file(const std::filesystem::path& path, std::string& bytes, std::size_t max_bytes = MAX_FILE_BYTES);
+// The bytes of a readable file (as above), or nullopt.
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
 }  // namespace torlune::core

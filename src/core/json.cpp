@@ -123,7 +123,31 @@ const json& object(const json& obj, std::string_view key) {
 
 bool has(const json& obj, std::string_view key) { return field(obj, key) != nullptr; }
 
-json parse_json(std::string_view text) {
+namespace {
+// Whether brackets outside strings open deeper than `limit` anywhere in the text. Unbalanced text
+// is left to the parser to refuse.
+bool nests_deeper_than(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') in_string = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') --depth;
+  }
+  return false;
+}
+}  // namespace
+
+json parse_json(std::string_view text, int max_depth) {
+  if (nests_deeper_than(text, max_depth)) return json(json::value_t::discarded);
   return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
 }
 

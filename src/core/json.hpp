@@ -32,8 +32,13 @@ const json& array(const json& obj, std::string_view key);
 const json& object(const json& obj, std::string_view key);
 bool has(const json& obj, std::string_view key);
 
-// Parses text; on a syntax error answers `discarded` (check with is_discarded()), never throws.
-json parse_json(std::string_view text);
+// Arrays and objects nested deeper than this are refused: copying, dumping and comparing a value
+// recurse once per level, so a few thousand levels of `[[[...]]]` would overflow the stack.
+inline constexpr int JSON_MAX_DEPTH = 64;
+
+// Parses text; on a syntax error, or nesting deeper than `max_depth`, answers `discarded` (check
+// with is_discarded()), never throws.
+json parse_json(std::string_view text, int max_depth = JSON_MAX_DEPTH);
 // Compact dump that never throws (invalid UTF-8 is replaced).
 std::string dump_json(const json& v, int indent = -1);
 

@@ -234,11 +234,14 @@ std::vector<HeroLoadout> ArenaDB::clean_loadouts(const json& heroes) {
 
 // ---- offline rating ----------------------------------------------------------------------------
 
+int ArenaDB::clamp_rating(std::int64_t rating) {
+  return static_cast<int>(std::clamp<std::int64_t>(rating, 0, MAX_RATING));
+}
+
 int ArenaDB::local_rating() {
   core::ConfigFile file;
   file.load(local_path());
-  const std::int64_t r = core::to_int(file.get_value(LOCAL_SECTION, "rating", START_RATING), START_RATING);
-  return static_cast<int>(std::clamp<std::int64_t>(r, 0, INT32_MAX));
+  return clamp_rating(core::to_int(file.get_value(LOCAL_SECTION, "rating", START_RATING), START_RATING));
 }
 
 ArenaState ArenaDB::offline_state() {
@@ -250,14 +253,16 @@ ArenaState ArenaDB::offline_state() {
 
 ArenaReport ArenaDB::_local_elo(int opponent_rating, bool won) {
   const int mine = local_rating();
-  const double expected = 1.0 / (1.0 + std::pow(10.0, (opponent_rating - mine) / 400.0));
-  const auto change = static_cast<int>(core::round_half_away(ELO_K * ((won ? 1.0 : 0.0) - expected)));
-  const int rating = std::max(mine + change, 0);
+  const double gap = static_cast<double>(opponent_rating) - mine;  // in doubles: no overflow
+  const double expected = 1.0 / (1.0 + std::pow(10.0, gap / 400.0));
+  const auto change = static_cast<std::int64_t>(core::round_half_away(ELO_K * ((won ? 1.0 : 0.0) - expected)));
+  const int rating = clamp_rating(mine + change);
   core::ConfigFile file;
+  file.load(local_path());  // the file's other lines stay as they are
   file.set_value(LOCAL_SECTION, "rating", rating);
   file.save(local_path());
   ArenaReport r;
-  // The change actually applied: a rating never drops below 0.
+  // The change actually applied: a rating stays within 0..MAX_RATING.
   r.change = rating - mine;
   r.rating = rating;
   r.attempts_left = -1;
@@ -316,12 +321,13 @@ engine::TaskOf<std::vector<ArenaOpponent>> ArenaDB::fetch_opponents() {
     backend::RpcResult r = co_await ModeCalls::call("arena_opponents", std::move(args));
     if (r.ok) list = _opponents_of(r.data);
   }
-  const int rating = state ? state->rating : local_rating();
+  const std::int64_t rating = state ? clamp_rating(state->rating) : local_rating();
   while (list.size() < static_cast<size_t>(MIN_OPPONENTS)) {
     const int n = static_cast<int>(list.size());
     const double ratio = BOT_RATIOS[static_cast<size_t>(n % 3)];
     ArenaOpponent bot = make_bot(static_cast<int>(core::round_half_away(power * ratio)), n);
-    bot.rating = rating + static_cast<int>(core::round_half_away((ratio - 1.0) * 400.0));
+    // R - 80, R or R + 80 of a rating within 0..MAX_RATING: never near the ends of an int.
+    bot.rating = static_cast<int>(rating + core::round_half_away((ratio - 1.0) * 400.0));
     list.push_back(std::move(bot));
   }
   co_return list;

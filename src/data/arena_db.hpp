@@ -95,6 +95,10 @@ class ArenaDB {
   static constexpr std::array<double, 3> BOT_RATIOS = {0.8, 1.0, 1.2};
   static constexpr double MAX_GUILD_BONUS = 0.05;
   static constexpr int START_RATING = 1000;
+  // Ratings are kept within this range wherever they are read or made: far beyond any real one,
+  // and far from where sums of them could overflow.
+  static constexpr int MAX_RATING = 1'000'000;
+  static int clamp_rating(std::int64_t rating);
   static constexpr double ELO_K = 16.0;
   static constexpr int LEADERBOARD_LIMIT = 50;
   static constexpr int SLOT_COUNT = 6;

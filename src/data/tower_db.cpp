@@ -107,7 +107,7 @@ std::int64_t TowerDb::seconds_to_reset() { return ThaiCalendar::seconds_to_monda
 
 TowerInfo TowerDb::_local_info() {
   core::ConfigFile file;
-  file.load(local_path());  // missing or unreadable counts as empty
+  file.load(local_path());  // missing or unreadable counts as empty; damaged lines are dropped
   const int week = week_number(day_number());
   const std::string key = std::to_string(week);
 
@@ -124,7 +124,9 @@ TowerInfo TowerDb::_local_info() {
     file.set_value(WEEKS_SECTION, key, carry);
     file.set_value(CARRY_SECTION, key, carry);
     file.set_value(CLAIMED_SECTION, key, carry == 0);
-    file.save(local_path());
+    // Reading never writes over a damaged file: what it lost may still be recovered by hand, and
+    // the new week is built the same way at every read until a won floor writes it (below).
+    if (!file.damaged()) file.save(local_path());
   }
 
   TowerInfo i;
@@ -150,7 +152,11 @@ void TowerDb::_local_finish() {
   if (current_floor == local.cleared + 1 && current_floor <= FLOORS) {
     core::ConfigFile file;
     file.load(local_path());
-    file.set_value(WEEKS_SECTION, std::to_string(week_number(day_number())), current_floor);
+    const std::string key = std::to_string(week_number(day_number()));
+    file.set_value(WEEKS_SECTION, key, current_floor);
+    // The week's carry as the record was built, when the read could not write it.
+    if (!file.has_section_key(CARRY_SECTION, key)) file.set_value(CARRY_SECTION, key, local.carry);
+    if (!file.has_section_key(CLAIMED_SECTION, key)) file.set_value(CLAIMED_SECTION, key, local.carry_claimed);
     file.save(local_path());
     local.cleared = current_floor;
   }

@@ -1,5 +1,7 @@
 #include "screens/screen_registry.hpp"
 
+#include "screens/adventure/stage_select.hpp"
+#include "screens/adventure/world_map.hpp"
 #include "screens/battle_view/route_stand_ins.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
@@ -13,6 +15,8 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(StartScreen::SCREEN, [] { return std::make_unique<StartScreen>(); });
   tree.register_screen(LoginScreen::SCREEN, [] { return std::make_unique<LoginScreen>(); });
   tree.register_screen(MainLobby::SCREEN, [] { return std::make_unique<MainLobby>(); });
+  tree.register_screen(WorldMap::SCREEN, [] { return std::make_unique<WorldMap>(); });
+  tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
   tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).

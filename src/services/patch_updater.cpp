@@ -115,39 +115,33 @@ engine::Task PatchUpdater::_check(engine::Reply<PatchCheck> out) {
       folder_url(_args) + manifest_name() + "?t=" + std::to_string(core::unix_seconds());
   engine::Reply<platform::HttpResponse> answer = _host.get(url, MANIFEST_TIMEOUT_MS);
   platform::HttpResponse r = co_await answer;
-  json m = r.ok() && r.status == 200 ? core::parse_json(r.body) : json();
-  if (!m.is_object()) {
-    out.resolve({"error", json::object()});
-    co_return;
-  }
-  if (core::integer(m, "base", PatchLoader::BASE_BUILD) != PatchLoader::BASE_BUILD) {
-    out.resolve({"full", m});
-    co_return;
-  }
+  out.resolve(r.ok() && r.status == 200 ? read_manifest(r.body) : PatchCheck{"error", json::object()});
+}
+
+PatchCheck PatchUpdater::read_manifest(std::string_view body) {
+  json m = core::parse_json(body);
+  if (!m.is_object()) return {"error", json::object()};
+  if (core::integer(m, "base", PatchLoader::BASE_BUILD) != PatchLoader::BASE_BUILD) return {"full", m};
   const json layer = core::object(m, "layer");
   const std::int64_t layer_id = pack_field(layer, "id");
   const std::int64_t level = pack_field(m, "patch");
   if (layer_id < 0 || level < 0) {
     core::log_warn("patch manifest names a pack outside the accepted range");
-    out.resolve({"error", json::object()});
-    co_return;
+    return {"error", json::object()};
   }
   const bool broken = PlayerProfile::layer_broken;
   std::error_code ec;
   const bool layer_needed = layer_id > 0 && (layer_id != local_layer() ||
                                              !fs::exists(PatchLoader::layer_pack(static_cast<int>(layer_id)), ec));
   const bool patch_needed = level > PatchLoader::level || broken || (layer_id > 0 && layer_id != local_layer());
-  if (!layer_needed && !patch_needed) {
-    out.resolve({"none", m});
-    co_return;
-  }
+  if (!layer_needed && !patch_needed) return {"none", m};
   std::uint64_t bytes = byte_count(m, "size");
   const std::uint64_t patch_size = bytes;
   if (layer_needed && _local_layer_copy(layer).empty()) bytes += byte_count(layer, "size");
   m["patch_size"] = patch_size;
   m["size"] = bytes;
   if (broken) m["required"] = true;
-  out.resolve({"patch", m});
+  return {"patch", m};
 }
 
 engine::TaskOf<std::string> PatchUpdater::_fetch_file(std::string url, fs::path final_path, std::string digest,

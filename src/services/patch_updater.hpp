@@ -58,6 +58,8 @@ class PatchUpdater : public engine::Node {
   static std::string folder_url(const std::vector<std::string>& args);
   // A pack file name from a manifest must be one of these plain forms.
   static bool is_pack_name(std::string_view name);
+  // What the manifest text the host answered asks for, against the packs held now.
+  static PatchCheck read_manifest(std::string_view body);
 
   explicit PatchUpdater(PatchHost& host, std::vector<std::string> args = {});
   std::string_view type_name() const override { return "PatchUpdater"; }

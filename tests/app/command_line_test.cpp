@@ -19,7 +19,24 @@ TEST(CommandLine, DeveloperSwitches) {
 }
 
 TEST(CommandLine, BadValuesAreErrors) {
-  for (const char* a : {"--quit-after=x", "--hour=25", "--frames=-1", "--quit-after="}) {
-    EXPECT_FALSE(CommandLine::parse(std::vector<std::string>{a}).errors.empty()) << a;
+  for (const char* a : {"--quit-after=x", "--hour=25", "--frames=-1", "--quit-after=", "--stage=", "--stage=  ",
+                        "--quit-after=nan", "--quit-after=inf", "--quit-after=1e309", "--quit-after=-0.5",
+                        "--frames=4294967297", "--frames=99999999999999999999", "--frames=2147483648",
+                        "--frames=", "--frames= 5", "--hour=", "--hour=4294967314"}) {
+    const auto cl = CommandLine::parse(std::vector<std::string>{a});
+    ASSERT_EQ(cl.errors.size(), 1u) << a;
+    const std::string name(a, std::string_view(a).find('=') + 1);
+    EXPECT_EQ(cl.errors[0].rfind("bad " + name.substr(0, name.size() - 1) + " value: ", 0), 0u) << cl.errors[0];
+    EXPECT_FALSE(cl.quit_after || cl.frames || cl.hour || !cl.stage.empty()) << a;
   }
+}
+
+TEST(CommandLine, ValuesAtTheEdgesAreKept) {
+  auto cl = CommandLine::parse(std::vector<std::string>{"--frames=2147483647", "--quit-after=0", "--hour=0",
+                                                        "--stage= 2-3 "});
+  EXPECT_TRUE(cl.errors.empty());
+  EXPECT_EQ(*cl.frames, 2147483647);
+  EXPECT_EQ(*cl.quit_after, 0.0);
+  EXPECT_EQ(*cl.hour, 0);
+  EXPECT_EQ(cl.stage, "2-3");
 }

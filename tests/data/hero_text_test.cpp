@@ -57,7 +57,10 @@ TEST(HeroText, InternedTextsAreKeptOncePerText) {
   EXPECT_NE(thai.str().data(), imp.str().data());
   EXPECT_TRUE(HeroText::interned("").empty());
 
-  HeroText copy = HeroText::permanent("Normal Attack");
+  // A permanent text lives for the whole run: the table that asks for it keeps it (here a static),
+  // and only copies of it are dropped.
+  static const HeroText kept = HeroText::permanent("Normal Attack");
+  HeroText copy = kept;
   {
     const HeroText other = copy;  // NOLINT(performance-unnecessary-copy-initialization)
     EXPECT_EQ(other.str().data(), copy.str().data());

@@ -1,8 +1,7 @@
 // The first lobby (player card, one-shot notice, the rename prompt and rename, account switch),
-// its settings window, and the forced sign-out notice with Reconnect.
+// and the forced sign-out notice with Reconnect.
 #include <gtest/gtest.h>
 
-#include "screens/common/settings_window.hpp"
 #include "backend/backend_host.hpp"
 #include "screens/overlays/forced_sign_out_notice.hpp"
 #include "services/game_settings.hpp"
@@ -20,7 +19,6 @@ namespace {
 using namespace torlune;
 using screens::ForcedSignOutNotice;
 using screens::MainLobby;
-using screens::SettingsWindow;
 using test::FakeReply;
 using test::rpc;
 using test::SignInFixture;
@@ -131,146 +129,6 @@ TEST(MainLobby, SwitchAccountSignsOutToTheSignInScreen) {
   f.h.advance(MainLobby::FADE_OUT + 0.05);
   f.h.frame();
   EXPECT_NE(f.screen(), nullptr) << "on the sign-in screen after the fade";
-}
-
-// ---- settings window
-
-struct SettingsHost {
-  SignInFixture f;
-  services::GameSettings settings;
-  ui::Control* host = nullptr;
-  SettingsHost() {
-    services::GameSettings::set_instance(&settings);
-    host = f.h.add<ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-    f.h.frame();
-  }
-  ~SettingsHost() { services::GameSettings::set_instance(nullptr); }
-};
-
-TEST(SettingsWindow, TabsAndTheFirstTab) {
-  struct Case {
-    const char* asked;
-    const char* shown;
-  } cases[] = {{"sound", "sound"}, {"graphics", "graphics"}, {"keys", "keys"}, {"account", "account"}, {"bogus", "sound"}};
-  for (const auto& c : cases) {
-    SettingsHost t;
-    SettingsWindow::Options o;
-    o.tab = c.asked;
-    ui_kit::DialogLayer* w = SettingsWindow::create(t.host, o);
-    EXPECT_FALSE(w->is_visible()) << "made hidden";
-    EXPECT_EQ(w->title_label()->text(), "SETTINGS");
-    EXPECT_EQ(SettingsWindow::current_tab(w), c.shown);
-    for (const char* tab : SettingsWindow::TABS) {
-      EXPECT_EQ(w->find_child<ui::Control>(std::string("Page_") + tab)->is_visible(), std::string(tab) == c.shown);
-    }
-  }
-}
-
-TEST(SettingsWindow, ControlsWriteAndRefreshReads) {
-  SettingsHost t;
-  ui_kit::DialogLayer* w = SettingsWindow::create(t.host, {});
-  w->show();
-  auto* music = w->find_child<ui::HSlider>("music_volume");
-  ASSERT_NE(music, nullptr);
-  music->set_value(35);
-  EXPECT_DOUBLE_EQ(t.settings.get_num("music_volume"), 35);
-  t.settings.set_value("music_volume", 60.0, false);
-  SettingsWindow::refresh(w);
-  EXPECT_DOUBLE_EQ(music->value(), 60);
-  t.settings.set_value("sfx_volume", 10.0, false);
-  ASSERT_TRUE(t.f.click(w->find_child<ui::Button>("Tab_sound")));
-  ASSERT_TRUE(t.f.click(w->find_child<ui::Button>("Reset")));
-  EXPECT_DOUBLE_EQ(t.settings.get_num("sfx_volume"), 100);
-  EXPECT_DOUBLE_EQ(music->value(), 80);
-}
-
-TEST(SettingsWindow, RewardCodesNeedASignedInPlayer) {
-  SettingsHost t;
-  SettingsWindow::Options o;
-  o.tab = "account";
-  ui_kit::DialogLayer* w = SettingsWindow::create(t.host, o);
-  auto* code = w->find_child<ui::LineEdit>("RewardCode");
-  EXPECT_EQ(code->placeholder(), "Sign in to use reward codes.");
-  EXPECT_TRUE(w->find_child<ui::Button>("Redeem")->is_disabled());
-  EXPECT_EQ(w->find_child<ui::Control>("AccountRow"), nullptr) << "no account row unless asked";
-  t.f.net.sign_in_as("u1");
-  SettingsWindow::refresh(w);
-  EXPECT_FALSE(w->find_child<ui::Button>("Redeem")->is_disabled());
-}
-
-TEST(SettingsWindow, AccountRowAndQuit) {
-  SettingsHost t;
-  signed_in_with(t.f, SignInFixture::player(4242, "Mira"), true);
-  int switched = 0, quits = 0;
-  SettingsWindow::Options o;
-  o.tab = "account";
-  o.account = true;
-  o.on_switch_account = [&] { ++switched; };
-  o.on_quit = [&] { ++quits; };
-  ui_kit::DialogLayer* w = SettingsWindow::create(t.host, o);
-  w->show();
-  EXPECT_NE(w->find_child<ui::Label>("PlayerId")->text().find("4242"), std::string::npos);
-  EXPECT_TRUE(w->find_child<ui::Button>("LinkEmail")->is_visible()) << "a guest may link an e-mail";
-  ASSERT_TRUE(t.f.click(w->find_child<ui::Button>("SwitchAccount")));
-  EXPECT_EQ(switched, 1);
-  ASSERT_EQ(w->find_child<ui::Button>("Quit") != nullptr, SettingsWindow::quit_allowed());
-  if (SettingsWindow::quit_allowed()) {
-    ASSERT_TRUE(t.f.click(w->find_child<ui::Button>("Quit")));
-    EXPECT_EQ(quits, 1);
-  }
-  ui_kit::DialogLayer* plain = SettingsWindow::create(t.host, {});
-  EXPECT_EQ(plain->find_child<ui::Button>("Quit"), nullptr);
-}
-
-TEST(SettingsWindow, PickingALanguageStoresItAndRebuildsOnTheAccountTab) {
-  SettingsHost t;
-  ui_kit::DialogLayer* w = SettingsWindow::create(t.host, {});
-  services::Lang::set_source([&] { return t.settings.get_text("language"); });
-  SettingsWindow::show_tab(w, "account");
-  auto* picker = w->find_child<ui::OptionButton>("Language");
-  picker->item_selected.emit(1);
-  t.f.h.frame();
-  EXPECT_EQ(t.settings.get_text("language"), "th");
-  EXPECT_EQ(w->title_label()->text(), "ตั้งค่า");
-  EXPECT_EQ(SettingsWindow::current_tab(w), "account");
-  EXPECT_EQ(w->find_child<ui::OptionButton>("Language")->selected(), 1);
-  services::Lang::set_source({});
-}
-
-TEST(SettingsWindow, LayoutComesToRestOnEveryTabInBothLanguages) {
-  for (const char* language : {"en", "th"}) {
-    SCOPED_TRACE(language);
-    test::LangScope lang(language);
-    SettingsHost t;
-    test::WarningCapture warnings;
-    SettingsWindow::Options o;
-    o.account = true;
-    o.on_quit = [] {};
-    ui_kit::DialogLayer* w = SettingsWindow::create(t.host, o);
-    EXPECT_EQ(test::frames_to_settle(t.f.h), 1) << "built hidden, it must not lay out on every frame";
-    w->show();
-    EXPECT_EQ(test::frames_to_settle(t.f.h), 1);
-    for (const char* tab : SettingsWindow::TABS) {
-      SCOPED_TRACE(tab);
-      SettingsWindow::show_tab(w, tab);
-      EXPECT_EQ(test::frames_to_settle(t.f.h), 1);
-      t.f.h.frame();
-      EXPECT_EQ(t.f.h.tree.stats().deferred_calls, 0u) << "a quiet frame lays nothing out";
-    }
-    auto* keys = w->find_child<ui::Control>("Page_keys");
-    SettingsWindow::show_tab(w, "keys");
-    t.f.h.frame();
-    for (engine::Node* n : keys->get_children()) {
-      auto* l = dynamic_cast<ui::Label*>(n);
-      ASSERT_NE(l, nullptr);
-      EXPECT_EQ(l->size().x, keys->size().x) << "the keys note spans its page";
-      EXPECT_EQ(l->size().y, l->get_combined_minimum_size().y);
-    }
-    w->hide();
-    EXPECT_EQ(test::frames_to_settle(t.f.h), 1);
-    EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
-  }
 }
 
 // ---- forced sign-out notice over the real screens

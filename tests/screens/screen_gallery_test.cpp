@@ -19,6 +19,8 @@
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
+#include "screens/common/settings_window.hpp"
+#include "screens/lobby/checkin_window.hpp"
 #include "ui_kit/dialog_layer.hpp"
 
 namespace {
@@ -125,6 +127,15 @@ std::vector<ScreenState> states_of(const std::string& screen) {
          }},
     };
   }
+  if (screen == screens::MainLobby::SCREEN) {
+    auto lobby = [](engine::Node* n) { return dynamic_cast<screens::MainLobby*>(n); };
+    std::vector<ScreenState> out;
+    for (const char* tab : screens::SettingsWindow::TABS) {
+      out.push_back({tab, [lobby, tab](engine::Node* n) { lobby(n)->open_settings(tab); }});
+    }
+    out.push_back({"check-in window", [lobby](engine::Node* n) { lobby(n)->_open_checkin(); }});
+    return out;
+  }
   return {};
 }
 
@@ -171,6 +182,48 @@ TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
           expect_clean(f.h, size, what + " " + state.name, warnings);
         }
       }
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+
+// The lobby's settings window on every tab and its check-in window with a month in progress,
+// signed in, at the same sizes and in both languages.
+TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  const json state = {{"today", 12},        {"hero", "mira"},         {"claimed", {1, 2, 3, 5, 8}},
+                      {"online_seconds", 700}, {"online_claimed", {1}}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);  // after the fixture, whose backend pins English
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1", 3600, true);
+      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+      f.net.server.on("POST", test::rpc("get_checkin"), test::FakeReply::json(200, state));
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+      f.h.frame();
+      f.h.advance(1.0);
+      screens::MainLobby* lobby = f.lobby();
+      ASSERT_NE(lobby, nullptr);
+      test::WarningCapture warnings;
+      for (const char* tab : screens::SettingsWindow::TABS) {
+        lobby->open_settings(tab);
+        expect_clean(f.h, size, what + " settings " + tab, warnings);
+      }
+      lobby->settings_window()->hide();
+      lobby->_open_checkin();
+      auto* checkin = dynamic_cast<screens::CheckinWindow*>(lobby->hosted(screens::CheckinWindow::WINDOW_NAME));
+      ASSERT_NE(checkin, nullptr);
+      ASSERT_TRUE(f.run_until([&] { return checkin->tile(1) != nullptr; }));
+      expect_clean(f.h, size, what + " check-in", warnings);
+      checkin->_on_day(4);
+      expect_clean(f.h, size, what + " late check-in", warnings);
       services::GameSettings::set_instance(nullptr);
     }
   }

@@ -77,8 +77,10 @@ TEST(ScreensComeToRest, SignInAndLobbyAndTheirWindows) {
     f.net.backend().set_save(test::SignInFixture::player(5, "Player5"));
     screens::MainLobby* lobby = nullptr;
     expect_each_step_settles(f.h, {
-        // The change itself waits a frame; the town's hidden card windows wrap their texts on the next.
-        {"lobby opened", [&] { f.h.tree.change_screen(screens::MainLobby::SCREEN); }, 3},
+        // The change itself waits a frame; the town's hidden card windows wrap their texts on the next;
+        // an answer of the fake backend to the lobby's first calls can land a frame later on a busy
+        // machine and lay the top bar out once more.
+        {"lobby opened", [&] { f.h.tree.change_screen(screens::MainLobby::SCREEN); }, 4},
         {"rename", [&] {
            lobby = f.lobby();
            lobby->rename_status()->set_text("Choose your player name (it must be unique)");

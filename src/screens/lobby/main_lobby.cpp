@@ -14,6 +14,7 @@
 #include "screens/common/link_email_dialog.hpp"
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/card_window.hpp"
+#include "screens/lobby/checkin_window.hpp"
 #include "screens/lobby/lobby_draw.hpp"
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
@@ -167,11 +168,17 @@ void MainLobby::_ready() {
   tree().add_timer(this, WINDOW_POLL, engine::Repeat::Yes, [this] { window_open_flag = _any_window_open(); LobbyNpc::window_open = window_open_flag; });
   _build_toast();
   _build_fade();
+  _refresh_mail_badge();
+  _refresh_mall_badge();
+  _refresh_friend_badge();
   // Party and guild caches (reset to none while nobody is signed in) and the check-in state.
   be.fetch_party();
   be.fetch_guild();
-  be.checkin_changed.connect(this, [this] { _refresh_badges(); });
+  be.checkin_changed.connect(this, [this] { _refresh_checkin_badge(); });
   be.fetch_checkin();
+  _report_team_power();
+  _referral_start();
+  _guest_nudge();
   if (!be.last_notice.empty()) {
     _show_toast(be.last_notice);
     be.last_notice.clear();
@@ -622,12 +629,13 @@ void MainLobby::shortcut_pressed(const std::string& id, const std::string& label
 // Hosted windows
 
 ui::Control* MainLobby::_host_window(const std::string& name, const std::string& title, ui_kit::DialogLayer* hide,
-                                     std::function<void()> on_gone) {
+                                     std::function<void()> on_gone, WindowFactory own) {
   if (hosted(name)) return nullptr;
   if (hide) hide->hide();
   auto& factories = window_factories();
   std::unique_ptr<ui::Control> window;
   if (auto it = factories.find(name); it != factories.end()) window = it->second();
+  else if (own) window = own();
   if (!window) window = make_stand_in_window(title);
   ui::Control* w = add_child(std::move(window));
   _hosted[name] = w;
@@ -652,18 +660,32 @@ void MainLobby::_open_world_boss() {
   _host_window("lobby/world_boss_window", Lang::t("WORLD BOSS", "บอสโลก"), _battle_window, [this] { _refresh_currencies(); });
 }
 void MainLobby::_open_arena() { _go(ARENA_PAGE); }
-void MainLobby::_open_mail() { _host_window("MailWindow", Lang::t("MAIL", "จดหมาย"), nullptr, {}); }
-void MainLobby::_open_checkin() {
-  _host_window("lobby/checkin_window", Lang::t("DAILY CHECK-IN", "เช็กอินรายวัน"), nullptr, [this] { _refresh_currencies(); });
+void MainLobby::_open_mail() {
+  _host_window("MailWindow", Lang::t("MAIL", "จดหมาย"), nullptr, [this] { _refresh_mail_badge(); });
 }
-void MainLobby::_open_friends() { _host_window("FriendsWindow", Lang::t("FRIENDS", "เพื่อน"), _community_window, {}); }
+void MainLobby::_open_checkin() {
+  ui::Control* w = _host_window(
+      CheckinWindow::WINDOW_NAME, Lang::t("DAILY CHECK-IN", "เช็กอินรายวัน"), nullptr,
+      [this] {
+        _refresh_checkin_badge();
+        _refresh_currencies();
+      },
+      [] { return std::make_unique<CheckinWindow>(); });
+  if (auto* checkin = dynamic_cast<CheckinWindow*>(w)) checkin->claimed.connect(this, [this] { _refresh_currencies(); });
+}
+void MainLobby::_open_friends() {
+  _host_window("FriendsWindow", Lang::t("FRIENDS", "เพื่อน"), _community_window, [this] { _refresh_friend_badge(); });
+}
 void MainLobby::_open_invite() {
-  _host_window("lobby/invite_window", Lang::t("INVITE FRIENDS", "ชวนเพื่อน"), _community_window, {});
+  _host_window("lobby/invite_window", Lang::t("INVITE FRIENDS", "ชวนเพื่อน"), _community_window,
+               [this] { _refresh_mail_badge(); });
 }
 void MainLobby::_open_guild() {
   _host_window("lobby/guild_window", Lang::t("GUILD", "กิลด์"), _community_window, [this] { _refresh_currencies(); });
 }
-void MainLobby::_open_party() { _host_window("PartyWindow", Lang::t("PARTY", "ปาร์ตี้"), _community_window, {}); }
+void MainLobby::_open_party() {
+  _host_window("PartyWindow", Lang::t("PARTY", "ปาร์ตี้"), _community_window, [this] { _refresh_friend_badge(); });
+}
 void MainLobby::_open_ranking() { _host_window("RankingWindow", Lang::t("RANKING", "อันดับ"), nullptr, {}); }
 
 // ---------------------------------------------------------------------------------------------
@@ -779,10 +801,10 @@ void MainLobby::_unhandled_input(engine::InputEvent& event) {
 
 void MainLobby::_on_six_seconds() {
   if (auto* music = services::MusicManager::instance()) music->play_lobby(_hud ? _hud->game_hour() : 12.0);
-  if (backend::MailBox::dirty) _refresh_badges();
+  if (backend::MailBox::dirty) _refresh_mail_badge();
   if (++_friends_ticks >= 5) {
     _friends_ticks = 0;
-    _refresh_badges();
+    _refresh_friend_badge();
   }
   ++_party_ticks;
   auto& be = Backend::instance();

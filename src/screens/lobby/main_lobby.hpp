@@ -232,6 +232,25 @@ class MainLobby : public ui::Control {
   void _open_party();
   void _open_ranking();
 
+  // --- badges and entry tasks (main_lobby_badges.cpp) ---
+  static constexpr const char* NUDGE_PATH = "nudge.cfg";
+  static constexpr double GUEST_NUDGE_DELAY = 2.5;
+  static constexpr double GUEST_NUDGE_SECONDS = 5.5;
+  static constexpr double REFERRAL_TOAST_SECONDS = 3.5;
+  // "" for 0 or less, the digit for 1 to 9, "9+" above.
+  static std::string _count_badge(int count);
+  // Check-in rewards that can be claimed now (0 to 5), from the backend's check-in state.
+  static int _checkin_count();
+  void _refresh_mall_badge();
+  void _refresh_mail_badge();
+  void _refresh_friend_badge();
+  void _refresh_checkin_badge();
+  void _referral_start();
+  void _guest_nudge();
+  void _report_team_power();
+  int friend_seen() const { return _friend_seen; }
+  int party_invites_seen() const { return _party_invites_seen; }
+
   // --- top bar: the profile card, the back medallion and the currency panel ---
   static constexpr engine::Vec2 PROFILE_SIZE{360, 104};
   static constexpr float PROFILE_SOURCE_WIDTH = 2237;
@@ -317,12 +336,10 @@ class MainLobby : public ui::Control {
   void _build_fade();
   void _place_toast(bool two_lines);
   bool _close_first_window();
-  // Opens the hosted window `name` unless one exists; `hide` is a card window to hide first.
+  // Opens the hosted window `name` unless one exists; `hide` is a card window to hide first. A
+  // name without a registered factory takes `own` when given, else a least stand-in window.
   ui::Control* _host_window(const std::string& name, const std::string& title, ui_kit::DialogLayer* hide,
-                            std::function<void()> on_gone);
-  // The mail, mall, friend and check-in badges; their counts come with the lobby's badges, so
-  // for now the medallions carry none.
-  void _refresh_badges() {}
+                            std::function<void()> on_gone, WindowFactory own = {});
 
   ui::Control* _world = nullptr;
   std::map<std::string, TownBuilding*> _buildings;
@@ -382,6 +399,8 @@ class MainLobby : public ui::Control {
   std::map<std::string, engine::NodeRef> _hosted;
   std::vector<std::pair<render::CPUParticles2D*, int>> _env_particles;
   int _settings_listener = 0;
+  int _friend_seen = -1;
+  int _party_invites_seen = -1;
   std::vector<LobbyNpc*> _npcs;
   LobbyAmbience* _ambience = nullptr;
   render::CPUParticles2D* _warm_motes = nullptr;

@@ -332,6 +332,8 @@ void MainLobby::_refresh_gems_label() {
 }
 
 void MainLobby::_refresh_currencies() {
+  // A window may have spent or earned: the save's player record first.
+  _apply_server_save();
   auto& be = Backend::instance();
   auto set = [this](const char* kind, const std::string& text) {
     ui::Label* l = amount_label(kind);

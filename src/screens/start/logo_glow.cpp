@@ -17,7 +17,7 @@ LogoGlow::LogoGlow() : Control("LogoGlow") {
   _glow = TitleArt::radial("title/logo_glow", 128, 128,
                            {{0.0f, {0.9f, 0.97f, 1.0f, 0.95f}}, {0.35f, {0.5f, 0.75f, 1.0f, 0.38f}},
                             {1.0f, {0.35f, 0.55f, 1.0f, 0.0f}}});
-  core::Rng rng{std::uint64_t(core::monotonic_us())};
+  core::Rng rng{static_cast<std::uint64_t>(core::monotonic_us())};
   for (auto& m : _motes) {
     m.x_offset = float(rng.randf_range(-0.07, 0.07));
     m.speed = float(rng.randf_range(0.1, 0.2));

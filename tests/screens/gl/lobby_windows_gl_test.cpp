@@ -1,0 +1,85 @@
+// The lobby's settings window (every tab) and daily check-in window through the GL back end,
+// signed in as a guest with a month in progress, in English and Thai at two window sizes. Each
+// picture is written to $TORLUNE_TEST_ARTIFACTS to be looked at.
+#include <gtest/gtest.h>
+
+#include "../signin_fixture.hpp"
+#include "screens/common/settings_window.hpp"
+#include "screens/lobby/checkin_window.hpp"
+#include "screens/lobby/main_lobby.hpp"
+#include "services/game_settings.hpp"
+#include "services/lang.hpp"
+#include "services/ui_fonts.hpp"
+#include "settle_check.hpp"
+#include "ui/ui_gl.hpp"
+
+namespace {
+
+using namespace torlune;
+using screens::CheckinWindow;
+using screens::MainLobby;
+using screens::SettingsWindow;
+using services::Lang;
+
+struct LobbyWindowsGl : test::UiGlTest {
+  void SetUp() override {
+    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+  }
+  void TearDown() override {
+    ui::set_font_role_resolver(nullptr);
+    Lang::set_source(nullptr);
+    UiGlTest::TearDown();
+  }
+  void shoot(int w, int h) {
+    for (const std::string lang : {"en", "th"}) {
+      SCOPED_TRACE(lang + " " + std::to_string(w));
+      const std::string tag = lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+      test::WarningCapture warnings;
+      test::SignInFixture f;
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      Lang::set_source([lang] { return lang; });
+      render::set_canvas_size(f.h.tree, {float(w), float(h)});
+      f.net.sign_in_as("u1", 3600, true);
+      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+      f.net.server.on("POST", test::rpc("get_checkin"),
+                      test::FakeReply::json(200, {{"today", 12},
+                                                  {"hero", "mira"},
+                                                  {"claimed", {1, 2, 3, 5, 8, 9}},
+                                                  {"online_seconds", 700},
+                                                  {"online_claimed", {1}}}));
+      f.h.tree.change_screen(MainLobby::SCREEN);
+      f.h.frame();
+      f.h.advance(1.0);
+      MainLobby* lobby = f.lobby();
+      ASSERT_NE(lobby, nullptr);
+      for (const char* tab : SettingsWindow::TABS) {
+        lobby->open_settings(tab);
+        f.h.frames(3);
+        save_artifact(render(f.h.tree), std::string("lobby_settings_") + tab + "_" + tag);
+      }
+      lobby->settings_window()->hide();
+      lobby->_open_checkin();
+      auto* checkin = dynamic_cast<CheckinWindow*>(lobby->hosted(CheckinWindow::WINDOW_NAME));
+      ASSERT_NE(checkin, nullptr);
+      ASSERT_TRUE(f.run_until([&] { return checkin->tile(1) != nullptr && checkin->message()->text().empty(); }));
+      f.h.frames(2);
+      save_artifact(render(f.h.tree), "lobby_checkin_" + tag);
+      checkin->_on_day(4);
+      f.h.frames(2);
+      save_artifact(render(f.h.tree), "lobby_checkin_late_" + tag);
+      EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+};
+
+TEST_F(LobbyWindowsGl, At1152x648) {
+  if (open_window(1152, 648)) shoot(1152, 648);
+}
+
+TEST_F(LobbyWindowsGl, At1920x1080) {
+  if (open_window(1920, 1080)) shoot(1920, 1080);
+}
+
+}  // namespace
