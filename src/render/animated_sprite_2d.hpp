@@ -44,7 +44,6 @@ class AnimatedSprite2D : public Node2D {
 
   void set_centered(bool c) { _centered = c; queue_redraw(); }
   bool is_centered() const { return _centered; }
-  Vec2 offset() const { return _offset; }
   void set_offset(Vec2 o) { _offset = o; queue_redraw(); }
   Vec2 offset() const { return _offset; }
   void set_flip_h(bool f) { _flip_h = f; queue_redraw(); }
