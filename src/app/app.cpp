@@ -9,6 +9,7 @@
 #include "app/game_services.hpp"
 #include "app/platform_audio.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
+#include "screens/lobby/lobby_ambience.hpp"
 #include "screens/screen_registry.hpp"
 #include "platform/page.hpp"
 #include "platform/sdl_audio_device.hpp"
@@ -57,6 +58,7 @@ int run(int argc, char** argv) {
   if (!cl.headless) battle_presentation.install(battle_config, tree);
   battle::BattlePrototype::register_screen(tree, battle_config);
   screens::register_all(tree);
+  if (cl.hour) screens::LobbyAmbience::hour_override = *cl.hour;
 
   if (cl.headless) {
     GameServices services(tree, cl, nullptr, nullptr, nullptr);

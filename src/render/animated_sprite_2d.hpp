@@ -43,7 +43,9 @@ class AnimatedSprite2D : public Node2D {
   float playing_speed() const;
 
   void set_centered(bool c) { _centered = c; queue_redraw(); }
+  bool is_centered() const { return _centered; }
   void set_offset(Vec2 o) { _offset = o; queue_redraw(); }
+  Vec2 offset() const { return _offset; }
   void set_flip_h(bool f) { _flip_h = f; queue_redraw(); }
   void set_flip_v(bool f) { _flip_v = f; queue_redraw(); }
   bool is_flipped_h() const { return _flip_h; }

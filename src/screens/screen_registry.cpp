@@ -7,6 +7,7 @@
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/start/login_screen.hpp"
+#include "screens/summon/summon_hub.hpp"
 #include "screens/start/start_screen.hpp"
 
 namespace torlune::screens {
@@ -18,6 +19,7 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(WorldMap::SCREEN, [] { return std::make_unique<WorldMap>(); });
   tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
   tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
+  tree.register_screen(summon::SummonHub::SCREEN, [] { return std::make_unique<summon::SummonHub>(); });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);

@@ -33,6 +33,15 @@ class DelayedSound final : public engine::Node {
 };
 }  // namespace
 
+std::unique_ptr<MusicDeck> SFX::open_loop(std::string_view file) {
+  if (!g_audio) return nullptr;
+  const std::string path = g_root + std::string(file);
+  if (!g_audio->file_exists(path)) return nullptr;
+  auto deck = g_audio->make_deck(g_audio->has_bus("SFX") ? "SFX" : "Master");
+  if (!deck || !deck->open(path, true)) return nullptr;
+  return deck;
+}
+
 void SFX::configure(AudioOut* audio, std::string asset_root) {
   g_audio = audio;
   g_root = std::move(asset_root);

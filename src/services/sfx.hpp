@@ -2,6 +2,7 @@
 // One-shot sounds by name for every part of the game. Each play is its own voice, so sounds
 // overlap freely; a sound asked for by a window that closes at once still plays to its end.
 #include <string>
+#include <memory>
 #include <string_view>
 
 #include "core/rng.hpp"
@@ -26,6 +27,10 @@ class SFX {
   // A delay counts scaled game time and also runs while the game is paused.
   static void play(engine::Node* node, std::string_view name, double delay = 0.0, double volume_db = DEFAULT_DB,
                    core::Rng* rng = nullptr);
+
+  // A looping deck on the bus SFX (Master without one) playing `file` under the asset root, not
+  // yet started; null without a device or without the file.
+  static std::unique_ptr<MusicDeck> open_loop(std::string_view file);
 
   // Forgets the cache (tests).
   static void reset();

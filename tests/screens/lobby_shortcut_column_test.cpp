@@ -2,6 +2,8 @@
 // state, badges and the toggle's dot, presses) and the game clock (phases, time text, hour).
 #include <gtest/gtest.h>
 
+#include "screens/lobby/lobby_ambience.hpp"
+
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "signin_fixture.hpp"
@@ -36,6 +38,10 @@ TEST(LobbyClock, PhasesAndTime) {
 TEST(LobbyClock, HourComesFromTheAmbienceOrIsNoon) {
   SignInFixture f;
   LobbyHud* hud = open_hud(f);
+  screens::LobbyAmbience::hour_override = 7.5;
+  EXPECT_DOUBLE_EQ(hud->game_hour(), 7.5) << "the lobby's ambience";
+  screens::LobbyAmbience::hour_override = -1;
+  hud->hour_source = nullptr;
   EXPECT_DOUBLE_EQ(hud->game_hour(), 12.0);
   hud->hour_source = [] { return 19.75; };
   EXPECT_DOUBLE_EQ(hud->game_hour(), 19.75);

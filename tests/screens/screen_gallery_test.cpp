@@ -14,6 +14,8 @@
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/summon/summon_hub.hpp"
+#include "screens/summon/summon_result.hpp"
 #include "services/game_settings.hpp"
 #include "settle_check.hpp"
 #include "signin_fixture.hpp"
@@ -127,6 +129,25 @@ std::vector<ScreenState> states_of(const std::string& screen) {
          }},
     };
   }
+  using screens::summon::SummonHub;
+  auto hub = [](engine::Node* n) { return dynamic_cast<SummonHub*>(n); };
+  if (screen == SummonHub::SCREEN) {
+    return {
+        {"drop rates", [hub](engine::Node* n) { hub(n)->_show_odds(1); }},
+        {"buy window", [hub](engine::Node* n) { hub(n)->_ask_buy(0, 10, 3); }},
+        {"ten-pull reveal",
+         [hub](engine::Node* n) {
+           json results = json::array();
+           for (int i = 0; i < 9; ++i) results.push_back({{"kind", "material"}, {"id", i % 2 ? "gold_10000" : "enchant_stone"}, {"amount", 5}});
+           results.push_back({{"kind", "hero"}, {"id", "lumi"}, {"new", true}});
+           screens::summon::SummonResult::open(hub(n), results, nullptr, {"Summon x10 again", [] { return engine::Task(); }});
+         }},
+        {"single reveal",
+         [hub](engine::Node* n) {
+           screens::summon::SummonResult::open(hub(n), json::array({{{"kind", "hero"}, {"id", "aiden"}}}), nullptr);
+         }},
+    };
+  }
   if (screen == screens::MainLobby::SCREEN) {
     auto lobby = [](engine::Node* n) { return dynamic_cast<screens::MainLobby*>(n); };
     std::vector<ScreenState> out;
@@ -146,8 +167,8 @@ TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
   for (const engine::Vec2 size : sizes) {
     for (const char* language : {"en", "th"}) {
-      test::LangScope lang(language);
       test::SignInFixture f;
+      test::LangScope lang(language);  // after the fixture, whose backend pins English
       services::GameSettings settings;
       services::GameSettings::set_instance(&settings);
       render::set_canvas_size(f.h.tree, size);

@@ -4,6 +4,9 @@
 
 #include "battle/battle_unit.hpp"
 #include "screens/battle_view/damage_popup.hpp"
+#include "screens/battle_view/fx/fx_recipes.hpp"
+#include "screens/battle_view/fx/skill_fx.hpp"
+#include "screens/battle_view/fx/status_visuals.hpp"
 #include "screens/battle_view/overhead_hud.hpp"
 #include "screens/battle_view/overlay_draw.hpp"
 #include "screens/battle_view/speech_bubble.hpp"
@@ -58,6 +61,31 @@ OverheadHUD* BattleEffects::overhead_of(battle::BattleUnit& unit) {
 
 void BattleEffects::say(battle::BattleUnit& unit, std::string_view text, double seconds, double height) {
   SpeechBubble::say(&overlay::UnitAnchor::of(unit), text, seconds, height);
+}
+
+void BattleEffects::bind_status_visuals(battle::BattleUnit& unit) { fx::StatusVisuals::attach(unit); }
+
+int BattleEffects::skill_fx_quality() const { return fx::SkillFx::quality(); }
+
+void BattleEffects::skill_fx(std::string_view recipe, const battle::FxArgs& args) {
+  if (args.unit == nullptr) return;
+  if (recipe == "aegis_barrier") {
+    fx::SkillFx::aegis_barrier(*args.unit, args.delay);
+    return;
+  }
+  if (recipe == "aegis_barrier_remove") {
+    fx::SkillFx::aegis_barrier_remove(*args.unit);
+    return;
+  }
+  const fx::Recipe* row = fx::find_recipe(recipe);
+  if (row == nullptr) return;
+  fx::RecipeRun run;
+  run.parent = &overlay::UnitAnchor::of(*args.unit);
+  run.sound_from = args.unit;
+  run.caster_enemy = !args.unit->is_player_team;
+  run.target_player = args.other != nullptr && args.other->is_player_team;
+  run.leftward = args.to.x < args.from.x;
+  fx::play_recipe(*row, run);
 }
 
 }  // namespace torlune::screens

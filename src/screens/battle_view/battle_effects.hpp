@@ -1,7 +1,7 @@
 #pragma once
 // The battle's on-field presentation in a windowed run: floating numbers and words, the overhead
-// blocks and the speech bubbles, each on its unit's overlay anchor. The skill-effect recipes and
-// status overlays keep the sink's defaults until they are drawn.
+// blocks, the speech bubbles, the status overlays and the skill effects, each on its unit's
+// overlay anchor.
 #include "battle/effect_sink.hpp"
 #include "engine/math.hpp"
 
@@ -23,6 +23,11 @@ class BattleEffects : public battle::EffectSink {
   void bind_overhead(battle::BattleUnit& unit, const battle::OverheadPlacement& placement) override;
   void move_overhead(battle::BattleUnit& unit, engine::Vec2 offset) override;
   void say(battle::BattleUnit& unit, std::string_view text, double seconds = 2.3, double height = 168.0) override;
+  void bind_status_visuals(battle::BattleUnit& unit) override;
+  // The aegis dome's two operations, else a recipe of the recipe book (an unknown name shows
+  // nothing).
+  void skill_fx(std::string_view recipe, const battle::FxArgs& args) override;
+  int skill_fx_quality() const override;
 
   // The unit's overhead block, or null.
   static OverheadHUD* overhead_of(battle::BattleUnit& unit);

@@ -91,14 +91,19 @@ render::TextStyle style(const std::shared_ptr<render::Font>& font, int size, eng
   return s;
 }
 
-UnitAnchor::UnitAnchor(const battle::BattleUnit& unit) : Node2D(NAME), _unit(unit) {}
+UnitAnchor::UnitAnchor(const battle::BattleUnit& unit) : Node2D(NAME), _unit(unit) { follow_depth(); }
+
+void UnitAnchor::follow_depth() { set_z_index(static_cast<int>(std::floor(_unit.position.y / 4.0f))); }
 
 engine::Transform2D UnitAnchor::get_transform() const {
   return engine::Transform2D::make(_unit.position + position(), rotation(), scale());
 }
 
 UnitAnchor& UnitAnchor::of(battle::BattleUnit& unit) {
-  if (auto* anchor = dynamic_cast<UnitAnchor*>(unit.get_node(NAME))) return *anchor;
+  if (auto* anchor = dynamic_cast<UnitAnchor*>(unit.get_node(NAME))) {
+    anchor->follow_depth();
+    return *anchor;
+  }
   return *unit.make_child<UnitAnchor>(unit);
 }
 

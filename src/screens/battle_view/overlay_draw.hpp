@@ -45,7 +45,13 @@ class UnitAnchor : public render::Node2D {
   // The unit's anchor, made on first use.
   static UnitAnchor& of(battle::BattleUnit& unit);
 
+ protected:
+  // Keeps the anchor on the unit's drawing layer, floor(y / 4), as its figure: effects behind
+  // the figure and status marks sort against the figure by layers relative to the anchor.
+  void _process(double) override { follow_depth(); }
+
  private:
+  void follow_depth();
   const battle::BattleUnit& _unit;
 };
 

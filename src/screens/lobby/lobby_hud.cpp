@@ -365,9 +365,11 @@ ShortcutButton* LobbyHud::shortcut(const std::string& id) const {
   return nullptr;
 }
 
-void LobbyHud::setup() {
+void LobbyHud::setup(const std::string& avatar_id) {
+  _build_walk_grid();
   _build_column();
   _build_clock();
+  set_hero(avatar_id);
 }
 
 void LobbyHud::_build_column() {

@@ -9,11 +9,17 @@
 //   hud->set_badge("mail", "3");
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/rng.hpp"
 #include "engine/signal.hpp"
+#include "render/node_2d.hpp"
+#include "render/sprite_frames.hpp"
+#include "screens/lobby/walk_grid.hpp"
 #include "engine/tween.hpp"
 #include "render/text/font.hpp"
 #include "render/texture.hpp"
@@ -113,8 +119,57 @@ class LobbyHud : public ui::Control {
   LobbyHud();
   std::string_view type_name() const override { return "LobbyHud"; }
 
-  // Builds the column and the clock; call once, after the overlay is in the tree and sized.
-  void setup();
+  // Builds the walk grid, the column and the clock, then the walkers; call once, after the
+  // overlay is in the tree and sized, with `world` and `blocked_rects` set.
+  void setup(const std::string& avatar_id = "");
+
+  // --- walking guards ---
+  static constexpr const char* MASK_PATH = "ui/lobby_layers/walk_mask.png";
+  static constexpr int MAX_WALKERS = 10;
+  static constexpr float WALKER_SCALE = 0.6f;
+  static constexpr float WALK_SPEED = 48;
+  static constexpr float SPEECH_HEAD = 80;
+  static constexpr float PAINTED_RUN_CADENCE = 0.42f;
+  struct LobbyTier {
+    const char* folder;
+    double size;  // of the full painting
+  };
+  static constexpr std::array<LobbyTier, 2> LOBBY_TIERS{{{"anim2d_lobby", 0.3}, {"anim2d_lobby_hd", 0.46}}};
+  static constexpr double HD_WINDOW_SCALE = 1.0;
+  static constexpr double BATTLE_FRAME_FACTOR = 0.58;
+  // 1 when the window's width over 1152 px exceeds 1.001, else 0.
+  static int lobby_tier(float window_width) { return window_width / 1152.0f > HD_WINDOW_SCALE + 0.001 ? 1 : 0; }
+  int current_tier() const { return _tier; }
+  static constexpr double SPEECH_SECONDS = 2.6;
+  static constexpr double HOLDER_SECONDS = 3.4;
+  static constexpr std::array<float, 4> WALK_AREA{0.37f, 0.57f, 0.67f, 0.73f};  // x0, y0, x1, y1
+  struct Walker {
+    std::string id;
+    render::Node2D* node = nullptr;
+    render::Node2D* shadow = nullptr;
+    std::vector<engine::Vec2> path;
+    bool moving = false;
+    double wait = 0;
+    int face = 1;
+    double talk = 0;
+    render::Node2D* anchor = nullptr;
+    double anchor_left = 0;
+    bool hover = false;
+    float size = WALKER_SCALE;
+  };
+  ui::Control* world = nullptr;
+  std::vector<engine::Rect2> blocked_rects;
+  // Answers whether the town takes clicks now; unset means always.
+  std::function<bool()> can_click;
+  engine::Signal<const std::string&> hero_pressed;
+  void set_hero(const std::string& main_id);
+  const std::vector<Walker>& walkers() const { return _walkers; }
+  const WalkGrid* grid() const { return _grid ? &*_grid : nullptr; }
+  // The hit box of a walker around its feet: 48.96 x 79.2 at scale 0.6.
+  static engine::Rect2 hit_box(engine::Vec2 feet, float size);
+  // The walker whose hit box holds a world point, the lowest feet first; -1 for none.
+  int walker_at(engine::Vec2 world_point) const;
+  core::Rng& rng() { return _rng; }
 
   engine::Signal<const std::string&, const std::string&> shortcut_pressed;
   void set_badge(const std::string& id, const std::string& text);
@@ -133,10 +188,24 @@ class LobbyHud : public ui::Control {
   ClockBadge* clock() const { return _clock; }
   void _toggle_menu();
   void _apply_menu(bool animate);
+
+ protected:
+  void _process(double delta) override;
+  void _input(engine::InputEvent& event) override;
+  void _on_resized() override;
+
+ public:
   // The shortcut's top when unfolded.
   static float unfolded_y(int index) { return MENU_FIRST_Y + float(index) * MENU_PITCH; }
 
  private:
+  void _build_walk_grid();
+  void _use_lobby_frames(Walker& w);
+  void _walk(Walker& w, double delta);
+  void _tick_voice(Walker& w, double delta);
+  void _speak(Walker& w, const char* kind);
+  engine::Vec2 _random_spot(int i);
+  engine::Vec2 _pointer_world() const;
   void _build_column();
   void _build_clock();
   void _update_dot();
@@ -147,6 +216,20 @@ class LobbyHud : public ui::Control {
   ClockBadge* _clock = nullptr;
   bool _menu_open = true;
   engine::TweenRef _fold_tween;
+  std::optional<WalkGrid> _grid;
+  std::vector<Walker> _walkers;
+  core::Rng _rng;
+  engine::Vec2 _pointer{-1e6f, -1e6f};
+  // A painted hero's own frames, scale, offset and outline width, before any lobby frames.
+  struct LobbyBase {
+    render::SpriteFramesPtr frames;
+    engine::Vec2 scale, offset;
+    float width = 0;
+    bool has_width = false;
+  };
+  std::map<const engine::Node*, LobbyBase> _lobby_base;
+  std::map<std::string, render::SpriteFramesPtr> _lobby_sets;  // by hero id and folder
+  int _tier = -1;
 };
 
 }  // namespace torlune::screens

@@ -18,6 +18,7 @@
 #include "screens/lobby/lobby_draw.hpp"
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
+#include "screens/lobby/lobby_npc.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/lobby/town_view.hpp"
@@ -148,6 +149,8 @@ void MainLobby::_ready() {
   _apply_server_save();
   _build_world();
   _build_buildings();
+  _build_npcs();
+  _build_ambience();
   _build_top_bar();
   _build_bottom_bar();
   _build_hud();
@@ -162,7 +165,7 @@ void MainLobby::_ready() {
   }
   _build_card_windows();
   _build_rename_dialog();
-  tree().add_timer(this, WINDOW_POLL, engine::Repeat::Yes, [this] { window_open_flag = _any_window_open(); });
+  tree().add_timer(this, WINDOW_POLL, engine::Repeat::Yes, [this] { window_open_flag = _any_window_open(); LobbyNpc::window_open = window_open_flag; });
   _build_toast();
   _build_fade();
   _refresh_mail_badge();
@@ -188,6 +191,7 @@ void MainLobby::_ready() {
 }
 
 void MainLobby::_exit_tree() {
+  if (_forest) _forest->stop();
   if (_settings_listener) {
     if (auto* s = services::GameSettings::instance()) s->disconnect_setting_changed(_settings_listener);
     _settings_listener = 0;
@@ -300,7 +304,7 @@ void MainLobby::_register_env_particles(render::CPUParticles2D* particles, int b
   if (_settings_listener) return;
   if (auto* s = services::GameSettings::instance()) {
     _settings_listener = s->connect_setting_changed([this](const std::string& key, const json&) {
-      if (key != "env_fx") return;
+      if (key != "env_fx" && key != "quality") return;
       for (auto& [p, base] : _env_particles) size_emitter(p, base);
     });
   }
@@ -436,9 +440,13 @@ void MainLobby::_build_hud() {
   auto* front = _world->make_child<TownFront>();
   apply_rect(front, 0, 0, 1, 1);
   front->set_z_index(900);
+  _start_ambience();
   _hud = make_child<LobbyHud>();
   _hud->set_size(size());
-  _hud->setup();
+  _hud->world = _world;
+  _hud->blocked_rects = _town_footprints();
+  _hud->setup(_avatar_id);
+  _build_town_ambience(front);
   _hud->shortcut_pressed.connect(this, [this](const std::string& id, const std::string& label) { shortcut_pressed(id, label); });
   _build_profile_dialog();
 }

@@ -21,6 +21,7 @@
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
 #include "render/material.hpp"
+#include "services/audio_out.hpp"
 #include "ui/button.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/label.hpp"
@@ -45,6 +46,8 @@ class ExpFill;
 class CurrencyTab;
 class TileBadge;
 class LobbyHud;
+class LobbyNpc;
+class LobbyAmbience;
 
 class MainLobby : public ui::Control {
  public:
@@ -161,6 +164,33 @@ class MainLobby : public ui::Control {
   ui_kit::DialogLayer* rename_dialog() const { return _rename; }
   ui_kit::DialogLayer* profile_dialog() const { return _profile_dialog; }
   LobbyHud* hud() const { return _hud; }
+  // --- town life: characters, ambience ---
+  struct Npc {
+    const char* id;
+    const char* name;
+    const char* page;
+    engine::Vec2 feet;  // fractions of the world
+    double fps;
+    bool face_left;
+    const char* line;
+    const char* line_th;
+  };
+  static const std::array<Npc, 3> NPCS;
+  static constexpr int AMBIENCE_DEPTH = 950;
+  static constexpr int WARM_MOTES = 46;
+  LobbyNpc* npc(const std::string& id) const;
+  LobbyAmbience* ambience() const { return _ambience; }
+  render::CPUParticles2D* warm_motes() const { return _warm_motes; }
+  void _build_npcs();
+  void _build_ambience();
+  void _build_town_ambience(ui::Control* front);
+  // The looping forest sound on the SFX bus, faded in from -50 dB to +1 dB over 2.5 s.
+  static constexpr const char* FOREST_SOUND = "music/forest_ambience.mp3";
+  static constexpr double FOREST_FROM_DB = -50.0;
+  static constexpr double FOREST_TO_DB = 1.0;
+  static constexpr double FOREST_FADE = 2.5;
+  void _start_ambience();
+  services::MusicDeck* forest() const { return _forest.get(); }
   ui::Control* hosted(const std::string& name) const;
 
   // --- the lobby's operations ---
@@ -179,6 +209,8 @@ class MainLobby : public ui::Control {
   void _apply_board(bool animate);
   // Ground rectangles of the buildings (world units) on which walkers may not step.
   static std::vector<engine::Rect2> _building_footprints();
+  // The buildings' and the town characters' ground rectangles: where the guards never walk.
+  static std::vector<engine::Rect2> _town_footprints();
   // The profile hero: `profile.cfg`, replaced by the save's avatar when signed in.
   const std::string& profile_hero() const { return _avatar_id; }
   bool tutorial_blocked() const;
@@ -369,6 +401,10 @@ class MainLobby : public ui::Control {
   int _settings_listener = 0;
   int _friend_seen = -1;
   int _party_invites_seen = -1;
+  std::vector<LobbyNpc*> _npcs;
+  LobbyAmbience* _ambience = nullptr;
+  render::CPUParticles2D* _warm_motes = nullptr;
+  std::unique_ptr<services::MusicDeck> _forest;
 };
 
 }  // namespace torlune::screens

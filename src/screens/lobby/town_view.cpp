@@ -1,7 +1,9 @@
 #include "screens/lobby/town_view.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
@@ -85,7 +87,50 @@ bool picture_or_world_units(render::Canvas& canvas, const char* path, Vec2 size)
   return false;
 }
 
+const Vec2 PLAZA{576, 468};
+constexpr Vec2 PLAZA_RADII{236, 92};
+constexpr float PATH_HALF_WIDTH = 23;
+// The fountain's basin in the plaza's middle is not walked on.
+constexpr Vec2 FOUNTAIN_RADII{92, 40};
+// Lamp heads and waterfalls, in world pixels and fractions of the world, where the ambience puts
+// its lamp glows and sparkles.
+constexpr Vec2 LAMP_HEADS[4] = {{0.406f * W, 0.665f * H}, {0.583f * W, 0.665f * H}, {0.075f * W, 0.42f * H}, {0.935f * W, 0.5f * H}};
+constexpr Rect2 FALLS[2] = {{0.0f, 0.3f, 0.07f, 0.3f}, {0.945f, 0.5f, 0.055f, 0.16f}};
+
+// The paths from the plaza to each building and out of the town, three points each.
+std::vector<std::array<Vec2, 3>> town_paths() {
+  const Vec2 ends[4] = {{540, 268}, {864, 404}, {230, 342}, {560, 660}};
+  std::vector<std::array<Vec2, 3>> out;
+  for (const Vec2& e : ends) out.push_back({PLAZA, (PLAZA + e) * 0.5f + Vec2{(e.y - PLAZA.y) * 0.12f, 0}, e});
+  return out;
+}
+
+float segment_distance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float t = std::clamp((p - a).dot(ab) / std::max(ab.dot(ab), 1e-6f), 0.0f, 1.0f);
+  return (p - (a + ab * t)).length();
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> TownBackdrop::walk_mask(int cols, int rows) {
+  std::vector<std::uint8_t> mask(size_t(cols * rows), 0);
+  const auto paths = town_paths();
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      const Vec2 p{(float(x) + 0.5f) * W / float(cols), (float(y) + 0.5f) * H / float(rows)};
+      const Vec2 q = (p - PLAZA) / PLAZA_RADII;
+      const Vec2 fq = (p - PLAZA) / FOUNTAIN_RADII;
+      bool open = q.dot(q) <= 1.0f;
+      // The ground beside a path is walked too, so the edge shave leaves the path's middle.
+      for (const auto& path : paths) {
+        for (int i = 0; !open && i < 2; ++i) open = segment_distance(p, path[size_t(i)], path[size_t(i) + 1]) <= PATH_HALF_WIDTH + 10;
+      }
+      mask[size_t(y * cols + x)] = open && fq.dot(fq) > 1.0f;
+    }
+  }
+  return mask;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Backdrop
@@ -133,12 +178,22 @@ void TownBackdrop::_draw(render::Canvas& canvas) {
     const float y = 260 + std::fmod(float(i) * 71.3f, H - 270);
     canvas.draw_line({x, y}, {x + 3, y - 6}, {0.3f, 0.5f, 0.25f, 0.55f}, 1.2f);
   }
+  // Two waterfalls down the rocks at the town's edges.
+  for (const Rect2& f : FALLS) {
+    const Rect2 r{f.position.x * W, f.position.y * H, f.size.x * W, f.size.y * H};
+    canvas.draw_rect({r.position.x - 8, r.position.y - 6, r.size.x + 16, r.size.y + 8}, Color::hex(0x6F6A74));
+    canvas.draw_rect({r.position.x - 8, r.position.y - 6, r.size.x + 16, r.size.y + 8}, INK.with_alpha(0.45f), false, 1.5f);
+    auto water = vertical("lobby/falls", 128, {{0.0f, Color::hex(0x9FD4F4)}, {0.6f, Color::hex(0x5FA8E0)}, {1.0f, Color::hex(0xCFEFFF)}});
+    canvas.draw_texture_rect(water, r);
+    for (int i = 0; i < 5; ++i) {
+      const float x = r.position.x + r.size.x * (0.15f + 0.17f * float(i));
+      canvas.draw_line({x, r.position.y + 4}, {x, r.end().y - 6}, {1, 1, 1, 0.35f}, 1.5f);
+    }
+    canvas.draw_ellipse({r.position.x + r.size.x * 0.5f, r.end().y}, {r.size.x * 0.7f, 7}, {0.9f, 0.97f, 1, 0.8f}, true, -1, true);
+  }
   // Paths from the plaza to each building and out of the town.
-  const Vec2 plaza{576, 468};
-  const Vec2 ends[4] = {{540, 268}, {864, 404}, {230, 342}, {560, 660}};
-  for (const Vec2& e : ends) {
-    const Vec2 mid = (plaza + e) * 0.5f + Vec2{(e.y - plaza.y) * 0.12f, 0};
-    const Vec2 path[3] = {plaza, mid, e};
+  const Vec2 plaza = PLAZA;
+  for (const auto& path : town_paths()) {
     canvas.draw_polyline(path, Color::hex(0x9C8662), 46, true);
     canvas.draw_polyline(path, Color::hex(0xD8C497), 38, true);
     canvas.draw_polyline(path, Color::hex(0xE6D6AE), 12, true);
@@ -178,7 +233,8 @@ void TownBackdrop::_draw(render::Canvas& canvas) {
                         Vec2{990, 560}}) {
     draw_tree(canvas, p, 56, std::fmod(p.x * 0.37f, 1.0f));
   }
-  for (const Vec2& p : {Vec2{430, 520}, Vec2{722, 520}, Vec2{380, 380}, Vec2{770, 360}}) lamp(canvas, p);
+  // The lamps stand where the ambience lights them: their heads 50 above the feet.
+  for (const Vec2& head : LAMP_HEADS) lamp(canvas, head + Vec2{0, 50});
   canvas.draw_set_transform({0, 0});
 }
 

@@ -4,7 +4,9 @@
 // glow look, and the front foliage. Each piece draws its picture when one ships
 // (`ui/lobby_layers/...`) and otherwise its own drawn stand-in, in world pixels of the 1152 x 648
 // town.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/material.hpp"
 #include "render/texture.hpp"
@@ -21,6 +23,8 @@ class TownBackdrop : public ui::Control {
   static constexpr const char* BACKGROUND = "ui/lobby_layers/b_ground.png";
   TownBackdrop();
   std::string_view type_name() const override { return "TownBackdrop"; }
+  // The walk mask of the drawn town, `cols` x `rows` row by row: 1 on the plaza and its paths.
+  static std::vector<std::uint8_t> walk_mask(int cols, int rows);
 
  protected:
   void _on_resized() override { queue_redraw(); }

@@ -5,6 +5,7 @@
 
 #include "../signin_fixture.hpp"
 #include "render/canvas_layer.hpp"
+#include "screens/lobby/lobby_ambience.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace torlune;
+using screens::LobbyAmbience;
 using screens::MainLobby;
 using services::Lang;
 
@@ -38,6 +40,11 @@ struct LobbyGl : test::UiGlTest {
 };
 
 void shoot(LobbyGl& t, int w, int h) {
+  // Noon, whatever the clock says: the colour checks below read a daylit town.
+  struct Noon {
+    Noon() { LobbyAmbience::hour_override = 12; }
+    ~Noon() { LobbyAmbience::hour_override = -1; }
+  } noon;
   {
     for (const std::string lang : {"en", "th"}) {
       SCOPED_TRACE(lang + " " + std::to_string(w));

@@ -1,0 +1,295 @@
+// Town life: the game clock and its tints, the walk grid's area and clearance rules and its
+// stretched path cost, the town characters' bubble and anvil timing, and the lobby's wiring.
+#include <gtest/gtest.h>
+
+#include "data/team_roster.hpp"
+#include "screens/lobby/lobby_ambience.hpp"
+#include "screens/lobby/lobby_hud.hpp"
+#include "screens/lobby/lobby_npc.hpp"
+#include "screens/lobby/main_lobby.hpp"
+#include "screens/lobby/town_view.hpp"
+#include "screens/lobby/walk_grid.hpp"
+#include "screens/visuals/hero_figure.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
+#include "render/animated_sprite_2d.hpp"
+#include "render/texture_cache.hpp"
+#include "render/vfs.hpp"
+#include "signin_fixture.hpp"
+
+namespace {
+
+using namespace torlune;
+using screens::LobbyAmbience;
+using screens::WalkGrid;
+using Cell = WalkGrid::Cell;
+
+TEST(GameClock, HourFollowsUnixTimeInDaysOf2880Seconds) {
+  EXPECT_DOUBLE_EQ(LobbyAmbience::hour_at(2880.0 * 612345), 0.0);
+  EXPECT_DOUBLE_EQ(LobbyAmbience::hour_at(2880.0 * 612345 + 1440), 12.0);
+  EXPECT_DOUBLE_EQ(LobbyAmbience::hour_at(2880.0 * 7 + 120), 1.0);
+  LobbyAmbience::hour_override = 19.5;
+  EXPECT_DOUBLE_EQ(LobbyAmbience::game_hour(), 19.5);
+  LobbyAmbience::hour_override = -1;
+  const double h = LobbyAmbience::game_hour();
+  EXPECT_GE(h, 0.0);
+  EXPECT_LT(h, 24.0);
+}
+
+TEST(GameClock, TintsAndNightAtTheKeyFrames) {
+  struct Case {
+    double hour;
+    engine::Color tint;
+    float night;
+  } cases[] = {{0, {0.52f, 0.58f, 0.84f, 1}, 0.73f},  {6.5, {1.0f, 0.82f, 0.72f, 1}, 0.15f},
+               {11, {1, 1, 1, 1}, 0},                 {18, {1.0f, 0.74f, 0.58f, 1}, 0.37f},
+               {19.5, {0.74f, 0.64f, 0.8f, 1}, 0.50f}, {24, {0.52f, 0.58f, 0.84f, 1}, 0.73f}};
+  for (const Case& c : cases) {
+    const engine::Color t = LobbyAmbience::tint_at(c.hour);
+    EXPECT_NEAR(t.r, c.tint.r, 1e-4) << c.hour;
+    EXPECT_NEAR(t.g, c.tint.g, 1e-4) << c.hour;
+    EXPECT_NEAR(t.b, c.tint.b, 1e-4) << c.hour;
+    EXPECT_NEAR(LobbyAmbience::night_of(t), c.night, 0.01) << c.hour;
+  }
+  // Just past noon the tint is near white and there is no night at all.
+  EXPECT_FLOAT_EQ(LobbyAmbience::night_of(LobbyAmbience::tint_at(12)), 0.0f);
+  // Half way between two keys the smooth step gives the middle; outside 0..24 the tint is white.
+  EXPECT_NEAR(LobbyAmbience::tint_at(5.75).g, (0.6f + 0.82f) / 2, 1e-4);
+  EXPECT_FLOAT_EQ(LobbyAmbience::tint_at(30).b, 1.0f);
+}
+
+std::vector<std::uint8_t> blank() { return std::vector<std::uint8_t>(size_t(WalkGrid::COLS * WalkGrid::ROWS), 0); }
+void open_rect(std::vector<std::uint8_t>& m, int x0, int y0, int w, int h) {
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) m[size_t(y * WalkGrid::COLS + x)] = 1;
+}
+
+TEST(WalkGrid, SmallAreasAreDroppedButTheLargestStays) {
+  // After the 3-cell shave a w x h patch keeps (w - 6) x (h - 6) cells.
+  auto m = blank();
+  open_rect(m, 10, 10, 46, 26);   // 40 x 20 = 800 cells
+  open_rect(m, 70, 10, 21, 16);   // 15 x 10 = 150 cells: kept
+  open_rect(m, 100, 10, 155 - 100 + 0, 7);  // 49 x 1 = 49 cells: dropped
+  open_rect(m, 10, 60, 155, 6 + 1);         // 149 x 1 = 149 cells: dropped
+  const WalkGrid g = WalkGrid::build(m, {});
+  ASSERT_EQ(g.areas().size(), 2u);
+  EXPECT_EQ(g.areas()[0].size(), 800u);
+  EXPECT_EQ(g.areas()[1].size(), 150u);
+  EXPECT_FALSE(g.walkable({80, 63}));
+  // The largest area stays even below 150 cells.
+  auto small = blank();
+  open_rect(small, 20, 20, 16, 16);  // 10 x 10
+  const WalkGrid s = WalkGrid::build(small, {});
+  ASSERT_EQ(s.areas().size(), 1u);
+  EXPECT_EQ(s.areas()[0].size(), 100u);
+}
+
+TEST(WalkGrid, WalkableCellsKeepThreeCellsFromSolidBorderAndFootprint) {
+  auto m = blank();
+  open_rect(m, 0, 0, WalkGrid::COLS, WalkGrid::ROWS);
+  m[size_t(50 * WalkGrid::COLS + 50)] = 0;
+  const std::vector<engine::Rect2> blocked{{600, 300, 60, 30}};  // cells 100..110 x 50..55
+  const WalkGrid g = WalkGrid::build(m, blocked);
+  for (int y = 0; y < WalkGrid::ROWS; ++y) {
+    for (int x = 0; x < WalkGrid::COLS; ++x) {
+      if (!g.walkable({x, y})) continue;
+      ASSERT_GE(std::min({x, y, WalkGrid::COLS - 1 - x, WalkGrid::ROWS - 1 - y}), 3) << x << "," << y;
+      ASSERT_GT(std::max(std::abs(x - 50), std::abs(y - 50)), 3) << x << "," << y;
+      const bool near_block = x >= 100 - 3 && x <= 110 + 3 && y >= 50 - 3 && y <= 55 + 3;
+      ASSERT_FALSE(near_block) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(g.walkable({3, 3}));
+  EXPECT_TRUE(g.walkable({96, 40}));
+}
+
+TEST(WalkGrid, VerticalStepsCostMoreSoPathsRunSideways) {
+  // Two ways from left to right round a wall: a short one with a big climb and a long flat one.
+  auto m = blank();
+  open_rect(m, 0, 0, WalkGrid::COLS, WalkGrid::ROWS);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 95; x < 98; ++x) m[size_t(y * WalkGrid::COLS + x)] = 0;
+  const WalkGrid g = WalkGrid::build(m, {});
+  const auto path = g.find_path({60, 20}, {130, 20});
+  ASSERT_GE(path.size(), 2u);
+  EXPECT_EQ(path.front(), (Cell{60, 20}));
+  EXPECT_EQ(path.back(), (Cell{130, 20}));
+  for (size_t i = 1; i < path.size(); ++i) {
+    ASSERT_LE(std::abs(path[i].x - path[i - 1].x), 1);
+    ASSERT_LE(std::abs(path[i].y - path[i - 1].y), 1);
+    ASSERT_TRUE(g.walkable(path[i]));
+  }
+  // No way round: nothing.
+  auto cut = blank();
+  open_rect(cut, 10, 10, 40, 40);
+  open_rect(cut, 100, 10, 40, 40);
+  const WalkGrid two = WalkGrid::build(cut, {});
+  EXPECT_TRUE(two.find_path({20, 20}, {110, 20}).empty());
+  // Walks stay in the start's area and run mostly sideways.
+  core::Rng rng(7);
+  for (int i = 0; i < 20; ++i) {
+    const auto pts = two.pick_path(WalkGrid::centre_of({20, 20}), rng);
+    ASSERT_GE(pts.size(), 2u);
+    const Cell end = WalkGrid::cell_at(pts.back());
+    EXPECT_EQ(two.area_of(end), two.area_of({20, 20}));
+  }
+}
+
+TEST(WalkGrid, TheDrawnTownGivesOnePlazaWithItsPaths) {
+  const auto mask = screens::TownBackdrop::walk_mask(WalkGrid::COLS, WalkGrid::ROWS);
+  const WalkGrid g = WalkGrid::build(mask, screens::MainLobby::_town_footprints());
+  ASSERT_FALSE(g.areas().empty());
+  EXPECT_GT(g.areas()[0].size(), 800u);
+  EXPECT_TRUE(g.walkable(WalkGrid::cell_at({430, 470})));   // the plaza beside the fountain
+  EXPECT_FALSE(g.walkable(WalkGrid::cell_at({576, 470})));  // the fountain's basin
+  EXPECT_FALSE(g.walkable(WalkGrid::cell_at({60, 100})));   // the sky
+  EXPECT_FALSE(g.walkable(WalkGrid::cell_at({864, 395})));  // the forge's footprint
+}
+
+TEST(WalkingGuards, HitBoxAndLowestFeetWin) {
+  const engine::Rect2 box = screens::LobbyHud::hit_box({100, 200}, 0.6f);
+  EXPECT_NEAR(box.size.x, 48.96f, 1e-3);
+  EXPECT_NEAR(box.size.y, 79.2f, 1e-3);
+  EXPECT_NEAR(box.position.y, 200 - 72, 1e-3);
+  EXPECT_NEAR(box.end().y, 207.2f, 1e-3);
+}
+
+TEST(WalkingGuards, TenWalkStayInTheirAreasAndTheLowestFeetIsPicked) {
+  test::SignInFixture f;
+  data::TeamRoster::lobby_set({"aiden", "vesper", "sylvara", "varek", "eldrin", "lumi", "raina", "orrin", "stella", "mira", "nerissa"});
+  f.h.tree.change_screen(screens::MainLobby::SCREEN);
+  f.h.frame();
+  f.h.advance(1.0);
+  auto* lobby = f.lobby();
+  ASSERT_NE(lobby, nullptr);
+  screens::LobbyHud* hud = lobby->hud();
+  ASSERT_EQ(hud->walkers().size(), 10u) << "the first ten walk";
+  ASSERT_NE(hud->grid(), nullptr);
+  const auto n = hud->grid()->areas().size();
+  ASSERT_GT(n, 0u);
+  for (int k = 0; k < 600; ++k) f.h.advance(0.05);  // half a minute of walking
+  for (size_t i = 0; i < hud->walkers().size(); ++i) {
+    const auto& w = hud->walkers()[i];
+    const auto cell = WalkGrid::cell_at(w.node->position());
+    EXPECT_EQ(hud->grid()->area_of(cell), int(i % n)) << w.id;
+    EXPECT_EQ(w.node->z_index(), int(w.node->position().y)) << "depth follows the feet";
+  }
+  // Two guards under the pointer: the one whose feet are lower opens.
+  const auto& a = hud->walkers()[0];
+  const auto& b = hud->walkers()[1];
+  a.node->set_position({300, 500});
+  b.node->set_position({310, 520});
+  std::string pressed;
+  hud->hero_pressed.connect(hud, [&pressed](const std::string& id) { pressed = id; });
+  // While a window is open a click does nothing.
+  lobby->_on_menu_pressed("battle", "");
+  f.h.click({305, 480});
+  EXPECT_TRUE(pressed.empty());
+  lobby->battle_window()->hide();
+  f.h.click({305, 480});
+  EXPECT_EQ(pressed, b.id);
+  EXPECT_EQ(data::TeamRoster::picked_hero, b.id);
+  EXPECT_EQ(lobby->leaving_to(), screens::MainLobby::HERO_PAGE);
+}
+
+TEST(WalkingGuards, PaintedHeroesTakeTheLobbyFramesOfTheWindowsTier) {
+  EXPECT_EQ(screens::LobbyHud::lobby_tier(1152), 0);
+  EXPECT_EQ(screens::LobbyHud::lobby_tier(1153.2f), 1);
+  screens::visuals::StandInPack::mount();
+  auto pic = render::Texture::from_image(render::Image(32, 32, {255, 255, 255, 255}), "lobby_frame");
+  auto& cache = render::TextureCache::shared();
+  for (const char* folder : {"anim2d_lobby", "anim2d_lobby_hd"}) {
+    for (int i = 0; i < 3; ++i) cache.put("assets/characters/aiden/" + std::string(folder) + "/idle/f" + std::to_string(i) + ".png", pic);
+  }
+  test::SignInFixture f;
+  data::TeamRoster::lobby_set({"aiden"});
+  f.h.tree.change_screen(screens::MainLobby::SCREEN);
+  f.h.frame();
+  auto* hud = f.lobby()->hud();
+  ASSERT_EQ(hud->walkers().size(), 1u);
+  auto* figure = dynamic_cast<screens::visuals::HeroFigure*>(hud->walkers()[0].node);
+  ASSERT_NE(figure, nullptr);
+  if (figure->uses_2d() && figure->painted_sprite()) {
+    auto* sprite = figure->painted_sprite();
+    EXPECT_EQ(hud->current_tier(), 0);
+    const float normal = sprite->scale().x;
+    const auto normal_set = sprite->sprite_frames();
+    ASSERT_TRUE(normal_set->has_animation("idle"));
+    hud->set_size({1920, 1080});
+    EXPECT_EQ(hud->current_tier(), 1);
+    EXPECT_NE(sprite->sprite_frames(), normal_set) << "the HD frames";
+    EXPECT_NEAR(sprite->scale().x / normal, 0.3f / 0.46f, 1e-3) << "the hero keeps its size on screen";
+  }
+  render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
+}
+
+TEST(WalkingGuards, AnEmptyChoiceWalksNobody) {
+  test::SignInFixture f;
+  data::TeamRoster::lobby_set({});
+  f.h.tree.change_screen(screens::MainLobby::SCREEN);
+  f.h.frame();
+  auto* lobby = f.lobby();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_TRUE(lobby->hud()->walkers().empty());
+  EXPECT_NE(lobby->hud()->clock(), nullptr);
+}
+
+TEST(TownCharacters, TierAndNameOffsets) {
+  EXPECT_FALSE(screens::LobbyNpc::use_hd(1152, true));
+  EXPECT_TRUE(screens::LobbyNpc::use_hd(1153, true));
+  EXPECT_FALSE(screens::LobbyNpc::use_hd(1920, false));
+  EXPECT_FLOAT_EQ(screens::LobbyNpc::body_center_x("someone"), 64);
+  EXPECT_FLOAT_EQ(screens::LobbyNpc::painted_slim("someone"), 0.9f);
+}
+
+TEST(TownCharacters, BubbleAndAnvilTimingOnTheManualClock) {
+  test::SignInFixture f;
+  f.h.tree.change_screen(screens::MainLobby::SCREEN);
+  f.h.frame();
+  auto* lobby = f.lobby();
+  ASSERT_NE(lobby, nullptr);
+  auto* smith = lobby->npc("blacksmith");
+  auto* wizard = lobby->npc("wizard");
+  ASSERT_NE(smith, nullptr);
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(wizard->name_offset() > 3.1f && wizard->name_offset() < 3.3f, true) << wizard->name_offset();
+  EXPECT_NEAR(smith->name_offset(), -3.6f, 0.05f);
+  // First line within 0.8..3 s.
+  for (int i = 0; i < 31 && smith->bubble_text().empty(); ++i) f.h.advance(0.1);
+  EXPECT_FALSE(smith->bubble_text().empty());
+  EXPECT_EQ(smith->bubble_text(), "Sharpen your gear here!");
+  const double up = smith->bubble_left();
+  EXPECT_GT(up, 3.0);
+  for (int i = 0; i < 70; ++i) f.h.advance(0.05);
+  EXPECT_DOUBLE_EQ(smith->bubble_left(), 0.0);
+  EXPECT_GE(smith->bubble_wait(), 0.0);
+  // A window hides every bubble within 0.15 s, the timing runs on, the anvil rings regardless.
+  const int rings = smith->anvil_rings();
+  lobby->_on_menu_pressed("battle", "");
+  for (int i = 0; i < 4; ++i) f.h.advance(0.05);
+  EXPECT_TRUE(screens::LobbyNpc::window_open);
+  EXPECT_FALSE(smith->bubble_drawer()->is_visible());
+  for (int i = 0; i < 200; ++i) f.h.advance(0.05);
+  EXPECT_EQ(smith->anvil_rings(), rings + 2);
+  lobby->battle_window()->hide();
+  for (int i = 0; i < 4; ++i) f.h.advance(0.05);
+  EXPECT_FALSE(screens::LobbyNpc::window_open);
+  EXPECT_TRUE(smith->bubble_drawer()->is_visible());
+}
+
+TEST(Ambience, CountsAndLayersFollowTheSettings) {
+  EXPECT_EQ(LobbyAmbience::DUST_N[1], 8);
+  EXPECT_EQ(LobbyAmbience::level(7), 3);
+  EXPECT_EQ(LobbyAmbience::level(-2), 0);
+  LobbyAmbience::hour_override = 12;
+  test::SignInFixture f;
+  f.h.tree.change_screen(screens::MainLobby::SCREEN);
+  f.h.frame();
+  auto* lobby = f.lobby();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(lobby->ambience(), nullptr);
+  EXPECT_FLOAT_EQ(lobby->ambience()->night(), 0.0f);
+  EXPECT_DOUBLE_EQ(lobby->hud()->game_hour(), 12.0);
+  LobbyAmbience::hour_override = -1;
+}
+
+}  // namespace
