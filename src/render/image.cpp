@@ -17,8 +17,8 @@ Image::Image(int width, int height, Rgba8 fill_with) {
   if (width <= 0 || height <= 0) return;
   _width = width;
   _height = height;
-  _data.resize(size_t(width) * size_t(height) * 4);
-  fill(fill_with);
+  _data.resize(size_t(width) * size_t(height) * 4);  // clear already
+  if (fill_with != Rgba8{}) fill(fill_with);
 }
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::string* error) {
@@ -288,8 +288,13 @@ Image Image::flipped_y() const {
 }
 
 void Image::blit(const Image& src, int ox, int oy) {
-  for (int y = 0; y < src._height; ++y)
-    for (int x = 0; x < src._width; ++x) set_pixel(ox + x, oy + y, src.pixel(x, y));
+  // Row by row, clipped to this picture.
+  const int x0 = std::max(0, -ox), x1 = std::min(src._width, _width - ox);
+  if (x0 >= x1) return;
+  for (int y = std::max(0, -oy); y < src._height && oy + y < _height; ++y) {
+    const std::uint8_t* from = &src._data[(size_t(y) * size_t(src._width) + size_t(x0)) * 4];
+    std::copy(from, from + size_t(x1 - x0) * 4, &_data[(size_t(oy + y) * size_t(_width) + size_t(ox + x0)) * 4]);
+  }
 }
 
 // ---- encoding ----

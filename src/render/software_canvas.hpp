@@ -26,16 +26,25 @@ class SoftwareCanvas : public Canvas {
   void clear();
   // The picture so far (straight alpha).
   Image image() const;
+  // The picture so far, leaving the canvas clear (cheaper than image() then clear()).
+  Image take_image();
+  // The part of the picture inside `region` (which may reach past the canvas: the rest is
+  // clear), leaving the whole canvas clear.
+  Image take_image(PixelRect region);
+  // A rectangle holding every pixel drawn on since the canvas was last clear (the shapes'
+  // bounds rounded outward, so at most a pixel more on each side); empty when none was.
+  PixelRect drawn_bounds() const;
 
  protected:
   void submit(DrawCommand&& command) override;
 
  private:
-  void _fill_triangle(const Vertex& a, const Vertex& b, const Vertex& c, BlendMode blend);
-  void _fill_polygon(std::span<const Vec2> pts, const float* c0, const float* cx, const float* cy, BlendMode blend);
-  static void _blend(float* px, float r, float g, float b, float a, BlendMode blend);
+  template <BlendMode B> void _draw(DrawCommand& command);
+  template <BlendMode B> void _fill_triangle(const Vertex& a, const Vertex& b, const Vertex& c);
+  template <BlendMode B> void _fill_polygon(std::span<const Vec2> pts, const float* c0, const float* cx, const float* cy);
 
   void _touch(int x0, int y0, int x1, int y1);
+  Image _picture(PixelRect region, float* clear) const;
 
   int _w, _h;
   int _dirty_x0 = 0, _dirty_y0 = 0, _dirty_x1 = -1, _dirty_y1 = -1;  // drawn-on pixels, inclusive

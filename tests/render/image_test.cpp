@@ -55,6 +55,26 @@ TEST(Image, AlphaBoundsAndCropToOpaque) {
   EXPECT_EQ(coordinate_image(10, 8).cropped({8, 6, 10, 10}).pixel(1, 1), (Rgba8{9, 7, 7, 255}));
 }
 
+// Blitting copies rows as they are (no blending) and drops what falls outside, on any side.
+TEST(Image, BlitCopiesAndClipsOnEverySide) {
+  Image src(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) src.set_pixel(x, y, Rgba8{std::uint8_t(10 * x + 1), std::uint8_t(10 * y + 1), 0, std::uint8_t(100 + x)});
+  struct Case {
+    int x, y;
+  };
+  for (const Case c : {Case{1, 1}, Case{-2, 0}, Case{3, -1}, Case{-1, 3}, Case{5, 5}, Case{-4, 0}}) {
+    Image dst(4, 4, Rgba8{9, 9, 9, 9});
+    dst.blit(src, c.x, c.y);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const bool covered = x >= c.x && x < c.x + 3 && y >= c.y && y < c.y + 2;
+        EXPECT_EQ(dst.pixel(x, y), covered ? src.pixel(x - c.x, y - c.y) : (Rgba8{9, 9, 9, 9}))
+            << "at " << c.x << "," << c.y << ": " << x << "," << y;
+      }
+  }
+}
+
 TEST(Image, RotateNinetyMovesPixelsToTheRightPlace) {
   Image src = coordinate_image(4, 3);
   Image cw = src.rotated_90(true), ccw = src.rotated_90(false);

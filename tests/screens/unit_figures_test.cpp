@@ -405,6 +405,58 @@ TEST(StandInPack, DrawsEachFrameOnceAndAnimatesIt) {
   EXPECT_FALSE(pack.read_image("characters/aiden/anim2d_small/attack/f7.png").has_value());
 }
 
+// Fingerprints (FNV-1a over the RGBA bytes) of frames as the stand-in art first drew them: the
+// software canvas's faster fills must leave every pixel of every kind of figure as it was (a
+// painted hero striking, a pixel hero, a casting hero's glow, a flyer, a crab). A deliberate
+// change to the art changes these.
+TEST(StandInPack, FramesKeepTheirPixels) {
+  struct Case {
+    const char* path;
+    std::uint64_t fnv;
+  };
+  const Case cases[] = {
+      {"characters/aiden/anim2d_small/attack/f3.png", 0xda60a94f9433444aull},
+      {"characters/raina/anim/idle/f0.png", 0x25fb526895b7849eull},
+      {"characters/lumi/anim2d_small/ultimate/f3.png", 0xd4e65c53d388326eull},
+      {"monsters/gale_owl/anim2d_small/special/f2.png", 0x26cedd77481300adull},
+      {"monsters/tide_crab/anim2d_small/attack/f2.png", 0xa52e4f7482cb6b60ull},
+      {"monsters/rift_warden/anim2d_small/special/f3.png", 0x44d64adba7771b10ull},
+  };
+  StandInPack pack;
+  for (const auto& c : cases) {
+    for (int read = 0; read < 2; ++read) {  // drawn, then from the cache
+      const auto img = pack.read_image(c.path);
+      ASSERT_TRUE(img) << c.path;
+      std::uint64_t h = 1469598103934665603ull;
+      for (std::uint8_t b : img->data()) h = (h ^ b) * 1099511628211ull;
+      EXPECT_EQ(h, c.fnv) << c.path << " read " << read;
+    }
+  }
+  EXPECT_EQ(pack.drawn_count(), 6);
+}
+
+// The cache keeps only the drawn part of a frame; it is the whole frame's drawn rectangle.
+TEST(StandInPack, KeepsTheDrawnPartOfAFrame) {
+  StandInFrame f;
+  f.id = "orrin";
+  f.animation = "attack";
+  f.frame = 2;
+  f.frame_count = 6;
+  f.size = 258;
+  f.feet_x = 214.5 * 0.58;
+  f.feet_y = 429.0 * 0.58;
+  f.figure_height = 388.0 * 0.58;
+  const StandInPart part = draw_stand_in_part(f);
+  const Image whole = draw_stand_in(f);
+  EXPECT_EQ(part.whole(), whole);
+  EXPECT_LT(part.image.data().size(), whole.data().size());
+  const render::PixelRect opaque = whole.alpha_bounds();
+  EXPECT_GE(opaque.x, part.at.x);
+  EXPECT_GE(opaque.y, part.at.y);
+  EXPECT_LE(opaque.x + opaque.w, part.at.x + part.at.w);
+  EXPECT_LE(opaque.y + opaque.h, part.at.y + part.at.h);
+}
+
 TEST(StandInPack, RealFilesWinOverTheStandIns) {
   render::Vfs vfs;
   auto real = std::make_unique<FixtureFiles>();

@@ -1108,19 +1108,17 @@ float phase(const StandInFrame& f) {
   return t - std::floor(t) + (t >= 1.0f && f.animation == "death" ? 1.0f : 0.0f);
 }
 
-}  // namespace
-
-render::Image draw_stand_in(const StandInFrame& f) {
-  render::SoftwareCanvas canvas(f.size, f.size);
+// Paints the frame's figure onto `canvas` (of the frame's size).
+void paint(render::SoftwareCanvas& canvas, const StandInFrame& f) {
   Painter pt(canvas, f);
   const float t = std::min(phase(f), 1.0f);
   if (f.subject == StandInFrame::Subject::Hero) {
     const Look look = hero_look(f.id);
     draw_humanoid(pt, look, humanoid_pose(f.animation, t, look));
-    return canvas.image();
+    return;
   }
   const MonsterLook* m = monster_look(f.id);
-  if (m == nullptr) return canvas.image();
+  if (m == nullptr) return;
   const MonsterPose mp = monster_pose(f.animation, t);
   switch (m->plan) {
     case Plan::Humanoid: {
@@ -1136,7 +1134,30 @@ render::Image draw_stand_in(const StandInFrame& f) {
     case Plan::Serpent: draw_serpent(pt, *m, mp); break;
     case Plan::Crab: draw_crab(pt, *m, mp); break;
   }
-  return canvas.image();
+}
+
+}  // namespace
+
+render::Image draw_stand_in(const StandInFrame& f) {
+  render::SoftwareCanvas canvas(f.size, f.size);
+  paint(canvas, f);
+  return canvas.take_image();
+}
+
+StandInPart draw_stand_in_part(const StandInFrame& f) {
+  render::SoftwareCanvas canvas(f.size, f.size);
+  paint(canvas, f);
+  StandInPart part;
+  part.frame_size = canvas.width();
+  part.at = canvas.drawn_bounds();
+  part.image = canvas.take_image(part.at);
+  return part;
+}
+
+render::Image StandInPart::whole() const {
+  render::Image out(frame_size, frame_size);
+  out.blit(image, at.x, at.y);
+  return out;
 }
 
 }  // namespace torlune::screens::visuals

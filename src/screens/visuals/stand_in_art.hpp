@@ -28,4 +28,15 @@ struct StandInFrame {
 
 render::Image draw_stand_in(const StandInFrame& frame);
 
+// The drawn part of a frame: the smallest rectangle holding everything drawn (`at`; empty when
+// nothing is) and its pixels. The rest of the frame is clear, so this is all a cache needs to
+// keep; `whole()` gives back the frame draw_stand_in gives.
+struct StandInPart {
+  int frame_size = 0;
+  render::PixelRect at;
+  render::Image image;
+  render::Image whole() const;
+};
+StandInPart draw_stand_in_part(const StandInFrame& frame);
+
 }  // namespace torlune::screens::visuals

@@ -159,24 +159,25 @@ std::optional<StandInFrame> StandInPack::frame_for(const std::string& path) {
 }
 
 std::optional<render::Image> StandInPack::read_image(const std::string& path) const {
-  if (auto it = _cache.find(path); it != _cache.end()) return *it->second;
+  if (auto it = _cache.find(path); it != _cache.end()) return it->second->whole();
   const auto frame = frame_for(path);
   if (!frame) return std::nullopt;
-  auto image = std::make_shared<const render::Image>(draw_stand_in(*frame));
+  // Only the drawn part is kept (often half the frame or less); the frame is rebuilt around it.
+  auto part = std::make_shared<const StandInPart>(draw_stand_in_part(*frame));
   ++_drawn;
-  const std::size_t size = image->data().size();
+  const std::size_t size = part->image.data().size();
   while (!_order.empty() && _bytes + size > _budget) {
     auto old = _cache.find(_order.front());
     if (old != _cache.end()) {
-      _bytes -= old->second->data().size();
+      _bytes -= old->second->image.data().size();
       _cache.erase(old);
     }
     _order.pop_front();
   }
-  _cache.emplace(path, image);
+  _cache.emplace(path, part);
   _order.push_back(path);
   _bytes += size;
-  return *image;
+  return part->whole();
 }
 
 std::optional<std::vector<std::uint8_t>> StandInPack::read(const std::string& path) const {

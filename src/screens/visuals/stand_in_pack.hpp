@@ -2,8 +2,9 @@
 // The stand-in figure pack: a file source, mounted below the shipped files, that answers every
 // frame path the hero and monster figures read (pixel frames `.../anim/<animation>/f<n>.png`,
 // painted frames `.../anim2d*/<animation>/f<n>.png`) with a frame drawn in code. A frame is
-// drawn the first time its path is read and kept in memory (within a byte budget; a dropped
-// frame is drawn again, identically, on its next read). A real file at the same path wins.
+// drawn the first time its path is read and its drawn part kept in memory (within a byte budget;
+// a dropped frame is drawn again, identically, on its next read). A real file at the same path
+// wins.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -40,7 +41,7 @@ class StandInPack : public render::VfsSource {
 
  private:
   std::size_t _budget;
-  mutable std::map<std::string, std::shared_ptr<const render::Image>> _cache;
+  mutable std::map<std::string, std::shared_ptr<const StandInPart>> _cache;
   mutable std::deque<std::string> _order;  // oldest first
   mutable std::size_t _bytes = 0;
   mutable int _drawn = 0;
