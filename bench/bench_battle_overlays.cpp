@@ -5,6 +5,8 @@
 // Target: at most 1 ms a frame for record + tessellate.
 #include <benchmark/benchmark.h>
 
+#include "frame_timing.hpp"
+
 #include <string>
 #include <vector>
 
@@ -89,21 +91,8 @@ struct Screen {
 void BM_BattleOverlaysFrame(benchmark::State& state) {
   Screen s(state.range(0) != 0);
   render::RecordingCanvas canvas;
-  render::CanvasDrawer drawer;
-  for (int i = 0; i < 120; ++i) {  // settle: popups of every age
-    s.top_up();
-    s.f.tree.step(FRAME);
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.top_up();
-    s.f.tree.step(FRAME);
-    state.ResumeTiming();
-    canvas.clear();
-    drawer.draw(s.f.tree.root(), canvas);
-    render::Mesh mesh = canvas.mesh();
-    benchmark::DoNotOptimize(mesh.vertices.data());
-  }
+  // Settles first: popups of every age.
+  bench::time_drawn_frames(state, s, s.f.tree, FRAME, 120, canvas);
   state.counters["popups"] = s.live_popups();
   state.counters["vertices"] = static_cast<double>(canvas.mesh().vertices.size());
   state.counters["commands"] = static_cast<double>(canvas.commands().size());

@@ -6,6 +6,8 @@
 // Target: at most 2 ms a frame for record + tessellate.
 #include <benchmark/benchmark.h>
 
+#include "frame_timing.hpp"
+
 #include <string>
 #include <vector>
 
@@ -103,21 +105,8 @@ int batches(const std::vector<render::DrawCommand>& commands) {
 void BM_SkillFxFrame(benchmark::State& state) {
   Field s(state.range(0) != 0);
   render::RecordingCanvas canvas;
-  render::CanvasDrawer drawer;
-  for (int i = 0; i < 90; ++i) {  // settle: effects of every age
-    s.top_up();
-    s.f.tree.step(FRAME);
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.top_up();
-    s.f.tree.step(FRAME);
-    state.ResumeTiming();
-    canvas.clear();
-    drawer.draw(s.f.tree.root(), canvas);
-    render::Mesh mesh = canvas.mesh();
-    benchmark::DoNotOptimize(mesh.vertices.data());
-  }
+  // Settles first: effects of every age.
+  bench::time_drawn_frames(state, s, s.f.tree, FRAME, 90, canvas);
   state.counters["effects"] = static_cast<double>(s.live.size());
   state.counters["commands"] = static_cast<double>(canvas.commands().size());
   state.counters["vertices"] = static_cast<double>(canvas.mesh().vertices.size());

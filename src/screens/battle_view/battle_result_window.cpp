@@ -238,12 +238,12 @@ ui::Button* BattleResultWindow::_add_button(const std::string& text, bool primar
 }
 
 void BattleResultWindow::_build_buttons() {
-  struct Spec {
+  struct ButtonDef {
     std::string text;
     bool primary;
     engine::Signal<>* event;
   };
-  std::vector<Spec> row;
+  std::vector<ButtonDef> row;
   if (summary) {
     const bool has_next = !next_text.empty();
     if (has_next) row.push_back({next_text, true, &next_pressed});
