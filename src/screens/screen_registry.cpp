@@ -4,6 +4,7 @@
 #include "screens/adventure/world_map.hpp"
 #include "screens/battle_view/route_stand_ins.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/items/items_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/start/login_screen.hpp"
@@ -20,6 +21,7 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
   tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
   tree.register_screen(summon::SummonHub::SCREEN, [] { return std::make_unique<summon::SummonHub>(); });
+  tree.register_screen(ItemsPage::SCREEN, [] { return std::make_unique<ItemsPage>(); });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);
