@@ -214,12 +214,14 @@ void ItemsPage::_build_tabs() {
     b->set_custom_minimum_size({132, 50});
     place(b.get(), {x, 84}, {132, 50});
     auto* button = _content->add_child(std::move(b));
-    button->pressed.connect(this, [this, id] {
-      _tab = id;
-      _rebuild();
-    });
+    button->pressed.connect(this, [this, id] { _set_tab(id); });
     x += 142;
   }
+}
+
+void ItemsPage::_set_tab(const std::string& tab) {
+  _tab = tab;
+  _rebuild();
 }
 
 std::vector<ItemsPage::GearPiece> ItemsPage::_bag() const {

@@ -30,11 +30,7 @@
 #include "ui/button.hpp"
 #include "ui/control.hpp"
 #include "ui/label.hpp"
-
-namespace torlune::ui_kit {
-class DialogLayer;
-class VirtualGrid;
-}  // namespace torlune::ui_kit
+#include "ui_kit/virtual_grid.hpp"
 
 namespace torlune::screens {
 
@@ -134,6 +130,9 @@ class ItemsPage : public ui::Control {
   ui::Control* chooser() const { return _chooser.get(); }
   ui::Control* enchant_dialog() const { return _enchant.get(); }
   bool built() const { return _built; }
+
+  // Switches the tab and rebuilds (the tab buttons do this).
+  void _set_tab(const std::string& tab);
 
   // --- the page contract ---
   virtual void _rebuild();
