@@ -157,6 +157,18 @@ TEST_F(ItemsPageTest, TheGridFillsFiveRowsWithBlanksAndTheCounterCountsWornPiece
   }
 }
 
+TEST_F(ItemsPageTest, ARebuildKeepsTheGridsScrollPlace) {
+  sign_in(many(100));
+  ItemsPage* page = open();
+  page->grid()->set_v_scroll(400);
+  h.frames(2);
+  ASSERT_FLOAT_EQ(page->grid()->v_scroll(), 400);
+  press(page, "Gear_g40");  // row 6, in view at this place
+  EXPECT_EQ(page->selected(), "g40");
+  h.frames(2);
+  EXPECT_FLOAT_EQ(page->grid()->v_scroll(), 400);
+}
+
 TEST_F(ItemsPageTest, TheViewFilterNarrowsByEveryTickedGroupAndKeepsTheTickOrderInItsFile) {
   sign_in(json::array({gear("a", "ring", 1, {{"tier", 1}}), gear("b", "ring", 2, {{"tier", 2}}),
                        gear("c", "helm", 2, {{"tier", 3}}), gear("d", "ring", 2, {{"tier", 3}})}));

@@ -230,6 +230,7 @@ void ItemsPage::_build_equipment() {
 // ---- the filter dialog ------------------------------------------------------------------------
 
 void ItemsPage::_open_view_filter() {
+  if (!_h) return;
   if (auto* old = _view_dialog.get()) old->queue_free();
   auto* layer = UIKit::make_dialog(this, Lang::t("FILTER BAG", "กรองกระเป๋า"), 0.7f);
   layer->set_name("ViewFilter");

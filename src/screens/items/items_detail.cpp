@@ -184,6 +184,7 @@ std::vector<std::string> ItemsPage::_chooser_copies(const GearPiece& piece) {
 }
 
 void ItemsPage::_open_hero_chooser(const GearPiece& piece) {
+  if (!_h) return;
   if (auto* old = _chooser.get()) old->queue_free();
   const std::vector<std::string> copies = _chooser_copies(piece);
   auto* layer = UIKit::make_dialog(this, Lang::t("EQUIP ON", "สวมให้"), 0.7f);

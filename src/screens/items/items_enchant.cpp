@@ -40,6 +40,7 @@ void ItemsPage::_open_enchant(const GearPiece& piece) {
     _show_toast(Lang::t("This piece is already at the maximum enchant level.", "ชิ้นนี้เอนชานต์ถึงระดับสูงสุดแล้ว"));
     return;
   }
+  if (!_h) return;
   if (auto* old = _enchant.get()) old->queue_free();
   auto* layer = UIKit::make_dialog(this, Lang::t("ENCHANT", "เอนชานต์"), 0.7f);
   layer->set_name("EnchantDialog");
@@ -69,7 +70,7 @@ void ItemsPage::_open_enchant(const GearPiece& piece) {
 
 void ItemsPage::_enchant_refresh() {
   ui::Control* body = _enchant_body.get();
-  if (!body || !_enchant_state) return;
+  if (!body || !_enchant_state || !_h) return;
   for (auto* child : body->get_children()) {
     if (auto* c = dynamic_cast<ui::Control*>(child)) c->hide();
     child->queue_free();
