@@ -165,7 +165,9 @@ TEST(ItemsGearIcon, UpgradeMarkPadlockAndStarsShowOnlyWhenDue) {
     auto icon = ItemIcon::make(p, 100);
     auto* mark = child<ui::Label>(icon.get(), "Label", "Upgrade");
     EXPECT_EQ(mark ? mark->text() : "", c.mark);
-    if (mark) EXPECT_TRUE(mark->position().is_equal_approx({5, 3}));
+    if (mark) {
+      EXPECT_TRUE(mark->position().is_equal_approx({5, 3}));
+    }
     auto* lock = child<screens::LockMark>(icon.get(), "LockMark");
     ASSERT_EQ(lock != nullptr, c.locked);
     if (lock) {
@@ -174,9 +176,14 @@ TEST(ItemsGearIcon, UpgradeMarkPadlockAndStarsShowOnlyWhenDue) {
     }
     auto* stars = child<screens::heroes::IconStars>(icon.get(), "IconStars");
     EXPECT_EQ(stars ? stars->count() : 0, c.stars);
-    if (stars) EXPECT_FALSE(stars->inside_frame);
-    for (auto* k : icon->get_children())
-      if (auto* ctl = dynamic_cast<ui::Control*>(k)) EXPECT_EQ(ctl->mouse_filter(), ui::MouseFilter::Ignore) << k->name();
+    if (stars) {
+      EXPECT_FALSE(stars->inside_frame);
+    }
+    for (auto* k : icon->get_children()) {
+      if (auto* ctl = dynamic_cast<ui::Control*>(k)) {
+        EXPECT_EQ(ctl->mouse_filter(), ui::MouseFilter::Ignore) << k->name();
+      }
+    }
   }
 }
 

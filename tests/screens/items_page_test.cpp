@@ -148,8 +148,11 @@ TEST_F(ItemsPageTest, TheGridFillsFiveRowsWithBlanksAndTheCounterCountsWornPiece
     net.server.on("POST", rpc("get_capacity"), FakeReply::json(200, {{"bag_cap", c.cap}}));
     ItemsPage* page = open();
     EXPECT_EQ(page->grid()->count(), c.icons);
-    if (c.pieces < 100) EXPECT_EQ(cells(page), std::make_pair(c.icons, c.blanks));
-    else EXPECT_LT(page->grid()->built_cell_count(), 100) << "only the rows in view are made";
+    if (c.pieces < 100) {
+      EXPECT_EQ(cells(page), std::make_pair(c.icons, c.blanks));
+    } else {
+      EXPECT_LT(page->grid()->built_cell_count(), 100) << "only the rows in view are made";
+    }
     auto* counter = find<ui::Label>(page, "BagCounter");
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->text(), c.counter);

@@ -232,16 +232,7 @@ void ItemsPage::_build_equipment() {
 void ItemsPage::_open_view_filter() {
   if (!_h) return;
   if (auto* old = _view_dialog.get()) old->queue_free();
-  auto* layer = UIKit::make_dialog(this, Lang::t("FILTER BAG", "กรองกระเป๋า"), 0.7f);
-  layer->set_name("ViewFilter");
-  layer->set_z_index(DIALOG_LEVEL);
-  layer->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  auto* panel = layer->panel();
-  for (int side : {ui::SIDE_LEFT, ui::SIDE_RIGHT, ui::SIDE_TOP, ui::SIDE_BOTTOM}) panel->set_anchor(ui::Side(side), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -330);
-  panel->set_offset(ui::SIDE_RIGHT, 330);
-  panel->set_offset(ui::SIDE_TOP, -255);
-  panel->set_offset(ui::SIDE_BOTTOM, 255);
+  auto* layer = _page_dialog("ViewFilter", Lang::t("FILTER BAG", "กรองกระเป๋า"), {660, 510});
   auto* column = layer->content();
   column->set_separation(8);
   column->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 26});

@@ -187,16 +187,7 @@ void ItemsPage::_open_hero_chooser(const GearPiece& piece) {
   if (!_h) return;
   if (auto* old = _chooser.get()) old->queue_free();
   const std::vector<std::string> copies = _chooser_copies(piece);
-  auto* layer = UIKit::make_dialog(this, Lang::t("EQUIP ON", "สวมให้"), 0.7f);
-  layer->set_name("HeroChooser");
-  layer->set_z_index(DIALOG_LEVEL);
-  layer->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  auto* panel = layer->panel();
-  for (int side : {ui::SIDE_LEFT, ui::SIDE_RIGHT, ui::SIDE_TOP, ui::SIDE_BOTTOM}) panel->set_anchor(ui::Side(side), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -320);
-  panel->set_offset(ui::SIDE_RIGHT, 320);
-  panel->set_offset(ui::SIDE_TOP, -249);
-  panel->set_offset(ui::SIDE_BOTTOM, 249);
+  auto* layer = _page_dialog("HeroChooser", Lang::t("EQUIP ON", "สวมให้"), {640, 498});
   auto* column = layer->content();
   column->set_separation(10);
   column->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 28});

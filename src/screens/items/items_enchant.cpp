@@ -42,16 +42,7 @@ void ItemsPage::_open_enchant(const GearPiece& piece) {
   }
   if (!_h) return;
   if (auto* old = _enchant.get()) old->queue_free();
-  auto* layer = UIKit::make_dialog(this, Lang::t("ENCHANT", "เอนชานต์"), 0.7f);
-  layer->set_name("EnchantDialog");
-  layer->set_z_index(DIALOG_LEVEL);
-  layer->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  auto* panel = layer->panel();
-  for (int side : {ui::SIDE_LEFT, ui::SIDE_RIGHT, ui::SIDE_TOP, ui::SIDE_BOTTOM}) panel->set_anchor(ui::Side(side), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -400);
-  panel->set_offset(ui::SIDE_RIGHT, 400);
-  panel->set_offset(ui::SIDE_TOP, -255);
-  panel->set_offset(ui::SIDE_BOTTOM, 255);
+  auto* layer = _page_dialog("EnchantDialog", Lang::t("ENCHANT", "เอนชานต์"), {800, 510});
   // Hiding the layer (its own close button does that) removes it.
   layer->visibility_changed.connect(this, [this, layer] {
     if (!layer->is_visible()) layer->queue_free();

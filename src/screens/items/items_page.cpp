@@ -8,6 +8,7 @@
 
 #include "backend/backend.hpp"
 #include "backend/line_text.hpp"
+#include "core/text_util.hpp"
 #include "data/asset_id.hpp"
 #include "data/team_roster.hpp"
 #include "engine/input_event.hpp"
@@ -16,6 +17,7 @@
 #include "render/texture_cache.hpp"
 #include "screens/common/item_icon.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_parts.hpp"
 #include "screens/items/items_texts.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -25,6 +27,7 @@
 #include "ui_kit/art_box.hpp"
 #include "ui_kit/art_rect.hpp"
 #include "ui_kit/close_button.hpp"
+#include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/screen_fit.hpp"
 #include "ui_kit/ui_kit.hpp"
 #include "ui_kit/virtual_grid.hpp"
@@ -46,14 +49,8 @@ constexpr Color TOAST_COLOR{1.0f, 0.85f, 0.5f};
 constexpr double TOAST_HOLD = 2.4;
 constexpr double TOAST_FADE = 0.5;
 
-render::TexturePtr picture(const std::string& path) {
-  return path.empty() ? nullptr : render::TextureCache::shared().get(path);
-}
-
-void place(ui::Control* c, Vec2 at, Vec2 size) {
-  c->set_position(at);
-  c->set_size(size);
-}
+using heroes::picture;
+using heroes::place;
 
 // The page's backdrop: the home picture covering the window with its aspect kept, else a night
 // gradient with a band of soft lamp glows.
@@ -312,18 +309,7 @@ std::unique_ptr<ui::Button> ItemsPage::_item_icon(const GearPiece& piece, float 
 
 std::string ItemsPage::_hero_name(const std::string& hero_id) {
   if (const auto* h = TeamRoster::hero(hero_id)) return std::string(h->name);
-  std::string out;
-  bool start = true;
-  for (char ch : hero_id) {
-    if (ch == '_') {
-      out += ' ';
-      start = true;
-      continue;
-    }
-    out += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-    start = false;
-  }
-  return out;
+  return core::title_case(hero_id);
 }
 
 bool ItemsPage::_is_shard(const std::string& id) { return id.rfind("shard_", 0) == 0; }
@@ -350,7 +336,7 @@ Rect2 ItemsPage::_frame_box(const std::string& id) {
   static std::map<std::string, Rect2, std::less<>> boxes;
   if (auto it = boxes.find(id); it != boxes.end()) return it->second;
   Rect2 box{0, 0, 1, 1};
-  const auto art = picture(_material_art(id));
+  const auto art = _material_art(id).empty() ? nullptr : picture(_material_art(id));
   if (art && art->has_image() && !art->image().empty()) {
     const auto& img = art->image();
     const int w = img.width(), h = img.height();
@@ -390,7 +376,7 @@ std::unique_ptr<ui::Button> ItemsPage::_material_icon(const std::string& id, std
   b->set_default_cursor_shape(ui::CursorShape::PointingHand);
   b->set_custom_minimum_size({size, size});
   b->set_size({size, size});
-  const auto art = picture(_material_art(id));
+  const auto art = _material_art(id).empty() ? nullptr : picture(_material_art(id));
   const Color border = chosen ? Color{1.0f, 0.95f, 0.7f} : art ? Color::transparent() : Color{0.5f, 0.38f, 0.22f};
   auto look = HeroPage::_box(art ? Color::transparent() : Color{0.2f, 0.15f, 0.1f}, border, std::round(size * 0.2f),
                              chosen ? 3.0f : 2.0f);
@@ -454,6 +440,20 @@ std::unique_ptr<ui::Button> ItemsPage::_material_icon(const std::string& id, std
     _rebuild();
   });
   return b;
+}
+
+ui_kit::DialogLayer* ItemsPage::_page_dialog(const std::string& name, const std::string& title, Vec2 size) {
+  auto* layer = UIKit::make_dialog(this, title, 0.7f);
+  layer->set_name(name);
+  layer->set_z_index(DIALOG_LEVEL);
+  layer->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  auto* panel = layer->panel();
+  for (int side : {ui::SIDE_LEFT, ui::SIDE_RIGHT, ui::SIDE_TOP, ui::SIDE_BOTTOM}) panel->set_anchor(ui::Side(side), 0.5f);
+  panel->set_offset(ui::SIDE_LEFT, -size.x / 2);
+  panel->set_offset(ui::SIDE_RIGHT, size.x / 2);
+  panel->set_offset(ui::SIDE_TOP, -size.y / 2);
+  panel->set_offset(ui::SIDE_BOTTOM, size.y / 2);
+  return layer;
 }
 
 void ItemsPage::_enchant_bar(ui::Control* parent, Vec2 at, float width, float height, double now,

@@ -32,6 +32,10 @@
 #include "ui/label.hpp"
 #include "ui_kit/virtual_grid.hpp"
 
+namespace torlune::ui_kit {
+class DialogLayer;
+}
+
 namespace torlune::screens {
 
 class HeroPage;
@@ -218,6 +222,9 @@ class ItemsPage : public ui::Control {
   void _build_material_detail(const std::string& id, std::int64_t amount);
   void _filter_group(ui::Control* parent, const std::string& title, const std::string& key, int columns);
   void _sell_line(Vec2 at, float width);
+  // A dialog layer of the UI kit over the page at the dialogs' level, its panel of `size`
+  // centred, shade 0.7; shown by the caller once filled.
+  ui_kit::DialogLayer* _page_dialog(const std::string& name, const std::string& title, Vec2 size);
   void _empty_panel(const std::string& hint, Vec2 box = {0, 0});
   ui::Label* _put_label(ui::Control* parent, const std::string& text, int size, Color colour, Vec2 at,
                         int outline = 3);
