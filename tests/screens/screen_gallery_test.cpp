@@ -13,6 +13,7 @@
 #include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
+#include "screens/adventure/team_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/summon/summon_result.hpp"
@@ -126,6 +127,12 @@ std::vector<ScreenState> states_of(const std::string& screen) {
          [page](engine::Node* n) {
            HeroPage* p = page(n);
            p->_confirm_dissolve(p->_copy_for(p->selected()), p->selected());
+         }},
+        {"team editor", [page](engine::Node* n) { page(n)->_open_main_team(); }},
+        {"team bonus",
+         [page](engine::Node* n) {
+           page(n)->_open_main_team();
+           if (auto* editor = dynamic_cast<screens::TeamScreen*>(page(n)->team_window())) editor->_open_bonus();
          }},
     };
   }

@@ -49,6 +49,27 @@ constexpr float BUTTON_GAP = 25.3f;
 
 // The six leading spaces the window's explanatory texts open with.
 constexpr const char* INDENT = "      ";
+constexpr std::string_view ARROW = "\u2192";
+
+// A right arrow drawn in the text's colour: the interface fonts have no arrow glyph.
+class DrawnArrow : public ui::Control {
+ public:
+  explicit DrawnArrow(Color color) : Control("Arrow"), _color(color) {
+    set_mouse_filter(ui::MouseFilter::Ignore);
+    set_custom_minimum_size({22, 20});
+  }
+
+ protected:
+  void _draw(render::Canvas& canvas) override {
+    const float y = size().y * 0.5f;
+    canvas.draw_line({3, y}, {size().x - 5, y}, _color, 2, true);
+    const Vec2 head[] = {{size().x - 2, y}, {size().x - 9, y - 5}, {size().x - 9, y + 5}};
+    canvas.draw_colored_polygon(head, _color);
+  }
+
+ private:
+  Color _color;
+};
 
 }  // namespace
 
@@ -305,6 +326,10 @@ void TeamScreen::_build_bonus(ui_kit::DialogLayer* dialog) {
 
   ui::VBoxContainer* content = dialog->content();
   content->set_separation(6);
+  // Room for the close button on the frame's corner.
+  auto* gap = content->make_child<ui::Control>("Gap");
+  gap->set_mouse_filter(ui::MouseFilter::Ignore);
+  gap->set_custom_minimum_size({0, 24});
   const auto line = [&](const std::string& text, int size, Color color, const std::string& name) {
     auto* l = window_label(content, text, size, color, name);
     l->set_autowrap_mode(ui::AutowrapMode::WordSmart);
@@ -336,7 +361,17 @@ void TeamScreen::_build_bonus(ui_kit::DialogLayer* dialog) {
                     "ทีมของคุณ: ยังไม่มีโบนัส (ต้องมีฮีโร่ธาตุเดียวกัน 3 ตัว)")
           : fill(Lang::t("Your team: %d × %s  →  HP +%d%%, ATK +%d%%", "ทีมของคุณ: %d × %s  →  HP +%d%%, ATK +%d%%"),
                  result.count, result.element, result.hp, result.atk);
-  line(yours, 16, result.tier < 0 ? MUTED : GREEN, "YourTeam");
+  // The team's line, its arrow drawn between the two halves; the whole text stays in meta `text`.
+  const Color colour = result.tier < 0 ? MUTED : GREEN;
+  auto* row = content->make_child<ui::HBoxContainer>("YourTeam");
+  row->set_separation(0);
+  row->set_meta("text", yours);
+  const std::size_t arrow = yours.find(ARROW);
+  window_label(row, yours.substr(0, arrow), 16, colour, "Text");
+  if (arrow != std::string::npos) {
+    row->make_child<DrawnArrow>(colour);
+    window_label(row, yours.substr(arrow + ARROW.size()), 16, colour, "After");
+  }
   line(Lang::t("Applies in battle to every hero's base HP and ATK.",
                "มีผลในการต่อสู้กับ HP และ ATK พื้นฐานของฮีโร่ทุกตัว"),
        13, MUTED, "Footnote");
