@@ -5,6 +5,7 @@
 
 #include "battle/battle_unit.hpp"
 #include "battle/squad_placement.hpp"
+#include "data/team_roster.hpp"
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/adventure/fill_text.hpp"
@@ -39,6 +40,12 @@ constexpr MarkerLook LOOKS[] = {
     {{0.55f, 0.42f, 0.12f, 0.45f}, {1.0f, 0.82f, 0.35f, 0.95f}},
     {{0.2f, 0.55f, 0.25f, 0.5f}, {0.55f, 0.95f, 0.5f, 1.0f}},
 };
+
+// The catalogue name of a unit's hero ("Aiden"), else the unit's own.
+std::string name_of(const battle::BattleUnit& unit) {
+  const data::HeroEntry* row = data::TeamRoster::hero(unit.hero_data.hero_id);
+  return row ? std::string(row->name) : std::string(unit.hero_data.hero_name);
+}
 
 Color brighter(Color c) { return {std::min(1.0f, c.r * 1.3f + 0.08f), std::min(1.0f, c.g * 1.3f + 0.08f),
                                   std::min(1.0f, c.b * 1.3f + 0.08f), std::min(1.0f, c.a + 0.2f)}; }
@@ -216,13 +223,20 @@ void FormationScreen::_refresh() {
   if (picked) {
     _hint->set_text(screens::fill(Lang::t("%s selected: click the target slot, or the same hero to cancel",
                                  "เลือก %s แล้ว — คลิกช่องปลายทาง หรือคลิกตัวเดิมเพื่อยกเลิก"),
-                         picked->hero_data.hero_name));
+                         name_of(*picked)));
   } else {
     _hint->set_text(Lang::t("Click the hero to move, then the target slot (an empty one, or another hero to swap)",
                             "คลิกฮีโร่ที่ต้องการย้าย แล้วคลิกช่องปลายทาง (ช่องว่างหรือสลับกับอีกตัว)"));
   }
   UIKit::fit_label(_hint, _hint->size().x, 1, 11);
-  for (ui::Button* b : _template_buttons) b->set_pressed(b->get_meta("template") == template_key, false);
+  for (ui::Button* b : _template_buttons) {
+    const bool current = b->get_meta("template") == template_key;
+    b->set_pressed(current, false);
+    // The current template reads as pressed: the primary look.
+    if (current) UIKit::style_primary(b, 16);
+    else UIKit::style_secondary_tall(b, 16);
+    b->set_font_role("body");
+  }
   static_cast<Markers*>(_markers)->refresh();
 }
 

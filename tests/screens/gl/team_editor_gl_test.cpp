@@ -5,6 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "backend_scope.hpp"
+#include "battle/battle_args.hpp"
+#include "battle/battle_driver.hpp"
+#include "battle/battle_prototype.hpp"
+#include "battle/battle_report.hpp"
+#include "data/formation.hpp"
+#include "data/stage_db.hpp"
+#include "lang_scope.hpp"
+#include "screens/battle_view/battle_presentation.hpp"
+#include "screens/battle_view/formation_screen.hpp"
+#include "screens/story/story_db.hpp"
+#include "test_dir.hpp"
+#include "ui/theme.hpp"
 #include "data/team_roster.hpp"
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
@@ -76,5 +88,55 @@ struct TeamEditorGl : test::UiGlTest {
 
 TEST_F(TeamEditorGl, AtTheReferenceSize) { shoot(1152, 648); }
 TEST_F(TeamEditorGl, AtFullHd) { shoot(1920, 1080); }
+
+// Stage 1-4 with the formation screen switched on, before the fight and with a hero selected.
+TEST_F(TeamEditorGl, FormationScreenOverStageOneFour) {
+  struct Case {
+    int w, h;
+    const char* lang;
+  };
+  const Case cases[] = {{1152, 648, "en"}, {1152, 648, "th"}, {1920, 1080, "en"}, {1920, 1080, "th"}};
+  ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+  ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
+  battle::BattleDriver::FORMATION_SCREEN_ENABLED = true;
+  screens::StoryDB::set_story_switched_off(true);
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.lang) + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+    SCOPED_TRACE(name);
+    if (!open_window(c.w, c.h)) break;
+    screens::visuals::StandInPack::mount();
+    test::TempUserDir dir;
+    test::LangScope lang(c.lang);
+    backend::Backend::instance().reset();
+    data::TeamRoster::register_backend_rules();
+    battle::BattleDriver::reset_run_flags();
+    {
+      screens::BattlePresentation presentation;
+      test::HeadlessTree h;
+      render::set_canvas_size(h.tree, {float(c.w), float(c.h)});
+      battle::BattlePrototype::Config config;
+      presentation.install(config, h.tree);
+      config.args = battle::BattleArgs({"--stage=1-4"}, [](std::string_view) -> std::optional<std::string> { return "11"; });
+      battle::BattlePrototype::register_screen(h.tree, config);
+      ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
+      h.advance_frames(1.0);
+      auto* screen = h.tree.current_screen()->find_child<screens::FormationScreen>("FormationScreen", false);
+      ASSERT_NE(screen, nullptr);
+      save_artifact(render(h.tree), "formation_screen_" + name);
+      screen->_on_slot_clicked(screen->assignment.begin()->second);
+      screen->_set_hover(screen->assignment.rbegin()->second);
+      h.frames(2);
+      save_artifact(render(h.tree), "formation_screen_selected_" + name);
+      h.frame();
+    }
+    battle::BattleReport::clear_pending();
+    data::StageDB::current_stage_id = "1-1";
+    data::Formation::reset_lanes();
+    TearDown();
+  }
+  battle::BattleDriver::FORMATION_SCREEN_ENABLED = false;
+  screens::StoryDB::set_story_switched_off(false);
+  ui::set_font_role_resolver(nullptr);
+}
 
 }  // namespace
