@@ -471,23 +471,11 @@ void StageTeamPopup::_refresh() {
 void StageTeamPopup::_on_roster_pressed(const std::string& copy) {
   if (_assignment.count(copy)) {
     _assignment.erase(copy);
-  } else {
-    const std::string hero = Backend::instance().copy_hero(copy);
-    std::string other;
-    for (const auto& [key, slot] : _assignment)
-      if (Backend::instance().copy_hero(key) == hero) other = key;
-    if (!other.empty()) {
-      const int slot = _assignment[other];
-      _assignment.erase(other);
-      _assignment[copy] = slot;
-    } else if (static_cast<int>(_assignment.size()) >= _limit) {
-      _say(fill(Lang::t("The team is full (%d). Click a placed hero to take it out first.",
-                       "ทีมเต็มแล้ว (%d) คลิกฮีโร่ที่อยู่ในทีมเพื่อนำออกก่อน"),
-               _limit));
-      return;
-    } else {
-      _assignment[copy] = TeamPlan::_free_slot(_assignment, copy);
-    }
+  } else if (!TeamWidgets::add_copy(_assignment, copy, _limit)) {
+    _say(fill(Lang::t("The team is full (%d). Click a placed hero to take it out first.",
+                     "ทีมเต็มแล้ว (%d) คลิกฮีโร่ที่อยู่ในทีมเพื่อนำออกก่อน"),
+             _limit));
+    return;
   }
   _refresh();
 }

@@ -230,21 +230,9 @@ void TeamScreen::_on_roster_pressed(const std::string& copy) {
     _take_out(copy);
     return;
   }
-  const std::string hero = Backend::instance().copy_hero(copy);
-  std::string other;
-  for (const auto& [key, slot] : _assignment)
-    if (Backend::instance().copy_hero(key) == hero) other = key;
-  if (!other.empty()) {
-    // Another copy of the same hero: this one takes its slot, also in a full team.
-    const int slot = _assignment[other];
-    _assignment.erase(other);
-    _assignment[copy] = slot;
-    if (_selected == other) _selected = copy;
-  } else if (static_cast<int>(_assignment.size()) >= _limit) {
+  if (!TeamWidgets::add_copy(_assignment, copy, _limit)) {
     _say(_full_message());
     return;
-  } else {
-    _assignment[copy] = TeamPlan::_free_slot(_assignment, copy);
   }
   _refresh();
 }
