@@ -450,20 +450,21 @@ void ArenaPage::_rebuild_team() {
     const std::string& id = defence[size_t(i)].hero_id;
     const Vec2 spot = spots[size_t(i)];
     _stage.push_back({id, spot});
+    // The holder spans the name tag; its middle top is the spot.
     auto* holder = _heroes->make_child<ui::Control>("Spot");
     holder->set_mouse_filter(ui::MouseFilter::Ignore);
-    holder->set_position(spot);
-    holder->make_child<Pedestal>();
+    holder->set_rect({spot - Vec2{TAG_WIDTH / 2, 0}, {TAG_WIDTH, 40}});
+    holder->make_child<Pedestal>()->set_position({TAG_WIDTH / 2, 0});
     if (known_hero(id)) {
       if (auto figure = visuals::make_hero_figure(id)) {
         figure->setup();
         figure->set_scale({HERO_SCALE, HERO_SCALE});
-        figure->set_position({-_feet_offset(id) * HERO_SCALE, 0});
+        figure->set_position({TAG_WIDTH / 2 - _feet_offset(id) * HERO_SCALE, 0});
         auto* f = holder->add_child(std::move(figure));
         f->play_animation("idle_front");
         if (f->uses_2d() && TeamRoster::anim2d_frames(id, "idle_front", true).empty()) {
           f->play_animation("idle");
-          f->set_position({0, 0});
+          f->set_position({TAG_WIDTH / 2, 0});
         }
       }
     }
@@ -471,7 +472,7 @@ void ArenaPage::_rebuild_team() {
     tag->set_text(be.hero_label(id));
     tag->set_horizontal_alignment(ui::HAlign::Center);
     tag->set_vertical_alignment(ui::VAlign::Top);
-    tag->set_rect({{-90, 12}, {180, 24}});
+    tag->set_rect({{0, 12}, {TAG_WIDTH, 24}});
   }
 }
 

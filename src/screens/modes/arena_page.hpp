@@ -75,6 +75,7 @@ class ArenaPage : public ui::Control {
                                              CRYSTAL_OUTER_LEFT, CRYSTAL_OUTER_RIGHT};
   static constexpr float HERO_SCALE = 0.95f;
   static constexpr float CARD_TEXT_WIDTH = 350;
+  static constexpr float TAG_WIDTH = 180;
   static constexpr float RIVAL_X = 672;
   static constexpr float RIVAL_OUT_X = 1152;
   static constexpr float RIVAL_OPEN_LIMIT = 1100;
