@@ -306,9 +306,9 @@ void ArenaPage::_build_stage(ui::Control* box) {
     pic->set_rect(STAGE_BG_RECT);
   } else {
     clip->make_child<ArenaStageArt>()->set_rect({{0, 0}, DESIGN});
-    for (const auto& [x, phase] : {std::pair{56.0f, 0.0}, std::pair{1096.0f, 1.3}}) {
+    for (const auto& [x, phase] : {std::pair{48.0f, 0.0}, std::pair{1104.0f, 1.3}}) {
       auto* brazier = clip->make_child<ArenaBrazier>(phase);
-      brazier->set_position({x, 560});
+      brazier->set_position({x, 468});
     }
   }
   _lights = clip->make_child<ArenaLights>();

@@ -78,7 +78,18 @@ std::unique_ptr<ui::Control> hero_tile(const std::string& hero_id, float side) {
   tile->set_custom_minimum_size({side, side});
   tile->set_mouse_filter(ui::MouseFilter::Pass);
   if (TeamRoster::hero(hero_id)) {
-    auto* face = tile->make_child<ui::TextureRect>(TeamRoster::portrait(hero_id), "Portrait");
+    const render::TexturePtr portrait = TeamRoster::portrait(hero_id);
+    if (!portrait) {
+      // No portrait ships: the hero's initial on the tile.
+      const std::string name = Backend::instance().hero_label(hero_id);
+      auto* initial = tile->make_child<ui::Label>(name.substr(0, 1), "Initial");
+      initial->set_font(services::UIFonts::display());
+      initial->set_font_size(int(side * 0.5f));
+      initial->set_font_color(UIKit::GOLD);
+      initial->set_horizontal_alignment(ui::HAlign::Center);
+      initial->set_vertical_alignment(ui::VAlign::Center);
+    }
+    auto* face = tile->make_child<ui::TextureRect>(portrait, "Portrait");
     face->set_expand(true);
     face->set_stretch_mode(ui::StretchMode::KeepAspectCovered);
     face->set_mouse_filter(ui::MouseFilter::Ignore);
@@ -117,11 +128,10 @@ void ArenaPage::_build_buttons(ui::Control* box) {
   static constexpr Row ROW[6] = {{"AttackTeam", "Attack team", "ทีมโจมตี"}, {"DefenseTeam", "Defense team", "ทีมป้องกัน"},
                                  {"Log", "Log", "บันทึก"},                  {"Ranking", "Ranking", "อันดับ"},
                                  {"Info", "Info", "กติกา"},                 {"Shop", "Shop", "ร้านค้า"}};
-  for (size_t i = 0; i < 6; ++i) {
-    ui::Button* b = kit_button(box, Lang::t(ROW[i].en, ROW[i].th), ROW[i].name, {106, 46}, false, 17);
-    b->set_position({16 + 112 * float(i), 588});
-    _bottom[i] = b;
-  }
+  auto* row = box->make_child<ui::HBoxContainer>("BottomRow");
+  row->set_separation(6);
+  row->set_position({16, 588});
+  for (size_t i = 0; i < 6; ++i) _bottom[i] = kit_button(row, Lang::t(ROW[i].en, ROW[i].th), ROW[i].name, {106, 46}, false, 17);
   _bottom[0]->pressed.connect(this, [this] { _open_team(std::string(ArenaDB::KEY)); });
   _bottom[1]->pressed.connect(this, [this] { _open_team(std::string(ArenaDB::KEY_DEFENSE)); });
   _bottom[2]->pressed.connect(this, [this] { _say(Lang::t("Battle log: coming soon.", "บันทึกการต่อสู้: เร็ว ๆ นี้")); });
@@ -134,7 +144,7 @@ void ArenaPage::_build_buttons(ui::Control* box) {
 
 void ArenaPage::_build_rival_panel(ui::Control* box) {
   _rival_panel = box->make_child<ui::PanelContainer>("RivalPanel");
-  _rival_panel->add_theme_stylebox_override("panel", UIKit::panel_frame_box());
+  _rival_panel->add_theme_stylebox_override("panel", flat({0.03f, 0.06f, 0.15f, 0.94f}, UIKit::GOLD, 12, 14));
   _rival_panel->set_custom_minimum_size({RIVAL_MIN_WIDTH, 0});
   _rival_panel->set_position({RIVAL_OUT_X, RIVAL_TOP});
   _rival_panel->hide();
@@ -154,7 +164,7 @@ void ArenaPage::_build_rival_panel(ui::Control* box) {
 std::vector<ui::Control*> ArenaPage::rival_cards() const {
   std::vector<ui::Control*> out;
   for (engine::Node* n : _cards->get_children())
-    if (auto* c = dynamic_cast<ui::Control*>(n); c && !n->is_queued_for_deletion()) out.push_back(c);
+    if (auto* c = dynamic_cast<ui::Control*>(n)) out.push_back(c);
   return out;
 }
 
@@ -183,7 +193,8 @@ void ArenaPage::_toggle_rival() {
 void ArenaPage::_shrink_rival_panel() { _rival_panel->set_size(_rival_panel->get_combined_minimum_size()); }
 
 void ArenaPage::_rebuild_rivals() {
-  for (engine::Node* n : _cards->get_children()) n->queue_free();
+  // Removed at once, so the panel can shrink to the new cards in this frame.
+  while (_cards->get_child_count() > 0) _cards->remove_child(_cards->get_child(0));
   const int attempts = ArenaDB::state ? ArenaDB::state->attempts_left : -1;
   const bool fight_on = can_fight(attempts, ArenaDB::my_loadouts().empty());
   for (const ArenaOpponent& rival : _rivals) _cards->add_child(_rival_card(rival, fight_on));
@@ -418,7 +429,7 @@ void ArenaPage::_open_info() {
   _rules = UIKit::make_dialog(this, Lang::t("ARENA RULES", "กติกาอารีน่า"), 0.7f);
   _rules->set_name("RulesDialog");
   _rules->set_z_index(DIALOG_ORDER);
-  center_panel(_rules->panel(), 700, 500);
+  center_panel(_rules->panel(), 660, 440);
   auto* content = _rules->content();
   content->set_separation(10);
   content->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 4});
@@ -442,7 +453,8 @@ void ArenaPage::_open_info() {
     l->set_font_size(18);
     l->set_font_color(UIKit::CREAM);
     l->set_autowrap_mode(ui::AutowrapMode::WordSmart);
-    l->set_custom_minimum_size({560, 0});
+    l->set_custom_minimum_size({530, 0});
+    l->set_h_size_flags(ui::size_flags::SHRINK_BEGIN);
   }
   _rules->show();
 }

@@ -70,7 +70,18 @@ std::unique_ptr<ui::Control> hero_tile(const data::HeroLoadout& hero, float side
   tile->set_custom_minimum_size({side, side});
   tile->set_mouse_filter(ui::MouseFilter::Pass);
   if (TeamRoster::hero(hero.hero_id)) {
-    auto* face = tile->make_child<ui::TextureRect>(TeamRoster::portrait(hero.hero_id), "Portrait");
+    const render::TexturePtr portrait = TeamRoster::portrait(hero.hero_id);
+    if (!portrait) {
+      // No portrait ships: the hero's initial on the tile.
+      const std::string name = Backend::instance().hero_label(hero.hero_id);
+      auto* initial = tile->make_child<ui::Label>(name.substr(0, 1), "Initial");
+      initial->set_font(services::UIFonts::display());
+      initial->set_font_size(int(side * 0.5f));
+      initial->set_font_color(UIKit::GOLD);
+      initial->set_horizontal_alignment(ui::HAlign::Center);
+      initial->set_vertical_alignment(ui::VAlign::Center);
+    }
+    auto* face = tile->make_child<ui::TextureRect>(portrait, "Portrait");
     face->set_expand(true);
     face->set_stretch_mode(ui::StretchMode::KeepAspectCovered);
     face->set_mouse_filter(ui::MouseFilter::Ignore);
@@ -172,8 +183,11 @@ void ArenaWindow::_rebuild() {
 
   auto* heading = body->make_child<ui::HBoxContainer>("TeamHeading");
   heading->set_separation(18);
-  line(heading, Lang::t("Your team", "ทีมของคุณ"), "Title", 18, UIKit::GOLD)->set_font(services::UIFonts::heading());
-  line(heading, screens::fill(Lang::t("Power %s", "พลัง %s"), grouped(ArenaDB::power_of(attack))), "Power", 17, UIKit::CREAM);
+  auto* own = line(heading, Lang::t("Your team", "ทีมของคุณ"), "Title", 18, UIKit::GOLD);
+  own->set_font(services::UIFonts::heading());
+  own->set_clip_text(false);
+  line(heading, screens::fill(Lang::t("Power %s", "พลัง %s"), grouped(ArenaDB::power_of(attack))), "Power", 17, UIKit::CREAM)
+      ->set_clip_text(false);
   const std::string defense = defense_line(signed_in, state);
   _defense = line(heading, defense, "Defense", 16, state.has_defense ? OK_GREEN : ORANGE);
   _defense->set_h_size_flags(ui::size_flags::EXPAND_FILL);
