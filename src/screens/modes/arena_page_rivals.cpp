@@ -9,6 +9,7 @@
 #include "engine/scene_tree.hpp"
 #include "screens/adventure/fill_text.hpp"
 #include "screens/modes/arena_page.hpp"
+#include "screens/modes/arena_parts.hpp"
 #include "screens/modes/arena_team_screen.hpp"
 #include "screens/panel_center.hpp"
 #include "services/lang.hpp"
@@ -32,6 +33,8 @@ using data::TeamRoster;
 using engine::Color;
 using services::Lang;
 using ui_kit::UIKit;
+using arena_parts::flat_box;
+using arena_parts::kit_button;
 
 namespace {
 
@@ -39,66 +42,6 @@ std::string grouped(std::int64_t v) { return core::group_thousands(v); }
 
 std::string fight_players_text() { return Lang::t("FIGHT PLAYERS", "สู้กับผู้เล่น"); }
 std::string pick_team_text() { return Lang::t("Pick your team first.", "เลือกทีมของคุณก่อน"); }
-
-// A kit button whose text is shrunk until it fits its width.
-ui::Button* kit_button(ui::Control* parent, const std::string& text, const std::string& name, Vec2 size, bool primary,
-                       int font_size) {
-  auto* b = parent->make_child<ui::Button>(text, name);
-  const int fitted = UIKit::fit_size(services::UIFonts::button(), text, size.x - 24, 1, font_size, 10);
-  primary ? UIKit::style_primary(b, fitted) : UIKit::style_secondary(b, fitted);
-  b->set_focus_mode(ui::FocusMode::None);
-  b->set_custom_minimum_size(size);
-  b->set_size(size);
-  return b;
-}
-
-ui::Label* text_label(ui::Control* parent, const std::string& text, const std::string& name, int size, Color color) {
-  auto* l = parent->make_child<ui::Label>(text, name);
-  l->set_font_size(size);
-  l->set_font_color(color);
-  l->set_vertical_alignment(ui::VAlign::Center);
-  l->set_clip_text(true);
-  return l;
-}
-
-std::shared_ptr<ui::StyleBoxFlat> flat(Color fill, Color border, float radius, float margin) {
-  auto s = ui::StyleBoxFlat::make(fill);
-  s->border_color = border;
-  s->set_border_width_all(1);
-  s->set_corner_radius_all(radius);
-  s->anti_aliased = true;
-  s->set_content_margin_all(margin);
-  return s;
-}
-
-// A hero's portrait in a gold-bordered square; only catalogued heroes reach a picture.
-std::unique_ptr<ui::Control> hero_tile(const std::string& hero_id, float side) {
-  auto tile = std::make_unique<ui::PanelContainer>("HeroTile");
-  tile->add_theme_stylebox_override("panel", flat({0.08f, 0.1f, 0.2f, 1}, UIKit::GOLD, 4, 1));
-  tile->set_custom_minimum_size({side, side});
-  tile->set_mouse_filter(ui::MouseFilter::Pass);
-  if (TeamRoster::hero(hero_id)) {
-    const render::TexturePtr portrait = TeamRoster::portrait(hero_id);
-    if (!portrait) {
-      // No portrait ships: the hero's initial on the tile.
-      const std::string name = Backend::instance().hero_label(hero_id);
-      auto* initial = tile->make_child<ui::Label>(name.substr(0, 1), "Initial");
-      initial->set_font(services::UIFonts::display());
-      initial->set_font_size(int(side * 0.5f));
-      initial->set_font_color(UIKit::GOLD);
-      initial->set_horizontal_alignment(ui::HAlign::Center);
-      initial->set_vertical_alignment(ui::VAlign::Center);
-    }
-    auto* face = tile->make_child<ui::TextureRect>(portrait, "Portrait");
-    face->set_expand(true);
-    face->set_stretch_mode(ui::StretchMode::KeepAspectCovered);
-    face->set_mouse_filter(ui::MouseFilter::Ignore);
-    face->set_texture_filter(TeamRoster::portrait_filter(hero_id) == render::TextureFilter::Nearest
-                                 ? render::ItemTextureFilter::Nearest
-                                 : render::ItemTextureFilter::Linear);
-  }
-  return tile;
-}
 
 }  // namespace
 
@@ -144,14 +87,14 @@ void ArenaPage::_build_buttons(ui::Control* box) {
 
 void ArenaPage::_build_rival_panel(ui::Control* box) {
   _rival_panel = box->make_child<ui::PanelContainer>("RivalPanel");
-  _rival_panel->add_theme_stylebox_override("panel", flat({0.03f, 0.06f, 0.15f, 0.94f}, UIKit::GOLD, 12, 14));
+  _rival_panel->add_theme_stylebox_override("panel", flat_box({0.03f, 0.06f, 0.15f, 0.94f}, UIKit::GOLD, 12, 14));
   _rival_panel->set_custom_minimum_size({RIVAL_MIN_WIDTH, 0});
   _rival_panel->set_position({RIVAL_OUT_X, RIVAL_TOP});
   _rival_panel->hide();
   auto* column = _rival_panel->make_child<ui::VBoxContainer>("Column");
   column->set_separation(8);
   auto* header = column->make_child<ui::HBoxContainer>("Header");
-  auto* heading = text_label(header, Lang::t("Rivals", "คู่แข่ง"), "Heading", 22, UIKit::GOLD);
+  auto* heading = arena_parts::text_line(header, Lang::t("Rivals", "คู่แข่ง"), "Heading", 22, UIKit::GOLD);
   heading->set_font(services::UIFonts::heading());
   heading->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   heading->set_custom_minimum_size({120, 40});
@@ -208,17 +151,17 @@ void ArenaPage::_rebuild_rivals() {
 
 std::unique_ptr<ui::Control> ArenaPage::_rival_card(const ArenaOpponent& rival, bool fight_on) {
   auto card = std::make_unique<ui::PanelContainer>("RivalCard");
-  card->add_theme_stylebox_override("panel", flat({0.05f, 0.08f, 0.2f, 0.92f}, UIKit::GOLD.with_alpha(0.45f), 8, 8));
+  card->add_theme_stylebox_override("panel", flat_box({0.05f, 0.08f, 0.2f, 0.92f}, UIKit::GOLD.with_alpha(0.45f), 8, 8));
   auto* row = card->make_child<ui::HBoxContainer>("Row");
   row->set_separation(10);
   auto* left = row->make_child<ui::VBoxContainer>("Left");
   left->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   left->set_separation(4);
   auto* top = left->make_child<ui::HBoxContainer>("Top");
-  auto* name = text_label(top, rival.name.empty() ? "?" : rival.name, "Name", 18, UIKit::CREAM);
+  auto* name = arena_parts::text_line(top, rival.name.empty() ? "?" : rival.name, "Name", 18, UIKit::CREAM);
   name->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   name->set_custom_minimum_size({100, 24});
-  auto* stats = text_label(top,
+  auto* stats = arena_parts::text_line(top,
                            screens::fill(Lang::t("Power %s   Rating %s", "พลัง %s   เรตติ้ง %s"), grouped(rival.power), grouped(rival.rating)),
                            "Stats", 15, {0.75f, 0.88f, 1.0f, 1});
   stats->set_horizontal_alignment(ui::HAlign::Right);
@@ -226,9 +169,7 @@ std::unique_ptr<ui::Control> ArenaPage::_rival_card(const ArenaOpponent& rival, 
   auto* tiles = left->make_child<ui::HBoxContainer>("Tiles");
   tiles->set_separation(4);
   for (const auto& hero : rival.snapshot.heroes) {
-    auto tile = hero_tile(hero.hero_id, 32);
-    tile->set_tooltip_text("Lv." + std::to_string(std::max(1, hero.level)));
-    tiles->add_child(std::move(tile));
+    tiles->add_child(arena_parts::hero_tile(hero, 32, false));
   }
   auto* fight = kit_button(row, Lang::t("Fight", "สู้"), "Fight", {96, 44}, true, 18);
   fight->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
@@ -342,7 +283,7 @@ void ArenaPage::_open_ranking() {
   auto* content = _ranking->content();
   content->set_separation(6);
   content->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 4});
-  _ranking_status = text_label(content, Lang::t("Loading...", "กำลังโหลด..."), "Status", 18, UIKit::CREAM);
+  _ranking_status = arena_parts::text_line(content, Lang::t("Loading...", "กำลังโหลด..."), "Status", 18, UIKit::CREAM);
   _ranking_status->set_horizontal_alignment(ui::HAlign::Center);
   _ranking_status->set_custom_minimum_size({0, 30});
   _ranking_rows = nullptr;
@@ -380,7 +321,7 @@ void ArenaPage::_fill_ranking(const json& rows) {
                                         {"Power", "พลัง", 80, ui::HAlign::Right}};
   auto cells = [](ui::HBoxContainer* row, const std::array<std::string, 6>& texts, Color color, int size) {
     for (size_t i = 0; i < 6; ++i) {
-      auto* l = text_label(row, texts[i], "Cell", size, color);
+      auto* l = arena_parts::text_line(row, texts[i], "Cell", size, color);
       l->set_horizontal_alignment(COLUMNS[i].align);
       l->set_custom_minimum_size({COLUMNS[i].width > 0 ? COLUMNS[i].width : 60.0f, 26});
       if (COLUMNS[i].width <= 0) l->set_h_size_flags(ui::size_flags::EXPAND_FILL);
@@ -407,9 +348,9 @@ void ArenaPage::_fill_ranking(const json& rows) {
     const bool mine = own != 0 && core::integer(r, "game_id", 0) == own;
     auto* plate = _ranking_rows->make_child<ui::PanelContainer>(mine ? "OwnRow" : "Row");
     plate->add_theme_stylebox_override(
-        "panel", flat(mine ? Color{0.45f, 0.35f, 0.12f, 0.9f} : Color{0.06f, 0.09f, 0.2f, 0.9f},
+        "panel", flat_box(mine ? Color{0.45f, 0.35f, 0.12f, 0.9f} : Color{0.06f, 0.09f, 0.2f, 0.9f},
                       mine ? UIKit::GOLD : Color{0.2f, 0.26f, 0.45f, 1}, 6, 4));
-    auto* row = plate->make_child<ui::HBoxContainer>("Cells");
+    auto* row = plate->make_child<ui::HBoxContainer>("Line");
     row->set_separation(6);
     const int rating = int(core::integer(r, "rating", 0));
     const std::string name = core::text(r, "name");

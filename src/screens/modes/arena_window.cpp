@@ -7,6 +7,7 @@
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/adventure/fill_text.hpp"
+#include "screens/modes/arena_parts.hpp"
 #include "screens/modes/arena_team_screen.hpp"
 #include "screens/panel_center.hpp"
 #include "services/lang.hpp"
@@ -30,73 +31,17 @@ using engine::Color;
 using engine::Vec2;
 using services::Lang;
 using ui_kit::UIKit;
+using arena_parts::text_line;
 
 namespace {
 
 std::string grouped(std::int64_t v) { return core::group_thousands(v); }
 
-ui::Label* line(ui::Control* parent, const std::string& text, const std::string& name, int size, Color color,
-                ui::HAlign align = ui::HAlign::Left) {
-  auto* l = parent->make_child<ui::Label>(text, name);
-  l->set_font_size(size);
-  l->set_font_color(color);
-  l->set_horizontal_alignment(align);
-  l->set_vertical_alignment(ui::VAlign::Center);
-  l->set_clip_text(true);
-  return l;
-}
-
-ui::Button* button(ui::Control* parent, const std::string& text, const std::string& name, Vec2 size, bool primary) {
-  auto* b = parent->make_child<ui::Button>(text, name);
-  const int fitted = UIKit::fit_size(services::UIFonts::button(), text, size.x - 24, 1, 18, 10);
-  primary ? UIKit::style_primary(b, fitted) : UIKit::style_secondary(b, fitted);
-  b->set_focus_mode(ui::FocusMode::None);
-  b->set_custom_minimum_size(size);
+// A kit button that keeps to its row's middle.
+ui::Button* window_button(ui::Control* parent, const std::string& text, const std::string& name, Vec2 size, bool primary) {
+  auto* b = arena_parts::kit_button(parent, text, name, size, primary, 18);
   b->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
   return b;
-}
-
-// A square with a gold border and curved corners holding the hero's portrait, its level in the
-// top left corner and its name as tooltip. Only catalogued heroes reach a picture.
-std::unique_ptr<ui::Control> hero_tile(const data::HeroLoadout& hero, float side) {
-  auto tile = std::make_unique<ui::PanelContainer>("HeroTile");
-  auto frame = ui::StyleBoxFlat::make({0.08f, 0.1f, 0.2f, 1});
-  frame->border_color = UIKit::GOLD;
-  frame->set_border_width_all(2);
-  frame->set_corner_radius_all(side * 0.14f);
-  frame->anti_aliased = true;
-  frame->set_content_margin_all(2);
-  tile->add_theme_stylebox_override("panel", frame);
-  tile->set_custom_minimum_size({side, side});
-  tile->set_mouse_filter(ui::MouseFilter::Pass);
-  if (TeamRoster::hero(hero.hero_id)) {
-    const render::TexturePtr portrait = TeamRoster::portrait(hero.hero_id);
-    if (!portrait) {
-      // No portrait ships: the hero's initial on the tile.
-      const std::string name = Backend::instance().hero_label(hero.hero_id);
-      auto* initial = tile->make_child<ui::Label>(name.substr(0, 1), "Initial");
-      initial->set_font(services::UIFonts::display());
-      initial->set_font_size(int(side * 0.5f));
-      initial->set_font_color(UIKit::GOLD);
-      initial->set_horizontal_alignment(ui::HAlign::Center);
-      initial->set_vertical_alignment(ui::VAlign::Center);
-    }
-    auto* face = tile->make_child<ui::TextureRect>(portrait, "Portrait");
-    face->set_expand(true);
-    face->set_stretch_mode(ui::StretchMode::KeepAspectCovered);
-    face->set_mouse_filter(ui::MouseFilter::Ignore);
-    face->set_texture_filter(TeamRoster::portrait_filter(hero.hero_id) == render::TextureFilter::Nearest
-                                 ? render::ItemTextureFilter::Nearest
-                                 : render::ItemTextureFilter::Linear);
-    tile->set_tooltip_text(Backend::instance().hero_label(hero.hero_id));
-  }
-  auto* level = tile->make_child<ui::Label>("Lv." + std::to_string(std::max(1, hero.level)), "Level");
-  level->set_font_size(side > 60 ? 13 : 11);
-  level->set_font_color({1.0f, 0.95f, 0.6f, 1});
-  level->set_outline(3, UIKit::INK);
-  level->set_vertical_alignment(ui::VAlign::Top);
-  level->set_mouse_filter(ui::MouseFilter::Ignore);
-  return tile;
 }
 
 }  // namespace
@@ -142,7 +87,7 @@ void ArenaWindow::_ready() {
   content->set_separation(6);
   _body = content->make_child<ui::VBoxContainer>("Body");
   _body->set_v_size_flags(ui::size_flags::EXPAND_FILL);
-  _message = line(content, "", "Message", 17, UIKit::CREAM, ui::HAlign::Center);
+  _message = text_line(content, "", "Message", 17, UIKit::CREAM, ui::HAlign::Center);
   _message->set_custom_minimum_size({0, 26});
   _dialog->show();
   _dialog->visibility_changed.connect(this, [this] {
@@ -169,13 +114,13 @@ void ArenaWindow::_rebuild() {
   const auto attack = ArenaDB::my_loadouts();
   const bool fight_on = state.attempts_left != 0 && !attack.empty();
 
-  _head = line(body, head_line(state), "Head", 20, UIKit::GOLD, ui::HAlign::Center);
+  _head = text_line(body, head_line(state), "Head", 20, UIKit::GOLD, ui::HAlign::Center);
   _head->set_font(services::UIFonts::display());
-  _attempts = line(body, attempts_line(state.attempts_left), "Attempts", 17,
+  _attempts = text_line(body, attempts_line(state.attempts_left), "Attempts", 17,
                    state.attempts_left == 0 ? WARNING_RED : UIKit::CREAM, ui::HAlign::Center);
   auto* quick_row = body->make_child<ui::HBoxContainer>("QuickRow");
   quick_row->set_alignment(ui::BoxAlignment::Center);
-  _quick = button(quick_row, Lang::t("Quick match", "จับคู่ด่วน"), "QuickMatch", {220, 48}, true);
+  _quick = window_button(quick_row, Lang::t("Quick match", "จับคู่ด่วน"), "QuickMatch", {220, 48}, true);
   _quick->set_tooltip_text(Lang::t("Finds a player near your power and fights at once; a bot if nobody is available.",
                                    "หาผู้เล่นที่มีพลังใกล้เคียงกับคุณและเริ่มสู้ทันที หากไม่มีใครว่างจะสู้กับบอท"));
   _quick->set_disabled(!fight_on);
@@ -183,31 +128,31 @@ void ArenaWindow::_rebuild() {
 
   auto* heading = body->make_child<ui::HBoxContainer>("TeamHeading");
   heading->set_separation(18);
-  auto* own = line(heading, Lang::t("Your team", "ทีมของคุณ"), "Title", 18, UIKit::GOLD);
+  auto* own = text_line(heading, Lang::t("Your team", "ทีมของคุณ"), "Title", 18, UIKit::GOLD);
   own->set_font(services::UIFonts::heading());
   own->set_clip_text(false);
-  line(heading, screens::fill(Lang::t("Power %s", "พลัง %s"), grouped(ArenaDB::power_of(attack))), "Power", 17, UIKit::CREAM)
+  text_line(heading, screens::fill(Lang::t("Power %s", "พลัง %s"), grouped(ArenaDB::power_of(attack))), "Power", 17, UIKit::CREAM)
       ->set_clip_text(false);
   const std::string defense = defense_line(signed_in, state);
-  _defense = line(heading, defense, "Defense", 16, state.has_defense ? OK_GREEN : ORANGE);
+  _defense = text_line(heading, defense, "Defense", 16, state.has_defense ? OK_GREEN : ORANGE);
   _defense->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   _defense->set_visible(!defense.empty());
 
   auto* team = body->make_child<ui::HBoxContainer>("Team");
   team->set_separation(6);
-  for (const auto& h : attack) team->add_child(hero_tile(h, OWN_TILE));
+  for (const auto& h : attack) team->add_child(arena_parts::hero_tile(h, OWN_TILE, true));
   team->make_child<ui::Control>("Spacer")->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   team->set_custom_minimum_size({0, OWN_TILE});
-  _team_button = button(team, Lang::t("Team", "ทีม"), "Team", {110, 46}, false);
+  _team_button = window_button(team, Lang::t("Team", "ทีม"), "Team", {110, 46}, false);
   _team_button->pressed.connect(this, [this] { _open_team(); });
-  _save = button(team, Lang::t("Save defense", "บันทึกทีมป้องกัน"), "SaveDefense", {170, 46}, false);
+  _save = window_button(team, Lang::t("Save defense", "บันทึกทีมป้องกัน"), "SaveDefense", {170, 46}, false);
   _save->set_disabled(!signed_in || attack.empty());
   _save->pressed.connect(this, [this] { _on_save_defense(); });
 
   body->add_child(UIKit::divider(PANEL_SIZE.x - 140));
   auto* rivals_head = body->make_child<ui::HBoxContainer>("OpponentsHeading");
-  line(rivals_head, Lang::t("Opponents", "คู่ต่อสู้"), "Title", 18, UIKit::GOLD)->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  _refresh = button(rivals_head, Lang::t("Refresh", "รีเฟรช"), "Refresh", {120, 40}, false);
+  text_line(rivals_head, Lang::t("Opponents", "คู่ต่อสู้"), "Title", 18, UIKit::GOLD)->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  _refresh = window_button(rivals_head, Lang::t("Refresh", "รีเฟรช"), "Refresh", {120, 40}, false);
   _refresh->pressed.connect(this, [this] { _on_refresh(); });
 
   auto* scroll = body->make_child<ui::ScrollContainer>("Opponents");
@@ -219,26 +164,20 @@ void ArenaWindow::_rebuild() {
   rows->set_separation(6);
   for (const ArenaOpponent& o : _opponents) {
     auto* plate = rows->make_child<ui::PanelContainer>("Opponent");
-    auto plate_style = ui::StyleBoxFlat::make({0.05f, 0.08f, 0.2f, 0.9f});
-    plate_style->border_color = UIKit::GOLD.with_alpha(0.4f);
-    plate_style->set_border_width_all(1);
-    plate_style->set_corner_radius_all(8);
-    plate_style->anti_aliased = true;
-    plate_style->set_content_margin_all(6);
-    plate->add_theme_stylebox_override("panel", plate_style);
+    plate->add_theme_stylebox_override("panel", arena_parts::flat_box({0.05f, 0.08f, 0.2f, 0.9f}, UIKit::GOLD.with_alpha(0.4f), 8, 6));
     auto* row = plate->make_child<ui::HBoxContainer>("Row");
     row->set_separation(8);
     auto* tiles = row->make_child<ui::HBoxContainer>("Tiles");
     tiles->set_separation(3);
-    for (const auto& h : o.snapshot.heroes) tiles->add_child(hero_tile(h, RIVAL_TILE));
+    for (const auto& h : o.snapshot.heroes) tiles->add_child(arena_parts::hero_tile(h, RIVAL_TILE, true));
     auto* text = row->make_child<ui::VBoxContainer>("Text");
     text->set_h_size_flags(ui::size_flags::EXPAND_FILL);
     const std::string name = (o.name.empty() ? std::string("?") : o.name) + (o.bot ? Lang::t("  (bot)", "  (บอท)") : "");
-    line(text, name, "Name", 17, UIKit::CREAM)->set_custom_minimum_size({120, 24});
-    line(text, screens::fill(Lang::t("Power %s     Rating %s", "พลัง %s     เรตติ้ง %s"), grouped(o.power), grouped(o.rating)),
+    text_line(text, name, "Name", 17, UIKit::CREAM)->set_custom_minimum_size({120, 24});
+    text_line(text, screens::fill(Lang::t("Power %s     Rating %s", "พลัง %s     เรตติ้ง %s"), grouped(o.power), grouped(o.rating)),
          "Stats", 15, {0.75f, 0.88f, 1.0f, 1})
         ->set_custom_minimum_size({120, 22});
-    auto* fight = button(row, Lang::t("Fight", "สู้"), "Fight", {96, 44}, true);
+    auto* fight = window_button(row, Lang::t("Fight", "สู้"), "Fight", {96, 44}, true);
     fight->set_disabled(!fight_on);
     fight->pressed.connect(this, [this, o] { _on_fight(o); });
   }
