@@ -19,6 +19,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "services/lang.hpp"
+#include "ui/color_rect.hpp"
 #include "ui/grid_container.hpp"
 #include "ui/panel.hpp"
 #include "ui/texture_rect.hpp"
@@ -118,6 +119,14 @@ std::unique_ptr<ui::Control> gear_card(const GearPiece& piece) {
   y += 6;
   for (data::GearRow row : piece.rows) {
     if (y > CARD_BUTTONS_Y - 30) break;
+    if (!row.open || row.stat.empty()) {
+      // A row not opened yet: a dim rule in its place.
+      auto* rule = card->make_child<ui::ColorRect>(Color{0.5f, 0.56f, 0.75f, 0.3f}, "ClosedRow");
+      rule->set_mouse_filter(ui::MouseFilter::Ignore);
+      place(rule, {28, y + 11}, {408, 1});
+      y += 24;
+      continue;
+    }
     auto* l = card->add_child(page_helpers._label(EquipmentDB::sub_text(row, piece.tier), 15, Color{0.8f, 0.86f, 1.0f}, 3));
     place(l, {28, y}, {408, 22});
     UIKit::fit_label(l, 408, 1, 10);
@@ -448,8 +457,15 @@ void HeroPage::_open_picker(const std::string& hero_id, const std::string& slot)
     auto* grid = icons_ref.get();
     auto* area = detail_ref.get();
     if (!grid || !area) return;
-    for (engine::Node* n : area->get_children()) n->queue_free();
-    for (engine::Node* n : grid->get_children()) n->queue_free();
+    // The old icons and card go at the end of the frame; renamed and hidden now, so the new ones
+    // keep their names and nothing old is found or drawn.
+    for (ui::Control* holder : {area, grid}) {
+      for (engine::Node* n : holder->get_children()) {
+        n->set_name("Old");
+        if (auto* c = dynamic_cast<ui::Control*>(n)) c->hide();
+        n->queue_free();
+      }
+    }
     const auto shown = filtered(*state);
     if (std::none_of(shown.begin(), shown.end(), [&](const GearPiece* p) { return p->id == state->preview; }))
       state->preview = shown.empty() ? std::string() : shown.front()->id;
