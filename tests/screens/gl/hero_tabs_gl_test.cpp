@@ -14,6 +14,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
+#include "ui/button.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -74,6 +75,12 @@ struct HeroTabsGl : test::UiGlTest {
         {"picker_empty", [](HeroPage* p) {
            p->_set_tab("equip");
            p->_open_picker("lumi", "helm");
+         }},
+        {"picker_filtered", [](HeroPage* p) {
+           p->_set_tab("equip");
+           p->_open_picker("lumi", "helm");
+           for (const char* chip : {"ChipTier2", "ChipRarity2"})
+             if (auto* b = dynamic_cast<ui::Button*>(p->collection()->find_child(chip))) b->set_pressed(true);
          }},
         {"picker_worn", [](HeroPage* p) {
            p->_set_tab("equip");
