@@ -129,7 +129,9 @@ TEST_F(HeroTabsTest, SkillUpArrowsFollowTheSlotAndBalanceRules) {
       auto* a = arrow(page, i);
       ASSERT_NE(a, nullptr);
       EXPECT_EQ(a->is_disabled(), !c.reasons[size_t(i)].empty()) << i;
-      if (!c.reasons[size_t(i)].empty()) EXPECT_EQ(a->tooltip_text(), c.reasons[size_t(i)]);
+      if (!c.reasons[size_t(i)].empty()) {
+        EXPECT_EQ(a->tooltip_text(), c.reasons[size_t(i)]);
+      }
     }
   }
   // An allowed arrow names the cost of its skill.

@@ -36,6 +36,10 @@ struct HeroDetails;
 struct PassiveText;
 }  // namespace torlune::data
 
+namespace torlune::ui_kit {
+class DialogLayer;
+}  // namespace torlune::ui_kit
+
 namespace torlune::screens {
 
 class HeroPage : public ui::Control {
@@ -161,6 +165,8 @@ class HeroPage : public ui::Control {
   void _close_collection();
   std::unique_ptr<ui::Button> _thumb(const std::string& hero_id, float size, bool show_selected = true, int slot = -1);
   std::unique_ptr<ui::Control> _empty_slot(float size);
+  // The hero's portrait kept in aspect, or a drawn bust in its element colour; ignores the pointer.
+  static std::unique_ptr<ui::Control> _portrait(const std::string& hero_id);
 
   // --- actions ---
   void _level_up(const std::string& copy_id);
@@ -206,6 +212,16 @@ class HeroPage : public ui::Control {
   static std::unique_ptr<ui::Button> _plate_button(const std::string& text, Vec2 size, int font_size, bool primary);
   static std::unique_ptr<ui::Button> _tab_button(const std::string& text, bool active, float fit_width = 0);
   static std::unique_ptr<ui::Button> _flat_button(const std::string& text, Vec2 size, int font_size = 18);
+  // A window of the page over a 70 % shade at drawing order `layer`, its panel centred at `size`.
+  ui_kit::DialogLayer* _centred_dialog(const std::string& title, Vec2 size, int layer);
+  // The centred row of a window's buttons, 14 apart: a secondary one (150 x 52) that frees the
+  // window, then, with a text, a primary one of `confirm_size`, named "Confirm".
+  struct WindowButtons {
+    ui::Button* close = nullptr;
+    ui::Button* confirm = nullptr;
+  };
+  WindowButtons _window_buttons(ui::VBoxContainer* column, ui::Control* window, const std::string& close_text,
+                                const std::string& confirm_text = {}, Vec2 confirm_size = {190, 58});
 
  protected:
   void _ready() override;

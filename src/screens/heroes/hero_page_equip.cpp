@@ -4,6 +4,7 @@
 // Every gear call answers with the whole gear list, which replaces the backend's cache; the tab
 // reads only that cache and rebuilds after each action.
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "backend/backend.hpp"
@@ -64,10 +65,15 @@ const GearPiece* piece_by_id(const GearList& gear, const std::string& id) {
   return nullptr;
 }
 
+// How many of these pieces the gear cache now shows as `test` says (null: the piece is gone).
+int count_pieces(const std::vector<std::string>& ids, const std::function<bool(const GearPiece*)>& test) {
+  const GearList gear = gear_now();
+  return int(std::count_if(ids.begin(), ids.end(), [&](const std::string& id) { return test(piece_by_id(gear, id)); }));
+}
+
 Color rarity_accent(int rarity) {
   const auto& c = EquipmentDB::RARITY_FILL[size_t(std::clamp(rarity, 1, 4))];
-  const float f = 0.35f;
-  return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, 1};
+  return heroes::lighten({c.r, c.g, c.b, 1}, 0.35f);
 }
 
 // The gear calls of one bulk action side by side (an empty copy id takes the pieces off), then
@@ -330,12 +336,7 @@ engine::Task HeroPage::_run_auto_equip(std::string copy_id, std::vector<std::str
     co_return;
   }
   // Only what the final gear list shows on the copy counts; a refused call is reported as such.
-  const GearList gear = gear_now();
-  int worn = 0;
-  for (const std::string& id : changed) {
-    const GearPiece* p = piece_by_id(gear, id);
-    if (p && p->equipped_hero == copy_id) ++worn;
-  }
+  const int worn = count_pieces(changed, [&](const GearPiece* p) { return p && p->equipped_hero == copy_id; });
   const int refused = int(changed.size()) - worn;
   if (worn == 0) {
     _show_toast(fill(Lang::t("Could not equip: %d piece(s) refused.", "สวมไม่สำเร็จ: ถูกปฏิเสธ %d ชิ้น"), {num(refused)}));
@@ -365,12 +366,7 @@ engine::Task HeroPage::_run_unequip_all(std::vector<std::string> pieces) {
     _show_toast(Lang::t("Nothing to take off.", "ไม่มีอะไรให้ถอด"));
     co_return;
   }
-  const GearList gear = gear_now();
-  int off = 0;
-  for (const std::string& id : pieces) {
-    const GearPiece* p = piece_by_id(gear, id);
-    if (!p || p->equipped_hero.empty()) ++off;
-  }
+  const int off = count_pieces(pieces, [](const GearPiece* p) { return !p || p->equipped_hero.empty(); });
   if (off == 0) {
     _show_toast(fill(Lang::t("Could not take off: %d piece(s) refused.", "ถอดไม่สำเร็จ: ถูกปฏิเสธ %d ชิ้น"),
                      {num(int(pieces.size()))}));
@@ -389,17 +385,9 @@ void HeroPage::_open_picker(const std::string& hero_id, const std::string& slot)
   const auto it = worn.find(slot);
   const bool empty = it == worn.end();
 
-  auto* layer = UIKit::make_dialog(this, fill("%s  -  %s", {hero_name_text(hero_id), EquipmentDB::slot_name(slot)}), 0.7f);
+  auto* layer = _centred_dialog(fill("%s  -  %s", {hero_name_text(hero_id), EquipmentDB::slot_name(slot)}),
+                                {CARD_SIZE.x + 68 + (empty ? 392 : 0), CARD_SIZE.y + 124}, PICKER_LAYER);
   layer->set_name("GearPicker");
-  layer->set_z_index(PICKER_LAYER);
-  layer->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  const Vec2 size{CARD_SIZE.x + 68 + (empty ? 392 : 0), CARD_SIZE.y + 124};
-  ui::PanelContainer* panel = layer->panel();
-  for (int side = 0; side < 4; ++side) panel->set_anchor(ui::Side(side), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -size.x / 2);
-  panel->set_offset(ui::SIDE_RIGHT, size.x / 2);
-  panel->set_offset(ui::SIDE_TOP, -size.y / 2);
-  panel->set_offset(ui::SIDE_BOTTOM, size.y / 2);
   _collection = layer;
   // Hidden by its own close button, the picker is removed as the page's overlay.
   layer->close_button()->pressed.connect(this, [this, ref = engine::Ref<ui::Control>(layer)] {

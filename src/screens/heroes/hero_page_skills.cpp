@@ -34,6 +34,7 @@ using services::Lang;
 using ui_kit::UIKit;
 using engine::Color;
 using engine::Vec2;
+using heroes::lighten;
 using heroes::num;
 using heroes::place;
 
@@ -53,8 +54,6 @@ constexpr Color MESSAGE_RED{1.0f, 0.55f, 0.5f};
 constexpr Color TILE_FILL{0.1f, 0.16f, 0.32f};
 constexpr Color TILE_BORDER{0.35f, 0.4f, 0.55f};
 constexpr const char* PASSIVE_FALLBACK_ICON = "assets/ui/hero_page/tab_equip.png";
-
-Color lighten(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
 
 // The kind of skill index 0..2.
 std::string kind_text(int index) {
@@ -94,20 +93,6 @@ int skill_count(const data::HeroDetails* d) {
   for (auto s : d->skills)
     if (!s.empty()) ++n;
   return n;
-}
-
-// A dialog of the page at the given layer, its panel centred at a fixed size.
-ui_kit::DialogLayer* centred_dialog(ui::Control* host, const std::string& title, Vec2 size, int layer) {
-  auto* d = UIKit::make_dialog(host, title, 0.7f);
-  d->set_z_index(layer);
-  d->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  ui::PanelContainer* panel = d->panel();
-  for (int side = 0; side < 4; ++side) panel->set_anchor(ui::Side(side), 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -size.x / 2);
-  panel->set_offset(ui::SIDE_RIGHT, size.x / 2);
-  panel->set_offset(ui::SIDE_TOP, -size.y / 2);
-  panel->set_offset(ui::SIDE_BOTTOM, size.y / 2);
-  return d;
 }
 
 void spacer(ui::VBoxContainer* column, float height) {
@@ -264,7 +249,7 @@ void HeroPage::_add_passive_strip(ui::VBoxContainer* column, const std::string& 
 }
 
 void HeroPage::_open_passive_details(const data::PassiveText& passive) {
-  auto* layer = centred_dialog(this, Lang::t("SKILL DETAILS", "รายละเอียดสกิล"), {660, 300}, DIALOG_LAYER);
+  auto* layer = _centred_dialog(Lang::t("SKILL DETAILS", "รายละเอียดสกิล"), {660, 300}, DIALOG_LAYER);
   layer->set_name("PassiveDetails");
   ui::VBoxContainer* column = layer->content();
   column->set_separation(8);
@@ -278,13 +263,7 @@ void HeroPage::_open_passive_details(const data::PassiveText& passive) {
   text->set_name("PassiveDescription");
   text->set_autowrap_mode(ui::AutowrapMode::WordSmart);
   flexible_gap(column);
-  auto* close = column->add_child(_plate_button(Lang::t("Close", "ปิด"), {150, 52}, 17, false));
-  close->set_name("Close");
-  close->set_h_size_flags(ui::size_flags::SHRINK_CENTER);
-  engine::Ref<ui::Control> window = layer;
-  close->pressed.connect(this, [window] {
-    if (auto* w = window.get()) w->queue_free();
-  });
+  _window_buttons(column, layer, Lang::t("Close", "ปิด"));
   layer->show();
 }
 
@@ -310,7 +289,7 @@ void HeroPage::_open_skill_up(const std::string& copy_id, int skill) {
   const int count = skill >= 1 && skill <= 3 ? counts[size_t(skill - 1)] : 0;
   const std::string name = skill_name(hero, skill);
 
-  auto* layer = centred_dialog(this, Lang::t("SKILL UP", "อัปสกิล"), {660, 430}, DIALOG_LAYER);
+  auto* layer = _centred_dialog(Lang::t("SKILL UP", "อัปสกิล"), {660, 430}, DIALOG_LAYER);
   layer->set_name("SkillUpWindow");
   ui::VBoxContainer* column = layer->content();
   column->set_separation(8);
@@ -351,38 +330,17 @@ void HeroPage::_open_skill_up(const std::string& copy_id, int skill) {
   message->set_horizontal_alignment(ui::HAlign::Center);
   message->set_autowrap_mode(ui::AutowrapMode::WordSmart);
 
-  auto* buttons = column->make_child<ui::HBoxContainer>("Buttons");
-  buttons->set_separation(14);
-  buttons->set_alignment(ui::BoxAlignment::Center);
-  auto* cancel = buttons->add_child(_plate_button(Lang::t("Cancel", "ยกเลิก"), {150, 52}, 17, false));
-  cancel->set_name("Cancel");
-  auto* confirm = buttons->add_child(_plate_button(Lang::t("Skill Up", "อัปสกิล"), {190, 58}, 19, true));
-  confirm->set_name("Confirm");
+  auto* confirm = _window_buttons(column, layer, Lang::t("Cancel", "ยกเลิก"), Lang::t("Skill Up", "อัปสกิล")).confirm;
 
   engine::Ref<ui::Control> window = layer;
   engine::Ref<ui::Button> confirm_ref = confirm;
   engine::Ref<ui::Label> cost_ref = cost_line;
   std::vector<engine::Ref<ui::Button>> tiles;
-  const render::TexturePtr portrait = _info(hero) ? TeamRoster::portrait(hero) : nullptr;
   for (const std::string& id : state->candidates) {
     auto* tile = grid->add_child(_flat_button("", {76, 76}));
     tile->set_name("Tile_" + id);
     tile->set_flat(false);
-    if (portrait) {
-      auto* pic = tile->make_child<ui::TextureRect>();
-      pic->set_texture(portrait);
-      pic->set_expand(true);
-      pic->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
-      pic->set_texture_filter(TeamRoster::portrait_filter(hero) == render::TextureFilter::Nearest
-                                  ? render::ItemTextureFilter::Nearest
-                                  : render::ItemTextureFilter::LinearMipmaps);
-      pic->set_mouse_filter(ui::MouseFilter::Ignore);
-      place(pic, {4, 4}, {68, 68});
-    } else {
-      auto* disc = tile->make_child<ElementDot>(element_color(heroes::hero_element(hero)), heroes::hero_element(hero));
-      disc->set_mouse_filter(ui::MouseFilter::Ignore);
-      place(disc, {14, 8}, {48, 48});
-    }
+    place(tile->add_child(_portrait(hero)), {4, 4}, {68, 68});
     auto* lv = tile->add_child(_label(fill("Lv.%d", {num(be.copy_level(id))}), 14, Color::white(), 4));
     place(lv, {6, 54}, {64, 20});
     tiles.push_back(tile);
@@ -423,9 +381,6 @@ void HeroPage::_open_skill_up(const std::string& copy_id, int skill) {
                                    "ร่างซ้ำของ %s ไม่พอ: ต้องใช้ %d มีอยู่ %d หาเพิ่มได้จากการอัญเชิญ"),
                            {hero_name, num(need), num(have)}));
 
-  cancel->pressed.connect(this, [window] {
-    if (auto* w = window.get()) w->queue_free();
-  });
   confirm->pressed.connect(this, [this, copy_id, skill, state, confirm_ref, window, message_ref] {
     if (auto* b = confirm_ref.get()) b->set_disabled(true);
     auto refused = [state, confirm_ref, message_ref](const std::string& error) {
@@ -469,7 +424,7 @@ void HeroPage::_open_skill_details(const std::string& hero_id, int index) {
   const SkillUp::Counts counts = copy.empty() ? SkillUp::Counts{0, 0, 0} : be.copy_skill_ups(copy);
   const int level = counts[size_t(std::min(index, 2))];
 
-  auto* layer = centred_dialog(this, Lang::t("SKILL DETAILS", "รายละเอียดสกิล"), {660, 490}, DIALOG_LAYER);
+  auto* layer = _centred_dialog(Lang::t("SKILL DETAILS", "รายละเอียดสกิล"), {660, 490}, DIALOG_LAYER);
   layer->set_name("SkillDetailsWindow");
   ui::VBoxContainer* column = layer->content();
   column->set_separation(6);
@@ -541,17 +496,10 @@ void HeroPage::_open_skill_details(const std::string& hero_id, int index) {
   }
 
   flexible_gap(column);
-  auto* buttons = column->make_child<ui::HBoxContainer>("Buttons");
-  buttons->set_separation(14);
-  buttons->set_alignment(ui::BoxAlignment::Center);
-  auto* close = buttons->add_child(_plate_button(Lang::t("Close", "ปิด"), {150, 52}, 17, false));
-  close->set_name("Close");
+  auto* go = _window_buttons(column, layer, Lang::t("Close", "ปิด"), copy.empty() ? "" : Lang::t("Skill Up...", "อัปสกิล..."))
+                 .confirm;
   engine::Ref<ui::Control> window = layer;
-  close->pressed.connect(this, [window] {
-    if (auto* w = window.get()) w->queue_free();
-  });
-  if (!copy.empty()) {
-    auto* go = buttons->add_child(_plate_button(Lang::t("Skill Up...", "อัปสกิล..."), {190, 58}, 19, true));
+  if (go) {
     go->set_name("SkillUp");
     go->set_disabled(!reason.empty());
     go->pressed.connect(this, [this, window, copy, skill] {
