@@ -253,6 +253,24 @@ TEST_F(HeroTabsTest, SkillUpTakesExactlyTheCostInCopiesAndSendsTheirIdsAsTexts) 
   EXPECT_EQ(page->toast_label()->text(), "Song of Tempest: Wind Vow raised to Lv.2");
 }
 
+TEST_F(HeroTabsTest, CopyIdsThatCameAsNumbersAreSentAsTexts) {
+  auto numbered = [](int id, int level) {
+    return json{{"id", id}, {"hero_id", "lumi"}, {"level", level}, {"locked", false}, {"skill_ups", {0, 0, 0}}};
+  };
+  roster({numbered(501, 20), numbered(502, 1), numbered(503, 2)});
+  net.server.on("POST", rpc("skill_up_copy"), FakeReply::json(200, {{"copies", json::array({numbered(501, 20)})}}));
+  net.server.on("POST", rpc("ensure_player"), FakeReply::json(200, net.backend().save()));
+  HeroPage* page = open("lumi", "skill");
+  page->_open_skill_up("501", 2);
+  auto* window = find<ui::Control>(page, "SkillUpWindow");
+  ASSERT_NE(window, nullptr);
+  find<ui::Button>(window, "Tile_502")->pressed.emit();
+  find<ui::Button>(window, "Tile_503")->pressed.emit();
+  find<ui::Button>(window, "Confirm")->pressed.emit();
+  ASSERT_TRUE(test::frames_until(h, [&] { return !net.requests_to(rpc("skill_up_copy")).empty(); }));
+  EXPECT_EQ(net.requests_to(rpc("skill_up_copy")).front().json_body()["p_fodder"], json::array({"502", "503"}));
+}
+
 TEST_F(HeroTabsTest, ARefusedSkillUpKeepsTheWindowAndItsChoice) {
   roster({copy("lumi#1", 20), copy("lumi#2", 1)});
   net.server.on("POST", rpc("skill_up_copy"), FakeReply::json(400, {{"message", "Fodder worn: take the gear off"}}));
@@ -605,6 +623,7 @@ TEST_F(HeroTabsTest, AnAwakeningRaisesTheCapAndEachRefusalHasItsToast) {
   const Case refused[] = {
       {0, 5, 10, {{"1-12", 1}}, "The hero must reach its level cap first."},
       {0, 10, 10, json::object(), "The account level cap is too low: clear stage 1-12 first."},
+      {1, 20, 20, {{"1-12", 1}}, "The account level cap is too low: Clear Hard stage 1-6 to raise the cap to 20."},
       {0, 10, 9, {{"1-12", 1}}, "Not enough Awaken Shards."},
       {0, 10, 10, {{"1-12", 1}}, "copy is busy"},  // the server's own words, lower-cased
       {4, 50, 99, {{"3-12", 1}}, "awaken max"},
