@@ -85,11 +85,10 @@ void ArenaLights::draw_lights(render::Canvas& canvas) const {
 void ArenaLights::_draw_ripple(render::Canvas& canvas, Vec2 center, double time) const {
   const double phase = wrap01(time / RIPPLE_SECONDS);
   const double rho = 10 + 48 * phase;
-  std::vector<Vec2> points;
-  points.reserve(RIPPLE_POINTS);
+  std::array<Vec2, RIPPLE_POINTS> points;
   for (int k = 0; k < RIPPLE_POINTS; ++k) {
     const double a = TAU * double(k) / double(RIPPLE_POINTS - 1);
-    points.push_back(center + Vec2{float(rho * std::cos(a)), float(0.32 * rho * std::sin(a))});
+    points[size_t(k)] = center + Vec2{float(rho * std::cos(a)), float(0.32 * rho * std::sin(a))};
   }
   canvas.draw_polyline(points, FOOT_COLOR.with_alpha(float(0.83 * (1 - phase))), 3, true);
 }
