@@ -11,6 +11,7 @@
 #include "data/team_plan.hpp"
 #include "screens/adventure/scene_fade.hpp"
 #include "screens/adventure/team_screen.hpp"
+#include "screens/modes/arena_team_screen.hpp"
 #include "signin_fixture.hpp"
 #include "ui_kit/dialog_layer.hpp"
 
@@ -195,6 +196,23 @@ TEST_F(TeamEditorTest, TitlesHelpAndLimitsByKey) {
     if (*row.key) EXPECT_EQ(help.find("This team takes up to " + std::to_string(row.limit) + " heroes. Drag a "), 6u);
     else EXPECT_NE(help.find("Slots 1-3 are the front row"), std::string::npos);
     w->_close();
+    h.frame();
+  }
+}
+
+TEST_F(TeamEditorTest, TheArenaOpensTheEditorOverItsWindows) {
+  // The fixture registered every screen, and with them the editor as the arena's.
+  for (const std::string key : {"arena", "arena_def"}) {
+    std::unique_ptr<ui::Control> made = screens::modes::make_arena_team_screen(key);
+    auto* editor = dynamic_cast<TeamScreen*>(made.get());
+    ASSERT_NE(editor, nullptr) << key;
+    EXPECT_EQ(editor->team_key, key);
+    auto* host = h.add<ui::Control>("Host");
+    host->add_child(std::move(made));
+    h.frame();
+    EXPECT_EQ(editor->z_index(), TeamScreen::MODE_ORDER);
+    EXPECT_EQ(editor->hero_limit(), 5);
+    editor->_close();
     h.frame();
   }
 }

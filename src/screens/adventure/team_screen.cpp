@@ -75,9 +75,16 @@ class DrawnArrow : public ui::Control {
 
 TeamScreen::TeamScreen() : Control("TeamScreen") {}
 
+std::unique_ptr<ui::Control> TeamScreen::for_mode(const std::string& key) {
+  auto editor = std::make_unique<TeamScreen>();
+  editor->team_key = key;
+  editor->set_z_index(MODE_ORDER);
+  return editor;
+}
+
 std::string TeamScreen::title_for(std::string_view key) {
   if (key.empty()) return Lang::t("MAIN TEAM", "ทีมหลัก");
-  if (key == StageDB::ARENA_TEAM) return Lang::t("ATTACK TEAM", "ทีมบุก");
+  if (key == StageDB::ARENA_TEAM) return Lang::t("ATTACK TEAM", "ทีมโจมตี");
   if (key == StageDB::ARENA_DEF_TEAM) return Lang::t("DEFENSE TEAM", "ทีมป้องกัน");
   if (key == StageDB::WORLD_BOSS_TEAM) return Lang::t("WORLD BOSS TEAM", "ทีมบอสโลก");
   if (key == StageDB::TOWER_TEAM) return Lang::t("TOWER TEAM", "ทีมหอคอย");

@@ -51,6 +51,10 @@ class TeamScreen : public ui::Control {
   // frees itself.
   engine::Signal<> closed;
 
+  // The editor of a mode's team as the mode windows open it: drawn at MODE_ORDER, over them.
+  static constexpr int MODE_ORDER = 80;
+  static std::unique_ptr<ui::Control> for_mode(const std::string& team_key);
+
   // The window's title and hero limit of a team key.
   static std::string title_for(std::string_view team_key);
   static int limit_for(std::string_view team_key);
