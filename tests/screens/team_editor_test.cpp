@@ -405,4 +405,34 @@ TEST(TeamEditorServer, ARefusedSaveSurvivesTheNextReload) {
   EXPECT_EQ(be.save()["team"], older["team"]);
 }
 
+// The team power first counts no gear and rises once the gear list arrives; an editor closed
+// before it arrives hears nothing of it.
+TEST(TeamEditorServer, TeamPowerCountsTheGearOnceItArrives) {
+  test::BackendNet net;
+  test::HeadlessTree h;
+  render::set_canvas_size(h.tree, {1152, 648});
+  auto& be = net.backend();
+  net.sign_in_as("u1");
+  be.set_save(save_heroes(copies()));
+  be.set_hero_copies(copies());
+  auto gate = std::make_shared<test::Gate>();
+  const json sword = {{"id", "g1"}, {"slot", "weapon"}, {"weapon_type", "sword"}, {"rarity", 3},
+                      {"tier", 1},  {"upgrade", 10},    {"equipped_hero", "aiden#1"}};
+  net.server.on("POST", test::rpc("get_equipment"), test::FakeReply::json(200, json::array({sword})).held_by(gate));
+  net.server.on("POST", test::rpc("log_event"), test::FakeReply::empty(204));
+
+  TeamScreen* w = open_editor(h, "dungeon");
+  ASSERT_TRUE(gate->wait_held());
+  ASSERT_TRUE(w->assignment().count("aiden#1"));
+  const long long before = w->team_power();
+  EXPECT_EQ(w->power_label()->text(), "Team power\n" + std::to_string(before));
+  TeamScreen* gone = open_editor(h, "tower");
+  gone->_close();
+  h.frame();
+  gate->open();
+  ASSERT_TRUE(test::frames_until(h, [&] { return w->team_power() != before; }));
+  EXPECT_GT(w->team_power(), before);
+  EXPECT_EQ(w->power_label()->text(), "Team power\n" + std::to_string(w->team_power()));
+}
+
 }  // namespace

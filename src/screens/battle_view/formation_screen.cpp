@@ -27,7 +27,7 @@ using ui_kit::UIKit;
 namespace {
 
 constexpr Vec2 FIELD{1152, 648};
-constexpr Rect2 PANEL{(1152 - 600) * 0.5f, 10, 600, 132};
+constexpr Rect2 PANEL{(1152 - 680) * 0.5f, 10, 680, 140};
 constexpr Vec2 START_SIZE{240, 58};
 
 struct MarkerLook {
@@ -170,7 +170,7 @@ void FormationScreen::_build() {
   auto* row = panel->make_child<ui::HBoxContainer>("Templates");
   row->set_separation(10);
   row->set_alignment(ui::BoxAlignment::Center);
-  row->set_rect(Rect2{16, 76, PANEL.size.x - 32, 44});
+  row->set_rect(Rect2{16, 78, PANEL.size.x - 32, 46});
   _template_row = row;
   for (std::string_view key : Formation::options_for(static_cast<int>(units.size()))) {
     const data::FormationTemplate* t = Formation::find_template(key);
@@ -178,19 +178,19 @@ void FormationScreen::_build() {
     auto* b = row->make_child<ui::Button>(
         screens::fill(Lang::t("Front %s / Back %s", "หน้า %s / หลัง %s"), std::to_string(t->front.size()), std::to_string(t->back.size())),
         "Template" + std::string(key).replace(1, 1, "_"));
-    UIKit::style_secondary_tall(b, 16);
+    UIKit::style_secondary_tall(b, 18);
     b->set_font_role("body");
     b->set_toggle_mode(true);
-    b->set_custom_minimum_size({128, 42});
+    b->set_custom_minimum_size({144, 42});
     b->set_meta("template", std::string(key));
     const std::string k(key);
     b->pressed.connect(this, [this, k] { _on_template(k); });
     _template_buttons.push_back(b);
   }
   _auto = row->make_child<ui::Button>(Lang::t("Arrange automatically", "จัดอัตโนมัติ"), "Auto");
-  UIKit::style_secondary_tall(_auto, 16);
+  UIKit::style_secondary_tall(_auto, 18);
   _auto->set_font_role("body");
-  _auto->set_custom_minimum_size({150, 42});
+  _auto->set_custom_minimum_size({176, 42});
   _auto->pressed.connect(this, [this] { _on_auto(); });
 
   _start = make_child<ui::Button>(Lang::t("Start the fight", "เริ่มต่อสู้"), "Start");
@@ -233,8 +233,8 @@ void FormationScreen::_refresh() {
     const bool current = b->get_meta("template") == template_key;
     b->set_pressed(current, false);
     // The current template reads as pressed: the primary look.
-    if (current) UIKit::style_primary(b, 16);
-    else UIKit::style_secondary_tall(b, 16);
+    if (current) UIKit::style_primary(b, 18);
+    else UIKit::style_secondary_tall(b, 18);
     b->set_font_role("body");
   }
   static_cast<Markers*>(_markers)->refresh();

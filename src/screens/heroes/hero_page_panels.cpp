@@ -11,7 +11,6 @@
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/adventure/team_screen.hpp"
-#include "screens/lobby/stand_in_screen.hpp"
 #include "screens/visuals/hero_figure.hpp"
 #include "screens/visuals/unit_figures.hpp"
 #include "services/lang.hpp"
