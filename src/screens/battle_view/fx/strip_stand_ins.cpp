@@ -1,7 +1,7 @@
 // Drawn stand-ins for the frame strips no art ships for: a slash for the blade hits, a glowing
 // bolt for the strips that fly, sparks converging for the gathers, a ground ring with rising light
-// for the strips that stand on the ground, and a burst of sparks for the body hits, each in the
-// colour of its recipe. They are made once per run and kept out of the shared picture cache, so a
+// for the strips that stand on the ground, a falling star for the starfall and a burst of sparks
+// for the body hits, each in the colour of its recipe. They are made once per run and kept out of the shared picture cache, so a
 // shipped picture (or a later pack) always wins and the fx caches can be emptied.
 #include <algorithm>
 #include <cmath>
@@ -106,6 +106,29 @@ Lit ground(float dx, float dy, float t) {
   return {(ring + shafts) * fade, ring * 0.5f};
 }
 
+// A star falling onto the ground from the upper right, then a flash and a ring where it lands.
+Lit star(float dx, float dy, float t) {
+  constexpr float LAND_Y = CELL / 2.0f - 6, FALL = 0.5f;
+  if (t < FALL) {
+    const float k = t / FALL;
+    const float hx = 18 - 20 * k, hy = -30 + (LAND_Y + 30) * k;  // the head
+    const float ax = dx - hx, ay = dy - hy;
+    const float along = -(ax * -0.37f + ay * 0.93f);  // distance back up the path
+    const float across = ax * 0.93f + ay * 0.37f;
+    const float head = clamp01(1 - std::hypot(ax, ay) / 6);
+    const float tail = along > 0 && along < 30 ? band(across, 0, 2.5f * (1 - along / 30)) * (1 - along / 30) : 0;
+    const float spoke = std::pow(std::abs(std::cos(2.5f * std::atan2(ay, ax))), 16.0f) * clamp01(1 - std::hypot(ax, ay) / 11);
+    return {head + tail * 0.8f + spoke, head + spoke * 0.6f};
+  }
+  const float k = (t - FALL) / (1 - FALL);
+  const float ry = (dy - LAND_Y) / 0.35f, r = std::hypot(dx, ry);
+  const float ring = band(r, 6 + 22 * k, 3) * (1 - k);
+  const float flash = clamp01(1 - std::hypot(dx, dy - LAND_Y + 6) / (14 * (1 - k) + 2));
+  const float spoke = std::pow(std::abs(std::cos(2.5f * std::atan2(dy - LAND_Y + 6, dx))), 20.0f) *
+                      clamp01(1 - std::hypot(dx, dy - LAND_Y + 6) / (24 * (1 - k) + 4)) * (1 - k);
+  return {ring + flash + spoke, flash};
+}
+
 // A burst: a hot core that fades, a ring that widens and thins, eight rays that reach and go.
 Lit sparks(float dx, float dy, float t) {
   const float r = std::hypot(dx, dy);
@@ -119,7 +142,7 @@ Lit sparks(float dx, float dy, float t) {
   return {(core + 0.9f * ring + 0.8f * ray) * fade, core * 0.9f + ring * 0.25f};
 }
 
-enum class Shape { sparks, slash, bolt, gather, ground };
+enum class Shape { sparks, slash, bolt, gather, ground, star };
 
 struct StandIn {
   Shape shape;
@@ -154,7 +177,7 @@ std::map<std::string, StandIn, std::less<>> stand_ins() {
   out.try_emplace("lumi_gale_blade", StandIn{Shape::slash, palette::WIND_COLOR});
   out.try_emplace("orrin_chain_bolt", StandIn{Shape::bolt, palette::RIFT_COLOR});
   out.try_emplace("rift_warden_chain_bolt", StandIn{Shape::bolt, palette::RIFT_COLOR});
-  out.try_emplace("stella_starfall", StandIn{Shape::ground, palette::STAR_COLOR});
+  out.try_emplace("stella_starfall", StandIn{Shape::star, palette::STAR_COLOR});
   // Drawn light: the generic gather and rise are coloured by the element when they play.
   out.try_emplace("mon_gather", StandIn{Shape::gather, {0.92f, 0.92f, 0.92f}});
   out.try_emplace("mon_rise", StandIn{Shape::ground, {0.92f, 0.92f, 0.92f}});
@@ -168,7 +191,7 @@ std::map<std::string, StandIn, std::less<>> stand_ins() {
 }
 
 render::TexturePtr draw(const std::string& name, const StandIn& s) {
-  const PixelFn fns[] = {sparks, slash, bolt, gather, ground};
+  const PixelFn fns[] = {sparks, slash, bolt, gather, ground, star};
   const int count = s.shape == Shape::bolt ? 4 : 7;
   return render::Texture::from_image(frames_of(count, s.color, fns[static_cast<int>(s.shape)]),
                                      "assets/effects/" + name + ".png");
