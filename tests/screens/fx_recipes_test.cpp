@@ -18,6 +18,7 @@
 #include "battle/battle_prototype.hpp"
 #include "battle/battle_unit.hpp"
 #include "battle/kit_registry.hpp"
+#include "battle/sweep_services.hpp"
 #include "battle/turn_manager.hpp"
 #include "core/log.hpp"
 #include "data/formation.hpp"
@@ -666,17 +667,6 @@ TEST_F(FxRecipesTest, EveryStripGetsADrawnStandInThatAShippedPictureOutranks) {
 
 // --- a shown fight ends as the unshown one --------------------------------------------------------
 
-class SweepServices : public battle::BattleServices {
- public:
-  data::TeamAssignment battle_assignment(std::string_view, const std::vector<std::string>&) override {
-    if (second) return {{"stella#1", 1}, {"nerissa#1", 4}, {"varek#1", 0}, {"mira#1", 3}, {"eldrin#1", 2}, {"aiden#1", 5}};
-    return {{"aiden#1", 1}, {"raina#1", 4}, {"lumi#1", 3}, {"vesper#1", 0}, {"sylvara#1", 5}, {"orrin#1", 2}};
-  }
-  int stage_stars(std::string_view) override { return 0; }
-  engine::TaskOf<json> record_stage(std::string, int) override { co_return json::object(); }
-  bool second = false;
-};
-
 TEST_F(FxRecipesTest, EveryStoryStageShownEndsAsHeadlessLineForLine) {
   data::TeamRoster::register_backend_rules();
   auto& be = backend::Backend::instance();
@@ -687,7 +677,7 @@ TEST_F(FxRecipesTest, EveryStoryStageShownEndsAsHeadlessLineForLine) {
   core::set_log_quiet(true);
   core::set_log_sink([&lines](core::LogLevel, std::string_view line) { lines.emplace_back(line); });
   const auto fight = [&](const std::string& id, bool shown, std::uint32_t seed) {
-    SweepServices services;
+    test::SweepServices services;
     services.second = seed % 2 == 1;
     BattleEffects shown_fx;
     TimedSounds heard;
@@ -719,22 +709,16 @@ TEST_F(FxRecipesTest, EveryStoryStageShownEndsAsHeadlessLineForLine) {
   };
   int fights = 0;
   for (const auto& stage : data::StageDB::STAGES) {
-   for (const bool hard : {false, true}) {
-    const std::string id = hard ? data::StageDB::hard_id(stage.id) : std::string(stage.id);
-    json copies = json::array();
-    for (const char* h : {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin", "stella", "nerissa", "varek", "mira",
-                          "eldrin"}) {
-      copies.push_back({{"id", std::string(h) + "#1"}, {"hero_id", h}, {"level", data::StageDB::recommended_level(id)},
-                        {"skill_ups", json::array({1, 1, 1})}});
+    for (const bool hard : {false, true}) {
+      const std::string id = hard ? data::StageDB::hard_id(stage.id) : std::string(stage.id);
+      be.set_hero_copies(test::sweep_hero_copies(data::StageDB::recommended_level(id)));
+      const std::uint32_t seed = 11 + fights;
+      const std::vector<std::string> headless = fight(id, false, seed);
+      const std::vector<std::string> shown = fight(id, true, seed);
+      EXPECT_GT(headless.size(), 10u) << id;
+      EXPECT_EQ(shown, headless) << id;
+      ++fights;
     }
-    be.set_hero_copies(copies);
-    const std::uint32_t seed = 11 + fights;
-    const std::vector<std::string> headless = fight(id, false, seed);
-    const std::vector<std::string> shown = fight(id, true, seed);
-    EXPECT_GT(headless.size(), 10u) << id;
-    EXPECT_EQ(shown, headless) << id;
-    ++fights;
-   }
   }
   core::set_log_sink(nullptr);
   core::set_log_quiet(false);

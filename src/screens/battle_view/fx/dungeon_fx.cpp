@@ -13,8 +13,6 @@ namespace {
 using K = SkillFx::Kind;
 using E = data::ElementType;
 
-constexpr Color FIRE_TINT{1.0f, 0.5f, 0.2f};
-
 engine::Node& host(battle::BattleUnit& unit) { return overlay::UnitAnchor::of(unit); }
 
 void sound(battle::BattleUnit& unit, std::string_view name, double delay, double db) {
@@ -45,14 +43,9 @@ std::string_view DungeonFx::element_name(ElementType element) {
 }
 
 Color DungeonFx::color(ElementType element) {
-  switch (element) {
-    case E::FIRE: return FIRE_TINT;
-    case E::WATER: return palette::WATER_COLOR;
-    case E::LIGHT: return palette::STAR_COLOR;
-    case E::EARTH: return palette::BARK_COLOR;
-    case E::WIND: return palette::WIND_COLOR;
-    default: return palette::RIFT_COLOR;
-  }
+  // One table for the battle's orbs and the effects (the recipe palette where one exists).
+  const battle::Rgb c = battle::BattleUnit::dungeon_color(element);
+  return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
 }
 
 DungeonFx::ElementType DungeonFx::element_of(std::string_view key) {
