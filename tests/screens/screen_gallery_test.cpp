@@ -13,6 +13,7 @@
 #include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
+#include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/summon/summon_result.hpp"
@@ -120,6 +121,27 @@ std::vector<ScreenState> states_of(const std::string& screen) {
     return {
         {"detail view", [page](engine::Node* n) { page(n)->_set_view("detail"); }},
         {"rune tab", [page](engine::Node* n) { page(n)->_set_tab("rune"); }},
+        {"skill tab", [page](engine::Node* n) { page(n)->_set_tab("skill"); }},
+        {"skill tab in detail",
+         [page](engine::Node* n) {
+           page(n)->_set_view("detail");
+           page(n)->_set_tab("skill");
+         }},
+        {"skill-up window",
+         [page](engine::Node* n) {
+           HeroPage* p = page(n);
+           p->_open_skill_up(p->_copy_for(p->selected()), 3);
+         }},
+        {"skill details", [page](engine::Node* n) { page(n)->_open_skill_details(page(n)->selected(), 1); }},
+        {"passive details",
+         [page](engine::Node* n) { page(n)->_open_passive_details(data::TeamRoster::passive(page(n)->selected())); }},
+        {"equip tab", [page](engine::Node* n) { page(n)->_set_tab("equip"); }},
+        {"gear picker",
+         [page](engine::Node* n) {
+           page(n)->_set_tab("equip");
+           page(n)->_open_picker(page(n)->selected(), "helm");
+         }},
+        {"awaken tab", [page](engine::Node* n) { page(n)->_set_tab("awaken"); }},
         {"sort list", [page](engine::Node* n) { page(n)->_toggle_sort_list(); }},
         {"collection", [page](engine::Node* n) { page(n)->_open_collection(); }},
         {"dissolve window",
