@@ -665,6 +665,18 @@ TEST_F(FxRecipesTest, EveryStripGetsADrawnStandInThatAShippedPictureOutranks) {
   render::TextureCache::shared().put("assets/effects/stella_bolt.png", nullptr);
 }
 
+TEST_F(FxRecipesTest, TheGamesEffectsLendTheStandInsAtTheirFirstEffectAndTestsKeepTheDrawnKinds) {
+  BattleUnit* u = unit("foe", false, {850, 400});
+  effects.skill_fx("vow_impact", on(u));
+  EXPECT_EQ(kinds_on(anchor(*u)), (std::vector<K>{K::BURST, K::RING}));
+  for (SkillFx* e : effects_on(anchor(*u))) e->queue_free();
+  f.tree.step(0.01);
+  effects.use_strip_stand_ins();
+  effects.skill_fx("vow_impact", on(u));
+  ASSERT_EQ(kinds_on(anchor(*u)), (std::vector<K>{K::STRIP}));
+  EXPECT_EQ(first_of(anchor(*u), K::STRIP)->strip_name, "aiden_vow");
+}
+
 // --- a shown fight ends as the unshown one --------------------------------------------------------
 
 TEST_F(FxRecipesTest, EveryStoryStageShownEndsAsHeadlessLineForLine) {

@@ -77,6 +77,11 @@ void BattleEffects::skill_fx(std::string_view recipe, const battle::FxArgs& args
     fx::SkillFx::aegis_barrier_remove(*args.unit);
     return;
   }
+  if (_stand_ins && !_stand_ins_lent) {
+    // Drawn once, at the first effect of the run rather than at start-up.
+    fx::make_recipe_stand_ins();
+    _stand_ins_lent = true;
+  }
   fx::play_skill_recipe(recipe, args);
 }
 

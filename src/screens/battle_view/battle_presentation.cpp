@@ -4,7 +4,6 @@
 #include "screens/battle_view/arena_hud.hpp"
 #include "screens/battle_view/battle_results_host.hpp"
 #include "screens/battle_view/battle_ui.hpp"
-#include "screens/battle_view/fx/recipe_book.hpp"
 
 namespace torlune::screens {
 
@@ -13,8 +12,8 @@ void BattlePresentation::install(battle::BattlePrototype::Config& config, engine
   config.services = &_services;
   config.sound = &_sound;
   config.fx = &_effects;
-  // No strip art ships: every strip a recipe names gets its drawn stand-in for this fight.
-  fx::make_recipe_stand_ins();
+  // No strip art ships: every strip a recipe names gets its drawn stand-in.
+  _effects.use_strip_stand_ins();
   if (!BattleUI::arena_hud_factory) BattleUI::arena_hud_factory = &ArenaHud::make;
   config.make_ui = [](battle::BattleView*& view) -> std::unique_ptr<engine::Node> {
     auto ui = std::make_unique<BattleUI>(true);
