@@ -122,9 +122,10 @@ TEST(ItemsGearIcon, WithoutAFrameTheFlatBoxThickensItsBorderWhenChosen) {
 
 TEST(ItemsGearIcon, AChosenFramedIconRingsTheFramesVisiblePart) {
   // A 100 x 100 frame whose opaque part is the 60 x 80 block at (20, 10).
-  provide("assets/items/equipment/frames/frame_2.png", 100, 100, {20, 10, 60, 80});
+  // Rarity 4's plain frame is provided only here; the flat-box cases use rarities 1 and 2.
+  provide("assets/items/equipment/frames/frame_4.png", 100, 100, {20, 10, 60, 80});
   ItemIcon::clear_caches();
-  auto icon = ItemIcon::make(piece("helm", 2), 50, true);
+  auto icon = ItemIcon::make(piece("helm", 4), 50, true);
   auto* ring = child<ui::Panel>(icon.get(), "Panel", "Ring");
   ASSERT_NE(ring, nullptr);
   EXPECT_TRUE(ring->position().is_equal_approx({10 - 3, 5 - 3}));

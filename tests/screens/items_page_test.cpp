@@ -456,6 +456,25 @@ TEST_F(ItemsPageTest, EquipForPutsThePieceOnTheHandedCopyAndBackReturnsToItsEqui
   EXPECT_EQ(h.tree.current_screen_name(), ItemsPage::HERO_PAGE);
   EXPECT_EQ(h.tree.take_global("hero_page_open"), (json{{"copy", "lumi#1"}, {"tab", "equip"}}));
   services::SFX::configure(nullptr, "");
+  net.backend().reset();  // while its host, which holds the request pool, still lives
+}
+
+TEST_F(ItemsPageTest, BackInEquipForModeHandsTheCopyBackFromEitherTabByKeyOrButton) {
+  sign_in(json::array({gear("helm", "helm", 1)}), {copy("aiden#1", 3), copy("aiden#2", 9)});
+  for (const char* tab : {"equipment", "materials"}) {
+    for (const bool key : {true, false}) {
+      SCOPED_TRACE(std::string(tab) + (key ? " escape" : " close button"));
+      h.tree.set_global("items_equip_for", "aiden#2");
+      ItemsPage* page = open();
+      page->_set_tab(tab);
+      h.frame();
+      if (key) h.tap_key(engine::keys::ESCAPE);
+      else press(page, "Close");
+      h.frame();
+      EXPECT_EQ(h.tree.current_screen_name(), ItemsPage::HERO_PAGE);
+      EXPECT_EQ(h.tree.take_global("hero_page_open"), (json{{"copy", "aiden#2"}, {"tab", "equip"}}));
+    }
+  }
 }
 
 TEST_F(ItemsPageTest, AnUnknownHandedCopyGivesThePlainPage) {
