@@ -4,6 +4,7 @@
 
 #include "battle/battle_unit.hpp"
 #include "data/team_roster.hpp"
+#include "screens/visuals/world_titan_visual.hpp"
 
 namespace torlune::screens::visuals {
 namespace {
@@ -38,6 +39,7 @@ std::unique_ptr<UnitFigure> make_scene_figure(std::string_view scene) {
     const std::string path = "assets/monsters/" + std::string(m.id) + "/" + name;
     if (scene == name || scene == path) return std::make_unique<MonsterVisual>(m);
   }
+  if (scene == WorldTitanVisual::SCENE || scene == WorldTitanVisual::SCENE_PATH) return std::make_unique<WorldTitanVisual>();
   return nullptr;
 }
 
