@@ -34,7 +34,7 @@ struct TitanPose {
 };
 
 constexpr TitanPose POSES[] = {
-    {"idle", {0, 0}, {720, 450}, 0.0f, 0.1f, 0.6f, {{640, 430}, {520, 660}, {470, 985}}, {{1050, 440}, {1130, 700}, {1100, 985}}},
+    {"idle", {0, 0}, {750, 445}, 0.0f, 0.1f, 0.6f, {{640, 430}, {520, 660}, {470, 985}}, {{1050, 440}, {1130, 700}, {1100, 985}}},
     {"slam_up", {10, -20}, {735, 430}, -0.18f, 0.35f, 0.8f, {{650, 410}, {580, 240}, {530, 95}}, {{1050, 430}, {1135, 690}, {1110, 980}}},
     {"slam_mid", {0, -5}, {715, 445}, -0.05f, 0.5f, 0.9f, {{640, 425}, {490, 420}, {430, 590}}, {{1050, 440}, {1130, 700}, {1100, 985}}},
     {"slam_down", {-25, 30}, {690, 500}, 0.15f, 0.6f, 1.0f, {{625, 470}, {510, 720}, {470, 1005}}, {{1040, 470}, {1125, 720}, {1095, 990}}},
@@ -72,8 +72,8 @@ class TitanPainter {
   void paint() {
     limb(_p.back, 0.72f);
     torso();
-    head();
     limb(_p.front, 1.0f);
+    head();
   }
 
  private:
@@ -171,7 +171,7 @@ class TitanPainter {
 
   void head() {
     const Vec2 h = at(_p.head);
-    const float ca = std::cos(_p.tilt), sa = std::sin(_p.tilt);
+    const float ca = std::cos(_p.tilt) * 1.3f, sa = std::sin(_p.tilt) * 1.3f;
     auto rot = [&](Vec2 v) { return h + Vec2{v.x * ca - v.y * sa, v.x * sa + v.y * ca}; };
     // The jaw drops with the roar; the mouth (MOUTH on the canvas) sits between skull and jaw.
     const float open = 22 + 70 * _p.jaw;

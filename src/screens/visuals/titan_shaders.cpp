@@ -42,7 +42,7 @@ void fragment() {
   vec4 tex = texture(TEXTURE, uv);
   vec3 hsv = rgb_to_hsv(tex.rgb);
   float warm = smoothstep(0.55, 0.95, hsv.z) * smoothstep(0.25, 0.6, hsv.y);
-  if (hue >= 0.0) hsv.x = fract(hue + (hsv.x - 0.06) * 0.25);
+  if (hue >= 0.0) hsv.x = hue;
   hsv.y = clamp(hsv.y * sat_mul, 0.0, 1.0);
   hsv.z = hsv.z * val_mul;
   vec3 rgb = hsv_to_rgb(hsv);
