@@ -64,11 +64,13 @@ class StubFigure final : public render::Node2D, public battle::UnitVisual {
 
 class Titan : public ::testing::Test {
  protected:
+  static constexpr const char* POSES[] = {"idle", "slam_up", "slam_mid", "slam_down", "sweep_mid",
+                                          "sweep", "roar_peak", "breath", "roar"};
   void SetUp() override {
-    StandInPack::mount();
     auto files = std::make_unique<FixtureFiles>();
     _files = files.get();
     render::Vfs::shared().mount_source(std::move(files), "titan fixture");
+    add_poses();
     services::GameSettings::set_instance(&settings);
     settings.set_value("skill_fx", 2, false);
     settings.set_value("screen_shake", 0, false);
@@ -76,7 +78,6 @@ class Titan : public ::testing::Test {
   }
   void TearDown() override {
     render::Vfs::shared().unmount("titan fixture");
-    render::Vfs::shared().unmount(std::string(StandInPack::MOUNT_NAME));
     services::GameSettings::set_instance(nullptr);
     fx::SkillFx::clear_caches();
   }
@@ -85,12 +86,18 @@ class Titan : public ::testing::Test {
     _files->files[path] = std::move(img);
     refresh();
   }
+  // The nine poses every titan needs, as small pictures.
+  void add_poses() {
+    for (const char* pose : POSES) _files->files[std::string("monsters/world_titan/poses/") + pose + ".png"] = solid(12, 10);
+    refresh();
+  }
   void add_pit() {
     add("monsters/world_titan/poses/base_pit_back.png", solid(40, 20));
     add("monsters/world_titan/poses/base_pit_front.png", solid(40, 20));
   }
   void add_strip(const char* name, int cells) { add(std::string("effects/") + name + ".png", solid(8 * cells, 8)); }
   void break_file(const std::string& path) {
+    _files->files.erase(path);
     _files->broken[path] = "not a picture";
     refresh();
   }
@@ -162,6 +169,7 @@ TEST_F(Titan, PinnedAtTheBottomRightForEveryWindowSize) {
 }
 
 TEST_F(Titan, PoseAnimationsRunAtOneFramePerSecondForTheirSeconds) {
+  add("monsters/world_titan/poses/emerge_rise.png", solid(12, 10));
   W* t = make();
   const auto& set = t->animated_sprite()->sprite_frames();
   struct Row {
@@ -209,22 +217,41 @@ TEST_F(Titan, OtherAnimationNamesChangeNothing) {
 }
 
 TEST_F(Titan, MissingOrBrokenPosePictureFallsBackToIdleAndIsReportedOnce) {
-  break_file("monsters/world_titan/poses/slam_up.png");
-  std::vector<std::string> warnings;
-  core::set_log_sink([&](core::LogLevel level, std::string_view m) {
-    if (level == core::LogLevel::Warn && m.find("world titan") != std::string_view::npos) warnings.emplace_back(m);
-  });
+  struct Case {
+    const char* picture;
+    bool broken;  // else missing
+    const char* lost;
+  };
+  const Case cases[] = {{"slam_up", true, "attack"}, {"sweep", false, "special"}, {"roar", true, "emerge_roar"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const std::string path = std::string("monsters/world_titan/poses/") + c.picture + ".png";
+    if (c.broken) break_file(path);
+    else _files->files.erase(path);
+    refresh();
+    std::vector<std::string> warnings;
+    core::set_log_sink([&](core::LogLevel level, std::string_view m) {
+      if (level == core::LogLevel::Warn && m.find("world titan") != std::string_view::npos) warnings.emplace_back(m);
+    });
+    W* t = make();
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->animated_sprite()->sprite_frames()->has_animation(c.lost));
+    EXPECT_TRUE(t->animated_sprite()->sprite_frames()->has_animation("idle"));
+    render::TextureCache::shared().clear();
+    make();
+    core::set_log_sink(nullptr);
+    EXPECT_EQ(warnings.size(), 1u) << "reported once however many figures are made";
+    _files->broken.clear();
+    add_poses();
+  }
+  // A motion whose poses are lost still moves the figure, on the idle pose.
+  _files->files.erase("monsters/world_titan/poses/slam_down.png");
+  refresh();
   W* t = make();
-  ASSERT_NE(t, nullptr);
-  EXPECT_FALSE(t->animated_sprite()->sprite_frames()->has_animation("attack"));
   t->play_animation("attack");
   EXPECT_EQ(t->shown_animation(), "idle");
   run(0.33);
-  EXPECT_GT(t->flare(), 0.5) << "the motion plays on the idle pose";
-  render::TextureCache::shared().clear();
-  make();
-  core::set_log_sink(nullptr);
-  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_GT(t->flare(), 0.5);
 }
 
 TEST_F(Titan, MaterialParametersFollowTimeFlareAndSink) {
@@ -313,7 +340,6 @@ TEST_F(Titan, ClimbingEntranceTimeline) {
 
 TEST_F(Titan, PlainEntranceTimeline) {
   add_pit();
-  break_file("monsters/world_titan/poses/emerge_rise.png");  // without the climb picture
   W* t = make();
   f.tree.step(0.01);
   const double start = f.tree.game_time();
@@ -339,7 +365,6 @@ TEST_F(Titan, PlainEntranceTimeline) {
 
 TEST_F(Titan, MotionOrNewEntranceCutsTheEntranceShort) {
   add_pit();
-  break_file("monsters/world_titan/poses/emerge_rise.png");
   W* t = make();
   run(1.0);
   ASSERT_TRUE(t->entering());
@@ -536,6 +561,7 @@ TEST_F(Titan, BaseVariantAndRimFirePhases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     _files->files.clear();
+    add_poses();
     if (c.pit) add_pit();
     if (c.flame) add_strip("titan_flame", 4);
     if (c.base) add_strip("titan_base", 4);
@@ -560,6 +586,26 @@ TEST_F(Titan, BaseVariantAndRimFirePhases) {
     unit->queue_free();
     f.tree.step(0.01);
   }
+}
+
+// The drawn stand-ins answer the titan's poses and pit through the same paths as shipped art.
+TEST_F(Titan, StandInPackServesTheDrawnTitan) {
+  StandInPack pack;
+  for (const char* path : {"monsters/world_titan/poses/idle.png", "monsters/world_titan/poses/base_pit_front.png"})
+    EXPECT_TRUE(pack.exists(path)) << path;
+  for (const char* path : {"monsters/world_titan/poses/idle.jpg", "monsters/world_titan/poses/../idle.png",
+                           "monsters/world_titan/poses/base_rubble.png", "monsters/world_titan/idle.png"})
+    EXPECT_FALSE(pack.exists(path)) << path;
+  const auto idle = pack.read_image("monsters/world_titan/poses/idle.png");
+  ASSERT_TRUE(idle.has_value());
+  EXPECT_EQ(idle->width(), 1208);
+  EXPECT_EQ(idle->height(), 1056);
+  // The figure stands on the canvas's bottom edge, reaching its right edge.
+  const auto box = idle->alpha_bounds();
+  EXPECT_GE(box.y + box.h, 1040);
+  EXPECT_GE(box.x + box.w, 1190);
+  const auto listed = pack.list("monsters/world_titan");
+  EXPECT_EQ(listed.size(), 12u);
 }
 
 TEST_F(Titan, LoopStripCrossFadesFromCellToCell) {

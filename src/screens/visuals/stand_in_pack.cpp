@@ -134,7 +134,8 @@ std::optional<StandInFrame> monster_frame(std::string_view id, std::string_view 
 // The drawn titan's pose pictures: [assets/]monsters/world_titan/poses/<pose>.png.
 constexpr std::string_view TITAN_POSES = "monsters/world_titan/poses/";
 constexpr std::string_view TITAN_POSE_NAMES[] = {"idle",      "slam_up", "slam_mid",  "slam_down", "sweep_mid",
-                                                 "sweep",     "roar_peak", "breath", "roar",      "emerge_rise"};
+                                                 "sweep",     "roar_peak", "breath", "roar",      "emerge_rise",
+                                                 "base_pit_back", "base_pit_front"};
 
 std::optional<std::string_view> titan_pose(std::string_view path) {
   if (path.starts_with("assets/")) path.remove_prefix(7);

@@ -209,13 +209,94 @@ class TitanPainter {
   const TitanPose& _p;
 };
 
+// The burning pit, stored at 0.6 of its full size: 1400 x 420 with the rim line on row 133.
+constexpr int PIT_W = 1400;
+constexpr int PIT_H = 420;
+constexpr float RIM = 133.2f;
+
+// The far wall rising behind the titan and the glow of the fire inside the pit.
+void paint_pit_back(render::SoftwareCanvas& c) {
+  std::vector<Vec2> wall;
+  std::vector<Color> cols;
+  const int n = 28;
+  for (int i = 0; i <= n; ++i) {
+    const float x = PIT_W * i / static_cast<float>(n);
+    const float arc = std::sin(static_cast<float>(i) / n * 3.14159f);
+    const float jag = (i % 2 == 0 ? 0.0f : 14.0f) + 9 * std::sin(i * 2.7f);
+    wall.push_back({x, RIM - 40 - 70 * arc + jag});
+    cols.push_back(STONE_DARK.lerp(STONE, 0.4f * arc));
+  }
+  wall.push_back({PIT_W, RIM + 40});
+  cols.push_back(HOT.lerp(STONE_DARK, 0.35f));
+  wall.push_back({0, RIM + 40});
+  cols.push_back(HOT.lerp(STONE_DARK, 0.35f));
+  c.draw_polygon(wall, cols);
+  // The fire's light on the far wall, and the molten floor under the rim.
+  for (int k = 0; k < 4; ++k) {
+    const float r = 1.0f - k * 0.22f;
+    c.draw_ellipse({PIT_W * 0.55f, RIM + 30}, {PIT_W * 0.48f * r, 70 * r}, Color{HOT.r, HOT.g, HOT.b, 0.22f});
+  }
+  c.draw_ellipse({PIT_W * 0.55f, RIM + 40}, {PIT_W * 0.3f, 26}, HOT_CORE.with_alpha(0.7f));
+  for (int i = 0; i < 9; ++i) {
+    const float x = 90 + i * 150.0f;
+    c.draw_polyline(std::vector<Vec2>{{x, RIM - 20}, {x + 18, RIM - 55 - 10 * (i % 3)}, {x - 6, RIM - 85}}, HOT.with_alpha(0.6f), 4, true);
+  }
+}
+
+// The near lip of the pit, in front of the titan: broken rock with glowing seams.
+void paint_pit_front(render::SoftwareCanvas& c) {
+  std::vector<Vec2> lip;
+  std::vector<Color> cols;
+  const int n = 36;
+  for (int i = 0; i <= n; ++i) {
+    const float x = PIT_W * i / static_cast<float>(n);
+    const float jag = (i % 3 == 0 ? -22.0f : 0.0f) + 8 * std::sin(i * 1.9f);
+    lip.push_back({x, RIM + 4 + jag});
+    cols.push_back(STONE_LIT.lerp(STONE, 0.3f + 0.2f * (i % 2)));
+  }
+  lip.push_back({PIT_W, PIT_H});
+  cols.push_back(STONE_DARK);
+  lip.push_back({0, PIT_H});
+  cols.push_back(STONE_DARK);
+  c.draw_polygon(lip, cols);
+  std::vector<Vec2> edge(lip.begin(), lip.begin() + n + 1);
+  c.draw_polyline(edge, HOT.with_alpha(0.75f), 7, true);
+  c.draw_polyline(edge, OUTLINE, 3, true);
+  // Boulders along the lip and seams running down the rock.
+  for (int i = 0; i < 11; ++i) {
+    const Vec2 b{60 + i * 128.0f + 20 * std::sin(i * 3.1f), RIM + 40 + 25 * std::sin(i * 1.3f)};
+    const float r = 34 + 12 * std::sin(i * 2.2f);
+    std::vector<Vec2> rock;
+    std::vector<Color> rc;
+    for (int k = 0; k < 7; ++k) {
+      const float a = k / 7.0f * 6.2831853f;
+      rock.push_back(b + Vec2{std::cos(a) * r * 1.3f, std::sin(a) * r * 0.8f});
+      rc.push_back(stone_at(lit(Vec2{std::cos(a), std::sin(a)}), 0.9f));
+    }
+    c.draw_polygon(rock, rc);
+    rock.push_back(rock.front());
+    c.draw_polyline(rock, OUTLINE, 4, true);
+  }
+  for (int i = 0; i < 7; ++i) {
+    const float x = 120 + i * 190.0f;
+    c.draw_polyline(std::vector<Vec2>{{x, RIM + 70}, {x - 24, RIM + 140}, {x + 10, RIM + 220}}, HOT.with_alpha(0.8f), 5, true);
+  }
+}
+
 }  // namespace
 
 bool is_titan_pose(std::string_view picture) {
+  if (picture == "base_pit_back" || picture == "base_pit_front") return true;
   return std::any_of(std::begin(POSES), std::end(POSES), [&](const TitanPose& p) { return p.name == picture; });
 }
 
 render::Image draw_titan_pose(std::string_view picture) {
+  if (picture == "base_pit_back" || picture == "base_pit_front") {
+    render::SoftwareCanvas pit(PIT_W, PIT_H);
+    if (picture == "base_pit_back") paint_pit_back(pit);
+    else paint_pit_front(pit);
+    return pit.take_image();
+  }
   render::SoftwareCanvas canvas(W, H);
   for (const TitanPose& p : POSES) {
     if (p.name != picture) continue;

@@ -20,6 +20,9 @@ namespace torlune::screens::visuals {
 using engine::Color;
 using engine::Vec2;
 
+// Lends drawn stand-ins for the titan's strips that no picture ships for (this run's lookups).
+void make_titan_stand_ins();
+
 class TitanFx : public render::Node2D {
  public:
   static constexpr double GROUND_TILT = 0.26;

@@ -39,8 +39,12 @@ std::unique_ptr<UnitFigure> make_scene_figure(std::string_view scene) {
     const std::string path = "assets/monsters/" + std::string(m.id) + "/" + name;
     if (scene == name || scene == path) return std::make_unique<MonsterVisual>(m);
   }
-  if (scene == WorldTitanVisual::SCENE || scene == WorldTitanVisual::SCENE_PATH) return std::make_unique<WorldTitanVisual>();
+  if (is_world_titan_scene(scene)) return std::make_unique<WorldTitanVisual>();
   return nullptr;
+}
+
+bool is_world_titan_scene(std::string_view scene) {
+  return scene == WorldTitanVisual::SCENE || scene == WorldTitanVisual::SCENE_PATH;
 }
 
 std::unique_ptr<HeroFigure> make_hero_figure(std::string_view hero_id) {

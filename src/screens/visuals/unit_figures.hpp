@@ -18,6 +18,8 @@ namespace torlune::screens::visuals {
 // scene path "assets/monsters/<id>/<Name>Monster" (the world titan's "WorldTitanMonster" too). Null for
 // any other name. Not yet set up.
 std::unique_ptr<UnitFigure> make_scene_figure(std::string_view scene);
+// Whether a scene name is the world titan's.
+bool is_world_titan_scene(std::string_view scene);
 
 // A hero figure by hero id (the lobby town's walkers, the arena page's pedestals): null when the
 // id is not a catalogued hero with a figure. Not yet set up (it sets itself up on entering the

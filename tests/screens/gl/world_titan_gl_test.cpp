@@ -85,9 +85,16 @@ TEST_F(WorldTitanGl, WorldBossFightAtTheSlam) {
       });
       battle::BattlePrototype::register_screen(h.tree, config);
       ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
-      h.advance_frames(1.0);
+      // The titan rises out of its pit and roars before the fight starts.
+      h.advance_frames(2.2);
       WorldTitanVisual* titan = find_titan(h.tree.root());
       ASSERT_NE(titan, nullptr) << "the world boss stands as the titan";
+      EXPECT_TRUE(titan->pit_variant());
+      EXPECT_TRUE(titan->entering());
+      save_artifact(render(h.tree, render::Color::rgba8(0, 0, 0)),
+                    "world_boss_roar_" + std::string(c.lang) + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
+      h.advance_frames(1.0);
+      EXPECT_FALSE(titan->entering());
       titan->play_animation("attack");
       h.advance_frames(WorldTitanVisual::SLAM_UP + 0.05);
       EXPECT_EQ(titan->shown_animation(), "attack");
