@@ -106,6 +106,17 @@ TEST_F(WorldTitanGl, WorldBossFightAtTheSlam) {
       EXPECT_NE(img.pixel(c.w - 150, c.h - 330).a, 0);
       EXPECT_GT(luminance(img.pixel(c.w - 260, c.h - 340)), 5.0) << "the titan's body is drawn";
       (void)home;
+      // The sweep and the breath too, at the design size in English.
+      if (c.w == 1152 && std::string(c.lang) == "en") {
+        h.advance_frames(1.0);
+        titan->play_animation("special");
+        h.advance_frames(0.3);
+        save_artifact(render(h.tree, render::Color::rgba8(0, 0, 0)), "world_boss_sweep_en_1152x648.png");
+        h.advance_frames(1.2);
+        titan->play_animation("ultimate");
+        h.advance_frames(0.95);
+        save_artifact(render(h.tree, render::Color::rgba8(0, 0, 0)), "world_boss_breath_en_1152x648.png");
+      }
       h.frame();
     }
     battle::BattleReport::clear_pending();
