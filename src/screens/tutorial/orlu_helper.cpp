@@ -50,12 +50,16 @@ std::vector<Vec2> rounded_box(Rect2 r, float radius) {
 OrluHelper::OrluHelper() : Control("OrluHelper"), _rng(0x0271u) {
   set_mouse_filter(ui::MouseFilter::Stop);
   set_default_cursor_shape(ui::CursorShape::PointingHand);
-  _bubble_label = make_child<ui::Label>(std::string{}, "Bubble");
+  // The bubble stands above the figure, outside the helper's own rectangle: its text lives in a
+  // box of its own size.
+  _bubble_box = make_child<ui::Control>("BubbleBox");
+  _bubble_box->set_mouse_filter(ui::MouseFilter::Ignore);
+  _bubble_box->set_visible(false);
+  _bubble_label = _bubble_box->make_child<ui::Label>(std::string{}, "Bubble");
   _bubble_label->set_font_size(14);
   _bubble_label->set_font_color({0.95f, 0.95f, 1.0f, 1});
   _bubble_label->set_autowrap_mode(ui::AutowrapMode::WordSmart);
   _bubble_label->set_mouse_filter(ui::MouseFilter::Ignore);
-  _bubble_label->set_visible(false);
   _badge_label = make_child<ui::Label>("!", "Badge");
   _badge_label->set_font_size(20);
   _badge_label->set_font(services::UIFonts::heading_soft());
@@ -173,7 +177,7 @@ void OrluHelper::_step(double dt) {
   // The labels follow the drawing.
   const Rect2 fig = figure_rect();
   const bool bubble = bubble_showing();
-  _bubble_label->set_visible(bubble);
+  _bubble_box->set_visible(bubble);
   if (bubble) {
     if (_bubble_label->text() != _bubble_text) _bubble_label->set_text(_bubble_text);
     _bubble_label->set_size({BUBBLE_WRAP, 0});
@@ -182,9 +186,10 @@ void OrluHelper::_step(double dt) {
     const Vec2 box = ts + BUBBLE_MARGIN * 2.0f;
     const float bottom = fig.position.y - 16 + 2.0f * float(std::sin(3.0 * _t));
     const Vec2 at{fig.end().x + 14 - box.x, bottom - box.y};
-    _bubble_label->set_position(at + BUBBLE_MARGIN);
+    _bubble_box->set_rect({at, box});
+    _bubble_label->set_position(BUBBLE_MARGIN);
     const float f = std::clamp(std::min(float((BUBBLE_SECONDS - _bubble_left) / 0.3), float(_bubble_left / 0.4)), 0.0f, 1.0f);
-    _bubble_label->set_modulate({1, 1, 1, f});
+    _bubble_box->set_modulate({1, 1, 1, f});
   }
   _badge_label->set_visible(_badge && _still);
   if (_badge) {
@@ -298,10 +303,8 @@ void OrluHelper::_draw_eyelids(render::Canvas& canvas, Vec2 fig, float closure) 
 }
 
 void OrluHelper::_draw_bubble(render::Canvas& canvas, Rect2 fig) {
-  const float f = _bubble_label->modulate().a;
-  const Vec2 ts = _bubble_label->size();
-  const Vec2 box_size = ts + BUBBLE_MARGIN * 2.0f;
-  const Rect2 box{_bubble_label->position() - BUBBLE_MARGIN, box_size};
+  const float f = _bubble_box->modulate().a;
+  const Rect2 box = _bubble_box->rect();
   const Color fill{0.06f, 0.09f, 0.19f, 0.95f * f};
   const Color edge{GOLD.r, GOLD.g, GOLD.b, f};
   const auto outline = rounded_box(box, 12);

@@ -97,6 +97,7 @@ class OrluHelper : public ui::Control {
   render::TexturePtr _still;
   std::vector<render::TexturePtr> _frames;
   core::Rng _rng;
+  ui::Control* _bubble_box = nullptr;
   ui::Label* _bubble_label = nullptr;
   ui::Label* _badge_label = nullptr;
 };
