@@ -7,7 +7,9 @@
 #include "engine/input_event.hpp"
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
+#include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
+#include "render/recording_canvas.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
@@ -367,6 +369,25 @@ TEST_F(TutorialOverlay, TheTableFollowsTheLanguage) {
   EXPECT_NE(tut->_step_by_id("open_battle").text.find("ต่อสู้"), std::string::npos);
   services::Lang::set_source([] { return std::string("en"); });
   EXPECT_EQ(tut->_step_by_id("open_battle").text, "Tap Battle to start an adventure.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TutorialOverlay, TheVeilIsOneShadedRectangleOverTheViewCarryingItsHole) {
+  show(step("click", "menu_battle"));
+  render::RecordingCanvas canvas;
+  render::CanvasDrawer drawer;
+  drawer.draw(h.root(), canvas);
+  const render::DrawCommand* veil = nullptr;
+  for (const auto& c : canvas.commands())
+    if (c.state.material == tut->veil()->veil_material()) veil = &c;
+  ASSERT_NE(veil, nullptr) << "the veil draws through its shader";
+  ASSERT_EQ(veil->points.size(), 4u);
+  EXPECT_EQ(veil->points[2], (Vec2{1152, 648}));
+  EXPECT_EQ(veil->uvs, veil->points) << "the shader compares pixels";
+  EXPECT_EQ(veil->color, TutorialManager::DIM);
 }
 
 }  // namespace
