@@ -186,10 +186,17 @@ TEST_F(TutorialOverlay, PanelStaysClearOfTheHole) {
     h.frame();
     const Rect2 panel = tut->panel()->rect();
     EXPECT_NEAR(panel.center().x, 576, 1.0);
-    if (std::string(r.where) == "top") EXPECT_FLOAT_EQ(panel.position.y, 28);
-    if (std::string(r.where) == "bottom") EXPECT_FLOAT_EQ(panel.end().y, 648 - 28);
-    if (std::string(r.where) == "middle") EXPECT_NEAR(panel.center().y, 324, 1.0);
-    if (r.target.has_area()) EXPECT_FALSE(panel.intersects(tut->hole()));
+    const std::string where = r.where;
+    if (where == "top") {
+      EXPECT_FLOAT_EQ(panel.position.y, 28);
+    } else if (where == "bottom") {
+      EXPECT_FLOAT_EQ(panel.end().y, 648 - 28);
+    } else {
+      EXPECT_NEAR(panel.center().y, 324, 1.0);
+    }
+    if (r.target.has_area()) {
+      EXPECT_FALSE(panel.intersects(tut->hole()));
+    }
   }
 }
 
@@ -388,6 +395,45 @@ TEST_F(TutorialOverlay, TheVeilIsOneShadedRectangleOverTheViewCarryingItsHole) {
   EXPECT_EQ(veil->points[2], (Vec2{1152, 648}));
   EXPECT_EQ(veil->uvs, veil->points) << "the shader compares pixels";
   EXPECT_EQ(veil->color, TutorialManager::DIM);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TutorialOverlay, TheManualLessonIsReadBackOnceAtTheFirstTickFromTheSectionOfThatMoment) {
+  TutorialManager::_sput("manual", "gear");
+  run(0.3);
+  EXPECT_EQ(tut->manual(), "gear");
+  // Stopping it and storing another lesson later does not bring anything back in this run.
+  tut->_skip_now();
+  TutorialManager::_sput("manual", "team");
+  run(1.0);
+  EXPECT_EQ(tut->manual(), "");
+}
+
+TEST(TutorialForceStart, TheSwitchStartsTheFirstLessonAtTheFirstLobbyTickThatIsNotBlocked) {
+  test::BackendScope scope;
+  test::LangScope lang{"en"};
+  test::HeadlessTree h;
+  render::set_canvas_size(h.tree, {1152, 648});
+  h.tree.register_screen("lobby/MainLobby", [] { return std::make_unique<FakeLobby>(); });
+  TutorialManager::_sput("all_done", true);
+  TutorialManager::_mark_done("lobby_welcome");
+  auto* tut = h.add<TutorialManager>(false, std::vector<std::string>{"--tutorial"});
+  h.tree.change_screen("lobby/MainLobby");
+  h.frame();
+  auto* lobby = dynamic_cast<FakeLobby*>(h.tree.current_screen());
+  lobby->blocked = true;
+  h.advance_frames(1.0, 0.05);
+  EXPECT_EQ(tut->manual(), "") << "waits while the lobby blocks";
+  lobby->blocked = false;
+  h.advance_frames(0.3, 0.05);
+  EXPECT_EQ(tut->manual(), "basics");
+  EXPECT_FALSE(TutorialManager::_is_done("lobby_welcome")) << "replayed from its first step";
+  EXPECT_TRUE(tut->practice_fight("1-1"));
+  h.advance_frames(1.6, 0.05);
+  EXPECT_EQ(tut->active().id, "lobby_welcome");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "render/software_canvas.hpp"
+#include "screens/tutorial/tutorial_drawing.hpp"
 
 namespace torlune::screens::tutorial {
 
@@ -58,18 +59,7 @@ void blob(render::Canvas& c, Vec2 centre, Vec2 r, Color top, Color bottom, float
 }
 
 void star(render::Canvas& c, Vec2 centre, float outer, float inner, Color fill, Color edge) {
-  std::vector<Vec2> pts;
-  for (int i = 0; i < 10; ++i) {
-    const float a = -PI / 2 + PI * float(i) / 5;
-    const float r = i % 2 == 0 ? outer : inner;
-    pts.push_back(centre + Vec2{std::cos(a), std::sin(a)} * r);
-  }
-  // A star is not convex: fill it as a fan of triangles around its centre.
-  for (int i = 0; i < 10; ++i) {
-    const Vec2 tri[3] = {centre, pts[i], pts[(i + 1) % 10]};
-    c.draw_colored_polygon(tri, fill);
-  }
-  c.draw_polyline(pts, edge, 3, true, true);
+  c.draw_polyline(fill_star(c, centre, 5, outer, inner, fill), edge, 3, true, true);
 }
 
 void heart(render::Canvas& c, Vec2 centre, float s, Color fill) {

@@ -6,6 +6,7 @@
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/panel_center.hpp"
+#include "screens/tutorial/tutorial_drawing.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -31,16 +32,6 @@ namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr Color PALE_BLUE{0.66f, 0.76f, 0.95f, 1};
 
-ui::Label* label(ui::Control* parent, const std::string& text, const std::string& name, int size, Color color,
-                 bool wrap = true) {
-  auto* l = parent->make_child<ui::Label>(text, name);
-  l->set_font_size(size);
-  l->set_font_color(color);
-  if (wrap) l->set_autowrap_mode(ui::AutowrapMode::WordSmart);
-  l->set_mouse_filter(ui::MouseFilter::Ignore);
-  return l;
-}
-
 }  // namespace
 
 Check::Check(bool is_done) : Control("Check"), done(is_done) {
@@ -65,16 +56,7 @@ void Check::_draw(render::Canvas& canvas) {
   canvas.draw_rect({cover.position, {6, cover.size.y}}, spine);
   canvas.draw_rect({{cover.end().x - 2, cover.position.y}, {2, cover.size.y}}, {0.96f, 0.92f, 0.8f, 1});
   canvas.draw_rect(cover, gold, false, 2);
-  std::vector<Vec2> star;
-  const Vec2 sc = cover.center() + Vec2{2, 0};
-  for (int i = 0; i < 10; ++i) {
-    const float a = -PI / 2 + PI * float(i) / 5;
-    star.push_back(sc + Vec2{std::cos(a), std::sin(a)} * (i % 2 == 0 ? 6.0f : 2.6f));
-  }
-  for (int i = 0; i < 10; ++i) {
-    const Vec2 tri[3] = {sc, star[std::size_t(i)], star[std::size_t((i + 1) % 10)]};
-    canvas.draw_colored_polygon(tri, gold);
-  }
+  fill_star(canvas, cover.center() + Vec2{2, 0}, 5, 6.0f, 2.6f, gold);
   if (done) {
     const Vec2 b = cover.end() - Vec2{1, 2};
     canvas.draw_circle(b, 10, {0.2f, 0.62f, 0.34f, 1}, true, -1, true);
@@ -109,7 +91,7 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
   face->set_custom_minimum_size({104, 104});
   face->set_texture(render::TextureCache::shared().get(std::string(TutorialManager::ORLU_DIR) + "orlu_" +
                                                        (basics_done ? "heart" : "notice") + ".png"));
-  auto* hello = label(greet, basics_done
+  auto* hello = make_label(greet, basics_done
                                  ? Lang::t("Hi, I'm Orlu! Pick a lesson and I'll walk you through it. You can come back to me any time.",
                                            "สวัสดี ฉันคือออร์ลู! เลือกบทเรียนแล้วฉันจะพาทำทีละขั้น กลับมาหาฉันได้ทุกเมื่อนะ")
                                  : Lang::t("Hi, I'm Orlu! Start with First steps: every lesson you finish sends a gift of 10 summons to your mailbox!",
@@ -132,7 +114,7 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
   gift->add_theme_stylebox_override("panel", box);
   auto* gift_row = gift->make_child<ui::HBoxContainer>("Row");
   gift_row->set_separation(10);
-  auto* gift_text = label(gift_row,
+  auto* gift_text = make_label(gift_row,
                           Lang::t("Every lesson sends a gift to your mailbox: 10 Normal summons (once per lesson)",
                                   "ทุกบทเรียนส่งของขวัญไปที่กล่องจดหมาย: อัญเชิญปกติ 10 ครั้ง (ครั้งเดียวต่อบทเรียน)"),
                           "Text", 15, CREAM);
@@ -140,7 +122,7 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
   std::string count = Lang::t("Received %d / %d", "ได้รับแล้ว %d / %d");
   count.replace(count.find("%d"), 2, std::to_string(received));
   count.replace(count.find("%d"), 2, std::to_string(total));
-  auto* count_label = label(gift_row, count, "Count", 15, count_color, false);
+  auto* count_label = make_label(gift_row, count, "Count", 15, count_color, false);
   count_label->set_horizontal_alignment(ui::HAlign::Right);
   count_label->set_vertical_alignment(ui::VAlign::Center);
   count_label->set_v_size_flags(ui::size_flags::EXPAND_FILL);
@@ -163,10 +145,10 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
     auto* texts = row->make_child<ui::VBoxContainer>("Texts");
     texts->set_h_size_flags(ui::size_flags::EXPAND_FILL);
     texts->set_separation(2);
-    auto* name = label(texts, Lang::is_thai() ? l.name[1] : l.name[0], "Name", 19, done ? DONE_NAME : GOLD);
+    auto* name = make_label(texts, Lang::is_thai() ? l.name[1] : l.name[0], "Name", 19, done ? DONE_NAME : GOLD);
     name->set_font(services::UIFonts::heading_soft());
-    label(texts, Lang::is_thai() ? l.desc[1] : l.desc[0], "Desc", 13, PALE_BLUE);
-    auto* tag = label(row, claimed ? Lang::t("Claimed", "รับแล้ว") : Lang::t("x10 summons", "อัญเชิญ x10"), "Gift", 13,
+    make_label(texts, Lang::is_thai() ? l.desc[1] : l.desc[0], "Desc", 13, PALE_BLUE);
+    auto* tag = make_label(row, claimed ? Lang::t("Claimed", "รับแล้ว") : Lang::t("x10 summons", "อัญเชิญ x10"), "Gift", 13,
                       claimed ? PALE_GREEN : GOLD, false);
     tag->set_vertical_alignment(ui::VAlign::Center);
     tag->set_v_size_flags(ui::size_flags::EXPAND_FILL);

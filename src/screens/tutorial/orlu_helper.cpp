@@ -9,6 +9,7 @@
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/tutorial/orlu_guide.hpp"
+#include "screens/tutorial/tutorial_drawing.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -30,20 +31,6 @@ constexpr std::array<Vec2, 8> SPARKLE_PLACES{{{-0.46f, -0.28f}, {-0.3f, 0.02f}, 
                                               {-0.12f, -0.47f}, {0.12f, 0.42f}, {0.48f, 0.04f}, {-0.4f, 0.32f}}};
 
 Vec2 turn(Vec2 p, float a) { return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)}; }
-
-std::vector<Vec2> rounded_box(Rect2 r, float radius) {
-  std::vector<Vec2> pts;
-  const Vec2 a = r.position, b = r.end();
-  const std::array<std::pair<Vec2, float>, 4> corners{
-      {{{b.x - radius, a.y + radius}, -PI / 2}, {{b.x - radius, b.y - radius}, 0}, {{a.x + radius, b.y - radius}, PI / 2},
-       {{a.x + radius, a.y + radius}, PI}}};
-  for (const auto& [c, start] : corners)
-    for (int i = 0; i <= 6; ++i) {
-      const float ang = start + PI / 2 * float(i) / 6;
-      pts.push_back(c + Vec2{std::cos(ang), std::sin(ang)} * radius);
-    }
-  return pts;
-}
 
 }  // namespace
 
@@ -261,15 +248,7 @@ void OrluHelper::_draw(render::Canvas& canvas) {
     const Vec2 c = fig.center() + Vec2{s.at.x * fig.size.x, s.at.y * fig.size.y};
     const float r = s.size * (0.55f + 0.6f * strength);
     canvas.draw_circle(c, 1.25f * r, {1.0f, 0.86f, 0.4f, 0.22f * strength}, true, -1, true);
-    std::array<Vec2, 8> star{};
-    for (int i = 0; i < 8; ++i) {
-      const float a = -PI / 2 + PI / 4 * float(i);
-      star[std::size_t(i)] = c + Vec2{std::cos(a), std::sin(a)} * (i % 2 == 0 ? r : 0.2f * r);
-    }
-    for (int i = 0; i < 8; ++i) {
-      const Vec2 tri[3] = {c, star[std::size_t(i)], star[std::size_t((i + 1) % 8)]};
-      canvas.draw_colored_polygon(tri, {1.0f, 0.9f, 0.5f, 0.95f * strength});
-    }
+    fill_star(canvas, c, 4, r, 0.2f * r, {1.0f, 0.9f, 0.5f, 0.95f * strength});
     canvas.draw_circle(c, 0.22f * r, {1.0f, 1.0f, 0.95f, strength}, true, -1, true);
   }
   if (bubble_showing()) _draw_bubble(canvas, fig);
@@ -307,7 +286,7 @@ void OrluHelper::_draw_bubble(render::Canvas& canvas, Rect2 fig) {
   const Rect2 box = _bubble_box->rect();
   const Color fill{0.06f, 0.09f, 0.19f, 0.95f * f};
   const Color edge{GOLD.r, GOLD.g, GOLD.b, f};
-  const auto outline = rounded_box(box, 12);
+  const auto outline = Ring::_rounded(box, 12);
   canvas.draw_colored_polygon(outline, fill);
   canvas.draw_polyline(outline, edge, 2, true, true);
   float x0 = fig.center().x - 0.05f * fig.size.x;

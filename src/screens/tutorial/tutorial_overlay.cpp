@@ -7,6 +7,7 @@
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
+#include "screens/tutorial/tutorial_drawing.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -51,15 +52,6 @@ std::shared_ptr<ui::StyleBoxFlat> navy_box(float margin) {
   box->shadow_color = {0, 0, 0, 0.45f};
   box->shadow_size = 10;
   return box;
-}
-
-ui::Label* wrapped_label(ui::Control* parent, const std::string& name, int size, Color color) {
-  auto* l = parent->make_child<ui::Label>(std::string{}, name);
-  l->set_font_size(size);
-  l->set_font_color(color);
-  l->set_autowrap_mode(ui::AutowrapMode::WordSmart);
-  l->set_mouse_filter(ui::MouseFilter::Ignore);
-  return l;
 }
 
 // Every step's caption of the Next button: the last step of each lesson says "Got it".
@@ -201,11 +193,11 @@ void TutorialManager::_build_ui() {
   auto* column = row->make_child<ui::VBoxContainer>("Column");
   column->set_custom_minimum_size({COLUMN_MIN, 0});
   column->add_theme_constant_override("separation", 8);
-  auto* name = wrapped_label(column, "Name", 20, GOLD);
+  auto* name = make_label(column, std::string{}, "Name", 20, GOLD);
   name->set_autowrap_mode(ui::AutowrapMode::None);
   name->set_font(services::UIFonts::heading_soft());
   name->set_text(Lang::t("Orlu", "ออร์ลู"));
-  _text = wrapped_label(column, "Text", 17, UIKit::CREAM);
+  _text = make_label(column, std::string{}, "Text", 17, UIKit::CREAM);
   auto* foot = column->make_child<ui::HBoxContainer>("Foot");
   foot->add_theme_constant_override("separation", 12);
   _skip = foot->make_child<ui::Button>(std::string{}, "Skip");
@@ -242,10 +234,10 @@ void TutorialManager::_build_skip_box() {
   auto* column = box->make_child<ui::VBoxContainer>("Column");
   column->set_custom_minimum_size({SKIP_COLUMN_MIN, 0});
   column->add_theme_constant_override("separation", 12);
-  _skip_title = wrapped_label(column, "Title", 22, GOLD);
+  _skip_title = make_label(column, std::string{}, "Title", 22, GOLD);
   _skip_title->set_font(services::UIFonts::heading_soft());
   _skip_title->set_horizontal_alignment(render::HAlign::Center);
-  _skip_body = wrapped_label(column, "Body", 16, UIKit::CREAM);
+  _skip_body = make_label(column, std::string{}, "Body", 16, UIKit::CREAM);
   auto button = [&](const char* name) {
     auto* b = column->make_child<ui::Button>(std::string{}, name);
     b->set_custom_minimum_size({0, 44});
@@ -384,7 +376,7 @@ void TutorialManager::_say(const std::string& text, double seconds) {
     _toast = make_child<ui::PanelContainer>("Toast");
     _toast->add_theme_stylebox_override("panel", navy_box(14));
     _toast->set_mouse_filter(ui::MouseFilter::Ignore);
-    _toast_label = wrapped_label(_toast, "Text", 18, UIKit::CREAM);
+    _toast_label = make_label(_toast, std::string{}, "Text", 18, UIKit::CREAM);
     _toast_label->set_custom_minimum_size({TOAST_MIN, 0});
     _toast_label->set_horizontal_alignment(render::HAlign::Center);
   }
