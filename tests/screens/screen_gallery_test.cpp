@@ -33,6 +33,9 @@
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/checkin_window.hpp"
 #include "ui_kit/dialog_layer.hpp"
+#include "screens/tutorial/orlu_guide.hpp"
+#include "screens/tutorial/tutorial_install.hpp"
+#include "screens/tutorial/tutorial_manager.hpp"
 
 namespace {
 
@@ -301,6 +304,65 @@ TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
       expect_clean(f.h, size, what + " check-in", warnings);
       checkin->_on_day(4);
       expect_clean(f.h, size, what + " late check-in", warnings);
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+// The tutorial's overlay over each screen it points at (its step there, the skip box, a toast),
+// and the lobby with Orlu in the corner and Orlu's guide open, at the same sizes in both languages.
+TEST(ScreenGallery, TutorialOverlayOverTheScreensItPointsAt) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  const std::pair<const char*, const char*> steps[] = {{screens::MainLobby::SCREEN, "open_battle"},
+                                                       {"lobby/WorldMap", "pick_chapter"},
+                                                       {"lobby/StageSelect", "pick_stage"},
+                                                       {"lobby/HeroPage", "level_up"},
+                                                       {"lobby/SummonHub", "s_hub"},
+                                                       {screens::MainLobby::SCREEN, "lobby_welcome"}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      screens::tutorial::install(f.net.backend(), false, {});
+      auto* host = f.h.add<engine::Node>("BackendHost");
+      f.net.backend().start(*host);
+      auto* tut = screens::tutorial::TutorialManager::of(f.net.backend());
+      ASSERT_NE(tut, nullptr);
+      test::WarningCapture warnings;
+      for (const auto& [screen, id] : steps) {
+        const std::string where = what + " " + screen + " " + id;
+        ASSERT_TRUE(f.h.tree.change_screen(screen));
+        f.h.frame();
+        f.h.advance(1.0);
+        if (auto* hooks = dynamic_cast<screens::tutorial::TutorialScreen*>(f.h.tree.current_screen())) {
+          hooks->tutorial_prepare();
+          f.h.advance(0.6);
+        }
+        tut->_show(tut->_step_by_id(id), false);
+        f.h.frame();
+        ASSERT_TRUE(tut->overlay()->is_visible()) << where << ": its target is missing";
+        expect_clean(f.h, size, where, warnings);
+        tut->_open_skip_box();
+        expect_clean(f.h, size, where + " skip box", warnings);
+        tut->_hide();
+      }
+      tut->_say(services::Lang::t("Lesson gift sent to your mailbox: 10 Normal summons!",
+                                  "ส่งของขวัญบทเรียนไปที่กล่องจดหมายแล้ว: อัญเชิญปกติ 10 ครั้ง!"),
+                5.0);
+      f.h.advance(0.3);
+      expect_clean(f.h, size, what + " toast", warnings);
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+      f.h.frame();
+      f.h.advance(3.5);  // Orlu's first invitation
+      expect_clean(f.h, size, what + " lobby with Orlu", warnings);
+      ASSERT_NE(screens::tutorial::OrluGuide::open(f.lobby()), nullptr);
+      f.h.advance(0.5);
+      expect_clean(f.h, size, what + " Orlu's guide", warnings);
       services::GameSettings::set_instance(nullptr);
     }
   }
