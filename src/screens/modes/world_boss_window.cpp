@@ -200,7 +200,7 @@ std::vector<std::string> WorldBossWindow::body_texts() const {
 
 std::vector<ui::Control*> WorldBossWindow::rows(const std::string& name) const {
   std::vector<ui::Control*> out;
-  for (engine::Node* n : _body->find_children(name))
+  for (engine::Node* n : _body->find_children(name + "*"))
     if (auto* c = dynamic_cast<ui::Control*>(n); c && live(n, _body)) out.push_back(c);
   return out;
 }
