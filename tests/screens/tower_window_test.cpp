@@ -115,12 +115,13 @@ TEST_F(TowerWindowTest, RowsOfAWeekJustBegunAtABossFloorAndFinished) {
       if (f <= c.cleared) {
         ASSERT_NE(r->action, nullptr) << f;
         EXPECT_EQ(r->action->text(), "Replay");
-        EXPECT_EQ(r->state->text(), "✓");
+        EXPECT_NE(r->tick, nullptr) << "the green tick";
       } else if (f == c.next) {
         ASSERT_NE(r->action, nullptr);
         EXPECT_EQ(r->action->text(), "Fight");
       } else {
         EXPECT_EQ(r->action, nullptr) << f;
+        EXPECT_EQ(r->tick, nullptr);
         EXPECT_EQ(r->state->text(), "Locked");
       }
     }

@@ -60,7 +60,36 @@ class RewardGem : public ui::Control {
   }
 };
 
+class GreenTick : public ui::Control {
+ public:
+  GreenTick() : Control("Tick") { set_mouse_filter(ui::MouseFilter::Ignore); }
+
+ protected:
+  void _draw(render::Canvas& canvas) override {
+    const Vec2 s = size();
+    const float d = std::min(s.x, s.y);
+    const Vec2 o{(s.x - d) * 0.5f, (s.y - d) * 0.5f};
+    const std::array<Vec2, 3> mark = {o + Vec2{d * 0.18f, d * 0.52f}, o + Vec2{d * 0.42f, d * 0.76f}, o + Vec2{d * 0.84f, d * 0.26f}};
+    canvas.draw_polyline(mark, UIKit::INK, d * 0.2f, true);
+    canvas.draw_polyline(mark, OK_GREEN, d * 0.12f, true);
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<ui::Control> green_tick(float side) {
+  auto t = std::make_unique<GreenTick>();
+  t->set_custom_minimum_size({side, side});
+  t->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
+  return t;
+}
+
+std::string first_char(const std::string& text) {
+  if (text.empty()) return {};
+  const unsigned char c = static_cast<unsigned char>(text[0]);
+  const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  return text.substr(0, std::min(n, text.size()));
+}
 
 std::string element_name(std::string_view key) {
   for (const ElementText& e : ELEMENT_TEXTS)
@@ -129,7 +158,7 @@ std::unique_ptr<ui::Control> monster_icon(std::string_view monster_id, float sid
     face->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
     face->set_mouse_filter(ui::MouseFilter::Ignore);
   } else {
-    auto* initial = tile->make_child<ui::Label>(name.substr(0, 1), "Initial");
+    auto* initial = tile->make_child<ui::Label>(first_char(name), "Initial");
     initial->set_font(services::UIFonts::display());
     initial->set_font_size(int(side * 0.46f));
     initial->set_font_color(boss ? engine::Color{1.0f, 0.6f, 0.55f, 1} : UIKit::GOLD);
@@ -170,7 +199,7 @@ std::unique_ptr<ui::Control> reward_tile(const std::string& art, const std::stri
     q->set_outline(std::max(3, int(side * 0.06f)), UIKit::INK);
     q->set_horizontal_alignment(ui::HAlign::Center);
     q->set_vertical_alignment(ui::VAlign::Center);
-    q->set_rect({{0, -side * raise}, {side, side}});
+    q->set_rect({{0, 0}, {side, side * (1.0f - 2.0f * raise)}});
     q->set_mouse_filter(ui::MouseFilter::Ignore);
   } else if (!head.empty()) {
     auto* face = tile->make_child<ui::TextureRect>(TeamRoster::portrait_shard(head), "Head");

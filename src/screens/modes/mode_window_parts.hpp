@@ -53,6 +53,11 @@ ui::Label* wrapped(ui::Control* parent, const std::string& text, const std::stri
 ui::Button* button(ui::Control* parent, const std::string& text, const std::string& name, Vec2 size, bool primary,
                    int font_size = 18);
 
+// A green tick mark drawn in its rectangle (no font carries the glyph everywhere).
+std::unique_ptr<ui::Control> green_tick(float side);
+// The first character of a text (a whole UTF-8 sequence).
+std::string first_char(const std::string& text);
+
 // A framed square with the monster's icon (its initial while no icon ships), red framed for a
 // boss, gold otherwise; its tooltip is the monster's name.
 std::unique_ptr<ui::Control> monster_icon(std::string_view monster_id, float side, bool boss);

@@ -20,6 +20,7 @@
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
+#include "ui/margin_container.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
@@ -43,6 +44,8 @@ constexpr Vec2 PANEL_SIZE{900, 600};
 constexpr Color CLEARED_FILL{0.09f, 0.2f, 0.38f, 0.9f};
 constexpr Color PLAIN_FILL{0.06f, 0.07f, 0.14f, 0.88f};
 constexpr Color BROWN{0.55f, 0.4f, 0.25f, 1};
+// Room kept at the right end of the first line for the dialog's close button.
+constexpr float CLOSE_ROOM = 46;
 
 // The element badge: its picture, else the drawn orb.
 class ElementBadge : public ui::Control {
@@ -102,7 +105,10 @@ void TowerWindow::_ready() {
   _scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
   _scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
   UIKit::style_scrollbar(_scroll, "navy");
-  _list = _scroll->make_child<ui::VBoxContainer>("Rows");
+  auto* inset = _scroll->make_child<ui::MarginContainer>("Inset");
+  inset->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  inset->set_margins(0, 0, int(UIKit::SCROLL_WIDTH) + 6, 0);
+  _list = inset->make_child<ui::VBoxContainer>("Rows");
   _list->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   _message = mp::wrapped(content, "", "Message", 17, mp::ERROR_RED, ui::HAlign::Center);
   _rebuild();
@@ -176,6 +182,7 @@ void TowerWindow::_rebuild(bool keep_scroll) {
   mp::line(top, screens::fill(Lang::t("Resets in %s", "รีเซ็ตใน %s"), _time_text(info.resets_in)), "Resets", 17, UIKit::CREAM,
            ui::HAlign::Right)
       ->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  top->make_child<ui::Control>("CloseRoom")->set_custom_minimum_size({CLOSE_ROOM, 0});
 
   if (info.carry > 0 && !info.carry_claimed) {
     auto* banner = head->make_child<ui::PanelContainer>("CarryBanner");
@@ -279,8 +286,7 @@ std::unique_ptr<ui::Control> TowerWindow::_floor_row(int floor_no, int cleared, 
   action->set_alignment(ui::BoxAlignment::End);
   action->set_custom_minimum_size({170, 0});
   if (is_cleared) {
-    entry.state = mp::line(action, "✓", "Tick", 22, mp::OK_GREEN, ui::HAlign::Center);
-    entry.state->set_clip_text(false);
+    entry.tick = action->add_child(mp::green_tick(26));
     entry.action = mp::button(action, Lang::t("Replay", "เล่นซ้ำ"), "Replay", {120, 40}, false);
     entry.action->set_tooltip_text(Lang::t("Fight this floor again (no rewards)", "สู้ชั้นนี้อีกครั้ง (ไม่มีรางวัล)"));
   } else if (is_next) {
@@ -369,7 +375,7 @@ void TowerWindow::_show_claimed(const json& data) {
   if (auto* old = claimed_dialog()) old->queue_free();
   ui_kit::DialogLayer* dialog = UIKit::make_dialog(this, Lang::t("REWARDS CLAIMED", "รับรางวัลแล้ว"), 0.6f);
   dialog->set_name("ClaimedDialog");
-  center_panel(dialog->panel(), 640, 380);
+  center_panel(dialog->panel(), 640, 320);
   _claimed = dialog;
   dialog->visibility_changed.connect(this, [dialog] {
     if (!dialog->is_visible()) dialog->queue_free();

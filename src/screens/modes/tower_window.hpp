@@ -38,7 +38,8 @@ class TowerWindow : public ui::Control {
   struct FloorRow {
     ui::Control* card = nullptr;
     ui::Button* action = nullptr;  // Fight or Replay; null on a locked floor
-    ui::Label* state = nullptr;    // "Locked", or the ✓ of a cleared floor
+    ui::Label* state = nullptr;    // "Locked"
+    ui::Control* tick = nullptr;   // the green tick of a cleared floor
     bool next = false;
     bool cleared = false;
   };

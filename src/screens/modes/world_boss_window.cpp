@@ -22,6 +22,7 @@
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
+#include "ui/margin_container.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
@@ -163,7 +164,10 @@ void WorldBossWindow::_ready() {
   _scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
   _scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
   UIKit::style_scrollbar(_scroll, "navy");
-  _body = _scroll->make_child<ui::VBoxContainer>("Body");
+  auto* inset = _scroll->make_child<ui::MarginContainer>("Inset");
+  inset->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  inset->set_margins(0, 0, int(UIKit::SCROLL_WIDTH) + 6, 0);
+  _body = inset->make_child<ui::VBoxContainer>("Body");
   _body->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   _message = mp::wrapped(content, "", "Message", 17, mp::ERROR_RED, ui::HAlign::Center);
   _rebuild();
@@ -267,6 +271,8 @@ void WorldBossWindow::_tab_row(ui::Control* parent) {
     const std::string mode = key;
     b->pressed.connect(this, [this, mode] { _go(mode); });
   }
+  // Room for the dialog's close button at the row's right end.
+  row->make_child<ui::Control>("CloseRoom")->set_custom_minimum_size({38, 0});
 }
 
 void WorldBossWindow::_go(const std::string& mode) {
