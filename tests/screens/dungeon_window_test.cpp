@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "backend_net.hpp"
+#include "modes_window_fixture.hpp"
 #include "data/dungeon_db.hpp"
 #include "data/mode_state.hpp"
 #include "data/stage_db.hpp"
@@ -29,8 +29,6 @@ using screens::modes::DungeonWindow;
 using test::FakeReply;
 using test::rpc;
 
-constexpr const char* BATTLE = "BattlePrototype";
-
 bool has(const std::vector<std::string>& texts, const std::string& t) {
   return std::find(texts.begin(), texts.end(), t) != texts.end();
 }
@@ -41,40 +39,20 @@ TEST(DungeonWindowText, CountdownReadsHoursAndTwoDigitMinutes) {
   EXPECT_EQ(DungeonWindow::_time_text(-5), "0h 00m");
 }
 
-struct DungeonWindowTest : test::ModeStateTest {
-  test::BackendNet net;
-  test::HeadlessTree h;
-  test::LangScope lang{"en"};
-  services::GameSettings settings;
-  services::PlayerProfile profile;
-  ui::Control* host = nullptr;
+struct DungeonWindowTest : test::ModeWindowTest {
   std::function<int()> saved_tier;
 
   void SetUp() override {
-    ModeStateTest::SetUp();
+    ModeWindowTest::SetUp();
     saved_tier = DungeonDB::tier_source;
-    services::GameSettings::set_instance(&settings);
-    services::PlayerProfile::set_instance(&profile);
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen("Host", [] { return std::make_unique<ui::Control>("Host"); });
-    h.tree.register_screen(BATTLE, [] { return std::make_unique<ui::Control>("Battle"); });
-    net.server.on("POST", rpc("log_event"), FakeReply::empty(204));
-    h.tree.change_screen("Host");
-    h.frame();
-    host = dynamic_cast<ui::Control*>(h.tree.current_screen());
-    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   }
   void TearDown() override {
-    net.settle();
     DungeonDB::tier_source = saved_tier;
-    services::PlayerProfile::set_instance(nullptr);
-    services::GameSettings::set_instance(nullptr);
-    ModeStateTest::TearDown();
+    ModeWindowTest::TearDown();
   }
+
   void sign_in(const json& info) {
-    net.sign_in_as("u1");
-    net.backend().set_save({{"player", {{"game_id", 77}, {"level", 30}}}});
-    net.backend().set_hero_copies(json::array({{{"id", "aiden#1"}, {"hero_id", "aiden"}, {"level", 12}}}));
+    sign_in_player();
     net.server.on("POST", rpc("get_dungeon_info"), FakeReply::json(200, info));
   }
   DungeonWindow* open() {

@@ -4,7 +4,7 @@
 // pressed; the countdown form.
 #include <gtest/gtest.h>
 
-#include "backend_net.hpp"
+#include "modes_window_fixture.hpp"
 #include "data/mode_state.hpp"
 #include "data/monster_db.hpp"
 #include "data/team_plan.hpp"
@@ -31,8 +31,6 @@ using screens::modes::TowerWindow;
 using test::FakeReply;
 using test::rpc;
 
-constexpr const char* BATTLE = "BattlePrototype";
-
 TEST(TowerWindowText, CountdownReadsDaysHoursAndTwoDigitMinutes) {
   const struct {
     long long seconds;
@@ -42,38 +40,11 @@ TEST(TowerWindowText, CountdownReadsDaysHoursAndTwoDigitMinutes) {
   for (const auto& c : cases) EXPECT_EQ(TowerWindow::_time_text(c.seconds), c.text) << c.seconds;
 }
 
-struct TowerWindowTest : test::ModeStateTest {
-  test::BackendNet net;
-  test::HeadlessTree h;
-  test::LangScope lang{"en"};
-  services::GameSettings settings;
-  services::PlayerProfile profile;
-  ui::Control* host = nullptr;
+struct TowerWindowTest : test::ModeWindowTest {
 
-  void SetUp() override {
-    ModeStateTest::SetUp();
-    services::GameSettings::set_instance(&settings);
-    services::PlayerProfile::set_instance(&profile);
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen("Host", [] { return std::make_unique<ui::Control>("Host"); });
-    h.tree.register_screen(BATTLE, [] { return std::make_unique<ui::Control>("Battle"); });
-    net.server.on("POST", rpc("log_event"), FakeReply::empty(204));
-    h.tree.change_screen("Host");
-    h.frame();
-    host = dynamic_cast<ui::Control*>(h.tree.current_screen());
-    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  }
-  void TearDown() override {
-    net.settle();
-    services::PlayerProfile::set_instance(nullptr);
-    services::GameSettings::set_instance(nullptr);
-    ModeStateTest::TearDown();
-  }
 
   void sign_in(json info, json copies = json::array({{{"id", "aiden#1"}, {"hero_id", "aiden"}, {"level", 12}}})) {
-    net.sign_in_as("u1");
-    net.backend().set_save({{"player", {{"game_id", 77}}}});
-    net.backend().set_hero_copies(std::move(copies));
+    sign_in_player(std::move(copies));
     if (!info.contains("open")) info["open"] = true;
     net.server.on("POST", rpc("get_tower_info"), FakeReply::json(200, info));
   }

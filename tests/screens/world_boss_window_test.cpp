@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "backend_net.hpp"
+#include "modes_window_fixture.hpp"
 #include "data/mode_state.hpp"
 #include "data/world_boss_db.hpp"
 #include "headless_tree.hpp"
@@ -29,8 +29,6 @@ using screens::modes::WorldBossWindow;
 using test::FakeReply;
 using test::rpc;
 namespace mp = screens::modes::mode_parts;
-
-constexpr const char* BATTLE = "BattlePrototype";
 
 bool has(const std::vector<std::string>& texts, const std::string& t) {
   return std::find(texts.begin(), texts.end(), t) != texts.end();
@@ -60,33 +58,8 @@ TEST(WorldBossWindowText, NumbersTimesRewardsAndRankLabels) {
   EXPECT_EQ(WorldBossWindow::rank_label({{"rank_from", 101}, {"rank_to", nullptr}}), "Below 100: top 100%");
 }
 
-struct WorldBossWindowTest : test::ModeStateTest {
-  test::BackendNet net;
-  test::HeadlessTree h;
-  test::LangScope lang{"en"};
-  services::GameSettings settings;
-  services::PlayerProfile profile;
-  ui::Control* host = nullptr;
+struct WorldBossWindowTest : test::ModeWindowTest {
 
-  void SetUp() override {
-    ModeStateTest::SetUp();
-    services::GameSettings::set_instance(&settings);
-    services::PlayerProfile::set_instance(&profile);
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen("Host", [] { return std::make_unique<ui::Control>("Host"); });
-    h.tree.register_screen(BATTLE, [] { return std::make_unique<ui::Control>("Battle"); });
-    net.server.on("POST", rpc("log_event"), FakeReply::empty(204));
-    h.tree.change_screen("Host");
-    h.frame();
-    host = dynamic_cast<ui::Control*>(h.tree.current_screen());
-    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  }
-  void TearDown() override {
-    net.settle();
-    services::PlayerProfile::set_instance(nullptr);
-    services::GameSettings::set_instance(nullptr);
-    ModeStateTest::TearDown();
-  }
 
   static json info(json changes = json::object()) {
     json j = {{"element", "water"},
@@ -111,9 +84,7 @@ struct WorldBossWindowTest : test::ModeStateTest {
     return j;
   }
   void sign_in(const json& i) {
-    net.sign_in_as("u1");
-    net.backend().set_save({{"player", {{"game_id", 77}}}});
-    net.backend().set_hero_copies(json::array({{{"id", "aiden#1"}, {"hero_id", "aiden"}, {"level", 12}}}));
+    sign_in_player();
     net.server.on("POST", rpc("wb_get"), FakeReply::json(200, i));
   }
   WorldBossWindow* open() {

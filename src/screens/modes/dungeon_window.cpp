@@ -9,7 +9,6 @@
 #include "engine/scene_tree.hpp"
 #include "screens/adventure/element_art.hpp"
 #include "screens/adventure/fill_text.hpp"
-#include "screens/modes/arena_team_screen.hpp"
 #include "screens/modes/mode_window_parts.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -37,12 +36,6 @@ constexpr Vec2 PANEL_SIZE{820, 580};
 std::string today_element() {
   const std::string& e = DungeonDB::info.element;
   return e.empty() ? std::string("fire") : e;
-}
-
-bool live(const engine::Node* n, const engine::Node* top) {
-  for (const engine::Node* p = n; p && p != top; p = p->get_parent())
-    if (p->is_queued_for_deletion()) return false;
-  return true;
 }
 
 }  // namespace
@@ -74,16 +67,7 @@ engine::Task DungeonWindow::_load() {
   if (is_inside_tree()) _rebuild();
 }
 
-std::vector<std::string> DungeonWindow::body_texts() const {
-  std::vector<std::string> out;
-  for (engine::Node* n : _body->find_children("*")) {
-    auto* l = dynamic_cast<ui::Label*>(n);
-    if (l && live(n, _body) && l->is_visible_in_tree() && n->name() != "Amount" && n->name() != "Unknown" &&
-        n->name() != "Initial")
-      out.push_back(l->text());
-  }
-  return out;
-}
+std::vector<std::string> DungeonWindow::body_texts() const { return mp::label_texts(_body, {"Amount", "Unknown", "Initial"}); }
 
 std::vector<std::pair<std::string, std::string>> DungeonWindow::tiles() const {
   std::vector<std::pair<std::string, std::string>> out;
@@ -97,13 +81,8 @@ std::vector<std::pair<std::string, std::string>> DungeonWindow::tiles() const {
 }
 
 void DungeonWindow::_rebuild() {
-  for (engine::Node* n : _body->get_children()) {
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-    n->queue_free();
-  }
-  auto* col = _body->make_child<ui::VBoxContainer>("Column");
+  auto* col = mp::fresh_column(_body, 8);
   col->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  col->set_separation(8);
   const data::DungeonInfo& info = DungeonDB::info;
   const std::string element = today_element();
   const std::string name = mp::element_name(element);
@@ -222,10 +201,7 @@ engine::Task DungeonWindow::_start_task() {
 }
 
 void DungeonWindow::_open_team() {
-  if (_team.get()) return;
-  auto* screen = add_child(make_arena_team_screen(std::string(data::StageDB::DUNGEON_ID)));
-  screen->set_z_index(ORDER + 5);
-  _team = screen;
+  mp::open_team(this, _team, data::StageDB::DUNGEON_ID, ORDER);
 }
 
 }  // namespace torlune::screens::modes

@@ -10,9 +10,11 @@
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/modes/arena_parts.hpp"
+#include "screens/modes/arena_team_screen.hpp"
 #include "screens/panel_center.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
+#include "ui/margin_container.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
@@ -119,6 +121,63 @@ ui_kit::DialogLayer* open_dialog(ui::Control* host, const std::string& title, fl
     if (on_hidden) on_hidden();
   });
   return dialog;
+}
+
+std::pair<ui::ScrollContainer*, ui::VBoxContainer*> scroll_column(ui::Control* parent, const std::string& name) {
+  auto* scroll = parent->make_child<ui::ScrollContainer>(name);
+  scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
+  scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
+  UIKit::style_scrollbar(scroll, "navy");
+  auto* inset = scroll->make_child<ui::MarginContainer>("Inset");
+  inset->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  inset->set_margins(0, 0, int(UIKit::SCROLL_WIDTH) + 6, 0);
+  auto* column = inset->make_child<ui::VBoxContainer>("Rows");
+  column->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  return {scroll, column};
+}
+
+ui::VBoxContainer* fresh_column(ui::Control* parent, int separation) {
+  for (engine::Node* n : parent->get_children()) {
+    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
+    n->queue_free();
+  }
+  auto* col = parent->make_child<ui::VBoxContainer>("Column");
+  col->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  col->set_separation(separation);
+  return col;
+}
+
+bool live(const engine::Node* node, const engine::Node* top) {
+  for (const engine::Node* p = node; p && p != top; p = p->get_parent())
+    if (p->is_queued_for_deletion()) return false;
+  return true;
+}
+
+std::vector<std::string> label_texts(const engine::Node* top, std::initializer_list<std::string_view> skip) {
+  std::vector<std::string> out;
+  for (engine::Node* n : top->find_children("*")) {
+    auto* l = dynamic_cast<ui::Label*>(n);
+    if (!l || !live(n, top) || !l->is_visible_in_tree()) continue;
+    if (std::find(skip.begin(), skip.end(), n->name()) != skip.end()) continue;
+    out.push_back(l->text());
+  }
+  return out;
+}
+
+bool hide_on_escape(engine::InputEvent& event, ui_kit::DialogLayer* dialog) {
+  auto* key = event.as<engine::KeyEvent>();
+  if (!key || !key->pressed || key->echo || key->keycode != engine::keys::ESCAPE) return false;
+  if (!dialog || !dialog->is_visible()) return false;
+  event.accept();
+  dialog->hide();
+  return true;
+}
+
+void open_team(ui::Control* host, engine::NodeRef& slot, std::string_view team_key, int order) {
+  if (slot.get()) return;
+  auto* screen = host->add_child(make_arena_team_screen(std::string(team_key)));
+  screen->set_z_index(order + 5);
+  slot = screen;
 }
 
 ui::Label* line(ui::Control* parent, const std::string& text, const std::string& name, int size, Color color,

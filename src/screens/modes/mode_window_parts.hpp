@@ -4,11 +4,18 @@
 // the reward tile with its amount corner and optional head, a line of text with the body's thin
 // outline, and the message line's colours.
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/input_event.hpp"
+#include "engine/node_ref.hpp"
 #include "render/texture.hpp"
+#include "ui/box_container.hpp"
+#include "ui/scroll_container.hpp"
 #include "ui/button.hpp"
 #include "ui/control.hpp"
 #include "ui/label.hpp"
@@ -42,6 +49,20 @@ std::string unknown_shard_art();
 // dialog's layer is hidden (close button or Escape); the window then frees itself.
 ui_kit::DialogLayer* open_dialog(ui::Control* host, const std::string& title, float shade, Vec2 size,
                                  std::function<void()> on_hidden);
+
+// A vertical scroll area (navy bar) under `parent`, filling the free height, with a column that
+// keeps clear of the bar. Answers the scroll area and the column.
+std::pair<ui::ScrollContainer*, ui::VBoxContainer*> scroll_column(ui::Control* parent, const std::string& name);
+// Hides and frees every child of `parent` (at once out of the layout) and answers a new column.
+ui::VBoxContainer* fresh_column(ui::Control* parent, int separation);
+// True when neither the node nor an ancestor below `top` is queued for deletion.
+bool live(const engine::Node* node, const engine::Node* top);
+// Labels below `top` that are still live, top to bottom, their names not in `skip`.
+std::vector<std::string> label_texts(const engine::Node* top, std::initializer_list<std::string_view> skip = {});
+// Escape on a shown dialog hides it; answers whether the key was taken.
+bool hide_on_escape(engine::InputEvent& event, ui_kit::DialogLayer* dialog);
+// Opens the team editor of `team_key` over `host` once; `slot` follows the open editor.
+void open_team(ui::Control* host, engine::NodeRef& slot, std::string_view team_key, int order);
 
 // A body-font line with the thin dark outline, clipping what does not fit.
 ui::Label* line(ui::Control* parent, const std::string& text, const std::string& name, int size, Color color,

@@ -8,19 +8,16 @@
 #include "data/stage_db.hpp"
 #include "data/team_plan.hpp"
 #include "data/tower_db.hpp"
-#include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
 #include "screens/adventure/element_art.hpp"
 #include "screens/adventure/fill_text.hpp"
 #include "screens/modes/arena_parts.hpp"
-#include "screens/modes/arena_team_screen.hpp"
 #include "screens/modes/mode_window_parts.hpp"
 #include "screens/panel_center.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
-#include "ui/margin_container.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
@@ -65,18 +62,6 @@ class ElementBadge : public ui::Control {
   std::string _key;
 };
 
-// Removes the old column at once from the layout and frees it at the end of the frame.
-ui::VBoxContainer* fresh_column(ui::Control* parent, int separation) {
-  for (engine::Node* n : parent->get_children()) {
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-    n->queue_free();
-  }
-  auto* col = parent->make_child<ui::VBoxContainer>("Column");
-  col->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  col->set_separation(separation);
-  return col;
-}
-
 }  // namespace
 
 std::string TowerWindow::_time_text(long long seconds) {
@@ -101,27 +86,14 @@ void TowerWindow::_ready() {
   content->set_separation(6);
   content->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 4});
   _head = content->make_child<ui::VBoxContainer>("Head");
-  _scroll = content->make_child<ui::ScrollContainer>("Floors");
-  _scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
-  _scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
-  UIKit::style_scrollbar(_scroll, "navy");
-  auto* inset = _scroll->make_child<ui::MarginContainer>("Inset");
-  inset->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  inset->set_margins(0, 0, int(UIKit::SCROLL_WIDTH) + 6, 0);
-  _list = inset->make_child<ui::VBoxContainer>("Rows");
-  _list->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  std::tie(_scroll, _list) = mp::scroll_column(content, "Floors");
   _message = mp::wrapped(content, "", "Message", 17, mp::ERROR_RED, ui::HAlign::Center);
   _rebuild();
   engine::start(this, _load());
 }
 
 void TowerWindow::_unhandled_input(engine::InputEvent& event) {
-  auto* key = event.as<engine::KeyEvent>();
-  if (!key || !key->pressed || key->echo || key->keycode != engine::keys::ESCAPE) return;
-  if (!_dialog || !_dialog->is_visible()) return;
-  event.accept();
-  if (auto* claimed = claimed_dialog(); claimed && claimed->is_visible()) claimed->hide();
-  else _dialog->hide();
+  if (!mp::hide_on_escape(event, claimed_dialog())) mp::hide_on_escape(event, _dialog);
 }
 
 engine::Task TowerWindow::_load() {
@@ -129,17 +101,7 @@ engine::Task TowerWindow::_load() {
   if (is_inside_tree()) _rebuild();
 }
 
-std::vector<std::string> TowerWindow::head_texts() const {
-  std::vector<std::string> out;
-  for (engine::Node* n : _head->find_children("*")) {
-    auto* l = dynamic_cast<ui::Label*>(n);
-    if (!l || !l->is_visible_in_tree() || n->is_queued_for_deletion()) continue;
-    bool gone = false;
-    for (engine::Node* p = n->get_parent(); p && p != _head; p = p->get_parent()) gone = gone || p->is_queued_for_deletion();
-    if (!gone) out.push_back(l->text());
-  }
-  return out;
-}
+std::vector<std::string> TowerWindow::head_texts() const { return mp::label_texts(_head); }
 
 ui::Control* TowerWindow::head() const { return _head; }
 
@@ -165,8 +127,8 @@ void TowerWindow::_rebuild(bool keep_scroll) {
   _claim = nullptr;
   _team_button = nullptr;
   _carry_text = nullptr;
-  auto* head = fresh_column(_head, 6);
-  auto* list = fresh_column(_list, 5);
+  auto* head = mp::fresh_column(_head, 6);
+  auto* list = mp::fresh_column(_list, 5);
   const data::TowerInfo& info = TowerDb::info;
 
   if (!TowerDb::is_open()) {
@@ -423,10 +385,7 @@ void TowerWindow::_show_claimed(const json& data) {
 }
 
 void TowerWindow::_open_team() {
-  if (_team.get()) return;
-  auto* screen = add_child(make_arena_team_screen(std::string(data::StageDB::TOWER_TEAM)));
-  screen->set_z_index(ORDER + 5);
-  _team = screen;
+  mp::open_team(this, _team, data::StageDB::TOWER_TEAM, ORDER);
 }
 
 }  // namespace torlune::screens::modes

@@ -12,17 +12,14 @@
 #include "data/team_plan.hpp"
 #include "data/team_roster.hpp"
 #include "data/world_boss_db.hpp"
-#include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/adventure/element_art.hpp"
 #include "screens/adventure/fill_text.hpp"
 #include "screens/modes/arena_parts.hpp"
-#include "screens/modes/arena_team_screen.hpp"
 #include "screens/modes/mode_window_parts.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
-#include "ui/margin_container.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
@@ -81,12 +78,6 @@ ui::PanelContainer* card(ui::Control* parent, const std::string& name, Color fil
   auto* c = parent->make_child<ui::PanelContainer>(name);
   c->add_theme_stylebox_override("panel", arena_parts::flat_box(fill, frame, 10, 8, width));
   return c;
-}
-
-bool live(const engine::Node* n, const engine::Node* top) {
-  for (const engine::Node* p = n; p && p != top; p = p->get_parent())
-    if (p->is_queued_for_deletion()) return false;
-  return true;
 }
 
 }  // namespace
@@ -160,26 +151,16 @@ void WorldBossWindow::_ready() {
   auto* content = _dialog->content();
   content->set_separation(6);
   content->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 4});
-  _scroll = content->make_child<ui::ScrollContainer>("Scroll");
-  _scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
-  _scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
-  UIKit::style_scrollbar(_scroll, "navy");
-  auto* inset = _scroll->make_child<ui::MarginContainer>("Inset");
-  inset->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  inset->set_margins(0, 0, int(UIKit::SCROLL_WIDTH) + 6, 0);
-  _body = inset->make_child<ui::VBoxContainer>("Body");
-  _body->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  auto [scroll, body] = mp::scroll_column(content, "Scroll");
+  _scroll = scroll;
+  _body = body;
   _message = mp::wrapped(content, "", "Message", 17, mp::ERROR_RED, ui::HAlign::Center);
   _rebuild();
   engine::start(this, _load());
 }
 
 void WorldBossWindow::_unhandled_input(engine::InputEvent& event) {
-  auto* key = event.as<engine::KeyEvent>();
-  if (!key || !key->pressed || key->echo || key->keycode != engine::keys::ESCAPE) return;
-  if (!_dialog || !_dialog->is_visible()) return;
-  event.accept();
-  _dialog->hide();
+  mp::hide_on_escape(event, _dialog);
 }
 
 engine::Task WorldBossWindow::_load() {
@@ -189,23 +170,16 @@ engine::Task WorldBossWindow::_load() {
 
 ui::Button* WorldBossWindow::tab(const std::string& key) const {
   for (engine::Node* n : _body->find_children("Tab_" + key))
-    if (live(n, _body)) return dynamic_cast<ui::Button*>(n);
+    if (mp::live(n, _body)) return dynamic_cast<ui::Button*>(n);
   return nullptr;
 }
 
-std::vector<std::string> WorldBossWindow::body_texts() const {
-  std::vector<std::string> out;
-  for (engine::Node* n : _body->find_children("*")) {
-    auto* l = dynamic_cast<ui::Label*>(n);
-    if (l && live(n, _body) && n->name() != "Initial") out.push_back(l->text());
-  }
-  return out;
-}
+std::vector<std::string> WorldBossWindow::body_texts() const { return mp::label_texts(_body, {"Initial"}); }
 
 std::vector<ui::Control*> WorldBossWindow::rows(const std::string& name) const {
   std::vector<ui::Control*> out;
   for (engine::Node* n : _body->find_children(name + "*"))
-    if (auto* c = dynamic_cast<ui::Control*>(n); c && live(n, _body)) out.push_back(c);
+    if (auto* c = dynamic_cast<ui::Control*>(n); c && mp::live(n, _body)) out.push_back(c);
   return out;
 }
 
@@ -219,13 +193,7 @@ void WorldBossWindow::_rebuild() {
   _fight = nullptr;
   _claim = nullptr;
   _team_button = nullptr;
-  for (engine::Node* n : _body->get_children()) {
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-    n->queue_free();
-  }
-  auto* col = _body->make_child<ui::VBoxContainer>("Column");
-  col->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  col->set_separation(8);
+  auto* col = mp::fresh_column(_body, 8);
   const WorldBossInfo& info = WorldBossDb::info;
   const bool empty = info == WorldBossInfo{};
   if (empty) {
@@ -528,10 +496,7 @@ engine::Task WorldBossWindow::_start_task() {
 }
 
 void WorldBossWindow::_open_team() {
-  if (_team.get()) return;
-  auto* screen = add_child(make_arena_team_screen(std::string(data::StageDB::WORLD_BOSS_TEAM)));
-  screen->set_z_index(ORDER + 5);
-  _team = screen;
+  mp::open_team(this, _team, data::StageDB::WORLD_BOSS_TEAM, ORDER);
 }
 
 }  // namespace torlune::screens::modes
