@@ -23,6 +23,8 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
+#include "screens/modes/tower_page.hpp"
+#include "screens/modes/tower_window.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/summon/summon_result.hpp"
 #include "services/game_settings.hpp"
@@ -207,6 +209,17 @@ std::vector<ScreenState> states_of(const std::string& screen) {
         {"compact arena window", [](engine::Node* n) { n->add_child(std::make_unique<screens::modes::ArenaWindow>()); }},
     };
   }
+  if (screen == screens::modes::TowerPage::SCREEN) {
+    auto tower = [](engine::Node* n) { return dynamic_cast<screens::modes::TowerPage*>(n)->window(); };
+    return {
+        {"claimed dialog",
+         [tower](engine::Node* n) {
+           if (auto* w = tower(n))
+             w->_show_claimed({{"carry", 30}, {"awaken_shard", 90}, {"hero_shards", {{"aiden", 10}, {"lumi", 10}, {"mira", 10}}},
+                               {"soul_fragment", 30}, {"gold", 15000}, {"soul", 600}});
+         }},
+    };
+  }
   if (screen == screens::MainLobby::SCREEN) {
     auto lobby = [](engine::Node* n) { return dynamic_cast<screens::MainLobby*>(n); };
     std::vector<ScreenState> out;
@@ -214,6 +227,8 @@ std::vector<ScreenState> states_of(const std::string& screen) {
       out.push_back({tab, [lobby, tab](engine::Node* n) { lobby(n)->open_settings(tab); }});
     }
     out.push_back({"check-in window", [lobby](engine::Node* n) { lobby(n)->_open_checkin(); }});
+    out.push_back({"dungeon window", [lobby](engine::Node* n) { lobby(n)->_open_dungeon(); }});
+    out.push_back({"world boss window", [lobby](engine::Node* n) { lobby(n)->_open_world_boss(); }});
     return out;
   }
   return {};
