@@ -13,10 +13,18 @@
 #include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
+#include "battle/battle_context.hpp"
+#include "battle/battle_driver.hpp"
+#include "battle/battle_unit.hpp"
+#include "battle/scripted_rng.hpp"
 #include "data/team_roster.hpp"
+#include "screens/adventure/team_screen.hpp"
+#include "screens/battle_view/formation_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
+#include "screens/modes/tower_page.hpp"
+#include "screens/modes/tower_window.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/summon/summon_result.hpp"
 #include "services/game_settings.hpp"
@@ -27,6 +35,9 @@
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/checkin_window.hpp"
 #include "ui_kit/dialog_layer.hpp"
+#include "screens/tutorial/orlu_guide.hpp"
+#include "screens/tutorial/tutorial_install.hpp"
+#include "screens/tutorial/tutorial_manager.hpp"
 
 namespace {
 
@@ -160,6 +171,12 @@ std::vector<ScreenState> states_of(const std::string& screen) {
            HeroPage* p = page(n);
            p->_confirm_dissolve(p->_copy_for(p->selected()), p->selected());
          }},
+        {"team editor", [page](engine::Node* n) { page(n)->_open_main_team(); }},
+        {"team bonus",
+         [page](engine::Node* n) {
+           page(n)->_open_main_team();
+           if (auto* editor = dynamic_cast<screens::TeamScreen*>(page(n)->team_window())) editor->_open_bonus();
+         }},
     };
   }
   using screens::summon::SummonHub;
@@ -192,6 +209,17 @@ std::vector<ScreenState> states_of(const std::string& screen) {
         {"compact arena window", [](engine::Node* n) { n->add_child(std::make_unique<screens::modes::ArenaWindow>()); }},
     };
   }
+  if (screen == screens::modes::TowerPage::SCREEN) {
+    auto tower = [](engine::Node* n) { return dynamic_cast<screens::modes::TowerPage*>(n)->window(); };
+    return {
+        {"claimed dialog",
+         [tower](engine::Node* n) {
+           if (auto* w = tower(n))
+             w->_show_claimed({{"carry", 30}, {"awaken_shard", 90}, {"hero_shards", {{"aiden", 10}, {"lumi", 10}, {"mira", 10}}},
+                               {"soul_fragment", 30}, {"gold", 15000}, {"soul", 600}});
+         }},
+    };
+  }
   if (screen == screens::MainLobby::SCREEN) {
     auto lobby = [](engine::Node* n) { return dynamic_cast<screens::MainLobby*>(n); };
     std::vector<ScreenState> out;
@@ -199,6 +227,8 @@ std::vector<ScreenState> states_of(const std::string& screen) {
       out.push_back({tab, [lobby, tab](engine::Node* n) { lobby(n)->open_settings(tab); }});
     }
     out.push_back({"check-in window", [lobby](engine::Node* n) { lobby(n)->_open_checkin(); }});
+    out.push_back({"dungeon window", [lobby](engine::Node* n) { lobby(n)->_open_dungeon(); }});
+    out.push_back({"world boss window", [lobby](engine::Node* n) { lobby(n)->_open_world_boss(); }});
     return out;
   }
   return {};
@@ -290,6 +320,100 @@ TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
       checkin->_on_day(4);
       expect_clean(f.h, size, what + " late check-in", warnings);
       services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+// The tutorial's overlay over each screen it points at (its step there, the skip box, a toast),
+// and the lobby with Orlu in the corner and Orlu's guide open, at the same sizes in both languages.
+TEST(ScreenGallery, TutorialOverlayOverTheScreensItPointsAt) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  const std::pair<const char*, const char*> steps[] = {{screens::MainLobby::SCREEN, "open_battle"},
+                                                       {"lobby/WorldMap", "pick_chapter"},
+                                                       {"lobby/StageSelect", "pick_stage"},
+                                                       {"lobby/HeroPage", "level_up"},
+                                                       {"lobby/SummonHub", "s_hub"},
+                                                       {screens::MainLobby::SCREEN, "lobby_welcome"}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      screens::tutorial::install(f.net.backend(), false, {});
+      auto* host = f.h.add<engine::Node>("BackendHost");
+      f.net.backend().start(*host);
+      auto* tut = screens::tutorial::TutorialManager::of(f.net.backend());
+      ASSERT_NE(tut, nullptr);
+      test::WarningCapture warnings;
+      for (const auto& [screen, id] : steps) {
+        const std::string where = what + " " + screen + " " + id;
+        ASSERT_TRUE(f.h.tree.change_screen(screen));
+        f.h.frame();
+        f.h.advance(1.0);
+        if (auto* hooks = dynamic_cast<screens::tutorial::TutorialScreen*>(f.h.tree.current_screen())) {
+          hooks->tutorial_prepare();
+          f.h.advance(0.6);
+        }
+        tut->_show(tut->_step_by_id(id), false);
+        f.h.frame();
+        ASSERT_TRUE(tut->overlay()->is_visible()) << where << ": its target is missing";
+        expect_clean(f.h, size, where, warnings);
+        tut->_open_skip_box();
+        expect_clean(f.h, size, where + " skip box", warnings);
+        tut->_hide();
+      }
+      tut->_say(services::Lang::t("Lesson gift sent to your mailbox: 10 Normal summons!",
+                                  "ส่งของขวัญบทเรียนไปที่กล่องจดหมายแล้ว: อัญเชิญปกติ 10 ครั้ง!"),
+                5.0);
+      f.h.advance(0.3);
+      expect_clean(f.h, size, what + " toast", warnings);
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+      f.h.frame();
+      f.h.advance(3.5);  // Orlu's first invitation
+      expect_clean(f.h, size, what + " lobby with Orlu", warnings);
+      ASSERT_NE(screens::tutorial::OrluGuide::open(f.lobby()), nullptr);
+      f.h.advance(0.5);
+      expect_clean(f.h, size, what + " Orlu's guide", warnings);
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+// The pre-battle formation screen over a squad of five, at the same sizes and in both languages.
+TEST(ScreenGallery, FormationScreen) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      render::set_canvas_size(f.h.tree, size);
+      test::ScriptedRng rng;
+      battle::BattleContext ctx(rng);
+      auto* field = f.h.add<engine::Node>("Field");
+      std::vector<battle::BattleUnit*> squad;
+      for (const char* id : {"aiden", "lumi", "vesper", "raina", "orrin"}) {
+        data::HeroData d;
+        d.hero_id = id;
+        d.hero_name = id;
+        auto* u = field->make_child<battle::BattleUnit>(ctx, d.hero_id);
+        u->setup_unit(d);
+        squad.push_back(u);
+      }
+      test::WarningCapture warnings;
+      auto* screen = f.h.add<screens::FormationScreen>();
+      screen->begin(squad, battle::BattleDriver::FORMATION_SECTION);
+      expect_clean(f.h, size, what + " formation screen", warnings);
+      screen->_on_slot_clicked(screen->assignment.begin()->second);
+      expect_clean(f.h, size, what + " formation screen, a hero selected", warnings);
+      field->queue_free();
+      screen->queue_free();
+      f.h.frame();
     }
   }
 }
