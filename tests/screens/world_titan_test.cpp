@@ -16,6 +16,7 @@
 #include "render/canvas_layer.hpp"
 #include "render/image.hpp"
 #include "render/recording_canvas.hpp"
+#include "render/sprite_2d.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
 #include "screens/battle_view/fx/dungeon_fx.hpp"
@@ -543,26 +544,32 @@ TEST_F(Titan, MotionsStartTheirEffectsAtTheirMoments) {
 // ---- base layers ----------------------------------------------------------------------------
 
 TEST_F(Titan, BaseVariantAndRimFirePhases) {
+  enum Pit { NONE, HALF, WHOLE };
   struct Case {
     const char* name;
-    bool pit, flame, base;
+    Pit pit;
+    bool rubble, flame, base;
     TitanBase::Variant variant;
     int fires;
     bool base_flames;
     float first_size;  // of the first rim fire
   };
   const Case cases[] = {
-      {"pit alone", true, false, false, TitanBase::Variant::Pit, 0, false, 0},
-      {"pit, single flame", true, true, false, TitanBase::Variant::Pit, 6, false, 130 * 1.25f},
-      {"pit, both flames", true, true, true, TitanBase::Variant::Pit, 10, true, 136 * 1.25f},
-      {"pit, wide flames", true, false, true, TitanBase::Variant::Pit, 10, true, 136},
-      {"no pit", false, true, true, TitanBase::Variant::Haze, 0, false, 0},
+      {"pit alone", WHOLE, false, false, false, TitanBase::Variant::Pit, 0, false, 0},
+      {"pit, single flame", WHOLE, false, true, false, TitanBase::Variant::Pit, 6, false, 130 * 1.25f},
+      {"pit, both flames", WHOLE, false, true, true, TitanBase::Variant::Pit, 10, true, 136 * 1.25f},
+      {"pit, wide flames", WHOLE, false, false, true, TitanBase::Variant::Pit, 10, true, 136},
+      {"half a pit and rubble", HALF, true, true, true, TitanBase::Variant::Rubble, 0, true, 0},
+      {"half a pit", HALF, false, true, true, TitanBase::Variant::Haze, 0, false, 0},
+      {"nothing", NONE, false, true, true, TitanBase::Variant::Haze, 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     _files->files.clear();
     add_poses();
-    if (c.pit) add_pit();
+    if (c.pit == WHOLE) add_pit();
+    if (c.pit == HALF) add("monsters/world_titan/poses/base_pit_front.png", solid(40, 20));
+    if (c.rubble) add("monsters/world_titan/poses/base_rubble.png", solid(30, 10));
     if (c.flame) add_strip("titan_flame", 4);
     if (c.base) add_strip("titan_base", 4);
     refresh();
@@ -579,10 +586,20 @@ TEST_F(Titan, BaseVariantAndRimFirePhases) {
     }
     // Back layers behind the sprite, front layers before it.
     const int sprite_at = t->animated_sprite()->get_index();
-    if (c.pit) {
+    if (c.variant == TitanBase::Variant::Pit) {
       EXPECT_LT(t->get_node("base_pit_back")->get_index(), sprite_at);
       EXPECT_GT(t->get_node("base_pit_front")->get_index(), sprite_at);
     }
+    if (c.variant == TitanBase::Variant::Rubble) {
+      // The heap is drawn 600 px wide before the figure, its bottom right 22 px below the base point.
+      auto* heap = dynamic_cast<render::Sprite2D*>(t->get_node("base_rubble"));
+      ASSERT_NE(heap, nullptr);
+      EXPECT_GT(heap->get_index(), sprite_at);
+      EXPECT_NEAR(heap->scale().x * 30, 600, 1e-3);
+      EXPECT_EQ(heap->position(), (W::BASE_POINT + engine::Vec2{0, 22}));
+      EXPECT_NE(b.material, nullptr);
+    }
+    EXPECT_EQ(b.aura != nullptr, c.variant == TitanBase::Variant::Haze);
     unit->queue_free();
     f.tree.step(0.01);
   }

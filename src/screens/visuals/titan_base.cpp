@@ -199,6 +199,11 @@ void TitanBase::build(render::Node2D& figure, engine::Node* sprite, Vec2 base_po
     node->set_position(base_point + at);
     flames = figure.add_child(std::move(node));
   };
+  auto haze = [&](GroundHaze::Mode mode) {
+    auto node = std::make_unique<GroundHaze>(mode, HAZE_WIDTH);
+    node->set_position(base_point);
+    return figure.add_child(std::move(node));
+  };
   // Everything is added after the sprite; the layers behind it are moved in front of it after.
   std::vector<engine::Node*> behind;
   auto mark_behind = [&] { behind.push_back(figure.get_child(-1)); };
@@ -219,9 +224,7 @@ void TitanBase::build(render::Node2D& figure, engine::Node* sprite, Vec2 base_po
       for (const RimFire& f : FRONT_FIRES) _rim_fire(figure, base_point + f.at, f.size, 0.9);
       break;
     case Variant::Rubble: {
-      auto shadow = std::make_unique<GroundHaze>(GroundHaze::Mode::Shadow, HAZE_WIDTH);
-      shadow->set_position(base_point);
-      figure.add_child(std::move(shadow));
+      haze(GroundHaze::Mode::Shadow);
       mark_behind();
       if (flame_strip) base_flames({340, 190}, {-165, 6}, 0.6);
       render::TexturePtr rubble = pose_picture("base_rubble");
@@ -238,19 +241,12 @@ void TitanBase::build(render::Node2D& figure, engine::Node* sprite, Vec2 base_po
       figure.add_child(std::move(heap));
       break;
     }
-    case Variant::Haze: {
-      auto shadow = std::make_unique<GroundHaze>(GroundHaze::Mode::Shadow, HAZE_WIDTH);
-      shadow->set_position(base_point);
-      figure.add_child(std::move(shadow));
+    case Variant::Haze:
+      haze(GroundHaze::Mode::Shadow);
       mark_behind();
-      auto mist = std::make_unique<GroundHaze>(GroundHaze::Mode::Mist, HAZE_WIDTH);
-      mist->set_position(base_point);
-      figure.add_child(std::move(mist));
-      auto glow = std::make_unique<GroundHaze>(GroundHaze::Mode::Glow, HAZE_WIDTH);
-      glow->set_position(base_point);
-      aura = figure.add_child(std::move(glow));
+      haze(GroundHaze::Mode::Mist);
+      aura = haze(GroundHaze::Mode::Glow);
       break;
-    }
   }
   // The layers behind the sprite go just before it, keeping their order.
   for (engine::Node* n : behind) {
