@@ -6,6 +6,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
+#include "screens/social/chat_box.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/start/start_screen.hpp"
@@ -20,6 +21,11 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
   tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
   tree.register_screen(summon::SummonHub::SCREEN, [] { return std::make_unique<summon::SummonHub>(); });
+  MainLobby::register_chat_panel([](std::function<void()> gems_changed) {
+    auto chat = std::make_unique<social::ChatBox>();
+    chat->gems_changed.connect(chat.get(), std::move(gems_changed));
+    return chat;
+  });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);
