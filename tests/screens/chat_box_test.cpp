@@ -105,7 +105,7 @@ struct ChatFixture {
     run([] { return true; });
   }
   std::string log() const { return chat->log()->get_parsed_text(); }
-  std::string note() const { return chat->note()->is_visible() ? chat->note()->text() : ""; }
+  std::string note() const { return chat->note()->is_visible_in_tree() ? chat->note()->text() : ""; }
   std::vector<std::string> paths() const {
     std::vector<std::string> out;
     for (const auto& r : net.server.requests()) {

@@ -165,12 +165,23 @@ void ChatBox::_build() {
   _log->set_scroll_following(true);
   _log->meta_clicked.connect(this, [this](const std::string& meta) { _on_name_clicked(meta); });
 
-  _note = column->make_child<ui::Label>("", "Note");
+  // The note line sits on the log's lower edge, over a dark strip, so a note never takes a line
+  // of the log away in the panel's low standard height.
+  _note_strip = _log->make_child<ui::PanelContainer>("NoteStrip");
+  _note_strip->set_anchor(ui::SIDE_LEFT, 0);
+  _note_strip->set_anchor(ui::SIDE_RIGHT, 1);
+  _note_strip->set_anchor(ui::SIDE_TOP, 1);
+  _note_strip->set_anchor(ui::SIDE_BOTTOM, 1);
+  _note_strip->set_offset(ui::SIDE_TOP, -19);
+  _note_strip->add_theme_stylebox_override("panel", flat({0.01f, 0.02f, 0.06f, 0.88f}, 4));
+  _note_strip->set_mouse_filter(ui::MouseFilter::Ignore);
+  _note = _note_strip->make_child<ui::Label>("", "Note");
   _note->set_font_size(13);
   _note->set_font_color(NOTE_TEXT);
   _note->set_outline(2, UIKit::INK);
   _note->set_ellipsis(true);
-  _note->hide();
+  _note->set_vertical_alignment(ui::VAlign::Center);
+  _note_strip->hide();
 
   _build_input(column);
 
@@ -460,10 +471,10 @@ void ChatBox::_tell_level() { _say(level_note(_own_level())); }
 
 void ChatBox::_say(const std::string& text) {
   _note->set_text(text);
-  _note->show();
+  _note_strip->show();
   const std::uint64_t serial = ++_note_serial;
   tree().add_timer(this, NOTE_SECONDS, engine::Repeat::No, [this, serial] {
-    if (serial == _note_serial) _note->hide();
+    if (serial == _note_serial) _note_strip->hide();
   });
 }
 

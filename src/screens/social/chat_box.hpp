@@ -157,6 +157,7 @@ class ChatBox : public ui::Control {
   ui::Button* _down = nullptr;
   ui::Button* _up = nullptr;
   ui::RichTextLabel* _log = nullptr;
+  ui::PanelContainer* _note_strip = nullptr;
   ui::Label* _note = nullptr;
   ui::LineEdit* _to = nullptr;
   ui::Button* _recents_button = nullptr;
