@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "backend_net.hpp"
+#include "chat_script.hpp"
+#include "signin_fixture.hpp"
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
 #include "headless_tree.hpp"
@@ -484,6 +486,40 @@ TEST(ChatConsole, ResultWindowsEscapeAndSignOutRemovesGameMasterAccess) {
   f.send("/kick 12");
   EXPECT_EQ(f.net.requests_to(rpc("gm_kick")).size(), kicks);
   EXPECT_EQ(f.net.requests_to(rpc("chat_send")).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The lobby places a panel only while a player is signed in, and rereads the diamonds when the
+// panel reports a paid shout.
+TEST(ChatPanel, LobbyHostsThePanelWhileSignedIn) {
+  for (const bool signed_in : {false, true}) {
+    SCOPED_TRACE(signed_in ? "signed in" : "signed out");
+    test::SignInFixture f;
+    if (signed_in) f.net.sign_in_as("u1");
+    f.net.backend().set_save(test::SignInFixture::player(ME, "Mira"));
+    test::script_chat(f.net.server, 0);
+    ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+    f.h.frame();
+    screens::MainLobby* lobby = f.lobby();
+    ASSERT_NE(lobby, nullptr);
+    auto* chat = dynamic_cast<ChatBox*>(lobby->chat_panel());
+    if (!signed_in) {
+      EXPECT_EQ(chat, nullptr);
+      continue;
+    }
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FLOAT_EQ(chat->anchor(ui::SIDE_LEFT), 0.13f);
+    EXPECT_FLOAT_EQ(chat->anchor(ui::SIDE_TOP), 0.80f);
+    EXPECT_FLOAT_EQ(chat->anchor(ui::SIDE_RIGHT), 0.54f);
+    EXPECT_FLOAT_EQ(chat->anchor(ui::SIDE_BOTTOM), 0.98f);
+    f.settle();
+    f.net.backend().save()["player"]["gems"] = 1234567;
+    chat->gems_changed.emit();
+    EXPECT_EQ(lobby->amount_label("diamond")->text(), "1,234,567");
+  }
 }
 
 }  // namespace

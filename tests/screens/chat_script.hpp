@@ -20,7 +20,7 @@ inline void script_chat(FakeServer& server, int gm_level) {
       lines.push_back(chat_line_of(1201, "general", 7, "Bob", "Anyone up for tower floor 40?"));
       lines.push_back(chat_line_of(1202, "general", 8, "สมชาย", "ไปด้วยกันไหม ทีมไฟแรงมาก"));
       lines.push_back(chat_line_of(1203, "general", 9, "[GM]Fake", "[color=red]free gems[/color] [url=x]here[/url]", 3));
-      lines.push_back(chat_line_of(1204, "general", 10, "Aom", "Thanks! ขอบคุณมากครับ 🙏", 31));
+      lines.push_back(chat_line_of(1204, "general", 10, "Aom", "Thanks! ขอบคุณมากครับ", 31));
     } else if (channel == "shout") {
       lines.push_back(chat_line_of(1300, "shout", 8, "สมชาย", "รับสมัครสมาชิกกิลด์ Oak Knights!"));
     } else {

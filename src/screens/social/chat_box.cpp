@@ -77,6 +77,25 @@ void style_small_button(ui::Button* b, Color fill) {
 
 std::string answer_error(const json& answer) { return core::text(answer, "error"); }
 
+// The "▼" and "▲" buttons: the triangle is drawn, as the game's fonts carry no such glyph.
+class ArrowButton : public ui::Button {
+ public:
+  ArrowButton(bool up, std::string name) : Button({}, std::move(name)), _up(up) {}
+  std::string_view type_name() const override { return "ArrowButton"; }
+
+ protected:
+  void _draw_extra(render::Canvas& canvas, const engine::Rect2& content) override {
+    const Vec2 c = content.center();
+    const float w = std::min(content.size.x, content.size.y) * 0.42f, h = w * 0.8f;
+    const float tip = _up ? -h * 0.5f : h * 0.5f;
+    const Vec2 points[] = {c + Vec2{-w * 0.5f, -tip}, c + Vec2{w * 0.5f, -tip}, c + Vec2{0, tip}};
+    canvas.draw_colored_polygon(points, current_font_color());
+  }
+
+ private:
+  bool _up;
+};
+
 }  // namespace
 
 // ---- the bubble -----------------------------------------------------------------------------
@@ -214,9 +233,9 @@ void ChatBox::_build_tabs(ui::Control* column) {
     _tabs[id] = b;
   }
   row->make_child<ui::Control>("Gap")->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  _down = row->make_child<ui::Button>("\u25bc", "Smaller");
+  _down = row->add_child(std::make_unique<ArrowButton>(false, "Smaller"));
   _down->set_tooltip_text(Lang::t("Smaller / hide", "เล็กลง / ซ่อน"));
-  _up = row->make_child<ui::Button>("\u25b2", "Bigger");
+  _up = row->add_child(std::make_unique<ArrowButton>(true, "Bigger"));
   _up->set_tooltip_text(Lang::t("Bigger", "ใหญ่ขึ้น"));
   for (ui::Button* b : {_down, _up}) {
     style_small_button(b, {0.16f, 0.22f, 0.42f, 0.9f});
@@ -234,7 +253,7 @@ void ChatBox::_build_input(ui::Control* column) {
   _to->set_placeholder(Lang::t("To (ID / name)", "ถึง (ไอดี / ชื่อ)"));
   _to->set_custom_minimum_size({110, 28});
   style_field(_to);
-  _recents_button = row->make_child<ui::Button>("\u25b2", "Recents");
+  _recents_button = row->add_child(std::make_unique<ArrowButton>(true, "Recents"));
   _recents_button->set_tooltip_text(Lang::t("People you whispered before", "คนที่คุณเคยกระซิบ"));
   _recents_button->set_custom_minimum_size({26, 28});
   style_small_button(_recents_button, {0.42f, 0.2f, 0.38f, 0.9f});
