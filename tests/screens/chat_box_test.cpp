@@ -283,6 +283,22 @@ TEST(ChatPanel, LevelGateAndGameMasterRouting) {
   }
 }
 
+TEST(ChatPanel, PressOnTheFieldExplainsTheLevel) {
+  struct Case {
+    int level;
+    const char* tab;
+    bool told;
+  } cases[] = {{4, "general", true}, {4, "whisper", true}, {4, "system", false}, {4, "announce", false}, {5, "general", false}};
+  for (const Case& c : cases) {
+    ChatFixture f(c.level);
+    f.open();
+    f.select(c.tab);
+    f.h.frame();
+    f.h.click(f.chat->message_field()->global_rect().center());
+    EXPECT_EQ(f.note() == screens::social::level_note(c.level), c.told) << c.level << " on " << c.tab << ": " << f.note();
+  }
+}
+
 TEST(ChatPanel, LiveFeedDeletionBlockedSendersAndLeavingTheScene) {
   ChatFixture f;
   f.open();

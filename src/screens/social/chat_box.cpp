@@ -77,6 +77,18 @@ void style_small_button(ui::Button* b, Color fill) {
 
 std::string answer_error(const json& answer) { return core::text(answer, "error"); }
 
+// The message field tells of every press on it, also while it takes no typing.
+class MessageField : public ui::LineEdit {
+ public:
+  MessageField() : LineEdit("Message") {}
+  engine::Signal<> pressed_on;
+  void gui_input(engine::InputEvent& event) override {
+    auto* b = event.as<engine::PointerButtonEvent>();
+    if (b && b->pressed && b->button == engine::MouseButton::Left) pressed_on.emit();
+    LineEdit::gui_input(event);
+  }
+};
+
 // The "▼" and "▲" buttons: the triangle is drawn, as the game's fonts carry no such glyph.
 class ArrowButton : public ui::Button {
  public:
@@ -258,17 +270,16 @@ void ChatBox::_build_input(ui::Control* column) {
   _recents_button->set_custom_minimum_size({26, 28});
   style_small_button(_recents_button, {0.42f, 0.2f, 0.38f, 0.9f});
   _recents_button->pressed.connect(this, [this] { _open_recent(); });
-  _message = row->make_child<ui::LineEdit>("Message");
+  auto* field = row->add_child(std::make_unique<MessageField>());
+  _message = field;
   _message->set_max_length(MESSAGE_MAX);
   _message->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   _message->set_custom_minimum_size({0, 28});
   style_field(_message);
   _message->text_submitted.connect(this, [this](const std::string&) { start(this, _submit()); });
-  _message->gui_input_signal.connect(this, [this](engine::InputEvent& event) {
-    auto* b = event.as<engine::PointerButtonEvent>();
-    if (!b || !b->pressed || !be().is_signed_in()) return;
-    if (_store.current == "announce" || _store.current == "system") return;
-    if (!input_state(_facts()).can_write && !_message->is_editable()) _tell_level();
+  field->pressed_on.connect(this, [this] {
+    if (!be().is_signed_in() || _store.current == "announce" || _store.current == "system") return;
+    if (!input_state(_facts()).can_write) _tell_level();
   });
   _send = row->make_child<ui::Button>(Lang::t("Send", "ส่ง"), "Send");
   _send->set_custom_minimum_size({58, 28});
