@@ -18,6 +18,7 @@
 #include "screens/lobby/lobby_draw.hpp"
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
+#include "screens/tutorial/orlu_helper.hpp"
 #include "screens/lobby/lobby_npc.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
@@ -453,6 +454,7 @@ void MainLobby::_build_hud() {
   _hud->world = _world;
   _hud->blocked_rects = _town_footprints();
   _hud->setup(_avatar_id);
+  if (backend::Backend::instance().tutorial()) make_child<tutorial::OrluHelper>();
   _build_town_ambience(front);
   _hud->shortcut_pressed.connect(this, [this](const std::string& id, const std::string& label) { shortcut_pressed(id, label); });
   if (Backend::instance().is_signed_in() && chat_panel_factory()) {

@@ -28,6 +28,7 @@
 #include "ui/panel_container.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
+#include "screens/tutorial/tutorial_screen.hpp"
 
 namespace torlune::render {
 class CPUParticles2D;
@@ -49,7 +50,7 @@ class LobbyHud;
 class LobbyNpc;
 class LobbyAmbience;
 
-class MainLobby : public ui::Control {
+class MainLobby : public ui::Control, public tutorial::TutorialScreen {
  public:
   static constexpr const char* SCREEN = "lobby/MainLobby";
   static constexpr engine::Vec2 WORLD_SIZE{1152, 648};
@@ -213,8 +214,8 @@ class MainLobby : public ui::Control {
   static std::vector<engine::Rect2> _town_footprints();
   // The profile hero: `profile.cfg`, replaced by the save's avatar when signed in.
   const std::string& profile_hero() const { return _avatar_id; }
-  bool tutorial_blocked() const;
-  void tutorial_prepare();
+  bool tutorial_blocked() const override;
+  void tutorial_prepare() override;
   // Applies the `env_fx` factor to an emitter now and on every change of the setting.
   void _register_env_particles(render::CPUParticles2D* particles, int base_amount);
   void _on_six_seconds();
