@@ -13,6 +13,8 @@
 #include "screens/modes/dungeon_window.hpp"
 #include "screens/modes/tower_page.hpp"
 #include "screens/modes/world_boss_window.hpp"
+#include "screens/shops/clover_shop.hpp"
+#include "screens/shops/item_mall.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/start/start_screen.hpp"
@@ -33,6 +35,8 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(modes::TowerPage::SCREEN, [] { return std::make_unique<modes::TowerPage>(); });
   MainLobby::register_window(modes::DungeonWindow::WINDOW_NAME, [] { return std::make_unique<modes::DungeonWindow>(); });
   MainLobby::register_window(modes::WorldBossWindow::WINDOW_NAME, [] { return std::make_unique<modes::WorldBossWindow>(); });
+  tree.register_screen(shops::ItemMall::SCREEN, [] { return std::make_unique<shops::ItemMall>(); });
+  tree.register_screen(shops::CloverShop::SCREEN, [] { return std::make_unique<shops::CloverShop>(); });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);
