@@ -58,7 +58,10 @@ ImagePick::Bytes ImagePick::_as_jpeg(std::span<const std::uint8_t> bytes) {
 }
 
 engine::TaskOf<std::string> ImagePick::pick(ui::Control* host) {
-  const Bytes bytes = platform::Page::present() ? co_await _pick_web(host) : co_await _pick_native(host);
+  // (Two awaits in one conditional expression are miscompiled by GCC 12: one statement each.)
+  Bytes bytes;
+  if (platform::Page::present()) bytes = co_await _pick_web(host);
+  else bytes = co_await _pick_native(host);
   if (bytes.empty()) co_return std::string();
   const Bytes prepared = _as_jpeg(bytes);
   co_return render::base64_encode(prepared);
@@ -115,7 +118,11 @@ engine::TaskOf<ImagePick::Bytes> ImagePick::_pick_native(ui::Control* host) {
   auto chosen = std::make_shared<std::optional<std::string>>();
   dialog->done.connect(host, [chosen](const std::string& path) { *chosen = path; });
   while (!*chosen && ref.get() && still_here(host)) co_await engine::next_frame(host);
-  if (auto* d = ref.get(); d && !d->is_queued_for_deletion()) d->queue_free();
+  if (auto* d = ref.get(); d && !d->is_queued_for_deletion()) {
+    // Out of the tree nothing frees a queued node: take it away at once then.
+    if (d->is_inside_tree()) d->queue_free();
+    else if (auto* parent = d->get_parent()) parent->remove_child(d);
+  }
   if (!*chosen || (*chosen)->empty()) co_return Bytes{};
   co_return read_whole(**chosen);
 }

@@ -419,7 +419,8 @@ ui::Control* ItemMall::_stamina_zone(Vec2 corner, const Zone& zone, std::functio
 engine::Task ItemMall::_run_stamina_buy(bool gems, std::int64_t amount) {
   _busy_buy = true;
   auto& be = Backend::instance();
-  const json r = co_await (gems ? be.buy_stamina_gems() : be.buy_stamina());
+  auto reply = gems ? be.buy_stamina_gems() : be.buy_stamina();
+  const json r = co_await reply;
   _busy_buy = false;
   if (core::flag(r, "ok", false)) {
     _show_toast(say("+%d stamina", "+%d สเตมินา", {num(amount)}));
@@ -500,7 +501,8 @@ void ItemMall::_build_pass() {
 engine::Task ItemMall::_run_pass(bool claim, std::int64_t daily_gems) {
   _busy_buy = true;
   auto& be = Backend::instance();
-  const json r = co_await (claim ? be.claim_pass_daily() : be.buy_pass());
+  auto reply = claim ? be.claim_pass_daily() : be.buy_pass();
+  const json r = co_await reply;
   _busy_buy = false;
   if (core::flag(r, "ok", false)) {
     if (claim) {
