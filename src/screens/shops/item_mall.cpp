@@ -183,6 +183,7 @@ ui::Control* ItemMall::_card(ui::GridContainer* grid, const std::string& art, co
   auto* head = _text(card, title, {94, 18}, {148, 28}, title_size, TITLE_GOLD);
   head->set_name("CardTitle");
   head->set_clip_text(true);
+  head->set_ellipsis(true);
   head->set_tooltip_text(title);
   head->set_mouse_filter(ui::MouseFilter::Pass);
 
