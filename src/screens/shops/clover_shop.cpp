@@ -14,6 +14,7 @@
 #include "ui/panel.hpp"
 #include "ui/style_box.hpp"
 #include "screens/shops/mall_texts.hpp"
+#include "screens/shops/shop_glyph.hpp"
 #include "ui/grid_container.hpp"
 #include "ui/scroll_container.hpp"
 #include "ui/texture_rect.hpp"
@@ -33,42 +34,6 @@ void place(ui::Control* c, engine::Vec2 at, engine::Vec2 size) {
   c->set_position(at);
   c->set_size(size);
 }
-
-// A material's square while its picture does not ship: a faceted gem in a colour of its id, or a
-// gold coin, on a rounded navy plate.
-class MaterialGlyph : public ui::Control {
- public:
-  explicit MaterialGlyph(std::string item_id) : Control("Glyph"), _id(std::move(item_id)) {
-    set_mouse_filter(ui::MouseFilter::Ignore);
-  }
-  std::string_view type_name() const override { return "MaterialGlyph"; }
-
- protected:
-  void _draw(render::Canvas& c) override {
-    const Vec2 s = size();
-    const Vec2 mid = s * 0.5f;
-    const float r = std::min(s.x, s.y) * 0.32f;
-    if (_id.starts_with("gold")) {
-      c.draw_circle(mid, r, Color{0.72f, 0.5f, 0.12f});
-      c.draw_circle(mid, r * 0.82f, Color{1.0f, 0.82f, 0.3f});
-      c.draw_circle(mid - Vec2{r * 0.25f, r * 0.25f}, r * 0.28f, Color{1.0f, 0.95f, 0.7f, 0.8f});
-      return;
-    }
-    static constexpr Color PALETTE[] = {{0.45f, 0.75f, 1.0f}, {0.95f, 0.45f, 0.6f}, {0.55f, 0.9f, 0.55f},
-                                        {0.8f, 0.55f, 1.0f},  {1.0f, 0.7f, 0.35f},  {0.4f, 0.9f, 0.85f}};
-    const Color base = PALETTE[std::hash<std::string>{}(_id) % std::size(PALETTE)];
-    const Vec2 top{mid.x, mid.y - r * 1.2f}, right{mid.x + r, mid.y}, bottom{mid.x, mid.y + r * 1.2f}, left{mid.x - r, mid.y};
-    const Vec2 pts[] = {top, right, bottom, left};
-    c.draw_colored_polygon(pts, base);
-    const Vec2 shine[] = {top, mid, left};
-    c.draw_colored_polygon(shine, Color{1, 1, 1, 0.35f});
-    const Vec2 outline[] = {top, right, bottom, left, top};
-    c.draw_polyline(outline, Color{1, 1, 1, 0.8f}, 1.5f, true);
-  }
-
- private:
-  std::string _id;
-};
 
 }  // namespace
 
@@ -234,7 +199,7 @@ ui::Control* CloverShop::_material_icon(ui::Control* parent, const std::string& 
   plate->set_mouse_filter(ui::MouseFilter::Ignore);
   place(plate, {0, 0}, {side, side});
   if (!_picture(holder, data::EquipmentDB::material_art(item_id), {6, 6}, {side - 12, side - 12})) {
-    auto* glyph = holder->make_child<MaterialGlyph>(item_id);
+    auto* glyph = holder->make_child<ShopGlyph>(item_id);
     place(glyph, {0, 0}, {side, side});
   }
   auto* n = _text(holder, "x" + _thousands(count), {4, side - 24}, {side - 10, 22}, 15, UIKit::CREAM, 4);

@@ -11,6 +11,7 @@
 #include "render/text/text_paragraph.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/shops/mall_texts.hpp"
+#include "screens/shops/shop_glyph.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/grid_container.hpp"
@@ -176,7 +177,10 @@ ui::Control* ItemMall::_card(ui::GridContainer* grid, const std::string& art, co
   card->set_custom_minimum_size(CARD);
   card->set_mouse_filter(ui::MouseFilter::Pass);
   _card_box(card, {0, 0}, CARD);
-  _picture(card, art, {14, 14}, {70, 70});
+  if (!_picture(card, art, {14, 14}, {70, 70}) && !art.empty()) {
+    auto* glyph = card->make_child<ShopGlyph>(art);
+    place(glyph, {14, 14}, {70, 70});
+  }
 
   int title_size = 20;
   while (title_size > 12 && text_width(title, title_size) > 136) --title_size;
