@@ -8,6 +8,9 @@
 #include "core/clock.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/grid_container.hpp"
+#include "render/image.hpp"
+#include "screens/shops/file_dialog.hpp"
+#include "test_dir.hpp"
 
 namespace {
 
@@ -224,6 +227,55 @@ TEST_F(MallTest, TestModeUsesTheFixedPackagesAndSlipModeTheServersWithThePayWind
   press(mall->pay_window()->find_child<ui::Button>("Copy"));
   EXPECT_EQ(ui::Clipboard::current().text(), "123456");
   EXPECT_TRUE(net.requests_to(rpc("topup_test")).size() == 1u);
+}
+
+TEST_F(MallTest, AttachingASlipUploadsThePictureAndShowsTheErrorInTheWindow) {
+  test::TempUserDir dir;
+  render::Image(30, 20, {250, 250, 250, 255}).save_png((dir.path() / "slip.png").string());
+  sign_in({{"gems", 10}});
+  shop(json::array());
+  net.server.on("POST", rpc("get_topup_info"), FakeReply::json(200, {{"enabled", true}}));
+  net.server.on("POST", backend::Backend::TOPUP_SLIP_PATH, FakeReply::json(200, {{"ok", false}, {"error", "delay"}}));
+  ItemMall* mall = open_on("topup");
+  mall->_open_pay(99, 1980);
+  ui::Control* pay = mall->pay_window();
+  auto* attach = pay->find_child<ui::Button>("Attach");
+  auto choose = [&](bool pick) {
+    auto* d = mall->find_child<screens::shops::FileDialog>("FileDialog");
+    ASSERT_NE(d, nullptr);
+    if (!pick) return d->cancel();
+    d->open_folder(dir.path());
+    d->open_picked();
+  };
+  attach->pressed.emit();
+  EXPECT_TRUE(attach->is_disabled());
+  EXPECT_EQ(text_named(pay, "Status"), "Choose the slip picture...");
+  attach->pressed.emit();  // a second press while choosing does nothing
+  EXPECT_EQ(test::all_named(mall, "FileDialog").size(), 1u);
+  h.frame();
+  choose(true);
+  h.frames(2);
+  net.settle();
+  h.frames(2);
+  const auto sent = net.requests_to(backend::Backend::TOPUP_SLIP_PATH);
+  ASSERT_EQ(sent.size(), 1u);
+  const json body = json::parse(sent[0].body);
+  EXPECT_EQ(body["baht"], 99);
+  EXPECT_EQ(body["image"].get<std::string>().rfind("/9j/", 0), 0u);  // a JPEG in Base64
+  EXPECT_EQ(text_named(pay, "Status"),
+            "This bank's slips can be checked about 1 minutes after the transfer. Please press Attach slip again then.");
+  EXPECT_FALSE(attach->is_disabled());
+  EXPECT_FALSE(mall->busy_buy());
+
+  // Closing the window while the picture is chosen drops the attempt.
+  attach->pressed.emit();
+  h.frame();
+  press(pay->find_child<ui::Button>("ClosePay"));
+  choose(true);
+  h.frames(2);
+  net.settle();
+  EXPECT_EQ(net.requests_to(backend::Backend::TOPUP_SLIP_PATH).size(), 1u);
+  EXPECT_FALSE(mall->busy_buy());
 }
 
 TEST_F(MallTest, WithoutTheTopUpSettingsNoPackageCanBeBought) {
