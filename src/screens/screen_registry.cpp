@@ -15,6 +15,7 @@
 #include "screens/modes/world_boss_window.hpp"
 #include "screens/shops/clover_shop.hpp"
 #include "screens/shops/item_mall.hpp"
+#include "screens/social/chat_box.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/start/start_screen.hpp"
@@ -37,6 +38,11 @@ void register_all(engine::SceneTree& tree) {
   MainLobby::register_window(modes::WorldBossWindow::WINDOW_NAME, [] { return std::make_unique<modes::WorldBossWindow>(); });
   tree.register_screen(shops::ItemMall::SCREEN, [] { return std::make_unique<shops::ItemMall>(); });
   tree.register_screen(shops::CloverShop::SCREEN, [] { return std::make_unique<shops::CloverShop>(); });
+  MainLobby::register_chat_panel([](std::function<void()> gems_changed) {
+    auto chat = std::make_unique<social::ChatBox>();
+    chat->gems_changed.connect(chat.get(), std::move(gems_changed));
+    return chat;
+  });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);
