@@ -30,11 +30,6 @@ using ui_kit::UIKit;
 constexpr engine::Color GOLD_TEXT{1.0f, 0.9f, 0.6f};
 constexpr engine::Color DIM_TEXT{0.6f, 0.6f, 0.66f};
 
-void place(ui::Control* c, engine::Vec2 at, engine::Vec2 size) {
-  c->set_position(at);
-  c->set_size(size);
-}
-
 }  // namespace
 
 CloverShop::CloverShop() : ShopFrame("CloverShop", "CLOVER'S SHOP", "ร้านโคลเวอร์") {}
@@ -323,16 +318,8 @@ void CloverShop::_open_pay(int slot, const std::string& item_id, std::int64_t qu
     return;
   }
   if (auto* old = _pay_dialog.get()) old->queue_free();
-  auto* d = UIKit::make_dialog(this, tr("PAY WITH", "จ่ายด้วย"), 0.7f);
+  auto* d = _dialog(tr("PAY WITH", "จ่ายด้วย"), 0.7f, {600, 400}, PAY_LAYER);
   d->set_name("PayDialog");
-  d->set_z_index(PAY_LAYER);
-  d->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  ui::PanelContainer* panel = d->panel();
-  for (const ui::Side s : {ui::SIDE_LEFT, ui::SIDE_RIGHT, ui::SIDE_TOP, ui::SIDE_BOTTOM}) panel->set_anchor(s, 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -300);
-  panel->set_offset(ui::SIDE_RIGHT, 300);
-  panel->set_offset(ui::SIDE_TOP, -200);
-  panel->set_offset(ui::SIDE_BOTTOM, 200);
   ui::VBoxContainer* column = d->content();
   column->set_separation(10);
   auto* gap = column->make_child<ui::Control>("Gap");

@@ -51,11 +51,6 @@ constexpr engine::Color TITLE_GOLD{1.0f, 0.9f, 0.6f};
 constexpr engine::Color LINE_BLUE{0.82f, 0.88f, 0.98f};
 constexpr engine::Color PRICE_BLUE{0.85f, 0.95f, 1.0f};
 
-void place(ui::Control* c, engine::Vec2 at, engine::Vec2 size) {
-  c->set_position(at);
-  c->set_size(size);
-}
-
 // How many lines `text` takes at `size` when wrapped at `width`.
 int line_count(const std::string& text, float width, int size) {
   auto font = services::UIFonts::body();
@@ -366,22 +361,24 @@ void ItemMall::_confirm_buy(const json& product, const std::string& title, int q
   _confirm(say("Spend %s diamonds on %s?", "ใช้ %s เพชรซื้อ %s ใช่ไหม?", {_thousands(total), title}),
            [this, product, title, quantity, total] {
              if (_busy_buy) return;
-             engine::start(this, _run_buy(product, title, quantity, total));
+             const std::string id = product.value("id", json("")).is_string() ? product.value("id", std::string()) : "";
+             engine::start(this, _purchase(Backend::instance().shop_buy(id, quantity), [this, title, total](const json& r) {
+                             if (core::flag(r, "ok", false)) {
+                               _show_toast(say("Bought: %s", "ซื้อแล้ว: %s", {title}));
+                               Backend::instance().system_say(say("Bought: %s", "ซื้อแล้ว: %s", {title}) +
+                                                              say(" (-%s diamonds)", " (-%s เพชร)", {_thousands(total)}));
+                             } else {
+                               _show_toast(_error_text(core::text(r, "error")));
+                             }
+                           }));
            });
 }
 
-engine::Task ItemMall::_run_buy(json product, std::string title, int quantity, std::int64_t total) {
+engine::Task ItemMall::_purchase(backend::Reply<json> reply, std::function<void(const json&)> done) {
   _busy_buy = true;
-  auto& be = Backend::instance();
-  const std::string id = product.value("id", json("")).is_string() ? product.value("id", std::string()) : "";
-  const json r = co_await be.shop_buy(id, quantity);
+  const json r = co_await reply;
   _busy_buy = false;
-  if (core::flag(r, "ok", false)) {
-    _show_toast(say("Bought: %s", "ซื้อแล้ว: %s", {title}));
-    be.system_say(say("Bought: %s", "ซื้อแล้ว: %s", {title}) + say(" (-%s diamonds)", " (-%s เพชร)", {_thousands(total)}));
-  } else {
-    _show_toast(_error_text(core::text(r, "error")));
-  }
+  done(r);
   _rebuild();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/reply.hpp"
 #include "core/json.hpp"
 #include "engine/node_ref.hpp"
 #include "engine/task.hpp"
@@ -116,6 +117,9 @@ class ItemMall : public ShopFrame {
     bool can_buy = false;
   };
   ui::Control* _stamina_zone(Vec2 corner, const Zone& zone, std::function<void()> action);
+  void _buy_stamina(bool gems, std::int64_t amount);
+  // Buys the pass, or claims its daily gift.
+  void _pass_action(bool claim, std::int64_t daily_gems);
   // Days left of a membership ending at `until` (Unix seconds), counted up, never below 0.
   static std::int64_t _days_left(double until, double now);
 
@@ -125,12 +129,10 @@ class ItemMall : public ShopFrame {
 
  private:
   engine::Task _load();
-  engine::Task _run_buy(json product, std::string title, int quantity, std::int64_t total);
-  engine::Task _run_topup_test(int baht);
+  // One purchase: `_busy_buy` on while `reply` waits, then `done` with the answer, then a rebuild.
+  engine::Task _purchase(backend::Reply<json> reply, std::function<void(const json&)> done);
   engine::Task _run_attach(int baht);
   engine::Task _run_stamina(int serial);
-  engine::Task _run_stamina_buy(bool gems, std::int64_t amount);
-  engine::Task _run_pass(bool claim, std::int64_t daily_gems);
   void _draw_stamina(const json& quote);
 
   std::string _tab = "topup";

@@ -137,20 +137,14 @@ void ItemMall::_build_topup() {
 
 void ItemMall::_do_topup(int baht) {
   if (_busy_buy) return;
-  engine::start(this, _run_topup_test(baht));
-}
-
-engine::Task ItemMall::_run_topup_test(int baht) {
-  _busy_buy = true;
-  const json r = co_await Backend::instance().topup_test(baht);
-  _busy_buy = false;
-  if (core::flag(r, "ok", false)) {
-    const std::int64_t total = Backend::_num(core::object(r, "data").value("total", json()));
-    _show_toast(say("+%s diamonds%s", "+%s เพชร%s", {_thousands(total), bonus_note(r)}));
-  } else {
-    _show_toast(_error_text(core::text(r, "error")));
-  }
-  _rebuild();
+  engine::start(this, _purchase(Backend::instance().topup_test(baht), [this](const json& r) {
+                  if (core::flag(r, "ok", false)) {
+                    const std::int64_t total = Backend::_num(core::object(r, "data").value("total", json()));
+                    _show_toast(say("+%s diamonds%s", "+%s เพชร%s", {_thousands(total), bonus_note(r)}));
+                  } else {
+                    _show_toast(_error_text(core::text(r, "error")));
+                  }
+                }));
 }
 
 std::string ItemMall::_account_digits(const std::string& shown) {
@@ -190,16 +184,8 @@ std::string ItemMall::_slip_error(const std::string& key, std::int64_t minutes, 
 void ItemMall::_open_pay(int baht, std::int64_t diamonds) {
   if (auto* old = _pay.get()) old->queue_free();
   auto& be = Backend::instance();
-  auto* d = UIKit::make_dialog(this, tr("TOP UP", "เติมเพชร"), 0.74f);
+  auto* d = _dialog(tr("TOP UP", "เติมเพชร"), 0.74f, {600, 580}, CONFIRM_LAYER);
   d->set_name("PayWindow");
-  d->set_z_index(CONFIRM_LAYER);
-  d->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  ui::PanelContainer* panel = d->panel();
-  for (const ui::Side s : {ui::SIDE_LEFT, ui::SIDE_RIGHT, ui::SIDE_TOP, ui::SIDE_BOTTOM}) panel->set_anchor(s, 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -300);
-  panel->set_offset(ui::SIDE_RIGHT, 300);
-  panel->set_offset(ui::SIDE_TOP, -290);
-  panel->set_offset(ui::SIDE_BOTTOM, 290);
   ui::VBoxContainer* column = d->content();
   column->set_separation(6);
   auto* gap = column->make_child<ui::Control>("Gap");
@@ -364,10 +350,7 @@ void ItemMall::_draw_stamina(const json& q) {
   const std::string cname = currency_name(currency);
   ui::Control* gz = _stamina_zone({48, 184}, gold, [this, price, cname, amount] {
     _confirm(say("Spend %s %s for +%d stamina?", "ใช้ %s %s แลก +%d สเตมินา ใช่ไหม?", {_thousands(price), cname, num(amount)}),
-             [this, amount] {
-               if (_busy_buy) return;
-               engine::start(this, _run_stamina_buy(false, amount));
-             });
+             [this, amount] { _buy_stamina(false, amount); });
   });
   gz->set_name("GoldZone");
 
@@ -384,10 +367,7 @@ void ItemMall::_draw_stamina(const json& q) {
   gems.can_buy = gem_left > 0 && be.gems() >= gem_price;
   ui::Control* dz = _stamina_zone({584, 184}, gems, [this, gem_price, gem_amount] {
     _confirm(say("Spend %s diamonds for +%d stamina?", "ใช้ %s เพชรแลก +%d สเตมินา ใช่ไหม?", {_thousands(gem_price), num(gem_amount)}),
-             [this, gem_amount] {
-               if (_busy_buy) return;
-               engine::start(this, _run_stamina_buy(true, gem_amount));
-             });
+             [this, gem_amount] { _buy_stamina(true, gem_amount); });
   });
   dz->set_name("GemZone");
 }
@@ -416,22 +396,20 @@ ui::Control* ItemMall::_stamina_zone(Vec2 corner, const Zone& zone, std::functio
   return holder;
 }
 
-engine::Task ItemMall::_run_stamina_buy(bool gems, std::int64_t amount) {
-  _busy_buy = true;
+void ItemMall::_buy_stamina(bool gems, std::int64_t amount) {
+  if (_busy_buy) return;
   auto& be = Backend::instance();
-  auto reply = gems ? be.buy_stamina_gems() : be.buy_stamina();
-  const json r = co_await reply;
-  _busy_buy = false;
-  if (core::flag(r, "ok", false)) {
-    _show_toast(say("+%d stamina", "+%d สเตมินา", {num(amount)}));
-    be.system_say(gems ? say("Bought +%d stamina (diamonds).", "ซื้อ +%d สเตมินา (เพชร)", {num(amount)})
-                       : say("Bought +%d stamina.", "ซื้อ +%d สเตมินา", {num(amount)}));
-  } else if (gems) {
-    _show_toast(_error_text(core::text(r, "error")));
-  } else {
-    _show_toast(say("Could not buy: %s", "ซื้อไม่สำเร็จ: %s", {core::text(r, "error")}));
-  }
-  _rebuild();
+  engine::start(this, _purchase(gems ? be.buy_stamina_gems() : be.buy_stamina(), [this, gems, amount](const json& r) {
+                  if (core::flag(r, "ok", false)) {
+                    _show_toast(say("+%d stamina", "+%d สเตมินา", {num(amount)}));
+                    Backend::instance().system_say(gems ? say("Bought +%d stamina (diamonds).", "ซื้อ +%d สเตมินา (เพชร)", {num(amount)})
+                                                        : say("Bought +%d stamina.", "ซื้อ +%d สเตมินา", {num(amount)}));
+                  } else if (gems) {
+                    _show_toast(_error_text(core::text(r, "error")));
+                  } else {
+                    _show_toast(say("Could not buy: %s", "ซื้อไม่สำเร็จ: %s", {core::text(r, "error")}));
+                  }
+                }));
 }
 
 // ==== Dovivu Ruvu ===============================================================================
@@ -482,43 +460,34 @@ void ItemMall::_build_pass() {
   buy->pressed.connect(this, [this, price, days] {
     _confirm(say("Spend %s diamonds for %d days of the Dovivu Ruvu?", "ใช้ %s เพชรซื้อสปิริตพาส %d วัน ใช่ไหม?",
                  {_thousands(price), num(days)}),
-             [this] {
-               if (_busy_buy) return;
-               engine::start(this, _run_pass(false, 0));
-             });
+             [this] { _pass_action(false, 0); });
   });
   auto* claim = c->add_child(_plate(claimed ? tr("Claimed today", "วันนี้รับแล้ว") : tr("Claim today's gift", "รับของขวัญวันนี้"),
                                     {300, 58}, 19, false));
   claim->set_name("ClaimPass");
   claim->set_position({400, 510});
   claim->set_disabled(!active || claimed);
-  claim->pressed.connect(this, [this, daily] {
-    if (_busy_buy) return;
-    engine::start(this, _run_pass(true, daily));
-  });
+  claim->pressed.connect(this, [this, daily] { _pass_action(true, daily); });
 }
 
-engine::Task ItemMall::_run_pass(bool claim, std::int64_t daily_gems) {
-  _busy_buy = true;
+void ItemMall::_pass_action(bool claim, std::int64_t daily_gems) {
+  if (_busy_buy) return;
   auto& be = Backend::instance();
-  auto reply = claim ? be.claim_pass_daily() : be.buy_pass();
-  const json r = co_await reply;
-  _busy_buy = false;
-  if (core::flag(r, "ok", false)) {
-    if (claim) {
-      be.system_say(say("Dovivu Ruvu daily gift claimed: +%d diamonds, 1 Radiant Torlite, 1 Radiant Divezi.",
-                        "รับของขวัญรายวันสปิริตพาสแล้ว: +%d เพชร เรเดียนท์ ทอร์ไลต์ 1 เรเดียนท์ แอสเทรีย 1", {num(daily_gems)}));
-      _show_toast(say("+%d diamonds, 1 Radiant Torlite, 1 Radiant Divezi", "+%d เพชร เรเดียนท์ ทอร์ไลต์ 1 เรเดียนท์ แอสเทรีย 1",
-                      {num(daily_gems)}));
-    } else {
-      const std::string line = tr("Dovivu Ruvu activated.", "เปิดใช้งานสปิริตพาสแล้ว");
-      be.system_say(line);
-      _show_toast(line);
-    }
-  } else {
-    _show_toast(_error_text(core::text(r, "error")));
-  }
-  _rebuild();
+  engine::start(this, _purchase(claim ? be.claim_pass_daily() : be.buy_pass(), [this, claim, daily_gems](const json& r) {
+                  if (!core::flag(r, "ok", false)) {
+                    _show_toast(_error_text(core::text(r, "error")));
+                  } else if (claim) {
+                    Backend::instance().system_say(
+                        say("Dovivu Ruvu daily gift claimed: +%d diamonds, 1 Radiant Torlite, 1 Radiant Divezi.",
+                            "รับของขวัญรายวันสปิริตพาสแล้ว: +%d เพชร เรเดียนท์ ทอร์ไลต์ 1 เรเดียนท์ แอสเทรีย 1", {num(daily_gems)}));
+                    _show_toast(say("+%d diamonds, 1 Radiant Torlite, 1 Radiant Divezi",
+                                    "+%d เพชร เรเดียนท์ ทอร์ไลต์ 1 เรเดียนท์ แอสเทรีย 1", {num(daily_gems)}));
+                  } else {
+                    const std::string line = tr("Dovivu Ruvu activated.", "เปิดใช้งานสปิริตพาสแล้ว");
+                    Backend::instance().system_say(line);
+                    _show_toast(line);
+                  }
+                }));
 }
 
 }  // namespace torlune::screens::shops

@@ -7,6 +7,7 @@
 
 #include "backend/line_text.hpp"
 #include "engine/math.hpp"
+#include "ui/control.hpp"
 #include "services/lang.hpp"
 
 namespace torlune::screens::shops {
@@ -20,5 +21,9 @@ inline std::string say(std::string_view en, std::string_view th, std::initialize
   return backend::line_text::say(en, th, values);
 }
 inline std::string num(std::int64_t v) { return std::to_string(v); }
+inline void place(ui::Control* c, Vec2 at, Vec2 size) {
+  c->set_position(at);
+  c->set_size(size);
+}
 
 }  // namespace torlune::screens::shops

@@ -6,6 +6,7 @@
 #include "engine/scene_tree.hpp"
 #include "screens/heroes/hero_controls.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/shops/mall_texts.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
@@ -29,11 +30,6 @@ constexpr engine::Rect2 WINDOW{{24, 14}, {1104, 620}};
 constexpr engine::Color TOAST_COLOR{1.0f, 0.88f, 0.55f};
 constexpr double TOAST_HOLD = 1.8;
 constexpr double TOAST_FADE = 0.5;
-
-void place(ui::Control* c, engine::Vec2 at, engine::Vec2 size) {
-  c->set_position(at);
-  c->set_size(size);
-}
 
 }  // namespace
 
@@ -162,18 +158,23 @@ ui_kit::DialogLayer* ShopFrame::confirm_dialog() const {
   return d && d->is_visible() ? d : nullptr;
 }
 
-ui_kit::DialogLayer* ShopFrame::_confirm(const std::string& message, std::function<void()> on_yes) {
-  if (auto* old = _confirm_layer.get()) old->queue_free();
-  auto* d = UIKit::make_dialog(this, Lang::t("CONFIRM", "ยืนยัน"), 0.7f);
-  d->set_name("ConfirmDialog");
-  d->set_z_index(CONFIRM_LAYER);
+ui_kit::DialogLayer* ShopFrame::_dialog(const std::string& title, float shade_alpha, Vec2 size, int layer) {
+  auto* d = UIKit::make_dialog(this, title, shade_alpha);
+  d->set_z_index(layer);
   d->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   ui::PanelContainer* panel = d->panel();
   for (const ui::Side s : {ui::SIDE_LEFT, ui::SIDE_RIGHT, ui::SIDE_TOP, ui::SIDE_BOTTOM}) panel->set_anchor(s, 0.5f);
-  panel->set_offset(ui::SIDE_LEFT, -250);
-  panel->set_offset(ui::SIDE_RIGHT, 250);
-  panel->set_offset(ui::SIDE_TOP, -135);
-  panel->set_offset(ui::SIDE_BOTTOM, 135);
+  panel->set_offset(ui::SIDE_LEFT, -size.x / 2);
+  panel->set_offset(ui::SIDE_RIGHT, size.x / 2);
+  panel->set_offset(ui::SIDE_TOP, -size.y / 2);
+  panel->set_offset(ui::SIDE_BOTTOM, size.y / 2);
+  return d;
+}
+
+ui_kit::DialogLayer* ShopFrame::_confirm(const std::string& message, std::function<void()> on_yes) {
+  if (auto* old = _confirm_layer.get()) old->queue_free();
+  auto* d = _dialog(Lang::t("CONFIRM", "ยืนยัน"), 0.7f, {500, 270}, CONFIRM_LAYER);
+  d->set_name("ConfirmDialog");
   ui::VBoxContainer* column = d->content();
   column->set_separation(12);
   auto* gap = column->make_child<ui::Control>("Gap");

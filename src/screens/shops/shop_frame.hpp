@@ -47,6 +47,10 @@ class ShopFrame : public ui::Control {
   // The confirmation: "Cancel" closes it; "Confirm" closes it, then runs `on_yes`.
   ui_kit::DialogLayer* _confirm(const std::string& message, std::function<void()> on_yes);
 
+  // A dialog layer of the kit over a shade of `shade_alpha`, its panel centred at `size`, drawn
+  // at `layer`; hidden until shown.
+  ui_kit::DialogLayer* _dialog(const std::string& title, float shade_alpha, Vec2 size, int layer);
+
   // --- drawing helpers for the content layer ---
   ui::Label* _text(ui::Control* parent, const std::string& text, Vec2 at, Vec2 size, int font_size,
                    Color color = {0.96f, 0.91f, 0.77f}, int outline = 4);
