@@ -162,7 +162,6 @@ void FileDialog::_fill() {
   for (size_t i = 0; i < _entries.size(); ++i) {
     const Entry& e = _entries[i];
     auto b = std::make_unique<ui::Button>((e.folder ? "[+]  " : "      ") + e.name, "Row" + num(std::int64_t(i)));
-    b->set_flat(true);
     b->set_focus_mode(ui::FocusMode::None);
     b->set_text_alignment(render::HAlign::Left);
     b->set_custom_minimum_size({0, ROW_H});
@@ -171,6 +170,7 @@ void FileDialog::_fill() {
     if (on) b->add_theme_stylebox_override("normal", HeroPage::_box({0.2f, 0.3f, 0.55f, 0.9f}, {0.78f, 0.6f, 0.28f}, 6, 1));
     else b->add_theme_stylebox_override("normal", ui::StyleBoxEmpty::make());
     b->add_theme_stylebox_override("hover", HeroPage::_box({0.14f, 0.22f, 0.42f, 0.8f}, {0.5f, 0.45f, 0.3f}, 6, 1));
+    for (const char* state : {"pressed", "focus", "disabled"}) b->add_theme_stylebox_override(state, ui::StyleBoxEmpty::make());
     b->add_theme_color_override("font_color", e.folder ? Color{1.0f, 0.9f, 0.6f} : UIKit::CREAM);
     const int index = int(i);
     b->pressed.connect(this, [this, index] {
