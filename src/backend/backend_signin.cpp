@@ -93,8 +93,9 @@ Reply<Backend::Answer> Backend::google_sign_in() {
 
 // Web builds: a pop-up window named "tl_google" signs in; the host's "/oauth.html" posts the
 // answer back to this page, where a message listener (installed once per page) keeps it in
-// `__tlOauth`. A page isolated for its threads can lose its handle on a pop-up that navigates
-// to another origin; the answer then comes over the page origin's broadcast channel instead.
+// `__tlOauth`. A page isolated for its threads loses its handle on a pop-up that navigates to
+// another origin (the provider's): the answer then comes over the origin's broadcast channel,
+// and since the cut-off handle reads as closed, only Cancel and the time limit end the wait there.
 Reply<json> Backend::_google_popup_flow() {
   services::WebBridge& page = services::WebBridge::current();
   const std::string origin = page.eval("location.origin").value_or("");
@@ -122,7 +123,7 @@ Reply<json> Backend::_google_popup_flow() {
     // "=" and the answer text, or "closed" / "open" while there is none.
     const std::string state =
         page.eval("(function(){var a=window.__tlOauth;if(typeof a==='string'&&a.length)return '='+a;"
-                  "var p=window.__tlPop;return (!p||p.closed)?'closed':'open'})()")
+                  "var p=window.__tlPop;return (!p||(p.closed&&!window.crossOriginIsolated))?'closed':'open'})()")
             .value_or("closed");
     if (!state.empty() && state[0] == '=') co_return OAuthAnswer::result(std::string_view(state).substr(1));
     if (state == "closed") {
