@@ -217,7 +217,10 @@ TEST_F(WebPage, TheStartScreenDrawsLikeTheNativeOne) {
 }
 
 TEST_F(WebPage, EmailSignInThroughTheKeyboardBridgeIsMirroredAndRestoredAfterAReload) {
-  server->on("POST", TOKEN, grant("web"));
+  // Without `expires_at` the game dates the tokens by its own clock (the fixtures' fixed one is past).
+  json session = sb::auth_session("access-web", "refresh-web", 3600, sb::auth_user("web", "web@example.com", false));
+  session.erase("expires_at");
+  server->on("POST", TOKEN, FakeReply::json(200, session));
   SignInFixture::script_save_on(*server, FakeReply::json(200, SignInFixture::player(777, "Webby")));
   open_game("/?iosKb=1");
   ASSERT_TRUE(browser->wait_for("window.torluKb", 10).is_object()) << "the page asked for the keyboard bridge";
@@ -261,10 +264,7 @@ TEST_F(WebPage, ARecoveryLinkOpensTheNewPasswordDialogAndLeavesTheAddress) {
   // The start screen presses START by itself; the sign-in screen opens the dialog with its two
   // password fields, the only text fields showing.
   ASSERT_TRUE(browser->wait_for("window.torluKb && torluKb.fields.length == 2", 20).is_boolean());
-  EXPECT_FALSE(server->requests().empty() &&
-               std::any_of(server->requests().begin(), server->requests().end(),
-                           [](const RecordedRequest& r) { return r.path == "/auth/v1/user"; }))
-      << "the link signs nobody in before a new password is chosen";
+  EXPECT_EQ(count_to("/auth/v1/user"), 0u) << "the link signs nobody in before a new password is chosen";
 }
 
 TEST_F(WebPage, GoogleSignInThroughThePopUp) {
