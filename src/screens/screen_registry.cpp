@@ -6,6 +6,8 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
+#include "screens/modes/arena_page.hpp"
+#include "screens/modes/arena_window.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/start/start_screen.hpp"
@@ -20,6 +22,8 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
   tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
   tree.register_screen(summon::SummonHub::SCREEN, [] { return std::make_unique<summon::SummonHub>(); });
+  tree.register_screen(modes::ArenaPage::SCREEN, [] { return std::make_unique<modes::ArenaPage>(); });
+  MainLobby::register_window(modes::ArenaWindow::WINDOW_NAME, [] { return std::make_unique<modes::ArenaWindow>(); });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);
