@@ -97,7 +97,7 @@ class WebPage : public ::testing::Test {
     FakeServer::Options o;
     o.http_port = PORT;
     server = std::make_unique<FakeServer>(o);
-    for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "torlune.data", "torlune.worker.js",
+    for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "index.pck", "torlune.worker.js",
                           "torlune_page.js", "oauth.html", "oauth_app.html"})
       server->on("GET", std::string("/") + f, page_file(f));
     server->on("GET", "/", page_file("index.html"));
