@@ -97,10 +97,13 @@ class WebPage : public ::testing::Test {
     FakeServer::Options o;
     o.http_port = PORT;
     server = std::make_unique<FakeServer>(o);
-    for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "index.pck", "torlune.worker.js",
-                          "torlune_page.js", "oauth.html", "oauth_app.html"})
-      server->on("GET", std::string("/") + f, page_file(f));
-    server->on("GET", "/", page_file("index.html"));
+    // The game at the top of the origin and in a folder of it; the sign-in pages at the top.
+    for (const std::string folder : {"/", "/play/"}) {
+      for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "index.pck", "torlune.worker.js", "torlune_page.js"})
+        server->on("GET", folder + f, page_file(f));
+      server->on("GET", folder, page_file("index.html"));
+    }
+    for (const char* f : {"oauth.html", "oauth_app.html"}) server->on("GET", std::string("/") + f, page_file(f));
     server->on("POST", rpc("log_event"), FakeReply::empty(204));
     browser = std::make_unique<DevToolsBrowser>();
   }
@@ -304,6 +307,19 @@ TEST_F(WebPage, ABlockedPopUpEndsTheAttemptAtOnce) {
   press(layout().google);
   ASSERT_TRUE(browser->wait_for("window.__opens === 2", 10).is_boolean());
   for (const auto& r : server->requests()) EXPECT_NE(r.path, "/auth/v1/authorize");
+}
+
+TEST_F(WebPage, TheUpdateWatcherAsksForTheContentFileBesideThePage) {
+  server->on("HEAD", "/index.pck", FakeReply::empty(200).with_header("ETag", "\"v1\""));
+  // `updatecheck` sets the period of the page-signature check (at least 3 s).
+  open_game("/play/?updatecheck=1");
+  const auto heads = [](const RecordedRequest& r) { return r.method == "HEAD"; };
+  ASSERT_TRUE(wait_count("/play/index.pck", 2, heads)) << "a check every 3 s";
+  for (const auto& r : server->requests()) {
+    if (r.method != "HEAD") continue;
+    EXPECT_EQ(r.path, "/play/index.pck") << "resolved against the page's own address";
+    EXPECT_EQ(r.query.rfind("t=", 0), 0u) << "past the browser's cache: " << r.query;
+  }
 }
 
 }  // namespace
