@@ -227,7 +227,12 @@ TEST_F(WebPage, EmailSignInThroughTheKeyboardBridgeIsMirroredAndRestoredAfterARe
   SignInFixture::script_save_on(*server, FakeReply::json(200, SignInFixture::player(777, "Webby")));
   open_game("/?iosKb=1");
   ASSERT_TRUE(browser->wait_for("window.torluKb", 10).is_object()) << "the page asked for the keyboard bridge";
+  // Browsers hold a page's sound until the player's first gesture (headless chromium lets it play
+  // anyway): after the press on START the game's audio runs and the page has resumed it.
+  const std::string audio = "(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')";
   go_to_sign_in();
+  EXPECT_EQ(browser->wait_for(audio + " === 'running' && 'running'", 5), "running");
+  EXPECT_TRUE(browser->eval("window.__tlPage.audioResumed").is_number());
   press(layout().toggle);
   ASSERT_TRUE(browser->wait_for("window.torluKb && torluKb.fields.length >= 2 && torluKb.fields", 10).is_array());
   const json f = fields();
