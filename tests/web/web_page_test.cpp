@@ -126,6 +126,10 @@ class WebPage : public ::testing::Test {
     const json ok = browser->wait_for("window.__tlPage && window.__tlPage.firstFrame", 60);
     ASSERT_TRUE(ok.is_number()) << "the game never drew a frame";
   }
+  void save_screenshot(const std::string& name) {
+    const auto png = browser->screenshot_png();
+    std::ofstream(artifact(name), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  }
   // A press at a canvas point (1152 x 648 units).
   void press(Vec2 at) {
     const json box = browser->eval(
@@ -198,9 +202,8 @@ TEST_F(WebPage, TheStartScreenDrawsLikeTheNativeOne) {
   const double seconds = open_game("/");
   std::cout << "first drawn start-screen frame " << seconds << " s after the page load\n";
   let_page_run(1.0);
-  const auto png = browser->screenshot_png();
-  std::ofstream(artifact("web_start_screen.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-  const auto web = render::Image::decode(png);
+  save_screenshot("web_start_screen.png");
+  const auto web = render::Image::load_file(artifact("web_start_screen.png"));
   ASSERT_TRUE(web);
   EXPECT_EQ(web->width(), 1152);
   EXPECT_GT(spread(*web), 60) << "more than a flat colour";
@@ -236,6 +239,7 @@ TEST_F(WebPage, EmailSignInThroughTheKeyboardBridgeIsMirroredAndRestoredAfterARe
   press(layout().toggle);
   ASSERT_TRUE(browser->wait_for("window.torluKb && torluKb.fields.length >= 2 && torluKb.fields", 10).is_array());
   const json f = fields();
+  save_screenshot("web_sign_in.png");
 
   // A tap on the e-mail field focuses the page's text element (the phone's keyboard opens for it).
   press_field(f[0]);
