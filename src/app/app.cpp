@@ -36,10 +36,10 @@ void open_first_screen(engine::SceneTree& tree) {
   }
 }
 
-// Everything a windowed run uses, on the heap: on the web the frames go on after `run` returns.
+// Everything a run uses, on the heap: on the web the frames go on after `run` returns.
 // Members end in reverse order: the loop, the services, the audio, the window, then the tree
 // (before the battle presentation its scenes use).
-struct WindowedRun {
+struct RunState {
   screens::BattlePresentation battle_presentation;
   engine::SceneTree tree;
   std::unique_ptr<render::Window> window;
@@ -62,7 +62,7 @@ int run(int argc, char** argv) {
   }
   core::log_info("Torlune " TORLUNE_VERSION);
 
-  auto run = std::make_unique<WindowedRun>();
+  auto run = std::make_unique<RunState>();
   screens::BattlePresentation& battle_presentation = run->battle_presentation;
   engine::SceneTree& tree = run->tree;
 
@@ -142,7 +142,7 @@ int run(int argc, char** argv) {
   // Natively the frames run here and the exit code comes back; in a page they run after `run`
   // has returned (with 0), and the state goes with the last frame.
   int code = 0;
-  WindowedRun* state = run.release();
+  RunState* state = run.release();
   platform::drive_frames([state] { return state->loop->frame(); },
                          [state, &code, native = !platform::Page::present()] {
                            const int c = state->loop->finish();
