@@ -66,6 +66,7 @@ struct ArenaPageTest : test::ModeStateTest {
     h.tree.register_screen(ArenaPage::LOBBY, [] { return std::make_unique<ui::Control>("Lobby"); });
     h.tree.register_screen(BATTLE, [] { return std::make_unique<ui::Control>("Battle"); });
     net.server.on("POST", rpc("log_event"), FakeReply::empty(204));
+    screens::modes::register_arena_team_screen(nullptr);  // the stand-in editor, whatever ran before
   }
   void TearDown() override {
     net.settle();

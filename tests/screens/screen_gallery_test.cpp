@@ -13,7 +13,13 @@
 #include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
+#include "battle/battle_context.hpp"
+#include "battle/battle_driver.hpp"
+#include "battle/battle_unit.hpp"
+#include "battle/scripted_rng.hpp"
 #include "data/team_roster.hpp"
+#include "screens/adventure/team_screen.hpp"
+#include "screens/battle_view/formation_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
@@ -160,6 +166,12 @@ std::vector<ScreenState> states_of(const std::string& screen) {
            HeroPage* p = page(n);
            p->_confirm_dissolve(p->_copy_for(p->selected()), p->selected());
          }},
+        {"team editor", [page](engine::Node* n) { page(n)->_open_main_team(); }},
+        {"team bonus",
+         [page](engine::Node* n) {
+           page(n)->_open_main_team();
+           if (auto* editor = dynamic_cast<screens::TeamScreen*>(page(n)->team_window())) editor->_open_bonus();
+         }},
     };
   }
   using screens::summon::SummonHub;
@@ -290,6 +302,41 @@ TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
       checkin->_on_day(4);
       expect_clean(f.h, size, what + " late check-in", warnings);
       services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+// The pre-battle formation screen over a squad of five, at the same sizes and in both languages.
+TEST(ScreenGallery, FormationScreen) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      render::set_canvas_size(f.h.tree, size);
+      test::ScriptedRng rng;
+      battle::BattleContext ctx(rng);
+      auto* field = f.h.add<engine::Node>("Field");
+      std::vector<battle::BattleUnit*> squad;
+      for (const char* id : {"aiden", "lumi", "vesper", "raina", "orrin"}) {
+        data::HeroData d;
+        d.hero_id = id;
+        d.hero_name = id;
+        auto* u = field->make_child<battle::BattleUnit>(ctx, d.hero_id);
+        u->setup_unit(d);
+        squad.push_back(u);
+      }
+      test::WarningCapture warnings;
+      auto* screen = f.h.add<screens::FormationScreen>();
+      screen->begin(squad, battle::BattleDriver::FORMATION_SECTION);
+      expect_clean(f.h, size, what + " formation screen", warnings);
+      screen->_on_slot_clicked(screen->assignment.begin()->second);
+      expect_clean(f.h, size, what + " formation screen, a hero selected", warnings);
+      field->queue_free();
+      screen->queue_free();
+      f.h.frame();
     }
   }
 }

@@ -10,7 +10,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
-#include "screens/lobby/stand_in_screen.hpp"
+#include "screens/adventure/team_screen.hpp"
 #include "screens/visuals/hero_figure.hpp"
 #include "screens/visuals/unit_figures.hpp"
 #include "services/lang.hpp"
@@ -410,7 +410,7 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
 
 void HeroPage::_open_main_team() {
   if (_team_window) return;
-  auto* w = add_child(make_stand_in_window(Lang::t("Main team", "ทีมหลัก")));
+  auto* w = add_child(std::make_unique<TeamScreen>());
   w->set_name("TeamWindow");
   w->add_to_group("tut_team_window");
   _team_window = w;
