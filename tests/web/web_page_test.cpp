@@ -116,11 +116,9 @@ class WebPage : public ::testing::Test {
   }
 
   // Opens `address` (path, query and fragment) and waits until the game has drawn its first frame.
-  double open_game(const std::string& address) {
-    const auto t0 = std::chrono::steady_clock::now();
+  void open_game(const std::string& address) {
     browser->navigate(ORIGIN + address);
     wait_first_frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   void wait_first_frame() {
     const json ok = browser->wait_for("window.__tlPage && window.__tlPage.firstFrame", 60);
@@ -199,8 +197,10 @@ double spread(const render::Image& img) {
 }
 
 TEST_F(WebPage, TheStartScreenDrawsLikeTheNativeOne) {
-  const double seconds = open_game("/");
-  std::cout << "first drawn start-screen frame " << seconds << " s after the page load\n";
+  open_game("/");
+  // The page's own clock starts when the browser begins loading it.
+  std::cout << "first drawn start-screen frame " << browser->eval("window.__tlPage.firstFrame").get<double>() / 1000.0
+            << " s after the page load began\n";
   let_page_run(1.0);
   save_screenshot("web_start_screen.png");
   const auto web = render::Image::load_file(artifact("web_start_screen.png"));
