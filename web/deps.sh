@@ -114,7 +114,7 @@ if ! done_pkg icu; then
   echo "web deps: building icu" >&2
   idir="$(unpack icu)"
   ICU_FLAGS=(--disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex)
-  mkdir -p "$idir/native" "$idir/wasm" "$idir/data"
+  mkdir -p "$idir/native" "$idir/wasm" "$idir/data/items"
   ( cd "$idir/native" && env -u CFLAGS -u CXXFLAGS ../source/configure "${ICU_FLAGS[@]}" && make -j "$JOBS" ) \
     >"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
   ( cd "$idir/wasm" && emconfigure ../source/configure --host=wasm32-unknown-linux-gnu --prefix="$PREFIX" \
