@@ -10,6 +10,7 @@
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_team_screen.hpp"
 #include "screens/modes/arena_window.hpp"
+#include "screens/social/profile_registry.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/start/start_screen.hpp"
@@ -27,6 +28,7 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(modes::ArenaPage::SCREEN, [] { return std::make_unique<modes::ArenaPage>(); });
   MainLobby::register_window(modes::ArenaWindow::WINDOW_NAME, [] { return std::make_unique<modes::ArenaWindow>(); });
   modes::register_arena_team_screen(TeamScreen::for_mode);
+  social::register_social_windows();
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);
