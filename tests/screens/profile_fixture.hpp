@@ -152,7 +152,7 @@ inline std::vector<SocialShot> social_shots() {
       if (std::string(mode) == "board") w->_open_board();
       else if (std::string(mode) == "invite") w->_open_invite();
       else if (std::string(mode) != "main") w->_set_mode(mode);
-      return f.run_until([&] { return !w->busy() && (std::string(mode) != "board" || w->button("Refresh")); });
+      return f.run_until([&] { return !w->busy() && (std::string(mode) != "board" || w->board_loaded()); });
     };
   };
   return {

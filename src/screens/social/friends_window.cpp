@@ -77,6 +77,7 @@ void FriendsWindow::_ready() {
   _tabs->set_separation(10);
   _tabs->set_alignment(ui::BoxAlignment::Center);
   _dialog->content()->move_child(_tabs, 0);
+  _close_room->set_visible(false);
   engine::start(this, _load());
 }
 

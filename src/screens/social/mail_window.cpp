@@ -274,13 +274,7 @@ void MailWindow::_ready() {
   auto* left = columns->make_child<ui::VBoxContainer>("Left");
   left->set_custom_minimum_size({LIST_WIDTH, 0});
   left->set_separation(8);
-  auto* scroll = left->make_child<ui::ScrollContainer>("ListScroll");
-  scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
-  scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
-  UIKit::style_scrollbar(scroll);
-  _list = scroll->make_child<ui::VBoxContainer>("List");
-  _list->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  _list->set_separation(6);
+  _list = scroll_column(left, "ListScroll");
   _claim_all = kit_button(left, Lang::t("Claim all", "รับทั้งหมด"), "ClaimAll", true);
   _claim_all->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   _claim_all->pressed.connect(this, [this] { _claim_all_pressed(); });

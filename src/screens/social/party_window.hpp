@@ -48,6 +48,7 @@ class PartyWindow : public SocialWindow {
   const std::string& view() const { return _view; }
   bool busy() const { return _busy; }
   const std::string& post_text() const { return _post_text; }
+  bool board_loaded() const { return _board_loaded; }
   ui::Button* button(const std::string& name) const;
   ui::LineEdit* field(const std::string& name) const;
 

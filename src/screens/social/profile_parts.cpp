@@ -9,6 +9,7 @@
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
+#include "ui/margin_container.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/scroll_container.hpp"
 #include "ui/style_box_flat.hpp"
@@ -146,6 +147,21 @@ ui::HBoxContainer* player_row(ui::Control* parent, const std::string& hero_id, c
   return buttons;
 }
 
+ui::VBoxContainer* scroll_column(ui::Control* parent, const std::string& name) {
+  auto* scroll = parent->make_child<ui::ScrollContainer>(name);
+  scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
+  scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
+  UIKit::style_scrollbar(scroll);
+  // The right margin keeps the rows' buttons and values clear of the scroll bar.
+  auto* margin = scroll->make_child<ui::MarginContainer>("Margin");
+  margin->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  margin->add_theme_constant_override("margin_right", 18);
+  auto* column = margin->make_child<ui::VBoxContainer>("Column");
+  column->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  column->set_separation(6);
+  return column;
+}
+
 ui::Button* link(ui::Control* parent, const std::string& text, const std::string& name) {
   auto* b = parent->make_child<LinkButton>(text, name);
   b->set_flat(true);
@@ -169,13 +185,12 @@ void SocialWindow::_open_frame(const std::string& title, float shade, Vec2 panel
   center_panel(_dialog->panel(), panel.x, panel.y);
   auto* content = _dialog->content();
   content->set_separation(6);
+  // Room for the dialog's close button in the top right corner.
+  _close_room = content->make_child<ui::Control>("CloseRoom");
+  _close_room->set_custom_minimum_size({0, CLOSE_ROOM});
   if (scrolled) {
-    _scroll = content->make_child<ui::ScrollContainer>("Scroll");
-    _scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
-    _scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
-    UIKit::style_scrollbar(_scroll);
-    _holder = _scroll->make_child<ui::VBoxContainer>("Holder");
-    _holder->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+    _holder = scroll_column(content, "Scroll");
+    _scroll = dynamic_cast<ui::ScrollContainer*>(_holder->get_parent()->get_parent());
     _status = text_line(content, "", "Status", 16, GREEN, true);
     _status->set_horizontal_alignment(ui::HAlign::Center);
     _status->set_custom_minimum_size({0, 24});

@@ -51,6 +51,8 @@ ui::Control* portrait(ui::Control* parent, const std::string& hero_id, float sid
 // returned box takes the row's buttons.
 ui::HBoxContainer* player_row(ui::Control* parent, const std::string& hero_id, const std::string& title,
                               const std::string& second, std::optional<bool> online, const std::string& name = "Row");
+// A vertical scroll area (no horizontal scrolling) that fills the height left, and its column.
+ui::VBoxContainer* scroll_column(ui::Control* parent, const std::string& name);
 // An underlined link.
 ui::Button* link(ui::Control* parent, const std::string& text, const std::string& name);
 
@@ -58,6 +60,7 @@ ui::Button* link(ui::Control* parent, const std::string& text, const std::string
 // dialog with `title` over a shade, and frees itself when the dialog's layer is hidden.
 class SocialWindow : public ui::Control {
  public:
+  static constexpr float CLOSE_ROOM = 30;
   explicit SocialWindow(std::string name) : Control(std::move(name)) {}
   ui_kit::DialogLayer* dialog() const { return _dialog; }
   ui::Label* status() const { return _status; }
@@ -75,6 +78,8 @@ class SocialWindow : public ui::Control {
   virtual void _on_closed() {}
 
   ui_kit::DialogLayer* _dialog = nullptr;
+  // The gap under the close button; windows whose first row is centred hide it.
+  ui::Control* _close_room = nullptr;
   ui::ScrollContainer* _scroll = nullptr;
   ui::Control* _holder = nullptr;
   ui::VBoxContainer* _body = nullptr;

@@ -90,7 +90,7 @@ ui::Button* PlayerProfileWindow::button(const std::string& name) const {
 }
 
 void PlayerProfileWindow::_ready() {
-  _open_frame(Lang::t("PROFILE", "โปรไฟล์"), 0.7f, {640, 560}, ORDER);
+  _open_frame(Lang::t("PROFILE", "โปรไฟล์"), 0.7f, {660, 500}, ORDER);
   _message = _status;
   _message->set_font_color(RED);
   _reload();

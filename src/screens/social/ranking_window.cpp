@@ -143,6 +143,8 @@ void RankingWindow::_ready() {
   _tabs = content->make_child<ui::HBoxContainer>("Tabs");
   _tabs->set_alignment(ui::BoxAlignment::Center);
   _tabs->set_separation(10);
+  content->move_child(_tabs, 0);
+  _close_room->set_visible(false);
   auto* search_row = content->make_child<ui::HBoxContainer>("SearchRow");
   search_row->set_separation(10);
   _search = search_row->make_child<ui::LineEdit>();
@@ -154,13 +156,7 @@ void RankingWindow::_ready() {
   _search->text_submitted.connect(this, [this](const std::string&) { _find(); });
   kit_button(search_row, Lang::t("Search", "ค้นหา"), "SearchButton", true)->pressed.connect(this, [this] { _find(); });
   _result = content->make_child<ui::VBoxContainer>("Result");
-  auto* scroll = content->make_child<ui::ScrollContainer>("ListScroll");
-  scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
-  scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
-  UIKit::style_scrollbar(scroll);
-  _list = scroll->make_child<ui::VBoxContainer>("List");
-  _list->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  _list->set_separation(6);
+  _list = scroll_column(content, "ListScroll");
   _footer = text_line(content, "", "Footer", 15, UIKit::CREAM, true);
   _footer->set_horizontal_alignment(ui::HAlign::Center);
   _footer->set_custom_minimum_size({0, 44});
