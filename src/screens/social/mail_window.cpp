@@ -84,6 +84,8 @@ class MailRow : public ui::Button {
 
 RewardTile::RewardTile(const RewardEntry& entry, bool dimmed) : Control("RewardTile"), _entry(entry), _dimmed(dimmed) {
   set_custom_minimum_size({MailWindow::TILE, MailWindow::TILE});
+  set_v_size_flags(ui::size_flags::SHRINK_CENTER);
+  set_h_size_flags(ui::size_flags::SHRINK_CENTER);
   set_tooltip_text(entry.tooltip);
   set_mouse_filter(ui::MouseFilter::Pass);
   if (!entry.picture.empty()) _picture = render::TextureCache::shared().get(entry.picture);
