@@ -103,12 +103,7 @@ ui::HBoxContainer* FriendsWindow::_row(ui::Control* parent, const json& entry) {
 void FriendsWindow::_rebuild() {
   auto& be = Backend::instance();
   const json& cache = be.friends;
-  for (engine::Node* n : _tabs->get_children()) {
-    // A tab's own press runs this: the old buttons go at the end of the frame.
-    n->set_name("Old");
-    n->queue_free();
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-  }
+  clear_children(_tabs);
   for (const char* t : {"friends", "requests", "add"}) {
     auto* b = kit_button(_tabs, tab_label(t, cache), std::string("Tab_") + t, _tab == t, 17);
     const std::string tab = t;
@@ -163,12 +158,7 @@ void FriendsWindow::_rebuild() {
               "OwnId", 15, BLUE, true);
     auto* row = body->make_child<ui::HBoxContainer>("SearchRow");
     row->set_separation(10);
-    auto* f = row->make_child<ui::LineEdit>();
-    f->set_name("Search");
-    f->set_placeholder(Lang::t("Game ID or exact name", "ไอดีเกมหรือชื่อที่ตรงกัน"));
-    f->set_max_length(SEARCH_CHARS);
-    f->set_custom_minimum_size({0, 44});
-    f->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+    auto* f = text_field(row, "Search", Lang::t("Game ID or exact name", "ไอดีเกมหรือชื่อที่ตรงกัน"), SEARCH_CHARS);
     f->text_submitted.connect(this, [this](const std::string&) { _search(); });
     kit_button(row, Lang::t("Search", "ค้นหา"), "SearchButton", true)->pressed.connect(this, [this] { _search(); });
     _result = body->make_child<ui::VBoxContainer>("Result");

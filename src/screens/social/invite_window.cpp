@@ -135,12 +135,7 @@ void InviteWindow::_rebuild(const json& info) {
               "BindHint", 15, UIKit::CREAM, true);
     auto* row = body->make_child<ui::HBoxContainer>("BindRow");
     row->set_separation(10);
-    auto* field = row->make_child<ui::LineEdit>();
-    field->set_name("Code");
-    field->set_placeholder(Lang::t("Invite code", "รหัสชวนเพื่อน"));
-    field->set_max_length(CODE_CHARS);
-    field->set_custom_minimum_size({0, 44});
-    field->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+    auto* field = text_field(row, "Code", Lang::t("Invite code", "รหัสชวนเพื่อน"), CODE_CHARS);
     auto* enter = kit_button(row, Lang::t("Enter", "ยืนยัน"), "Enter", true);
     enter->pressed.connect(this, [this, field, enter] { _apply_code(field->text(), enter); });
     field->text_submitted.connect(this, [this, field, enter](const std::string&) { _apply_code(field->text(), enter); });

@@ -311,11 +311,7 @@ engine::Task MailWindow::_load() {
 }
 
 void MailWindow::_detail_text(const std::string& text) {
-  for (engine::Node* n : _detail->get_children()) {
-    n->set_name("Old");
-    n->queue_free();
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-  }
+  clear_children(_detail);
   text_line(_detail, text, "Note", 17, GREY, true)->set_horizontal_alignment(ui::HAlign::Center);
 }
 
@@ -326,16 +322,8 @@ ui::Button* MailWindow::_action(const std::string& text, const std::string& name
 }
 
 void MailWindow::_rebuild() {
-  for (engine::Node* n : _list->get_children()) {
-    n->set_name("Old");
-    n->queue_free();
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-  }
-  for (engine::Node* n : _actions->get_children()) {
-    n->set_name("Old");
-    n->queue_free();
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-  }
+  clear_children(_list);
+  clear_children(_actions);
   const json& mails = MailBox::mails();
   if (!mails.is_array() || mails.empty()) {
     _selected = -1;
@@ -379,11 +367,7 @@ void MailWindow::_select(int index) {
 }
 
 void MailWindow::_show_detail(const json& mail) {
-  for (engine::Node* n : _detail->get_children()) {
-    n->set_name("Old");
-    n->queue_free();
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-  }
+  clear_children(_detail);
   auto* title = text_line(_detail, core::text(mail, "title"), "Title", 22, UIKit::GOLD, true);
   title->set_font(services::UIFonts::heading_soft());
   std::string when = date_text(core::integer(mail, "created_at", 0));

@@ -35,16 +35,6 @@ ui::Button* wide(ui::Button* b) {
   return b;
 }
 
-ui::LineEdit* line_field(ui::Control* parent, const std::string& name, const std::string& hint, int max_chars) {
-  auto* f = parent->make_child<ui::LineEdit>();
-  f->set_name(name);
-  f->set_placeholder(hint);
-  f->set_max_length(max_chars);
-  f->set_custom_minimum_size({0, 44});
-  f->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  return f;
-}
-
 }  // namespace
 
 PartyWindow::PartyWindow() : SocialWindow("PartyWindow") {}
@@ -152,7 +142,7 @@ void PartyWindow::_no_party_view(ui::VBoxContainer* body) {
 
   heading(body, Lang::t("Join with a code", "เข้าร่วมด้วยรหัส"));
   auto* code_row = button_row(body, "CodeRow");
-  auto* code = line_field(code_row, "Code", Lang::t("6-character code", "รหัส 6 ตัวอักษร"), CODE_CHARS);
+  auto* code = text_field(code_row, "Code", Lang::t("6-character code", "รหัส 6 ตัวอักษร"), CODE_CHARS);
   code->set_text(_code_text);
   code->text_changed.connect(this, [this](const std::string& t) { _code_text = t; });
   auto join = [this] {
@@ -319,7 +309,7 @@ void PartyWindow::_board_view(ui::VBoxContainer* body) {
     col->set_separation(6);
     heading(col, Lang::t("Post your party", "โพสต์ปาร์ตี้ของคุณ"));
     auto* row = button_row(col, "PostRow");
-    auto* msg = line_field(row, "PostText",
+    auto* msg = text_field(row, "PostText",
                            Lang::t("A short message (40 characters), e.g. farming 1-6", "ข้อความสั้น ๆ (40 ตัวอักษร) เช่น ฟาร์ม 1-6"),
                            POST_CHARS);
     msg->set_text(_post_text);
@@ -385,7 +375,7 @@ void PartyWindow::_invite_view(ui::VBoxContainer* body) {
   });
   heading(body, Lang::t("Invite any player", "เชิญผู้เล่นคนใดก็ได้"));
   auto* row = button_row(body, "SearchRow");
-  auto* query = line_field(row, "Search", Lang::t("Game ID or exact name", "ไอดีเกมหรือชื่อที่ตรงกัน"), SEARCH_CHARS);
+  auto* query = text_field(row, "Search", Lang::t("Game ID or exact name", "ไอดีเกมหรือชื่อที่ตรงกัน"), SEARCH_CHARS);
   query->set_text(_search_text);
   query->text_changed.connect(this, [this](const std::string& t) { _search_text = t; });
   query->text_submitted.connect(this, [this](const std::string&) { _search(); });

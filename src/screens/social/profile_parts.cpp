@@ -9,6 +9,7 @@
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
+#include "ui/line_edit.hpp"
 #include "ui/margin_container.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/scroll_container.hpp"
@@ -147,6 +148,24 @@ ui::HBoxContainer* player_row(ui::Control* parent, const std::string& hero_id, c
   return buttons;
 }
 
+void clear_children(ui::Control* box) {
+  for (engine::Node* n : box->get_children()) {
+    n->set_name("Old");
+    n->queue_free();
+    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
+  }
+}
+
+ui::LineEdit* text_field(ui::Control* parent, const std::string& name, const std::string& hint, int max_chars) {
+  auto* f = parent->make_child<ui::LineEdit>();
+  f->set_name(name);
+  f->set_placeholder(hint);
+  f->set_max_length(max_chars);
+  f->set_custom_minimum_size({0, 44});
+  f->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  return f;
+}
+
 ui::VBoxContainer* scroll_column(ui::Control* parent, const std::string& name) {
   auto* scroll = parent->make_child<ui::ScrollContainer>(name);
   scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
@@ -206,11 +225,7 @@ void SocialWindow::_open_frame(const std::string& title, float shade, Vec2 panel
 }
 
 ui::VBoxContainer* SocialWindow::_fresh_body() {
-  for (engine::Node* n : _holder->get_children()) {
-    n->set_name("Old");
-    n->queue_free();
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-  }
+  clear_children(_holder);
   _body = _holder->make_child<ui::VBoxContainer>("Body");
   _body->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   _body->set_separation(8);

@@ -14,6 +14,7 @@
 
 namespace torlune::ui {
 class HBoxContainer;
+class LineEdit;
 class ScrollContainer;
 class VBoxContainer;
 }  // namespace torlune::ui
@@ -51,6 +52,11 @@ ui::Control* portrait(ui::Control* parent, const std::string& hero_id, float sid
 // returned box takes the row's buttons.
 ui::HBoxContainer* player_row(ui::Control* parent, const std::string& hero_id, const std::string& title,
                               const std::string& second, std::optional<bool> online, const std::string& name = "Row");
+// Empties a box now as far as layout and look go (the old children are renamed "Old", hidden and
+// freed at the end of the frame), so it may run from a press of one of those children.
+void clear_children(ui::Control* box);
+// A one-line text field that fills its row's width.
+ui::LineEdit* text_field(ui::Control* parent, const std::string& name, const std::string& hint, int max_chars);
 // A vertical scroll area (no horizontal scrolling) that fills the height left, and its column.
 ui::VBoxContainer* scroll_column(ui::Control* parent, const std::string& name);
 // An underlined link.

@@ -129,14 +129,6 @@ ui::Button* RankingWindow::tab_button(const std::string& board) const {
   return _tabs ? _tabs->find_child<ui::Button>("Tab_" + board, false) : nullptr;
 }
 
-void RankingWindow::_clear(ui::Control* box) {
-  for (engine::Node* n : box->get_children()) {
-    n->set_name("Old");
-    n->queue_free();
-    if (auto* c = dynamic_cast<ui::Control*>(n)) c->set_visible(false);
-  }
-}
-
 void RankingWindow::_ready() {
   _open_frame(Lang::t("RANKING", "อันดับ"), 0.7f, {860, 620}, ORDER, false);
   auto* content = _dialog->content();
@@ -147,12 +139,8 @@ void RankingWindow::_ready() {
   _close_room->set_visible(false);
   auto* search_row = content->make_child<ui::HBoxContainer>("SearchRow");
   search_row->set_separation(10);
-  _search = search_row->make_child<ui::LineEdit>();
-  _search->set_name("Search");
-  _search->set_placeholder(Lang::t("Find a player by ID or exact name", "ค้นหาผู้เล่นด้วยไอดีหรือชื่อที่ตรงกัน"));
-  _search->set_max_length(SEARCH_CHARS);
-  _search->set_custom_minimum_size({0, 42});
-  _search->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  _search = text_field(search_row, "Search", Lang::t("Find a player by ID or exact name", "ค้นหาผู้เล่นด้วยไอดีหรือชื่อที่ตรงกัน"),
+                       SEARCH_CHARS);
   _search->text_submitted.connect(this, [this](const std::string&) { _find(); });
   kit_button(search_row, Lang::t("Search", "ค้นหา"), "SearchButton", true)->pressed.connect(this, [this] { _find(); });
   _result = content->make_child<ui::VBoxContainer>("Result");
@@ -169,13 +157,13 @@ void RankingWindow::_select(const std::string& board) {
 }
 
 engine::Task RankingWindow::_load() {
-  _clear(_tabs);
+  clear_children(_tabs);
   for (const Board& b : BOARDS) {
     auto* tab = kit_button(_tabs, Lang::t(b.en, b.th), std::string("Tab_") + b.key, _board == b.key, 17);
     const std::string key = b.key;
     tab->pressed.connect(this, [this, key] { _select(key); });
   }
-  _clear(_list);
+  clear_children(_list);
   _footer->set_text("");
   auto& be = Backend::instance();
   if (!be.is_signed_in()) {
@@ -187,7 +175,7 @@ engine::Task RankingWindow::_load() {
   const std::string board = _board;
   const json answer = co_await be.fetch_ranking(board);
   if (serial != _serial || !is_inside_tree()) co_return;
-  _clear(_list);
+  clear_children(_list);
   const json& top = core::array(answer, "top");
   const std::int64_t own = core::integer(core::object(be.save(), "player"), "game_id", 0);
   if (!top.is_array() || top.empty()) {
@@ -238,7 +226,7 @@ ui::Control* RankingWindow::_row(ui::Control* parent, const json& entry, bool ow
 }
 
 void RankingWindow::_find() {
-  _clear(_result);
+  clear_children(_result);
   const std::string query = core::trim(_search->text());
   if (query.empty() || !Backend::instance().is_signed_in()) return;
   engine::start(this, _find_task(query));
@@ -247,7 +235,7 @@ void RankingWindow::_find() {
 engine::Task RankingWindow::_find_task(std::string query) {
   const json answer = co_await Backend::instance().ranking_find(_board, query);
   if (!is_inside_tree()) co_return;
-  _clear(_result);
+  clear_children(_result);
   if (!answer.is_object() || answer.contains("error")) {
     text_line(_result, Lang::t("No player found.", "ไม่พบผู้เล่น"), "NotFound", 16, RED);
   } else if (answer.value("rank", json()).is_null()) {

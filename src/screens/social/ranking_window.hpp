@@ -77,7 +77,6 @@ class RankingWindow : public SocialWindow {
   engine::Task _load();
   engine::Task _find_task(std::string query);
   ui::Control* _row(ui::Control* parent, const json& entry, bool own);
-  void _clear(ui::Control* box);
 
   std::string _board = "power";
   int _serial = 0;
