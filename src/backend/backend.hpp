@@ -411,7 +411,8 @@ class Backend {
   Reply<Answer> friend_respond(std::int64_t game_id, bool accept);
   Reply<Answer> friend_remove(std::int64_t game_id);
   Reply<Answer> get_profile(std::int64_t game_id);                // {ok, data, error}
-  Reply<Answer> set_birthday(int month, int day);                 // 0, 0 clears it
+  // 0, 0 clears it; a failure carries `network` true when no answer came.
+  Reply<Answer> set_birthday(int month, int day);
   Reply<Answer> set_bio(std::string text);
   // The friend error key of an error text (first contained key, else the lowered text).
   static std::string _friend_error(std::string_view raw);

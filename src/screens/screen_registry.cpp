@@ -17,6 +17,7 @@
 #include "screens/shops/clover_shop.hpp"
 #include "screens/shops/item_mall.hpp"
 #include "screens/social/chat_box.hpp"
+#include "screens/social/profile_registry.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/start/start_screen.hpp"
@@ -45,6 +46,7 @@ void register_all(engine::SceneTree& tree) {
     chat->gems_changed.connect(chat.get(), std::move(gems_changed));
     return chat;
   });
+  social::register_social_windows();
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);

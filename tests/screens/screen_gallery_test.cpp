@@ -35,6 +35,7 @@
 #include "settle_check.hpp"
 #include "shops_samples.hpp"
 #include "signin_fixture.hpp"
+#include "profile_fixture.hpp"
 #include "test_dir.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
@@ -500,6 +501,38 @@ TEST(ScreenGallery, TutorialOverlayOverTheScreensItPointsAt) {
       ASSERT_NE(screens::tutorial::OrluGuide::open(f.lobby()), nullptr);
       f.h.advance(0.5);
       expect_clean(f.h, size, what + " Orlu's guide", warnings);
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+// The lobby's social windows (party views, friends, invite, mail, ranking, own profile) with
+// filled lists, signed in, at the same sizes and in both languages.
+TEST(ScreenGallery, LobbySocialWindows) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1");
+      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+      test::script_social(f.net.server, 48213);
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+      f.h.frame();
+      f.h.advance(1.0);
+      screens::MainLobby* lobby = f.lobby();
+      ASSERT_NE(lobby, nullptr);
+      test::WarningCapture warnings;
+      for (const auto& shot : test::social_shots()) {
+        ASSERT_TRUE(shot.open(lobby, f)) << shot.name;
+        f.h.frame();
+        expect_clean(f.h, size, what + " " + shot.name, warnings);
+      }
       services::GameSettings::set_instance(nullptr);
     }
   }
