@@ -4,6 +4,7 @@
 #include "screens/adventure/team_screen.hpp"
 #include "screens/adventure/world_map.hpp"
 #include "screens/battle_view/route_stand_ins.hpp"
+#include "screens/guild/guild_window.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
@@ -33,6 +34,7 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(modes::TowerPage::SCREEN, [] { return std::make_unique<modes::TowerPage>(); });
   MainLobby::register_window(modes::DungeonWindow::WINDOW_NAME, [] { return std::make_unique<modes::DungeonWindow>(); });
   MainLobby::register_window(modes::WorldBossWindow::WINDOW_NAME, [] { return std::make_unique<modes::WorldBossWindow>(); });
+  MainLobby::register_window(guild::GuildWindow::WINDOW_NAME, [] { return std::make_unique<guild::GuildWindow>(); });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);
