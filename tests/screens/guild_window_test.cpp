@@ -168,11 +168,15 @@ struct GuildWindowTest : test::ModeWindowTest {
     net.server.on("POST", rpc("guild_get"), FakeReply::json(200, state));
   }
   GuildWindow* open(const json& state) {
+    // A fetch of a window closed before may still be on its way: let it land first.
+    net.settle();
+    h.frames(2);
     sign_in_player();
     serve_state(state);
     net.server.on("POST", rpc("guild_list"), FakeReply::json(200, json::array()));
+    const auto fetches = net.requests_to(rpc("guild_get")).size();
     auto* w = host->make_child<GuildWindow>();
-    EXPECT_TRUE(test::frames_until(h, [&] { return net.requests_to(rpc("guild_get")).size() >= 1 && !w->busy(); }));
+    EXPECT_TRUE(test::frames_until(h, [&] { return net.requests_to(rpc("guild_get")).size() > fetches && !w->busy(); }));
     h.frames(3);
     return w;
   }

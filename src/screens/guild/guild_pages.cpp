@@ -176,7 +176,7 @@ void GuildWindow::_build_banner(ui::Control* parent, const json& state) {
       Lang::t("Guild shop", "ร้านค้ากิลด์"), Lang::t("Guild chat", "แชทกิลด์")};
   for (const std::string& t : texts) {
     auto* chip = card(chips, "Chip", {0.1f, 0.14f, 0.32f, 0.9f}, UIKit::GOLD.with_alpha(0.6f));
-    mp::line(chip, t, "ChipText", 14, UIKit::CREAM, ui::HAlign::Center);
+    mp::line(chip, t, "ChipText", 14, UIKit::CREAM, ui::HAlign::Center)->set_clip_text(false);
   }
   mp::wrapped(col,
               Lang::t("Up to 30 members. Check in and donate every day to raise the guild level (max 20).",
@@ -366,7 +366,7 @@ void GuildWindow::_build_main(ui::Control* parent, const json& state) {
   const long long checkin_exp = static_cast<long long>(rule(state, "checkin_exp"));
   const bool checked = core::flag(state, "checked_in", false);
   auto* check = mp::button(today, checked ? Lang::t("Checked in", "เช็กอินแล้ว") : screens::fill(Lang::t("Guild check-in  +%d", "เช็กอินกิลด์  +%d"), checkin_exp),
-                           "CheckIn", {0, 48}, !checked, 16);
+                           "CheckIn", {260, 48}, !checked, 16);
   check->set_disabled(checked);
   check->pressed.connect(this, [this, checkin_exp] {
     _act([] { return Backend::instance().guild_checkin(); }, screens::fill(Lang::t("Checked in: guild EXP +%d", "เช็กอินแล้ว: EXP กิลด์ +%d"), checkin_exp));
@@ -376,12 +376,12 @@ void GuildWindow::_build_main(ui::Control* parent, const json& state) {
   const long long gem_cost = static_cast<long long>(rule(state, "gem_cost")), gem_exp = static_cast<long long>(rule(state, "gem_exp"));
   const std::string donated = Lang::t("Donated: guild EXP +%d", "บริจาคแล้ว: EXP กิลด์ +%d");
   auto* gold = mp::button(today, screens::fill(Lang::t("Donate %s gold  +%d", "บริจาค %s ทอง  +%d"), commas(gold_cost), gold_exp), "DonateGold",
-                          {0, 48}, can_donate, 16);
+                          {260, 48}, can_donate, 16);
   gold->set_disabled(!can_donate);
   gold->pressed.connect(this, [this, donated, gold_exp] {
     _act([] { return Backend::instance().guild_donate("gold"); }, screens::fill(donated, gold_exp));
   });
-  auto* gems = mp::button(today, screens::fill(Lang::t("Donate %d diamonds  +%d", "บริจาค %d เพชร  +%d"), gem_cost, gem_exp), "DonateGems", {0, 48},
+  auto* gems = mp::button(today, screens::fill(Lang::t("Donate %d diamonds  +%d", "บริจาค %d เพชร  +%d"), gem_cost, gem_exp), "DonateGems", {260, 48},
                           can_donate, 16);
   gems->set_disabled(!can_donate);
   gems->pressed.connect(this, [this, donated, gem_cost, gem_exp] {
@@ -576,15 +576,10 @@ void GuildWindow::_build_shop(ui::Control* parent) {
     const bool locked = guild_level < whole(p, "guild_level", 1);
     auto* c = card(parent, "ProductCard", locked ? DIM_FILL : CARD_FILL, locked ? mp::GREY.with_alpha(0.5f) : UIKit::GOLD.with_alpha(0.4f));
     auto* row = hrow(c, "Row", 12);
-    auto* icon_box = row->make_child<ui::Control>("IconBox");
-    icon_box->set_custom_minimum_size({56, 56});
-    if (render::TexturePtr tex = mp::picture(shop_icon(item))) {
-      auto* icon = icon_box->make_child<ui::TextureRect>(tex, "Icon");
-      icon->set_expand(true);
-      icon->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
-      icon->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-      if (locked) icon->set_modulate(Color{1, 1, 1, 0.45f});
-    }
+    // The item's picture, else the kit's drawn gem (no art ships for most goods).
+    auto* icon = row->add_child(mp::reward_tile(shop_icon(item), "", shop_name(item), 56));
+    icon->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
+    if (locked) icon->set_modulate(Color{1, 1, 1, 0.45f});
     auto* col = vcol(row, "Col", 2);
     const std::string qty = commas(whole(p, "qty", 1));
     mp::line(col, screens::fill("%s  x%s", shop_name(item), qty), "Name", 17, locked ? mp::GREY : UIKit::GOLD);

@@ -4,6 +4,8 @@
 // $TORLUNE_TEST_ARTIFACTS for a look by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "backend_net.hpp"
 #include "../guild_sample.hpp"
 #include "headless_tree.hpp"
@@ -56,7 +58,14 @@ struct GuildGl : test::UiGlTest {
       ASSERT_TRUE(test::frames_until(tree, [&] { return net.requests_to(rpc("guild_get")).size() >= 1; }));
       for (const char* page : gs::PAGES) {
         win->_go(page);
-        ASSERT_TRUE(test::frames_until(tree, [&] { return !win->busy(); }));
+        const std::string shown = page;
+        ASSERT_TRUE(test::frames_until(tree, [&] {
+          const auto texts = win->body_texts();
+          if (std::find(texts.begin(), texts.end(), Lang::t("Loading...", "กำลังโหลด...")) != texts.end()) return false;
+          if (shown == "requests") return !win->rows("RequestRow").empty();
+          if (shown == "log") return !win->rows("LogLine").empty();
+          return true;
+        }));
         tree.frames(6);
         save_artifact(render(tree.tree), std::string("guild_") + page + "_" + lang + size);
       }
@@ -70,7 +79,8 @@ struct GuildGl : test::UiGlTest {
 
       gs::serve(net, gs::outside());
       win = host->make_child<screens::guild::GuildWindow>();
-      tree.frames(8);
+      ASSERT_TRUE(test::frames_until(tree, [&] { return !win->rows("GuildCard").empty(); }));
+      tree.frames(3);
       save_artifact(render(tree.tree), "guild_find_" + lang + size);
       win->_go("create");
       tree.frames(3);
