@@ -10,6 +10,7 @@
 #include "screens/story/dialogue_player.hpp"
 #include "screens/story/story_db.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
+#include "screens/visuals/titan_fx.hpp"
 #include "screens/visuals/unit_figures.hpp"
 
 namespace torlune::screens {
@@ -48,6 +49,8 @@ void BattleDisplayServices::create_damage_meter(engine::Node& host, engine::Node
 
 battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& unit, std::string_view scene,
                                                          double size_boost) {
+  // The titan's base and effects take drawn strips where none ship.
+  if (visuals::is_world_titan_scene(scene)) visuals::make_titan_stand_ins();
   return visuals::attach_unit_figure(unit, scene, size_boost);
 }
 

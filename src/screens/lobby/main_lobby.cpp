@@ -101,6 +101,13 @@ MainLobby::Fit MainLobby::fit(Vec2 visible) {
   return {factor, (visible - WORLD_SIZE * factor) * 0.5f};
 }
 
+static MainLobby::ChatPanelFactory& chat_panel_factory() {
+  static MainLobby::ChatPanelFactory factory;
+  return factory;
+}
+
+void MainLobby::register_chat_panel(ChatPanelFactory factory) { chat_panel_factory() = std::move(factory); }
+
 void MainLobby::register_window(const std::string& name, WindowFactory factory) {
   window_factories()[name] = std::move(factory);
 }
@@ -450,6 +457,12 @@ void MainLobby::_build_hud() {
   if (backend::Backend::instance().tutorial()) make_child<tutorial::OrluHelper>();
   _build_town_ambience(front);
   _hud->shortcut_pressed.connect(this, [this](const std::string& id, const std::string& label) { shortcut_pressed(id, label); });
+  if (Backend::instance().is_signed_in() && chat_panel_factory()) {
+    if (auto panel = chat_panel_factory()([this] { _refresh_gems_label(); })) {
+      _chat = add_child(std::move(panel));
+      apply_rect(_chat, 0.13f, 0.80f, 0.54f, 0.98f);
+    }
+  }
   _build_profile_dialog();
 }
 

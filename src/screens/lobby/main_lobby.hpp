@@ -287,6 +287,14 @@ class MainLobby : public ui::Control, public tutorial::TutorialScreen {
   // factory a least profile window stands in.
   using ProfileWindowFactory = std::function<std::unique_ptr<ui::Control>(std::int64_t game_id, std::function<void()> rename)>;
   static void register_profile_window(ProfileWindowFactory factory);
+  // Another player's profile window (the registered factory's, else a least stand-in), for the
+  // chat panel's name menu.
+  static std::unique_ptr<ui::Control> make_profile_window(std::int64_t game_id);
+  // The chat panel placed at the bottom of the lobby while a player is signed in; the callback
+  // it is given rereads the diamonds after a paid shout.
+  using ChatPanelFactory = std::function<std::unique_ptr<ui::Control>(std::function<void()> gems_changed)>;
+  static void register_chat_panel(ChatPanelFactory factory);
+  ui::Control* chat_panel() const { return _chat; }
   void _open_my_profile();
   bool _rename_is_free() const;
   void _open_rename_dialog();
@@ -350,6 +358,7 @@ class MainLobby : public ui::Control, public tutorial::TutorialScreen {
   // Top bar state; the start values stand while nobody is signed in.
   std::string _display_name;
   int _player_level = 1;
+  ui::Control* _chat = nullptr;
   std::int64_t _player_exp = -1;
   std::int64_t _gold = 1000000, _gems = 1000000, _rubies = 1000000;
   std::int64_t _stamina = 80, _stamina_max = 100;
