@@ -87,15 +87,7 @@ long long WorldBossWindow::_n(const json& value) {
   return 0;
 }
 
-std::string WorldBossWindow::_commas(long long value) {
-  const unsigned long long mag = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  std::string digits = std::to_string(mag), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return value < 0 ? "-" + out : out;
-}
+std::string WorldBossWindow::_commas(long long value) { return guild::GuildWindow::commas(value); }
 
 std::string WorldBossWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
