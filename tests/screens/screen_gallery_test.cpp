@@ -23,6 +23,7 @@
 #include "guild_sample.hpp"
 #include "screens/guild/guild_window.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/items/items_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
 #include "screens/modes/tower_page.hpp"
@@ -220,6 +221,32 @@ std::vector<ScreenState> states_of(const std::string& screen) {
          [hub](engine::Node* n) {
            screens::summon::SummonResult::open(hub(n), json::array({{{"kind", "hero"}, {"id", "aiden"}}}), nullptr);
          }},
+    };
+  }
+  if (screen == screens::ItemsPage::SCREEN) {
+    using screens::ItemsPage;
+    // A few pieces in the bag (one of each look) so that the detail and the dialogs have content.
+    auto page = [](engine::Node* n) {
+      json bag = json::array();
+      const char* slots[] = {"weapon", "helm", "armor", "necklace", "ring"};
+      for (int i = 0; i < 5; ++i) {
+        bag.push_back({{"id", "g" + std::to_string(i)}, {"slot", slots[i]}, {"rarity", 1 + i % 4}, {"tier", 1 + i % 3},
+                       {"upgrade", i * 5}, {"enchant_exp", 150 * i}, {"locked", i == 2},
+                       {"rows", {{{"open", true}, {"stat", "hp"}, {"value", 3}}, {{"open", false}}, {{"open", false}, {"wiped", true}}}}});
+      }
+      backend::Backend::instance().equipment = bag;
+      auto* p = dynamic_cast<ItemsPage*>(n);
+      p->_take_items();
+      p->_rebuild();
+      return p;
+    };
+    return {
+        {"materials tab", [](engine::Node* n) { dynamic_cast<ItemsPage*>(n)->_set_tab("materials"); }},
+        {"gear detail", [page](engine::Node* n) { page(n); }},
+        {"sell mode", [page](engine::Node* n) { page(n)->_start_sell(); }},
+        {"view filter", [page](engine::Node* n) { page(n)->_open_view_filter(); }},
+        {"hero chooser", [page](engine::Node* n) { page(n)->_open_hero_chooser(page(n)->_find("g1")); }},
+        {"enchant dialog", [page](engine::Node* n) { page(n)->_open_enchant(page(n)->_find("g3")); }},
     };
   }
   using screens::modes::ArenaPage;
