@@ -467,7 +467,9 @@ class Backend {
   Reply<RpcResult> guild_chat_send(std::string text);
   Reply<json> guild_chat_history(int limit = 50);
   // The player text of a guild error; an unknown error comes back unchanged.
-  static std::string guild_error(std::string_view raw);
+  // The rejoin wait and the daily donations are named from `rules` (defaults 24 h and 3).
+  static std::string guild_error(std::string_view raw, const json& rules = json());
+  json _guild_rules() const;
   Reply<Answer> _guild_call(std::string function_name, json args);
   Reply<Answer> _guild_read(std::string function_name, json args);
 

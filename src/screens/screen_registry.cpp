@@ -4,6 +4,7 @@
 #include "screens/adventure/team_screen.hpp"
 #include "screens/adventure/world_map.hpp"
 #include "screens/battle_view/route_stand_ins.hpp"
+#include "screens/guild/guild_window.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/items/items_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
@@ -41,6 +42,7 @@ void register_all(engine::SceneTree& tree) {
   MainLobby::register_window(modes::WorldBossWindow::WINDOW_NAME, [] { return std::make_unique<modes::WorldBossWindow>(); });
   tree.register_screen(shops::ItemMall::SCREEN, [] { return std::make_unique<shops::ItemMall>(); });
   tree.register_screen(shops::CloverShop::SCREEN, [] { return std::make_unique<shops::CloverShop>(); });
+  MainLobby::register_window(guild::GuildWindow::WINDOW_NAME, [] { return std::make_unique<guild::GuildWindow>(); });
   MainLobby::register_chat_panel([](std::function<void()> gems_changed) {
     auto chat = std::make_unique<social::ChatBox>();
     chat->gems_changed.connect(chat.get(), std::move(gems_changed));

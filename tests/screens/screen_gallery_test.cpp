@@ -32,6 +32,8 @@
 #include "screens/summon/summon_hub.hpp"
 #include "screens/summon/summon_result.hpp"
 #include "services/game_settings.hpp"
+#include "guild_sample.hpp"
+#include "screens/guild/guild_window.hpp"
 #include "settle_check.hpp"
 #include "shops_samples.hpp"
 #include "signin_fixture.hpp"
@@ -284,6 +286,7 @@ std::vector<ScreenState> states_of(const std::string& screen) {
     out.push_back({"check-in window", [lobby](engine::Node* n) { lobby(n)->_open_checkin(); }});
     out.push_back({"dungeon window", [lobby](engine::Node* n) { lobby(n)->_open_dungeon(); }});
     out.push_back({"world boss window", [lobby](engine::Node* n) { lobby(n)->_open_world_boss(); }});
+    out.push_back({"guild window", [lobby](engine::Node* n) { lobby(n)->_open_guild(); }});
     return out;
   }
   return {};
@@ -627,3 +630,54 @@ TEST(ScreenGallery, LobbyChatPanelTabsLevelsAndConsole) {
 }
 
 }  // namespace
+
+// The guild window on every page, inside a guild as its leader and outside one (find, create), a
+// confirmation open, signed in, at the same sizes and in both languages.
+TEST(ScreenGallery, GuildWindowEveryPage) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  namespace gs = test::guild_sample;
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1", 3600, true);
+      f.net.backend().set_save(test::SignInFixture::player(77, "Mira"));
+      gs::serve(f.net, gs::state());
+      auto* host = f.h.add<ui::Control>("GuildHost");
+      host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+      test::WarningCapture warnings;
+      auto* w = host->make_child<screens::guild::GuildWindow>();
+      f.h.advance(0.5);
+      for (const char* page : gs::PAGES) {
+        w->_go(page);
+        f.h.advance(0.5);
+        expect_clean(f.h, size, what + " guild " + page, warnings);
+      }
+      w->_go("members");
+      w->_ask(services::Lang::t("Remove Lumi from the guild?", "นำ Lumi ออกจากกิลด์?"), [] {});
+      f.h.advance(0.3);
+      expect_clean(f.h, size, what + " guild question", warnings);
+      w->queue_free();
+      f.h.frame();
+      gs::serve(f.net, gs::outside());
+      w = host->make_child<screens::guild::GuildWindow>();
+      f.h.advance(0.5);
+      expect_clean(f.h, size, what + " guild find", warnings);
+      w->_go("create");
+      f.h.advance(0.3);
+      expect_clean(f.h, size, what + " guild create", warnings);
+      f.net.server.on("POST", test::rpc("guild_list"), test::FakeReply::json(200, json::array()));
+      w->_go("find");
+      f.h.advance(0.5);
+      expect_clean(f.h, size, what + " guild find, empty", warnings);
+      host->queue_free();
+      f.h.frame();
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
