@@ -60,7 +60,7 @@ void ForgePage::_build_enchant_tab(const GearPiece& item) {
         O + Vec2{16, 154});
   for (std::size_t i = 0; i < item.rows.size(); ++i)
     ItemDetail::_build_row(_content, O, item.rows[i], int(i), item.enchant_exp, 184 + 42 * float(i), item.tier);
-  _line("DiveziCount", fill(Lang::t("Divezi: %d", "ดิเวซี: %d"), {n(be.enchant_stones())}), 16, LIGHT_BLUE, O + Vec2{16, 352});
+  _line("DiveziHeld", fill(Lang::t("Divezi: %d", "ดิเวซี: %d"), {n(be.enchant_stones())}), 16, LIGHT_BLUE, O + Vec2{16, 352});
   auto b = _pbtn(Lang::t("Enchant...", "เอนชานต์..."), 190, true);
   b->set_name("EnchantButton");
   b->set_position(O + Vec2{16, 388});
@@ -73,13 +73,14 @@ void ForgePage::_build_enchant_tab(const GearPiece& item) {
   _line("PossibleHead", Lang::t("Possible sub stats", "ค่ารองที่เป็นไปได้"), 13, GOLD, O + Vec2{226, 382});
   const data::TierDef& def = EquipmentDB::def_for(item);
   float y = 400;
+  int line = 0;
   for (std::string_view stat : def.pool) {
     if (stat.empty()) continue;
     const data::RollRange range = EquipmentDB::range_of(stat, item.tier);
     const data::StatInfo* info = EquipmentDB::stat_info(stat);
     const bool percent = info && info->percent_sub;
     const double k = EquipmentDB::sub_scale * (percent ? 1.0 : EquipmentDB::raw_mult(item.tier));
-    _line("PossibleLine",
+    _line("PossibleLine_" + n(line++),
           fill("%s  +%s ~ %s", {EquipmentDB::stat_name(stat), _range_number(range.lo * k), _range_number(range.hi * k)}) +
               (percent ? "%" : ""),
           13, CREAM, O + Vec2{226, y}, 220);
@@ -109,7 +110,7 @@ void ForgePage::_build_reforge_tab(const GearPiece& item) {
     if (r.open) {
       ++open;
       const bool picked = int(i) == _reforge_row;
-      auto tile = std::make_unique<ui::Button>("WipeRow_" + n(int(i)));
+      auto tile = std::make_unique<ui::Button>(std::string(), "WipeRow_" + n(int(i)));
       auto box = HeroPage::_box(picked ? Color{0.2f, 0.26f, 0.42f} : Color{0.1f, 0.14f, 0.26f},
                                 picked ? GOLD : Color{0.3f, 0.36f, 0.52f}, 8, picked ? 2.0f : 1.0f);
       for (const char* st : {"normal", "hover", "pressed", "focus"}) tile->add_theme_stylebox_override(st, box);
@@ -125,10 +126,10 @@ void ForgePage::_build_reforge_tab(const GearPiece& item) {
       const int row = int(i);
       _content->add_child(std::move(tile))->pressed.connect(this, [this, row] { _pick_row(row); });
     } else if (r.wiped) {
-      _line("WipedRow", fill(Lang::t("Row %d  (wiped: enchant with Divezi to refill)", "แถว %d  (ล้างแล้ว: เอนชานต์ด้วยดิเวซีเพื่อเติม)"), {num}),
+      _line("WipedRow_" + num, fill(Lang::t("Row %d  (wiped: enchant with Divezi to refill)", "แถว %d  (ล้างแล้ว: เอนชานต์ด้วยดิเวซีเพื่อเติม)"), {num}),
             15, ORANGE, O + Vec2{16, y + 10}, 420);
     } else {
-      _line("ClosedRow",
+      _line("ClosedRow_" + num,
             fill(Lang::t("Row %d  (opens at Enchant %d)", "แถว %d  (เปิดที่เอนชานต์ %d)"),
                  {num, n(EquipmentDB::ROW_LEVELS[std::min<std::size_t>(i, 3)])}),
             15, CREAM, O + Vec2{16, y + 10}, 420);

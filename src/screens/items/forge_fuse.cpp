@@ -259,8 +259,12 @@ engine::Task ForgePage::_run_fuse() {
   for (int i = 0; i < total; ++i) {
     // A page that was left sends nothing more.
     if (!_on_screen()) co_return;
-    const json r = co_await be.fuse_equipment(sets[std::size_t(i)], _fuse_slot, _fuse_slot == "weapon" ? _fuse_weapon : "",
-                                              i == total - 1);
+    // The arguments are made before the wait (a temporary of a conditional inside a co_await
+    // expression is not safe with every compiler).
+    std::string weapon = _fuse_slot == "weapon" ? _fuse_weapon : std::string();
+    std::vector<std::string> ids = sets[std::size_t(i)];
+    std::string slot = _fuse_slot;
+    const json r = co_await be.fuse_equipment(std::move(ids), std::move(slot), std::move(weapon), i == total - 1);
     if (!_on_screen()) co_return;
     if (!core::flag(r, "ok", false)) {
       error = core::text(r, "error");

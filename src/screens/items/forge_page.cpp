@@ -439,7 +439,7 @@ void ForgePage::_build_left() {
 std::unique_ptr<ui::Control> ForgePage::_hero_chip(const std::string& copy_id, float size) {
   auto& be = Backend::instance();
   const bool shown = copy_id == _hero_copy;
-  auto chip = std::make_unique<ui::Button>("HeroChip_" + copy_id);
+  auto chip = std::make_unique<ui::Button>(std::string(), "HeroChip_" + copy_id);
   chip->set_size({size, size});
   auto box = HeroPage::_box(TeamWidgets::NAVY_EMPTY, shown ? LIGHT_GOLD : TeamWidgets::NAVY_EDGE, 8, shown ? 3.0f : 2.0f);
   for (const char* state : {"normal", "hover", "pressed", "disabled", "focus"}) chip->add_theme_stylebox_override(state, box);
@@ -572,7 +572,7 @@ void ForgePage::_toggle_filter_list() {
   auto* layer = _content->make_child<ui::Control>("FilterList");
   layer->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   layer->set_z_index(40);
-  auto* catcher = layer->make_child<ui::Button>("Catcher");
+  auto* catcher = layer->make_child<ui::Button>(std::string(), "Catcher");
   catcher->set_flat(true);
   catcher->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   catcher->pressed.connect(this, [this] { _toggle_filter_list(); });
@@ -582,8 +582,7 @@ void ForgePage::_toggle_filter_list() {
   for (std::size_t i = 0; i < FILTER_KEYS.size(); ++i) {
     const std::string key = FILTER_KEYS[i];
     const bool current = key == _slot_filter;
-    auto* row = panel->make_child<ui::Button>("FilterRow_" + (key.empty() ? std::string("all") : key));
-    row->set_text(_filter_name(key));
+    auto* row = panel->make_child<ui::Button>(_filter_name(key), "FilterRow_" + (key.empty() ? std::string("all") : key));
     row->add_theme_font_size_override("font_size", 15);
     row->add_theme_stylebox_override("normal", HeroPage::_box(current ? Color{0.42f, 0.28f, 0.12f} : Color::transparent(),
                                                               Color::transparent(), 6, 0));
