@@ -232,7 +232,7 @@ void ForgePage::_build_fuse_tab() {
   fuse->set_position(O + Vec2{16, 390});
   fuse->set_disabled(marked == 0 || marked % 4 != 0 || !affordable);
   _content->add_child(std::move(fuse))->pressed.connect(this, [this] { _press_fuse(); });
-  auto* result = _line("ResultLine", _last_text, 14, _last_color, O + Vec2{176, 404});
+  auto* result = _line("ResultLine", _last_text, 14, _last_color, O + Vec2{176, 404}, 278, 9);
   result->set_size({280, 26});
   result->set_clip_text(true);
 }

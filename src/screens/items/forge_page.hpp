@@ -76,6 +76,7 @@ class ForgePage : public ItemsPage {
   void _set_mode(const std::string& mode);
   void _show_copy(const std::string& copy_id);
   void _set_filter(const std::string& key);
+  void _toggle_filter_list();
   void _spawn_fx(const std::string& kind, const std::string& text = "");
 
   // --- upgrade ---
@@ -118,7 +119,6 @@ class ForgePage : public ItemsPage {
   void _build_hero_left();
   void _build_bag_left();
   void _build_slot_filter(Vec2 at);
-  void _toggle_filter_list();
   std::unique_ptr<ui::Control> _hero_chip(const std::string& copy_id, float size);
   std::unique_ptr<ui::Control> _padded(std::unique_ptr<ui::Control> inner, float cell) const;
   std::unique_ptr<ui::Control> _blank_cell(float cell) const;

@@ -123,7 +123,7 @@ void ForgePage::_build_upgrade_tab(const GearPiece& item, int level) {
       Lang::t("Quick mode: no hammering wait, the result shows at once.", "โหมดเร็ว: ไม่ต้องรอตีเหล็ก เห็นผลทันที"));
   _content->add_child(std::move(quick))->pressed.connect(this, [this] { _toggle_quick(); });
 
-  auto* result = _line("ResultLine", _last_text, 15, _last_color, O + Vec2{16, 410});
+  auto* result = _line("ResultLine", _last_text, 15, _last_color, O + Vec2{16, 410}, 434, 10);
   result->set_size({436, 26});
   result->set_clip_text(true);
 }
