@@ -99,8 +99,8 @@ void ForgePage::_build_reforge_tab(const GearPiece& item) {
   auto* hint = _line("WipeHint",
                      Lang::t("Pick an opened row to wipe it. Enchant with Divezi to refill it with a new roll.",
                              "เลือกแถวที่เปิดแล้วเพื่อล้าง เอนชานต์ด้วยดิเวซีเพื่อสุ่มค่าใหม่"),
-                     14, CREAM, O + Vec2{16, 94});
-  hint->set_size({436, 44});
+                     13, CREAM, O + Vec2{16, 100});
+  hint->set_size({436, 40});
   hint->set_autowrap_mode(ui::AutowrapMode::Word);
   int open = 0;
   for (std::size_t i = 0; i < item.rows.size(); ++i) {
