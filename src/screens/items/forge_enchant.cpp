@@ -11,6 +11,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/items/forge_page.hpp"
+#include "screens/items/forge_parts.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 #include "ui/button.hpp"
@@ -26,15 +27,13 @@ using engine::Vec2;
 using heroes::place;
 using services::Lang;
 
+using namespace forge_parts;
+
 namespace {
 
-constexpr Color LIGHT_BLUE{0.6f, 0.82f, 1.0f};
 constexpr Color LILAC{0.82f, 0.68f, 1.0f};
-constexpr Color ORANGE{1.0f, 0.62f, 0.28f};
-constexpr Color GREEN{0.45f, 0.95f, 0.5f};
 constexpr Color PALE_GOLD{1.0f, 0.92f, 0.65f};
 
-std::string n(std::int64_t v) { return std::to_string(v); }
 
 }  // namespace
 

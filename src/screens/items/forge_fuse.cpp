@@ -10,6 +10,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/items/forge_page.hpp"
+#include "screens/items/forge_parts.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 #include "ui/box_container.hpp"
@@ -33,17 +34,7 @@ const std::array<ForgePage::FuseChoice, 11> ForgePage::FUSE_CHOICES{{
     {"shoe", ""}, {"necklace", ""}, {"earring", ""}, {"bracelet", ""}, {"ring", ""},
 }};
 
-namespace {
-
-constexpr Color RED{1.0f, 0.38f, 0.35f};
-constexpr Color GREEN{0.45f, 0.95f, 0.5f};
-constexpr Color YELLOW{1.0f, 0.9f, 0.4f};
-constexpr Color ORANGE{1.0f, 0.62f, 0.28f};
-constexpr Color LIGHT_BLUE{0.6f, 0.82f, 1.0f};
-
-std::string n(std::int64_t v) { return std::to_string(v); }
-
-}  // namespace
+using namespace forge_parts;
 
 std::vector<data::GearPiece> ForgePage::_plain_pieces() const {
   std::vector<GearPiece> out;

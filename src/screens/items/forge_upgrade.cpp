@@ -11,6 +11,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/items/forge_page.hpp"
+#include "screens/items/forge_parts.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 #include "ui/button.hpp"
@@ -26,17 +27,14 @@ using heroes::place;
 using services::Lang;
 using services::SFX;
 
+using namespace forge_parts;
+
 namespace {
 
 constexpr Color LIGHT_BROWN{0.85f, 0.72f, 0.52f};
 constexpr Color LIGHT_GREEN{0.6f, 0.92f, 0.6f};
 constexpr Color WARM_RED{1.0f, 0.5f, 0.4f};
-constexpr Color RED{1.0f, 0.38f, 0.35f};
-constexpr Color GREEN{0.45f, 0.95f, 0.5f};
-constexpr Color ORANGE{1.0f, 0.6f, 0.25f};
-constexpr Color YELLOW{1.0f, 0.9f, 0.4f};
 
-std::string n(std::int64_t v) { return std::to_string(v); }
 
 // The piece as it would be at another upgrade level.
 data::GearPiece at_level(data::GearPiece item, int level) {
