@@ -21,6 +21,7 @@
 #include "screens/adventure/team_screen.hpp"
 #include "screens/battle_view/formation_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/items/forge_page.hpp"
 #include "screens/items/items_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
@@ -253,6 +254,34 @@ std::vector<ScreenState> states_of(const std::string& screen) {
         {"view filter", [page](engine::Node* n) { page(n)->_open_view_filter(); }},
         {"hero chooser", [page](engine::Node* n) { page(n)->_open_hero_chooser(page(n)->_find("g1")); }},
         {"enchant dialog", [page](engine::Node* n) { page(n)->_open_enchant(page(n)->_find("g3")); }},
+    };
+  }
+  if (screen == screens::ForgePage::SCREEN) {
+    using screens::ForgePage;
+    // Worn and unworn pieces, some plain, so that each tab has content.
+    auto forge = [](engine::Node* n, const std::string& tab) {
+      json list = json::array();
+      const char* slots[] = {"weapon", "helm", "armor", "necklace", "ring", "ring", "ring", "ring", "ring"};
+      for (int i = 0; i < 9; ++i) {
+        const bool worn = i < 3;
+        list.push_back({{"id", "f" + std::to_string(i)}, {"slot", slots[i]}, {"rarity", worn ? 2 + i % 3 : 1},
+                        {"tier", worn ? 1 + i % 2 : 1}, {"upgrade", worn ? 4 + i * 3 : 0}, {"enchant_exp", worn ? 1200 : 0},
+                        {"equipped_hero", worn ? "aiden#1" : ""},
+                        {"rows", worn ? json{{{"open", true}, {"stat", "hp"}, {"value", 3}}, {{"open", false}, {"wiped", true}}}
+                                      : json::array()}});
+      }
+      backend::Backend::instance().equipment = list;
+      auto* p = dynamic_cast<ForgePage*>(n);
+      p->_take_items();
+      p->_set_forge_tab(tab);
+      return p;
+    };
+    return {
+        {"upgrade tab", [forge](engine::Node* n) { forge(n, "upgrade"); }},
+        {"enchant tab", [forge](engine::Node* n) { forge(n, "enchant"); }},
+        {"wipe tab", [forge](engine::Node* n) { forge(n, "reforge")->_pick_row(0); }},
+        {"fuse tab", [forge](engine::Node* n) { forge(n, "fuse")->_auto_pick_fuse(); }},
+        {"bag mode", [forge](engine::Node* n) { forge(n, "upgrade")->_set_mode("bag"); }},
     };
   }
   using screens::modes::ArenaPage;
