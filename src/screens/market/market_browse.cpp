@@ -349,7 +349,8 @@ void MarketPage::_market_detail() {
   }
   const bool material = core::text(_pick, "kind") == "material";
   const bool own = core::flag(_pick, "mine");
-  const std::int64_t unit = std::llround(_pick.value("unit_price", json(0)).is_number() ? _pick["unit_price"].get<double>() : 0.0);
+  const json unit_price = _pick.value("unit_price", json());
+  const std::int64_t unit = unit_price.is_number() ? std::llround(unit_price.get<double>()) : 0;
   if (_right_tab == "chart") {
     _chart_box();
   } else if (!material) {

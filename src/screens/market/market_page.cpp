@@ -172,6 +172,19 @@ int MarketPage::_filter_count() const {
          int(_max_price > 0);
 }
 
+void MarketPage::_apply_filters(const BrowseFilters& f) {
+  _slot_i = std::clamp(f.slot_i, 0, EquipmentDB::SLOT_COUNT);
+  _rarity = std::clamp(f.rarity, 0, 4);
+  _min_up = std::max(0, f.min_up);
+  _min_ench = std::max(0, f.min_ench);
+  _stat = f.stat;
+  _max_price = std::max<std::int64_t>(0, f.max_price);
+  _sort_i = std::clamp(f.sort_i, 0, 2);
+  _page = 0;
+  _pick = json();
+  _rebuild();
+}
+
 void MarketPage::_reset_filters() {
   _slot_i = _rarity = _min_up = _min_ench = 0;
   _stat.clear();

@@ -21,6 +21,17 @@
 
 namespace torlune::screens {
 
+// The browse filters and the sort, as the filter dialog applies them.
+struct BrowseFilters {
+  int slot_i = 0;  // index into the slot ids, 0 for every slot
+  int rarity = 0;
+  int min_up = 0;
+  int min_ench = 0;
+  std::string stat;
+  std::int64_t max_price = 0;
+  int sort_i = 0;
+};
+
 class MarketPage : public ItemsPage {
  public:
   static constexpr const char* SCREEN = "lobby/MarketPage";
@@ -70,6 +81,8 @@ class MarketPage : public ItemsPage {
   static std::pair<int, int> _page_window(int page, int pages);
   // Whether a browse filter is set, and how many.
   int _filter_count() const;
+  // Takes the filters and the sort, goes back to the first page without a chosen listing, rebuilds.
+  void _apply_filters(const BrowseFilters& f);
   bool _filters_active() const { return _filter_count() > 0; }
   void _reset_filters();
 
