@@ -311,6 +311,20 @@ TEST_F(MarketPageTest, ListingRowsShowTheSellerOrYourListingAndTheFooterCountsPa
   EXPECT_EQ(bodies("market_stats").back(), json({{"p_class", ""}}));
 }
 
+TEST_F(MarketPageTest, AnAnswerHoldingMoreThanOnePageShowsOnePage) {
+  sign_in();
+  json rows = json::array();
+  for (int i = 0; i < 45; ++i) rows.push_back(gear_listing("L" + std::to_string(i), 100 + i));
+  net.server.on("POST", rpc("market_browse"), FakeReply::json(200, browse_page(rows, 45)));
+  auto* page = open();
+  const auto shown = all(page, "ListingRow*");
+  ASSERT_EQ(shown.size(), 20u);
+  shown.back()->pressed.emit();
+  h.frame();
+  settle();
+  EXPECT_EQ(core::text(page->pick(), "id"), "L19");
+}
+
 TEST_F(MarketPageTest, ALoadAnsweredAfterARebuildDrawsNothing) {
   sign_in();
   net.server.on("POST", rpc("market_browse"), FakeReply::json(200, browse_page(json::array(), 0)));

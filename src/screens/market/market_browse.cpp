@@ -92,18 +92,25 @@ engine::Task MarketPage::_build_market() {
     _error_text(r.error, {70, 320}, 500);
     co_return;
   }
+  _show_market_answer(r.data);
+  if (_pick.is_object()) engine::start(this, _load_stats(serial));
+}
+
+void MarketPage::_show_market_answer(const json& data) {
   json entries;
   if (_sub == "mine") {
-    _mine = r.data;
-    entries = r.data.is_object() ? r.data.value("listings", json::array()) : json::array();
+    _mine = data;
+    entries = data.is_object() ? data.value("listings", json::array()) : json::array();
   } else {
-    entries = r.data.is_object() ? r.data.value("rows", json::array()) : json::array();
+    entries = data.is_object() ? data.value("rows", json::array()) : json::array();
   }
   if (!entries.is_array()) entries = json::array();
+  // The request asks for one page of PAGE_SIZE; an answer holding more shows that page only, so
+  // an oversized answer costs no more to lay out than a normal one.
+  if (_sub != "mine" && entries.size() > size_t(PAGE_SIZE)) entries.erase(entries.begin() + PAGE_SIZE, entries.end());
   _market_list(entries);
-  _market_footer(r.data.is_object() ? r.data : json::object());
+  _market_footer(data.is_object() ? data : json::object());
   _market_detail();
-  if (_pick.is_object()) engine::start(this, _load_stats(serial));
   // The head's count beside "My listings" follows the answer just taken.
   if (_sub == "mine") {
     for (auto* n : _content->find_children("Sub_mine"))

@@ -115,6 +115,10 @@ class MarketPage : public ItemsPage {
   void _rebuild() override;
   std::vector<GearPiece> _bag() const override { return {}; }
 
+  // Draws the list, the footer and the right pane of the market tab from a browse or
+  // my-listings answer's data.
+  void _show_market_answer(const json& data);
+
   // --- market tab actions ---
   void _buy_pick();
   void _cancel_pick();
