@@ -10,7 +10,9 @@
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/market/market_page.hpp"
+#include "engine/input_event.hpp"
 #include "ui/label.hpp"
+#include "ui/line_edit.hpp"
 
 namespace {
 
@@ -255,6 +257,40 @@ TEST_F(MarketPageTest, BrowseSendsOnlyTheFiltersThatAreSetAndNeverGearFiltersFor
   EXPECT_FALSE(page->_filters_active());
   EXPECT_EQ(find<ui::Button>(page, "ClearFilters"), nullptr);
   EXPECT_EQ(text(page, "ListEmpty"), "Nothing here yet.");
+}
+
+TEST_F(MarketPageTest, TheFilterDialogChangesNothingBeforeApplyAndEscapeClosesItFirst) {
+  test::LangScope lang("en");
+  sign_in();
+  net.server.on("POST", rpc("market_browse"), FakeReply::json(200, browse_page(json::array(), 0)));
+  auto* page = open();
+  press(page, "FiltersButton");
+  for (const char* choice : {"FilterSlot10", "FilterRarity3", "FilterStat_crit", "FilterSort_price_asc"}) press(page, choice);
+  auto* price = find<ui::LineEdit>(page, "FilterPrice");
+  ASSERT_NE(price, nullptr);
+  price->set_text("12x");  // not a whole number: no limit
+  price->text_changed.emit("12x");
+  EXPECT_TRUE(find<ui::BaseButton>(page, "FilterSlot10")->is_visible_in_tree());
+  EXPECT_EQ(page->_filter_count(), 0);
+  const std::size_t sent = bodies("market_browse").size();
+  press(page, "FilterApply");
+  EXPECT_EQ(page->dialog(), nullptr);
+  EXPECT_EQ(bodies("market_browse").size(), sent + 1);
+  EXPECT_EQ(bodies("market_browse").back(),
+            json({{"p_sort", "price_asc"}, {"p_page", 0}, {"p_size", 20}, {"p_kind", "gear"}, {"p_slot", "ring"},
+                  {"p_rarity", 3}, {"p_stat", "crit"}}));
+
+  // The dialog's Clear resets the working copy only; Escape closes the dialog, then leaves.
+  press(page, "FiltersButton");
+  press(page, "FilterClear");
+  h.tap_key(engine::keys::ESCAPE);
+  h.frames(2);
+  EXPECT_EQ(page->dialog(), nullptr);
+  EXPECT_EQ(page->_filter_count(), 3);
+  EXPECT_EQ(h.tree.current_screen(), page);
+  h.tap_key(engine::keys::ESCAPE);
+  h.frames(3);
+  EXPECT_NE(dynamic_cast<MarketPage*>(h.tree.current_screen()), page);
 }
 
 TEST_F(MarketPageTest, ThePriceHeadStepsTheSortAndGoesBackToTheFirstPage) {

@@ -11,7 +11,12 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/market/market_page.hpp"
 #include "services/lang.hpp"
+#include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
+#include "ui/grid_container.hpp"
+#include "ui/line_edit.hpp"
+#include "ui_kit/dialog_layer.hpp"
+#include "engine/scene_tree.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/scroll_container.hpp"
 #include "ui/style_box_flat.hpp"
@@ -174,6 +179,138 @@ void MarketPage::_market_head() {
   if (_filters_active()) label += fill(" (%d)", {std::to_string(_filter_count())});
   auto* f = _put(_flat_button(label, _filters_active(), 138, 44), {right - 138, 174});
   f->set_name("FiltersButton");
+  f->pressed.connect(this, [this] { _open_filter_dialog(); });
+}
+
+std::unique_ptr<ui::Button> MarketPage::_choice_button(const std::string& text, bool on, Vec2 size) const {
+  auto b = std::make_unique<ui::Button>(text);
+  b->set_focus_mode(ui::FocusMode::None);
+  b->set_clip_contents(true);
+  b->add_theme_font_override("font", services::UIFonts::body());
+  b->add_theme_font_size_override("font_size", UIKit::fit_size(services::UIFonts::body(), text, size.x - 12, 1, 15, 11));
+  const Color ink = on ? GOLD : Color{0.72f, 0.79f, 0.94f};
+  for (const char* c : {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color", "font_focus_color"})
+    b->add_theme_color_override(c, ink);
+  _apply_btn(b.get(), on ? "wash" : "off", 9, false);
+  b->set_custom_minimum_size(size);
+  b->set_size(size);
+  return b;
+}
+
+void MarketPage::_open_filter_dialog() {
+  if (auto* d = _dialog.get()) d->queue_free();
+  _work = {_slot_i, _rarity, _min_up, _min_ench, _stat, _max_price, _sort_i};
+  auto* layer = _page_dialog("FilterDialog", Lang::t("FILTERS", "ตัวกรอง"), {880, 600});
+  layer->shade()->set_color({0, 0, 0, 0.75f});
+  layer->set_z_index(DIALOG_ORDER);
+  _dialog = layer;
+  auto* col = layer->content();
+  col->add_theme_constant_override("separation", 10);
+  col->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 20});
+  auto* scroll = col->make_child<ui::ScrollContainer>("FilterScroll");
+  scroll->set_custom_minimum_size({0, 360});
+  scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
+  scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
+  UIKit::style_scrollbar(scroll, "navy");
+  auto* body = scroll->make_child<ui::VBoxContainer>("FilterBody");
+  body->set_custom_minimum_size({770, 0});
+  body->add_theme_constant_override("separation", 8);
+  _filter_body = body;
+  _fill_filter_body();
+
+  auto* row = col->make_child<ui::HBoxContainer>("FilterButtons");
+  row->set_alignment(ui::BoxAlignment::Center);
+  row->add_theme_constant_override("separation", 16);
+  auto* clear = row->add_child(_flat_button(Lang::t("Clear", "ล้าง"), false, 200, 52));
+  clear->set_name("FilterClear");
+  clear->pressed.connect(this, [this] {
+    _work = {};
+    _fill_filter_body();
+  });
+  auto* apply = row->add_child(_flat_button(Lang::t("Apply", "ใช้ตัวกรอง"), true, 240, 52));
+  apply->set_name("FilterApply");
+  apply->pressed.connect(this, [this] {
+    if (auto* d = _dialog.get()) {
+      d->hide();
+      d->queue_free();
+    }
+    _dialog = nullptr;
+    _apply_filters(_work);
+  });
+  layer->show();
+}
+
+void MarketPage::_fill_filter_body() {
+  auto* body = _filter_body.get();
+  if (!body) return;
+  for (auto* n : body->get_children()) {
+    if (auto* c = dynamic_cast<ui::Control*>(n)) c->hide();
+    n->queue_free();
+  }
+  // A press rebuilds the body after the press has been handled, never inside it.
+  auto choose = [this](std::function<void()> set) {
+    return [this, set = std::move(set)] {
+      set();
+      call_deferred([this] { _fill_filter_body(); });
+    };
+  };
+  auto section = [&](const std::string& heading, int columns) {
+    auto* h = body->add_child(_h->_label(heading, 15, GOLD, 2));
+    h->set_name("FilterHeading");
+    auto* grid = body->make_child<ui::GridContainer>("FilterGrid");
+    grid->set_columns(columns);
+    grid->add_theme_constant_override("h_separation", 8);
+    grid->add_theme_constant_override("v_separation", 8);
+    return grid;
+  };
+  auto* slots = section(Lang::t("Slot", "ช่อง"), 6);
+  for (int i = 0; i <= EquipmentDB::SLOT_COUNT; ++i) {
+    auto* b = slots->add_child(_choice_button(i == 0 ? Lang::t("All", "ทั้งหมด") : EquipmentDB::slot_name(SLOTS[i]), _work.slot_i == i, {122, 70}));
+    b->set_name("FilterSlot" + std::to_string(i));
+    b->pressed.connect(this, choose([this, i] { _work.slot_i = i; }));
+  }
+  auto* rar = section(Lang::t("Rarity", "ความหายาก"), 5);
+  for (int r = 0; r <= 4; ++r) {
+    auto* b = rar->add_child(_choice_button(r == 0 ? Lang::t("Any", "ทั้งหมด") : EquipmentDB::rarity_name(r), _work.rarity == r, {148, 44}));
+    b->set_name("FilterRarity" + std::to_string(r));
+    b->pressed.connect(this, choose([this, r] { _work.rarity = r; }));
+  }
+  const std::pair<int*, std::string> levels[] = {{&_work.min_up, Lang::t("Minimum upgrade", "ตีบวกขั้นต่ำ")},
+                                                 {&_work.min_ench, Lang::t("Minimum enchant", "เสริมพลังขั้นต่ำ")}};
+  for (const auto& [value, heading] : levels) {
+    auto* g = section(heading, 5);
+    for (int v : {0, 5, 10, 15, 20}) {
+      const std::string label = v == 0 ? Lang::t("Any", "ทั้งหมด") : v == 20 ? std::string("20") : std::to_string(v) + "+";
+      auto* b = g->add_child(_choice_button(label, *value == v, {148, 44}));
+      b->set_name("FilterLevel" + std::to_string(v));
+      int* target = value;
+      b->pressed.connect(this, choose([target, v] { *target = v; }));
+    }
+  }
+  auto* stats = section(Lang::t("Opened sub stat", "สเตตัสรองที่เปิดแล้ว"), 6);
+  static const char* const SUB_STATS[] = {"", "p_atk", "m_atk", "hp", "p_def", "m_def", "spd", "crit", "crit_dmg",
+                                          "crit_resis", "crit_def", "hit", "free", "debuff_hit", "debuff_resis", "pen", "atk"};
+  for (const char* id : SUB_STATS) {
+    const std::string v = id;
+    auto* b = stats->add_child(_choice_button(v.empty() ? Lang::t("Any", "ทั้งหมด") : EquipmentDB::stat_name(v), _work.stat == v, {122, 44}));
+    b->set_name("FilterStat_" + v);
+    b->pressed.connect(this, choose([this, v] { _work.stat = v; }));
+  }
+  body->add_child(_h->_label(Lang::t("Highest price (diamonds)", "ราคาสูงสุด (เพชร)"), 15, GOLD, 2));
+  auto* price = body->make_child<ui::LineEdit>("FilterPrice");
+  price->set_custom_minimum_size({240, 44});
+  price->set_h_size_flags(0);
+  price->set_placeholder(Lang::t("no limit", "ไม่จำกัด"));
+  if (_work.max_price > 0) price->set_text(std::to_string(_work.max_price));
+  price->text_changed.connect(this, [this](const std::string& t) {
+    _work.max_price = std::max<std::int64_t>(0, _whole(t).value_or(0));
+  });
+  auto* sorts = section(Lang::t("Sort by", "เรียงตาม"), 3);
+  for (int i = 0; i < 3; ++i) {
+    auto* b = sorts->add_child(_choice_button(Lang::t(SORTS[i].en, SORTS[i].th), _work.sort_i == i, {250, 44}));
+    b->set_name(std::string("FilterSort_") + SORTS[i].id);
+    b->pressed.connect(this, choose([this, i] { _work.sort_i = i; }));
+  }
 }
 
 void MarketPage::_right_tabs() {

@@ -4,6 +4,7 @@
 #include "screens/market/market_page.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "backend/backend.hpp"
@@ -142,6 +143,14 @@ std::string MarketPage::_visible_text(const std::string& time) {
   if (secs <= 0) return Lang::t("Going live", "กำลังแสดงในตลาด");
   const std::int64_t minutes = std::max<std::int64_t>((secs + 59) / 60, 1);
   return fill(Lang::t("Visible in %d min", "จะแสดงในอีก %d นาที"), {std::to_string(minutes)});
+}
+
+std::optional<std::int64_t> MarketPage::_whole(const std::string& text) {
+  const std::string t = core::trim(text);
+  std::int64_t v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
 }
 
 std::string MarketPage::_gate_text() {
@@ -592,14 +601,19 @@ void MarketPage::_not_yet_tab() {
 bool MarketPage::_key(engine::InputEvent& event) {
   auto* key = event.as<engine::KeyEvent>();
   if (key && key->pressed && !key->echo && key->keycode == engine::keys::ESCAPE) {
-    for (const char* name : {"ConfirmDialog", "FilterDialog"}) {
-      for (auto* n : find_children(name)) {
-        if (auto* c = dynamic_cast<ui::Control*>(n); c && c->is_visible_in_tree()) {
-          c->hide();
-          c->queue_free();
-          return true;
-        }
+    // The confirmation stands above the page's dialog; either closes before the page is left.
+    for (auto* n : find_children("ConfirmDialog*")) {
+      if (auto* c = dynamic_cast<ui::Control*>(n); c && c->is_visible_in_tree()) {
+        c->hide();
+        c->queue_free();
+        return true;
       }
+    }
+    if (auto* d = _dialog.get(); d && d->is_visible_in_tree()) {
+      d->hide();
+      d->queue_free();
+      _dialog = nullptr;
+      return true;
     }
   }
   return ItemsPage::_key(event);

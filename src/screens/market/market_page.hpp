@@ -72,6 +72,8 @@ class MarketPage : public ItemsPage {
   static std::optional<std::int64_t> _seconds_until(const std::string& time);
   static std::string _left_text(const std::string& time);
   static std::string _visible_text(const std::string& time);
+  // The text read as a whole number (spaces around allowed), nullopt when it is not one.
+  static std::optional<std::int64_t> _whole(const std::string& text);
   // The trading gate: the guest text, the pass text, or "" when the player may trade.
   static std::string _gate_text();
   // Refusals of the private-offer paths: their "not enough gold" is the gold price, not a fee.
@@ -119,6 +121,10 @@ class MarketPage : public ItemsPage {
   // my-listings answer's data.
   void _show_market_answer(const json& data);
 
+  // The filter dialog over a working copy of the filters and the sort; Apply takes them.
+  void _open_filter_dialog();
+  ui::Control* dialog() const { return _dialog.get(); }
+
   // --- market tab actions ---
   void _buy_pick();
   void _cancel_pick();
@@ -162,6 +168,12 @@ class MarketPage : public ItemsPage {
   std::unique_ptr<ui::Control> _history_row(const json& entry, const std::string& mode);
 
   void _not_yet_tab();
+  void _fill_filter_body();
+  std::unique_ptr<ui::Button> _choice_button(const std::string& text, bool on, Vec2 size) const;
+
+  engine::Ref<ui::Control> _dialog;
+  engine::Ref<ui::Control> _filter_body;
+  BrowseFilters _work;
 
   int _serial = 0;
   std::string _sub = "buy";
