@@ -22,6 +22,7 @@
 #include "screens/battle_view/formation_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/items/items_page.hpp"
+#include "screens/market/market_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
 #include "screens/modes/tower_page.hpp"
@@ -245,6 +246,13 @@ std::vector<ScreenState> states_of(const std::string& screen) {
         {"view filter", [page](engine::Node* n) { page(n)->_open_view_filter(); }},
         {"hero chooser", [page](engine::Node* n) { page(n)->_open_hero_chooser(page(n)->_find("g1")); }},
         {"enchant dialog", [page](engine::Node* n) { page(n)->_open_enchant(page(n)->_find("g3")); }},
+    };
+  }
+  if (screen == screens::MarketPage::SCREEN) {
+    auto market = [](engine::Node* n) { return dynamic_cast<screens::MarketPage*>(n); };
+    return {
+        {"filter dialog", [market](engine::Node* n) { market(n)->_open_filter_dialog(); }},
+        {"confirm dialog", [market](engine::Node* n) { market(n)->_confirm_dialog("Buy Rare Helm  +5 for 12,500 diamonds?", [] {}); }},
     };
   }
   using screens::modes::ArenaPage;
