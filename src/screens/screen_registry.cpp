@@ -15,6 +15,8 @@
 #include "screens/modes/dungeon_window.hpp"
 #include "screens/modes/tower_page.hpp"
 #include "screens/modes/world_boss_window.hpp"
+#include "screens/shops/clover_shop.hpp"
+#include "screens/shops/item_mall.hpp"
 #include "screens/social/chat_box.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
@@ -38,6 +40,8 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(modes::TowerPage::SCREEN, [] { return std::make_unique<modes::TowerPage>(); });
   MainLobby::register_window(modes::DungeonWindow::WINDOW_NAME, [] { return std::make_unique<modes::DungeonWindow>(); });
   MainLobby::register_window(modes::WorldBossWindow::WINDOW_NAME, [] { return std::make_unique<modes::WorldBossWindow>(); });
+  tree.register_screen(shops::ItemMall::SCREEN, [] { return std::make_unique<shops::ItemMall>(); });
+  tree.register_screen(shops::CloverShop::SCREEN, [] { return std::make_unique<shops::CloverShop>(); });
   MainLobby::register_chat_panel([](std::function<void()> gems_changed) {
     auto chat = std::make_unique<social::ChatBox>();
     chat->gems_changed.connect(chat.get(), std::move(gems_changed));
