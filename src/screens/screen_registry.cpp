@@ -8,6 +8,7 @@
 #include "screens/items/forge_page.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/items/items_page.hpp"
+#include "screens/market/market_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/modes/arena_page.hpp"
@@ -36,6 +37,7 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(summon::SummonHub::SCREEN, [] { return std::make_unique<summon::SummonHub>(); });
   tree.register_screen(ItemsPage::SCREEN, [] { return std::make_unique<ItemsPage>(); });
   tree.register_screen(ForgePage::SCREEN, [] { return std::make_unique<ForgePage>(); });
+  tree.register_screen(MarketPage::SCREEN, [] { return std::make_unique<MarketPage>(); });
   tree.register_screen(modes::ArenaPage::SCREEN, [] { return std::make_unique<modes::ArenaPage>(); });
   MainLobby::register_window(modes::ArenaWindow::WINDOW_NAME, [] { return std::make_unique<modes::ArenaWindow>(); });
   modes::register_arena_team_screen(TeamScreen::for_mode);

@@ -23,6 +23,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/items/forge_page.hpp"
 #include "screens/items/items_page.hpp"
+#include "screens/market/market_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
 #include "screens/modes/tower_page.hpp"
@@ -282,6 +283,13 @@ std::vector<ScreenState> states_of(const std::string& screen) {
         {"wipe tab", [forge](engine::Node* n) { forge(n, "reforge")->_pick_row(0); }},
         {"fuse tab", [forge](engine::Node* n) { forge(n, "fuse")->_auto_pick_fuse(); }},
         {"bag mode", [forge](engine::Node* n) { forge(n, "upgrade")->_set_mode("bag"); }},
+    };
+  }
+  if (screen == screens::MarketPage::SCREEN) {
+    auto market = [](engine::Node* n) { return dynamic_cast<screens::MarketPage*>(n); };
+    return {
+        {"filter dialog", [market](engine::Node* n) { market(n)->_open_filter_dialog(); }},
+        {"confirm dialog", [market](engine::Node* n) { market(n)->_confirm_dialog("Buy Rare Helm  +5 for 12,500 diamonds?", [] {}); }},
     };
   }
   using screens::modes::ArenaPage;
