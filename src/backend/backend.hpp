@@ -411,7 +411,8 @@ class Backend {
   Reply<Answer> friend_respond(std::int64_t game_id, bool accept);
   Reply<Answer> friend_remove(std::int64_t game_id);
   Reply<Answer> get_profile(std::int64_t game_id);                // {ok, data, error}
-  Reply<Answer> set_birthday(int month, int day);                 // 0, 0 clears it
+  // 0, 0 clears it; a failure carries `network` true when no answer came.
+  Reply<Answer> set_birthday(int month, int day);
   Reply<Answer> set_bio(std::string text);
   // The friend error key of an error text (first contained key, else the lowered text).
   static std::string _friend_error(std::string_view raw);
@@ -466,7 +467,9 @@ class Backend {
   Reply<RpcResult> guild_chat_send(std::string text);
   Reply<json> guild_chat_history(int limit = 50);
   // The player text of a guild error; an unknown error comes back unchanged.
-  static std::string guild_error(std::string_view raw);
+  // The rejoin wait and the daily donations are named from `rules` (defaults 24 h and 3).
+  static std::string guild_error(std::string_view raw, const json& rules = json());
+  json _guild_rules() const;
   Reply<Answer> _guild_call(std::string function_name, json args);
   Reply<Answer> _guild_read(std::string function_name, json args);
 

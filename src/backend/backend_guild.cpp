@@ -1,6 +1,7 @@
 // Guild: the player's guild, its lists, changes, check-in and donations, shop and chat.
 #include "backend/backend.hpp"
 #include "backend/line_text.hpp"
+#include "services/lang.hpp"
 
 namespace torlune::backend {
 namespace {
@@ -13,8 +14,8 @@ const KeyText GUILD_TEXTS[] = {
      "บัญชีผู้เยี่ยมชมสร้างกิลด์ไม่ได้ กรุณาผูกอีเมลก่อน (ตั้งค่า > บัญชี)"},
     {"guild level low", "Your account level is too low for this.", "เลเวลบัญชีของคุณต่ำเกินไปสำหรับสิ่งนี้"},
     {"already in guild", "You are already in a guild.", "คุณอยู่ในกิลด์อยู่แล้ว"},
-    {"guild wait", "You left a guild recently. Wait 24 hours before joining another.",
-     "คุณเพิ่งออกจากกิลด์ กรุณารอ 24 ชั่วโมงก่อนเข้ากิลด์อื่น"},
+    {"guild wait", "You left a guild recently. Wait %d hours before joining another.",
+     "คุณเพิ่งออกจากกิลด์ กรุณารอ %d ชั่วโมงก่อนเข้ากิลด์อื่น"},
     {"guild name length", "A guild name has 3 to 16 characters.", "ชื่อกิลด์ต้องมี 3 ถึง 16 ตัวอักษร"},
     {"guild name taken", "That guild name is taken.", "ชื่อกิลด์นี้มีผู้ใช้แล้ว"},
     {"blocked word", "That text has a word that is not allowed.", "ข้อความนี้มีคำที่ไม่อนุญาตให้ใช้"},
@@ -39,7 +40,7 @@ const KeyText GUILD_TEXTS[] = {
      "คุณทำสิ่งนี้กับผู้ที่มียศเท่ากับหรือสูงกว่าคุณไม่ได้"},
     {"too many deputies", "The guild already has the most deputies it can.", "กิลด์มีรองหัวหน้าครบจำนวนสูงสุดแล้ว"},
     {"already checked in", "You already checked in today.", "วันนี้คุณเช็กอินแล้ว"},
-    {"donate limit", "You used today's 3 donations.", "คุณบริจาคครบ 3 ครั้งของวันนี้แล้ว"},
+    {"donate limit", "You used today's %d donations.", "คุณบริจาคครบ %d ครั้งของวันนี้แล้ว"},
     {"not enough points", "Not enough guild points.", "แต้มกิลด์ไม่พอ"},
     {"shop limit", "You bought this week's limit of that item.", "คุณซื้อไอเทมนี้ครบจำนวนของสัปดาห์นี้แล้ว"},
     {"product gone", "That item is no longer sold.", "ไอเทมนี้ไม่มีขายแล้ว"},
@@ -59,8 +60,25 @@ std::string gained(const json& state) { return std::to_string(line_text::whole_f
 
 }  // namespace
 
-std::string Backend::guild_error(std::string_view raw) {
-  return line_text::table_text(raw, GUILD_TEXTS, std::string(raw));
+std::string Backend::guild_error(std::string_view raw, const json& rules) {
+  const KeyText* row = line_text::first_match(raw, GUILD_TEXTS);
+  if (!row) return std::string(raw);
+  const std::string text = services::Lang::t(row->en, row->th);
+  // The two texts with a number name the server's rule (the guild state's `rules`), not a fixed one.
+  const std::string_view key = row->key;
+  if (key != "guild wait" && key != "donate limit") return text;
+  const bool wait = key == "guild wait";
+  std::int64_t n = wait ? 24 : 3;
+  if (rules.is_object())
+    if (auto it = rules.find(wait ? "rejoin_hours" : "donate_daily"); it != rules.end() && it->is_number())
+      n = line_text::whole_number(*it);
+  return line_text::fill(text, {std::to_string(n)});
+}
+
+json Backend::_guild_rules() const {
+  if (!guild.is_object()) return json();
+  auto it = guild.find("rules");
+  return it != guild.end() && it->is_object() ? *it : json();
 }
 
 double Backend::guild_power_bonus() const {
@@ -82,7 +100,7 @@ Reply<Done> Backend::fetch_guild() {
 Reply<Backend::Answer> Backend::_guild_call(std::string function_name, json args) {
   auto reply = call_rpc(std::move(function_name), std::move(args));
   const RpcResult r = co_await reply;
-  if (!r.ok_map()) co_return failure(guild_error(r.error));
+  if (!r.ok_map()) co_return failure(guild_error(r.error, _guild_rules()));
   guild = r.data;
   co_return json{{"ok", true}, {"data", r.data}};
 }
@@ -91,7 +109,7 @@ Reply<Backend::Answer> Backend::_guild_read(std::string function_name, json args
   auto reply = call_rpc(std::move(function_name), std::move(args));
   const RpcResult r = co_await reply;
   if (r.ok && r.data.is_array()) co_return json{{"ok", true}, {"data", r.data}, {"error", ""}};
-  co_return json{{"ok", false}, {"data", json::array()}, {"error", guild_error(r.error)}};
+  co_return json{{"ok", false}, {"data", json::array()}, {"error", guild_error(r.error, _guild_rules())}};
 }
 
 Reply<Backend::Answer> Backend::guild_list(std::string query) {
@@ -189,7 +207,7 @@ Reply<Backend::Answer> Backend::guild_donate(std::string kind) {
 Reply<Backend::Answer> Backend::guild_shop_get() {
   auto reply = call_rpc("guild_shop_get");
   const RpcResult r = co_await reply;
-  if (!r.ok_map()) co_return failure(guild_error(r.error));
+  if (!r.ok_map()) co_return failure(guild_error(r.error, _guild_rules()));
   co_return json{{"ok", true}, {"data", r.data}};
 }
 
@@ -197,7 +215,7 @@ Reply<Backend::Answer> Backend::guild_shop_buy(std::string product, std::string 
   json args = {{"p_product", product}, {"p_hero", hero_id.empty() ? json(nullptr) : json(hero_id)}};
   auto reply = call_rpc("guild_shop_buy", std::move(args));
   const RpcResult r = co_await reply;
-  if (!r.ok_map()) co_return failure(guild_error(r.error));
+  if (!r.ok_map()) co_return failure(guild_error(r.error, _guild_rules()));
   if (auto it = r.data.find("points"); it != r.data.end() && !it->is_null()) {
     if (!guild.is_object()) guild = {{"in_guild", false}};
     guild["points"] = *it;

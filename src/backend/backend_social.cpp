@@ -121,7 +121,11 @@ Reply<Backend::Answer> Backend::set_birthday(int month, int day) {
   json args = {{"p_month", month}, {"p_day", day}};
   auto reply = call_rpc("set_birthday", std::move(args));
   const RpcResult r = co_await reply;
-  co_return r.ok ? answer(true, "") : answer(false, r.error);
+  if (r.ok) co_return answer(true, "");
+  json out = answer(false, r.error);
+  // No answer came: the date was never judged, which the caller tells the player apart.
+  out["network"] = r.status == 0 && r.data.is_null();
+  co_return out;
 }
 
 Reply<Backend::Answer> Backend::set_bio(std::string text) {

@@ -154,7 +154,9 @@ TEST(Friends, FindProfileBirthdayAndBio) {
   EXPECT_EQ(net.wait(be.set_birthday(0, 0)), json({{"ok", true}, {"error", ""}}));
   EXPECT_EQ(net.sent("set_birthday"), json({{"p_month", 0}, {"p_day", 0}}));
   net.server.on("POST", rpc("set_birthday"), sb::raised("Bad Day"));
-  EXPECT_EQ(net.wait(be.set_birthday(2, 30)), json({{"ok", false}, {"error", "Bad Day"}})) << "unchanged text";
+  EXPECT_EQ(net.wait(be.set_birthday(2, 30)), json({{"ok", false}, {"error", "Bad Day"}, {"network", false}})) << "unchanged text";
+  net.server.on("POST", rpc("set_birthday"), FakeReply::drop());
+  EXPECT_EQ(net.wait(be.set_birthday(2, 3))["network"], true) << "no answer: the date was never judged";
 
   // The bio goes through the party texts: a known key becomes its text, the rest stays as it is.
   net.server.on("POST", rpc("set_bio"), sb::raised("Too Fast"));

@@ -554,6 +554,7 @@ TEST_F(HeroTabsTest, ThePickersButtonsCloseItAndSendOneCall) {
   find<ui::Button>(page->collection(), "UnequipButton")->pressed.emit();
   ASSERT_TRUE(test::frames_until(h, [&] { return net.requests_to(rpc("unequip_item")).size() == 1; }));
   EXPECT_EQ(net.requests_to(rpc("unequip_item")).front().json_body()["p_id"], "a1");
+  net.settle();  // the server's handler reads `server`, which ends with this test
 }
 
 // ==== awakening =================================================================================

@@ -177,10 +177,12 @@ TEST(LobbyRename, GuestsGetAToast) {
 TEST(LobbyRename, OwnProfileOffersChangeName) {
   SignInFixture f;
   MainLobby* lobby = signed_in_lobby(f, {{"game_id", 4242}, {"name", "Orrin"}, {"gems", 5000}});
+  f.net.server.on("POST", rpc("get_profile"), FakeReply::json(200, {{"game_id", 4242}, {"name", "Orrin"}, {"relation", "self"}}));
   lobby->_open_my_profile();
   f.h.frame();
   auto* window = lobby->find_child<ui::Control>("PlayerProfileWindow");
   ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(f.run_until([&] { return window->find_child<ui::Button>("ChangeName") != nullptr; }));
   lobby->_open_my_profile();
   f.h.frame();
   EXPECT_EQ(lobby->find_children("PlayerProfileWindow").size(), 1u) << "one window at a time";

@@ -263,12 +263,16 @@ TEST(TownCharacters, BubbleAndAnvilTimingOnTheManualClock) {
   EXPECT_DOUBLE_EQ(smith->bubble_left(), 0.0);
   EXPECT_GE(smith->bubble_wait(), 0.0);
   // A window hides every bubble within 0.15 s, the timing runs on, the anvil rings regardless.
-  const int rings = smith->anvil_rings();
   lobby->_on_menu_pressed("battle", "");
   for (int i = 0; i < 4; ++i) f.h.advance(0.05);
   EXPECT_TRUE(screens::LobbyNpc::window_open);
   EXPECT_FALSE(smith->bubble_drawer()->is_visible());
-  for (int i = 0; i < 200; ++i) f.h.advance(0.05);
+  // The anvil's phase is random: wait for one ring, then two more come in the next 10.2 s.
+  const int before = smith->anvil_rings();
+  for (int i = 0; i < 140 && smith->anvil_rings() == before; ++i) f.h.advance(0.05);
+  ASSERT_EQ(smith->anvil_rings(), before + 1);
+  const int rings = smith->anvil_rings();
+  for (int i = 0; i < 204; ++i) f.h.advance(0.05);
   EXPECT_EQ(smith->anvil_rings(), rings + 2);
   lobby->battle_window()->hide();
   for (int i = 0; i < 4; ++i) f.h.advance(0.05);

@@ -21,7 +21,9 @@
 #include "screens/adventure/team_screen.hpp"
 #include "screens/battle_view/formation_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/items/forge_page.hpp"
 #include "screens/items/items_page.hpp"
+#include "screens/market/market_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
 #include "screens/modes/tower_page.hpp"
@@ -32,9 +34,12 @@
 #include "screens/summon/summon_hub.hpp"
 #include "screens/summon/summon_result.hpp"
 #include "services/game_settings.hpp"
+#include "guild_sample.hpp"
+#include "screens/guild/guild_window.hpp"
 #include "settle_check.hpp"
 #include "shops_samples.hpp"
 #include "signin_fixture.hpp"
+#include "profile_fixture.hpp"
 #include "test_dir.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
@@ -252,6 +257,41 @@ std::vector<ScreenState> states_of(const std::string& screen) {
         {"enchant dialog", [page](engine::Node* n) { page(n)->_open_enchant(page(n)->_find("g3")); }},
     };
   }
+  if (screen == screens::ForgePage::SCREEN) {
+    using screens::ForgePage;
+    // Worn and unworn pieces, some plain, so that each tab has content.
+    auto forge = [](engine::Node* n, const std::string& tab) {
+      json list = json::array();
+      const char* slots[] = {"weapon", "helm", "armor", "necklace", "ring", "ring", "ring", "ring", "ring"};
+      for (int i = 0; i < 9; ++i) {
+        const bool worn = i < 3;
+        list.push_back({{"id", "f" + std::to_string(i)}, {"slot", slots[i]}, {"rarity", worn ? 2 + i % 3 : 1},
+                        {"tier", worn ? 1 + i % 2 : 1}, {"upgrade", worn ? 4 + i * 3 : 0}, {"enchant_exp", worn ? 1200 : 0},
+                        {"equipped_hero", worn ? "aiden#1" : ""},
+                        {"rows", worn ? json{{{"open", true}, {"stat", "hp"}, {"value", 3}}, {{"open", false}, {"wiped", true}}}
+                                      : json::array()}});
+      }
+      backend::Backend::instance().equipment = list;
+      auto* p = dynamic_cast<ForgePage*>(n);
+      p->_take_items();
+      p->_set_forge_tab(tab);
+      return p;
+    };
+    return {
+        {"upgrade tab", [forge](engine::Node* n) { forge(n, "upgrade"); }},
+        {"enchant tab", [forge](engine::Node* n) { forge(n, "enchant"); }},
+        {"wipe tab", [forge](engine::Node* n) { forge(n, "reforge")->_pick_row(0); }},
+        {"fuse tab", [forge](engine::Node* n) { forge(n, "fuse")->_auto_pick_fuse(); }},
+        {"bag mode", [forge](engine::Node* n) { forge(n, "upgrade")->_set_mode("bag"); }},
+    };
+  }
+  if (screen == screens::MarketPage::SCREEN) {
+    auto market = [](engine::Node* n) { return dynamic_cast<screens::MarketPage*>(n); };
+    return {
+        {"filter dialog", [market](engine::Node* n) { market(n)->_open_filter_dialog(); }},
+        {"confirm dialog", [market](engine::Node* n) { market(n)->_confirm_dialog("Buy Rare Helm  +5 for 12,500 diamonds?", [] {}); }},
+    };
+  }
   using screens::modes::ArenaPage;
   if (screen == ArenaPage::SCREEN) {
     auto arena = [](engine::Node* n) { return dynamic_cast<ArenaPage*>(n); };
@@ -283,6 +323,7 @@ std::vector<ScreenState> states_of(const std::string& screen) {
     out.push_back({"check-in window", [lobby](engine::Node* n) { lobby(n)->_open_checkin(); }});
     out.push_back({"dungeon window", [lobby](engine::Node* n) { lobby(n)->_open_dungeon(); }});
     out.push_back({"world boss window", [lobby](engine::Node* n) { lobby(n)->_open_world_boss(); }});
+    out.push_back({"guild window", [lobby](engine::Node* n) { lobby(n)->_open_guild(); }});
     return out;
   }
   return {};
@@ -505,6 +546,38 @@ TEST(ScreenGallery, TutorialOverlayOverTheScreensItPointsAt) {
   }
 }
 
+// The lobby's social windows (party views, friends, invite, mail, ranking, own profile) with
+// filled lists, signed in, at the same sizes and in both languages.
+TEST(ScreenGallery, LobbySocialWindows) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1");
+      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+      test::script_social(f.net.server, 48213);
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+      f.h.frame();
+      f.h.advance(1.0);
+      screens::MainLobby* lobby = f.lobby();
+      ASSERT_NE(lobby, nullptr);
+      test::WarningCapture warnings;
+      for (const auto& shot : test::social_shots()) {
+        ASSERT_TRUE(shot.open(lobby, f)) << shot.name;
+        f.h.frame();
+        expect_clean(f.h, size, what + " " + shot.name, warnings);
+      }
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
 // The pre-battle formation screen over a squad of five, at the same sizes and in both languages.
 TEST(ScreenGallery, FormationScreen) {
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
@@ -594,3 +667,54 @@ TEST(ScreenGallery, LobbyChatPanelTabsLevelsAndConsole) {
 }
 
 }  // namespace
+
+// The guild window on every page, inside a guild as its leader and outside one (find, create), a
+// confirmation open, signed in, at the same sizes and in both languages.
+TEST(ScreenGallery, GuildWindowEveryPage) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  namespace gs = test::guild_sample;
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1", 3600, true);
+      f.net.backend().set_save(test::SignInFixture::player(77, "Mira"));
+      gs::serve(f.net, gs::state());
+      auto* host = f.h.add<ui::Control>("GuildHost");
+      host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+      test::WarningCapture warnings;
+      auto* w = host->make_child<screens::guild::GuildWindow>();
+      f.h.advance(0.5);
+      for (const char* page : gs::PAGES) {
+        w->_go(page);
+        f.h.advance(0.5);
+        expect_clean(f.h, size, what + " guild " + page, warnings);
+      }
+      w->_go("members");
+      w->_ask(services::Lang::t("Remove Lumi from the guild?", "นำ Lumi ออกจากกิลด์?"), [] {});
+      f.h.advance(0.3);
+      expect_clean(f.h, size, what + " guild question", warnings);
+      w->queue_free();
+      f.h.frame();
+      gs::serve(f.net, gs::outside());
+      w = host->make_child<screens::guild::GuildWindow>();
+      f.h.advance(0.5);
+      expect_clean(f.h, size, what + " guild find", warnings);
+      w->_go("create");
+      f.h.advance(0.3);
+      expect_clean(f.h, size, what + " guild create", warnings);
+      f.net.server.on("POST", test::rpc("guild_list"), test::FakeReply::json(200, json::array()));
+      w->_go("find");
+      f.h.advance(0.5);
+      expect_clean(f.h, size, what + " guild find, empty", warnings);
+      host->queue_free();
+      f.h.frame();
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}

@@ -15,6 +15,7 @@
 #include "engine/scene_tree.hpp"
 #include "screens/adventure/element_art.hpp"
 #include "screens/adventure/fill_text.hpp"
+#include "screens/guild/guild_window.hpp"
 #include "screens/modes/arena_parts.hpp"
 #include "screens/modes/mode_window_parts.hpp"
 #include "services/lang.hpp"
@@ -41,7 +42,6 @@ namespace {
 constexpr const char* BATTLE_SCENE = "BattlePrototype";
 constexpr Vec2 PANEL_SIZE{900, 600};
 constexpr Color CARD_FILL{0.06f, 0.07f, 0.15f, 0.92f};
-constexpr Color TAB_INK{0.08f, 0.06f, 0.03f, 1};
 
 struct ItemName {
   std::string_view id, en, th;
@@ -67,13 +67,6 @@ long long n_of(const json& record, std::string_view key) {
   return it == record.end() ? 0 : WorldBossWindow::_n(*it);
 }
 
-// The drawn tab plate: the chosen tab gold, the others navy, lighter when hovered.
-std::shared_ptr<ui::StyleBoxFlat> tab_style(std::string_view state) {
-  if (state == "on") return arena_parts::flat_box(UIKit::GOLD, {1.0f, 0.93f, 0.7f, 1}, 10, 6, 2);
-  if (state == "hover") return arena_parts::flat_box({0.16f, 0.22f, 0.42f, 1}, UIKit::GOLD.with_alpha(0.8f), 10, 6, 2);
-  return arena_parts::flat_box({0.08f, 0.11f, 0.25f, 1}, UIKit::GOLD.with_alpha(0.45f), 10, 6, 2);
-}
-
 ui::PanelContainer* card(ui::Control* parent, const std::string& name, Color fill, Color frame, int width = 1) {
   auto* c = parent->make_child<ui::PanelContainer>(name);
   c->add_theme_stylebox_override("panel", arena_parts::flat_box(fill, frame, 10, 8, width));
@@ -94,15 +87,7 @@ long long WorldBossWindow::_n(const json& value) {
   return 0;
 }
 
-std::string WorldBossWindow::_commas(long long value) {
-  const unsigned long long mag = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  std::string digits = std::to_string(mag), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return value < 0 ? "-" + out : out;
-}
+std::string WorldBossWindow::_commas(long long value) { return guild::GuildWindow::commas(value); }
 
 std::string WorldBossWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
@@ -225,17 +210,9 @@ void WorldBossWindow::_tab_row(ui::Control* parent) {
   for (const TabText& t : tabs) {
     const std::string key = t.key;
     auto* b = row->make_child<ui::Button>(Lang::t(t.en, t.th), "Tab_" + key);
-    b->set_h_size_flags(ui::size_flags::EXPAND_FILL);
     b->set_custom_minimum_size({0, 42});
-    b->set_focus_mode(ui::FocusMode::None);
-    b->add_theme_font_override("font", services::UIFonts::button());
-    b->set_font_size(18);
-    const bool on = _mode == key;
-    for (const char* state : {"normal", "hover", "pressed", "hover_pressed", "disabled"})
-      b->add_theme_stylebox_override(state, tab_style(on ? "on" : (std::string_view(state) == "normal" ? "off" : "hover")));
-    const Color ink = on ? TAB_INK : UIKit::CREAM;
-    for (const char* c : {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color"})
-      b->add_theme_color_override(c, ink);
+    // The guild window's tab plates and inks, shared for the run.
+    guild::GuildWindow::style_tab(b, _mode == key);
     const std::string mode = key;
     b->pressed.connect(this, [this, mode] { _go(mode); });
   }

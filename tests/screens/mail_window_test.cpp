@@ -1,0 +1,148 @@
+// The mail window: short amounts, dates in Thai time, expiry days, item names and reward entries;
+// the first mail shown marked read; the selection after deletes; Claim all showing only what the
+// refetched list shows received; and `closed` on the close button only.
+#include <gtest/gtest.h>
+
+#include "backend/mail_box.hpp"
+#include "profile_fixture.hpp"
+#include "screens/social/mail_window.hpp"
+#include "ui_kit/close_button.hpp"
+#include "ui_kit/dialog_layer.hpp"
+
+namespace {
+
+using namespace torlune;
+using backend::MailBox;
+using screens::social::MailWindow;
+using screens::social::RewardEntry;
+using test::SocialHost;
+
+json mail(std::int64_t id, json rewards = nullptr, bool claimed = false, bool read = false) {
+  json m = {{"id", id}, {"title", "Mail " + std::to_string(id)}, {"body", "Hello"}, {"created_at", 1767225600},
+            {"expires_at", nullptr}, {"read", read}, {"claimed", claimed}};
+  if (!rewards.is_null()) m["rewards"] = rewards;
+  return m;
+}
+
+std::vector<std::string> amounts(const std::vector<RewardEntry>& entries) {
+  std::vector<std::string> out;
+  for (const auto& e : entries) out.push_back(e.amount);
+  return out;
+}
+
+TEST(MailWindowRules, AmountsDatesExpiryAndNames) {
+  test::LangScope lang("en");
+  const std::pair<std::int64_t, const char*> shorts[] = {{9999, "9999"}, {12345, "12K"}, {999999, "999K"},
+                                                          {1'000'000, "1M"}, {1'500'000, "1.5M"}, {2'049'999, "2M"}};
+  for (auto [n, text] : shorts) EXPECT_EQ(MailWindow::short_amount(n), text) << n;
+  // 14:07 on 5 March 2026 in Thai time is 07:07 UTC.
+  EXPECT_EQ(MailWindow::date_text(1772694420), "05/03  14:07");
+  EXPECT_EQ(MailWindow::date_text(1767200400), "01/01  00:00") << "17:00 UTC on 31 December is the next day in Thailand";
+  const std::pair<std::int64_t, std::int64_t> left[] = {{-10, 0}, {0, 0}, {1, 1}, {86400, 1}, {86401, 2}};
+  for (auto [seconds, days] : left) EXPECT_EQ(MailWindow::days_left(1000 + seconds, 1000), days) << seconds;
+  EXPECT_EQ(MailWindow::item_name("exp_potion"), "Soul Power");
+  EXPECT_EQ(MailWindow::item_name("shard_sun_knight"), "Hero Shard (Sun Knight)");
+  EXPECT_EQ(MailWindow::item_name("moon_dust_box"), "Moon Dust Box");
+}
+
+TEST(MailWindowRules, RewardEntriesInOrderAndTheirSum) {
+  test::LangScope lang("en");
+  const json bundle = {{"gold", 25000}, {"items", {{"exp_potion", 12000}}}, {"gems", 40}, {"rubies", 0}};
+  const auto entries = MailWindow::reward_entries(bundle);
+  EXPECT_EQ(amounts(entries), (std::vector<std::string>{"40", "25K", "x12K"})) << "diamonds, rubies, gold, then items";
+  EXPECT_EQ(entries[2].tooltip, "Soul Power  x12000");
+  EXPECT_TRUE(MailWindow::reward_entries({{"stamina", 5}}).empty()) << "only the four keys make tiles";
+  EXPECT_EQ(MailWindow::reward_entries({{"items", {{"shard_lumi", 3}}}}).front().hero, "lumi");
+  EXPECT_EQ(MailWindow::reward_entries({{"items", {{"shard_../x", 3}}}}).front().hero, "") << "no outside text in a path";
+
+  const json sum = MailWindow::merge_rewards({{{"gems", 100}}, {{"gems", 50}, {"items", {{"exp_potion", 2}}}},
+                                              {{"items", {{"exp_potion", 3}}}, {"gold", -5}}});
+  EXPECT_EQ(sum, (json{{"gems", 150}, {"items", {{"exp_potion", 5}}}}));
+}
+
+TEST(MailWindow, FirstMailMarkedReadAndTheSelectionAfterDeletes) {
+  SocialHost t;
+  MailBox::reset();
+  t.on("get_mail", json::array({mail(1), mail(2, nullptr, false, true), mail(3, nullptr, false, true)}));
+  t.on("mark_mail_read", json::object());
+  t.on("delete_mail", json::object());
+  auto* w = t.open<MailWindow>();
+  ASSERT_TRUE(t.until([&] { return w->selected() == 0; }));
+  t.settle();
+  ASSERT_EQ(t.sent("mark_mail_read").size(), 1u);
+  EXPECT_EQ(t.sent("mark_mail_read").front().json_body()["p_id"], 1);
+  EXPECT_TRUE(core::flag(MailBox::mails()[0], "read", false));
+
+  w->_select(2);
+  ASSERT_TRUE(t.press(w->action_slot()->find_child<ui::Button>("Delete", false)));
+  ASSERT_TRUE(t.until([&] { return MailBox::mails().size() == 2 && !w->busy(); }));
+  EXPECT_EQ(w->selected(), 1) << "deleting the last mail selects the new last one";
+  w->_select(0);
+  w->_delete_selected();
+  ASSERT_TRUE(t.until([&] { return MailBox::mails().size() == 1 && !w->busy(); }));
+  EXPECT_EQ(w->selected(), 0) << "the mail that followed the deleted one";
+  EXPECT_EQ(core::integer(MailBox::mails()[0], "id"), 2);
+  w->_delete_selected();
+  ASSERT_TRUE(t.until([&] { return MailBox::mails().empty() && !w->busy(); }));
+  EXPECT_EQ(w->selected(), -1);
+  EXPECT_EQ(w->detail()->find_child<ui::Label>("Note", false)->text(), "No mail.");
+  EXPECT_TRUE(w->action_slot()->find_children("Delete").empty());
+  MailBox::reset();
+}
+
+TEST(MailWindow, ClaimAllShowsOnlyTheMailsTheServerClaimed) {
+  struct Case {
+    int count;
+    std::vector<std::string> tiles;  // amounts of the rewards dialog, none when it stays shut
+    const char* message;
+  } cases[] = {
+      {1, {"100"}, "Claimed 1 mails."},
+      {2, {}, "Claimed 2 mails."},  // the refetch shows one claimed: the count alone is shown
+      {0, {}, "Nothing to claim."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    SocialHost t;
+    MailBox::reset();
+    const json before = json::array({mail(1, {{"gems", 100}}, false, true), mail(2, {{"gems", 50}, {"items", {{"exp_potion", 2}}}}, false, true),
+                                     mail(3, {{"items", {{"exp_potion", 3}}}}, false, true)});
+    json after = before;
+    if (c.count > 0) after[0]["claimed"] = true;
+    t.f.net.server.on_sequence("POST", test::rpc("get_mail"),
+                               {test::FakeReply::json(200, before), test::FakeReply::json(200, after)});
+    t.on("claim_all_mail", {{"count", c.count}});
+    auto* w = t.open<MailWindow>();
+    ASSERT_TRUE(t.until([&] { return w->selected() == 0; }));
+    ASSERT_TRUE(t.press(w->claim_all_button()));
+    ASSERT_TRUE(t.until([&] { return t.sent("get_mail").size() == 2u && !w->busy(); }));
+    t.settle();
+    EXPECT_EQ(w->message()->text(), c.message);
+    std::vector<std::string> shown;
+    for (auto* tile : w->received_tiles()) shown.push_back(tile->entry().amount);
+    EXPECT_EQ(shown, c.tiles);
+    MailBox::reset();
+  }
+}
+
+TEST(MailWindow, ClosedFollowsTheCloseButtonOnly) {
+  SocialHost t;
+  MailBox::reset();
+  t.on("get_mail", json::array());
+  int closed = 0;
+  auto* w = t.open<MailWindow>();
+  w->closed.connect(t.host, [&closed] { ++closed; });
+  ASSERT_TRUE(t.until([&] { return w->detail()->find_child<ui::Label>("Note", false)->text() == "No mail."; }));
+  EXPECT_FALSE(w->claim_all_button()->is_disabled()) << "an empty mailbox can still ask the server";
+  ASSERT_TRUE(t.f.click(w->dialog()->close_button()));
+  t.f.h.frame();
+  EXPECT_EQ(closed, 1);
+
+  auto* freed = t.open<MailWindow>();
+  freed->closed.connect(t.host, [&closed] { ++closed; });
+  freed->queue_free();
+  t.f.h.frame();
+  EXPECT_EQ(closed, 1) << "a window freed by its opener emits nothing";
+  MailBox::reset();
+}
+
+}  // namespace
