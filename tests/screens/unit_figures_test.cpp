@@ -391,9 +391,10 @@ TEST(StandInPack, DrawsEachFrameOnceAndAnimatesIt) {
   EXPECT_EQ(first->width(), 258);
   EXPECT_FALSE(first->alpha_bounds().empty());
   EXPECT_NE(*first, *strike);  // a real animation, not one picture repeated
-  EXPECT_EQ(pack.drawn_count(), 2);
+  // The first read drew the six frames of the animation; later reads draw nothing.
+  EXPECT_EQ(pack.drawn_count(), 6);
   EXPECT_EQ(*pack.read_image("characters/aiden/anim2d_small/attack/f0.png"), *first);
-  EXPECT_EQ(pack.drawn_count(), 2);
+  EXPECT_EQ(pack.drawn_count(), 6);
   // The figure stands on its feet point (rows 249 downward stay clear but for the shadow).
   EXPECT_NEAR(first->alpha_bounds().y + first->alpha_bounds().h, 429 * 0.58, 6);
   // A small budget keeps the pack from growing past it; a dropped frame comes back the same.
@@ -432,7 +433,30 @@ TEST(StandInPack, FramesKeepTheirPixels) {
       EXPECT_EQ(h, c.fnv) << c.path << " read " << read;
     }
   }
-  EXPECT_EQ(pack.drawn_count(), 6);
+  const int drawn = pack.drawn_count();
+  for (const auto& c : cases) pack.read_image(c.path);
+  EXPECT_EQ(pack.drawn_count(), drawn);
+}
+
+// The frames an animation draws together on the worker threads are the frames each draws alone,
+// for painted and pixel animations, whichever frame is read first.
+TEST(StandInPack, FramesDrawnTogetherMatchFramesDrawnAlone) {
+  const char* dirs[] = {"characters/sylvara/anim2d_small/run/", "characters/raina/anim/attack/",
+                        "monsters/light_wisp/anim/idle/", "monsters/storm_wolf/anim2d_small/death/"};
+  for (const char* dir : dirs) {
+    StandInPack pack;
+    std::vector<std::string> frames;
+    for (int n = 16; n >= 0; --n)
+      if (pack.exists(dir + std::string("f") + std::to_string(n) + ".png")) frames.push_back(dir + std::string("f") + std::to_string(n) + ".png");
+    ASSERT_GE(frames.size(), 4u) << dir;
+    pack.read_image(frames[1]);  // a middle frame first
+    EXPECT_EQ(pack.drawn_count(), int(frames.size())) << dir;
+    for (const auto& f : frames) {
+      const auto alone = draw_stand_in_part(*StandInPack::frame_for(f)).whole();
+      EXPECT_EQ(*pack.read_image(f), alone) << f;
+    }
+    EXPECT_EQ(pack.drawn_count(), int(frames.size())) << dir;
+  }
 }
 
 // The cache keeps only the drawn part of a frame; it is the whole frame's drawn rectangle.
