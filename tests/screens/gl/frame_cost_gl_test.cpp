@@ -19,12 +19,13 @@ using namespace torlune;
 
 struct FrameCostGl : test::UiGlTest {};
 
-// The rift's lightning and the logo's motes are seeded from the clock; the picture leaves them out.
-void hide_clock_seeded(engine::Node* node) {
+// The rift's lightning and the logo's motes are seeded from the clock, and the version shown
+// follows the installed patch level (which other tests set): the picture leaves them out.
+void hide_changing(engine::Node* node) {
   if (auto* item = dynamic_cast<render::CanvasItem*>(node);
-      item && (node->type_name() == "RiftLightning" || node->type_name() == "LogoGlow"))
+      item && (node->type_name() == "RiftLightning" || node->type_name() == "LogoGlow" || node->name() == "Version"))
     item->set_visible(false);
-  for (const auto& child : node->children()) hide_clock_seeded(child.get());
+  for (const auto& child : node->children()) hide_changing(child.get());
 }
 
 // The picture at half size (each pixel the mean of a 2x2 block), which the goldens hold.
@@ -59,7 +60,7 @@ TEST_F(FrameCostGl, TitleScreensLookAsBefore) {
     ASSERT_TRUE(h.tree.change_screen(c.screen)) << c.screen;
     h.frame();
     h.advance_frames(2.4);
-    hide_clock_seeded(&h.root());
+    hide_changing(&h.root());
     h.frame();
     const render::Image image = half_size(render(h.tree));
     save_artifact(image, std::string(c.golden) + ".png");
