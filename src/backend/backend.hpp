@@ -316,7 +316,12 @@ class Backend {
   // Writes the save's main team to the formations file, or removes its section.
   void _copy_team_to_local();
   Reply<RpcResult> set_profile(std::string player_name, std::string avatar);
+  // Sends the main team. Until the server confirms it the team stays unconfirmed: a save reload
+  // keeps it over the older team of the loaded save (and so in the formations file), as it does
+  // for a team sent after the reload's request left.
   Reply<RpcResult> save_team(std::string template_id, json assignment);
+  // The main team last sent by save_team that the server has not confirmed; null when none.
+  json unconfirmed_team() const;
   // Keeps the team in `stage_teams` and sends it; a refused or failed send is tried again
   // (STAGE_TEAM_TRIES in all, STAGE_TEAM_RETRY_SECONDS apart) and, failing every try, reported
   // in the system chat. The device copy stays either way.
@@ -666,6 +671,12 @@ class Backend {
   // Local stage-team writes: a running count, and the count of each key's latest write.
   std::uint64_t _stage_team_serial = 0;
   std::map<std::string, std::uint64_t, std::less<>> _stage_team_written;
+  // Main-team sends: the last team sent ({template, assignment}), whose account it was, a running
+  // count of sends and the count of the last one the server confirmed.
+  json _team_sent;
+  std::string _team_user;
+  std::uint64_t _team_serial = 0;
+  std::uint64_t _team_confirmed = 0;
   json checkin = json::object();
   json friends = json::object();
   json party = {{"in_party", false}};

@@ -1,5 +1,8 @@
 // The save cache, teams, profile, stage start, check-in and the hero-copy reload.
 #include "backend/backend.hpp"
+
+#include <algorithm>
+
 #include "backend/error_texts.hpp"
 #include "backend/save_rules.hpp"
 #include "services/lang.hpp"
@@ -13,6 +16,7 @@ namespace torlune::backend {
 
 Reply<RpcResult> Backend::load_save() {
   const std::string user = session.user_id;
+  const std::uint64_t team_asked_at = _team_serial;
   RpcResult r = co_await call_rpc("ensure_player");
   if (is_signed_in() && session_key.empty()) co_await _claim_session();
   // A failed load is given back as it came: when the answer itself signed the player out
@@ -30,6 +34,12 @@ Reply<RpcResult> Backend::load_save() {
   }
 
   _save = r.data;
+  // A main team this device sent that the server has not confirmed, or sent after this request
+  // left, is newer than the save's: it stays, in the save and in the file.
+  if (_team_serial > 0 && _team_user == session.user_id &&
+      (_team_confirmed < _team_serial || _team_serial > team_asked_at)) {
+    _save["team"] = _team_sent;
+  }
   _copy_team_to_local();
   save_updated.emit();
 
@@ -64,8 +74,18 @@ Reply<RpcResult> Backend::set_profile(std::string player_name, std::string avata
 }
 
 Reply<RpcResult> Backend::save_team(std::string template_id, json assignment) {
+  const std::uint64_t serial = ++_team_serial;
+  _team_sent = {{"template", template_id}, {"assignment", assignment}};
+  _team_user = session.user_id;
   json args = {{"p_template", template_id}, {"p_assignment", assignment}};
-  co_return co_await call_rpc("save_team", std::move(args));
+  RpcResult r = co_await call_rpc("save_team", std::move(args));
+  if (r.ok) _team_confirmed = std::max(_team_confirmed, serial);
+  co_return r;
+}
+
+json Backend::unconfirmed_team() const {
+  if (_team_confirmed >= _team_serial || _team_user != session.user_id) return nullptr;
+  return _team_sent;
 }
 
 void Backend::save_stage_team(std::string stage_id, json assignment) {

@@ -3,6 +3,8 @@
 // the battle scene puts back.
 #include "battle/battle_driver.hpp"
 
+#include "render/canvas_layer.hpp"
+
 #include <algorithm>
 
 #include <boost/container/small_vector.hpp>
@@ -260,8 +262,15 @@ engine::Task BattleDriver::_start_road() {
     _build_sample_opponents();
   }
 
-  // 17. Heroes onto their slots.
+  // 17. Heroes onto their slots; with the formation screen switched on the player may rearrange
+  // them, the interface hidden meanwhile.
   if (!arena) _place_heroes();
+  if (FORMATION_SCREEN_ENABLED && !arena && !_lab && !player_squad.empty()) {
+    auto* ui_layer = dynamic_cast<render::CanvasLayer*>(_ui_node);
+    if (ui_layer) ui_layer->set_visible(false);
+    co_await _services->run_formation_screen(*this, FORMATION_SECTION);
+    if (ui_layer) ui_layer->set_visible(true);
+  }
 
   // 18. Practice.
   _practice = _stage_active && _mode != BattleMode::repeat && _services->has_tutorial() &&

@@ -116,6 +116,12 @@ class BattleDriver : public engine::Node {
   ~BattleDriver() override;
   std::string_view type_name() const override { return "BattleDriver"; }
 
+  // A build switch, off in the game: with it on, the player arranges the placed squad on the
+  // formation screen before the fight, and the choice is kept in its own section of the
+  // formations file (never in the main team's, whose readers expect copy ids on "3/3").
+  static inline bool FORMATION_SCREEN_ENABLED = false;
+  static constexpr std::string_view FORMATION_SECTION = "battle_formation";
+
   // Runs the start road (the battle scene calls it once its nodes are in the tree).
   void start();
 

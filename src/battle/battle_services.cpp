@@ -14,6 +14,8 @@
 
 namespace torlune::battle {
 
+engine::Task BattleServices::run_formation_screen(BattleDriver&, std::string_view) { co_return; }
+
 data::TeamAssignment BattleServices::battle_assignment(std::string_view stage_id,
                                                         const std::vector<std::string>& guests) {
   return data::TeamPlan::battle_assignment(stage_id, guests);

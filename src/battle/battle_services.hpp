@@ -67,6 +67,10 @@ class BattleServices {
   virtual void play_stinger(std::string_view key);
   virtual bool has_stinger(std::string_view key);
 
+  // The formation editor over the placed squad (only with BattleDriver::FORMATION_SCREEN_ENABLED);
+  // returns once the player confirmed the choice, saved to `section`. None without a display.
+  virtual engine::Task run_formation_screen(BattleDriver& driver, std::string_view section);
+
   // --- tutorial and story ---------------------------------------------------------------------
   virtual bool has_tutorial() { return false; }
   virtual bool practice_fight(std::string_view stage_id) { return false; }

@@ -271,7 +271,7 @@ void BattleUnit::perform_aiden_ultimate(Release&& on_impact) {
     _fx("vow_charge");
     tw.tween_interval(0.5);
     tw.tween_callback([this, first_ref] {
-      _sound_after("vow_dash", 0.08, 0.0);
+      _sound_after("vow_dash", 0.08, -8.0);
       _draw_in_front_of(of(first_ref));
       _spawn_afterimages(0.18, 5, AIDEN_GHOST_TINT, GHOST_OPACITY);
     });

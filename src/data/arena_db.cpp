@@ -60,7 +60,7 @@ ArenaState ArenaState::from_json(const json& j) {
   s.wins = ModeCalls::int_field(j, "wins", 0);
   s.losses = ModeCalls::int_field(j, "losses", 0);
   s.rank = ModeCalls::int_field(j, "rank", 0);
-  s.attempts_left = ModeCalls::int_field(j, "attempts_left", 0);
+  s.attempts_left = ModeCalls::int_field(j, "attempts_left", -1);
   s.has_defense = core::flag(j, "has_defense", false);
   s.defense_power = ModeCalls::int_field(j, "defense_power", 0);
   return s;

@@ -16,8 +16,8 @@ class BackendStageServer final : public StageServer {
     auto it = teams.find(key);
     return it == teams.end() ? json(nullptr) : *it;
   }
-  void save_team(std::string_view template_key, const json& assignment) override {
-    (void)be().save_team(std::string(template_key), assignment);
+  Reply<RpcResult> save_team(std::string_view template_key, const json& assignment) override {
+    return be().save_team(std::string(template_key), assignment);
   }
   void save_stage_team(std::string_view stage_id, const json& assignment) override {
     be().save_stage_team(std::string(stage_id), assignment);

@@ -21,8 +21,8 @@ class StageServer {
 
   // The stage-team cache: the stored assignment of a team key, or null.
   virtual json stage_team(std::string_view team_key) = 0;
-  // Sent and forgotten.
-  virtual void save_team(std::string_view template_key, const json& assignment) = 0;
+  // Sends the main team; the answer tells whether the server stored it.
+  virtual Reply<RpcResult> save_team(std::string_view template_key, const json& assignment) = 0;
   // Stores a copy in the stage-team cache and sends it; the answer is not used.
   virtual void save_stage_team(std::string_view stage_id, const json& assignment) = 0;
 

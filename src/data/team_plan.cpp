@@ -131,13 +131,13 @@ TeamAssignment TeamPlan::battle_assignment(std::string_view stage_id, const std:
   return lineup;
 }
 
-void TeamPlan::save_main(const TeamAssignment& assignment) {
+backend::Reply<backend::RpcResult> TeamPlan::save_main(const TeamAssignment& assignment) {
   Formation::save_raw(StageDB::MAIN_TEAM, KEY, assignment);
   auto& backend = be();
-  if (!backend.is_signed_in()) return;
+  if (!backend.is_signed_in()) return backend::Reply<backend::RpcResult>::ready(backend::RpcResult::success(nullptr));
   const json map = Formation::to_json(assignment);
   backend.save()["team"] = {{"template", std::string(KEY)}, {"assignment", map}};
-  StageServer::instance().save_team(KEY, map);  // sent and forgotten
+  return StageServer::instance().save_team(KEY, map);
 }
 
 void TeamPlan::save_stage(std::string_view stage_id, const TeamAssignment& assignment) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/reply.hpp"
+#include "backend/rpc_result.hpp"
 #include "core/json.hpp"
 #include "data/formation.hpp"
 
@@ -33,8 +35,10 @@ class TeamPlan {
 
   // The main team, topped up to six heroes in catalogue order.
   static TeamAssignment main_assignment();
-  // Stores the main team in the file and, signed in, in the save and on the server.
-  static void save_main(const TeamAssignment& assignment);
+  // Stores the main team in the file and, signed in, in the save and on the server. The answer
+  // is the server's (at once a success when signed out); the file and the save hold the team
+  // either way.
+  static backend::Reply<backend::RpcResult> save_main(const TeamAssignment& assignment);
   // The team of a stage id or team key, cleaned to that key's hero limit; the main team when
   // nothing of its own is stored.
   static TeamAssignment for_stage(std::string_view stage_id);

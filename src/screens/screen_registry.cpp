@@ -1,11 +1,15 @@
 #include "screens/screen_registry.hpp"
 
 #include "screens/adventure/stage_select.hpp"
+#include "screens/adventure/team_screen.hpp"
 #include "screens/adventure/world_map.hpp"
 #include "screens/battle_view/route_stand_ins.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
+#include "screens/modes/arena_page.hpp"
+#include "screens/modes/arena_team_screen.hpp"
+#include "screens/modes/arena_window.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/start/start_screen.hpp"
@@ -20,6 +24,9 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
   tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
   tree.register_screen(summon::SummonHub::SCREEN, [] { return std::make_unique<summon::SummonHub>(); });
+  tree.register_screen(modes::ArenaPage::SCREEN, [] { return std::make_unique<modes::ArenaPage>(); });
+  MainLobby::register_window(modes::ArenaWindow::WINDOW_NAME, [] { return std::make_unique<modes::ArenaWindow>(); });
+  modes::register_arena_team_screen(TeamScreen::for_mode);
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);

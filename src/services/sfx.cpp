@@ -9,9 +9,13 @@ namespace {
 AudioOut* g_audio = nullptr;
 std::string g_root;
 std::set<std::string, std::less<>> g_loaded;
+// Names with no file: no sound ships with the game, so most plays miss, and a fight asks for the
+// same few names on every hit. A miss is remembered until the next configure or reset.
+std::set<std::string, std::less<>> g_missing;
 
 bool ensure_loaded(std::string_view name) {
   if (g_loaded.count(name)) return true;
+  if (g_missing.count(name)) return false;
   const std::string base = g_root + SFX::FOLDER + std::string(name);
   for (const char* ext : {".wav", ".mp3"}) {
     const std::string path = base + ext;
@@ -20,7 +24,8 @@ bool ensure_loaded(std::string_view name) {
       return true;
     }
   }
-  return false;  // nothing cached: the next call looks again
+  g_missing.insert(std::string(name));
+  return false;
 }
 
 // Holds a delayed sound's timer; lives under the root, so freeing the asking node keeps it.
@@ -47,9 +52,13 @@ void SFX::configure(AudioOut* audio, std::string asset_root) {
   g_root = std::move(asset_root);
   if (!g_root.empty() && g_root.back() != '/') g_root += '/';
   g_loaded.clear();
+  g_missing.clear();
 }
 
-void SFX::reset() { g_loaded.clear(); }
+void SFX::reset() {
+  g_loaded.clear();
+  g_missing.clear();
+}
 
 void SFX::play(engine::Node* node, std::string_view name, double delay, double volume_db, core::Rng* rng) {
   if (!g_audio || !node || !node->is_inside_tree()) return;

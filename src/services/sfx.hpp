@@ -32,7 +32,8 @@ class SFX {
   // yet started; null without a device or without the file.
   static std::unique_ptr<MusicDeck> open_loop(std::string_view file);
 
-  // Forgets the cache (tests).
+  // A name without a file stays silent and is not looked for again until reset.
+  // Forgets the cache, misses too (tests; a new content pack).
   static void reset();
 };
 

@@ -13,21 +13,12 @@
 #include "data/stage_db.hpp"
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
+#include "battle/sweep_services.hpp"
 
 namespace torlune::battle {
 namespace {
 
-// Two line-ups that between them field all eleven heroes; nothing is recorded.
-class SweepServices : public BattleServices {
- public:
-  data::TeamAssignment battle_assignment(std::string_view, const std::vector<std::string>&) override {
-    if (second) return {{"stella#1", 1}, {"nerissa#1", 4}, {"varek#1", 0}, {"mira#1", 3}, {"eldrin#1", 2}, {"aiden#1", 5}};
-    return {{"aiden#1", 1}, {"raina#1", 4}, {"lumi#1", 3}, {"vesper#1", 0}, {"sylvara#1", 5}, {"orrin#1", 2}};
-  }
-  int stage_stars(std::string_view) override { return 0; }
-  engine::TaskOf<json> record_stage(std::string, int) override { co_return json::object(); }
-  bool second = false;
-};
+using test::SweepServices;
 
 constexpr int SEEDS = 20;
 // Battle seconds one turn may take at most (the longest action waits 2.1 s).
@@ -55,13 +46,7 @@ TEST(StageSweepTest, EveryStoryStageReachesADecisionWithoutAStuckTurn) {
       const std::string id = hard ? data::StageDB::hard_id(stage.id) : std::string(stage.id);
       // Heroes at the stage's recommended level, so both outcomes occur.
       const int level = data::StageDB::recommended_level(id);
-      json copies = json::array();
-      for (const char* h : {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin", "stella", "nerissa", "varek",
-                            "mira", "eldrin"}) {
-        copies.push_back({{"id", std::string(h) + "#1"}, {"hero_id", h}, {"level", level},
-                          {"skill_ups", json::array({1, 1, 1})}});
-      }
-      be.set_hero_copies(copies);
+      be.set_hero_copies(test::sweep_hero_copies(level));
       for (int s = 0; s < SEEDS; ++s, ++seed) {
         services.second = s % 2 == 1;
         data::StageDB::current_stage_id = id;

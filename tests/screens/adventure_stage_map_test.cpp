@@ -49,7 +49,9 @@ class HeldStart final : public data::StageServer {
   int starts = 0;
   Reply<RpcResult> pending;
   json stage_team(std::string_view) override { return nullptr; }
-  void save_team(std::string_view, const json&) override {}
+  Reply<RpcResult> save_team(std::string_view, const json&) override {
+    return Reply<RpcResult>::ready(RpcResult::success(nullptr));
+  }
   void save_stage_team(std::string_view, const json&) override {}
   Reply<RpcResult> start_stage(std::string_view) override {
     ++starts;

@@ -13,7 +13,16 @@
 #include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
+#include "battle/battle_context.hpp"
+#include "battle/battle_driver.hpp"
+#include "battle/battle_unit.hpp"
+#include "battle/scripted_rng.hpp"
+#include "data/team_roster.hpp"
+#include "screens/adventure/team_screen.hpp"
+#include "screens/battle_view/formation_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/modes/arena_page.hpp"
+#include "screens/modes/arena_window.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/summon/summon_result.hpp"
 #include "services/game_settings.hpp"
@@ -37,13 +46,20 @@ std::string describe(const engine::Node* n) {
   return path;
 }
 
+// The rectangle a control covers on the screen, the scale of its ancestors included (a page that
+// grows with the window scales its children).
+engine::Rect2 shown_rect(const ui::Control* c) {
+  const engine::Vec2 a = c->to_global({0, 0}), b = c->to_global(c->size());
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
+
 // True when a clipping ancestor cuts the control away wholly (a row scrolled out of its list):
 // nothing of it is drawn, so nothing of it can overflow.
 bool clipped_away(const ui::Control* c) {
-  const engine::Rect2 r = c->global_rect();
+  const engine::Rect2 r = shown_rect(c);
   for (const engine::Node* p = c->get_parent(); p; p = p->get_parent()) {
     auto* pc = dynamic_cast<const ui::Control*>(p);
-    if (pc && pc->is_clipping_children() && !r.intersects(pc->global_rect())) return true;
+    if (pc && pc->is_clipping_children() && !r.intersects(shown_rect(pc))) return true;
   }
   return false;
 }
@@ -60,7 +76,7 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
     if (c && (!c->is_visible_in_tree() || clipped_away(c))) continue;
     for (engine::Node* child : n->get_children()) stack.push_back(child);
     if (!c || c->size().x <= 0 || c->size().y <= 0) continue;
-    const engine::Rect2 r = c->global_rect();
+    const engine::Rect2 r = shown_rect(c);
     if (!r.intersects(screen)) faults.push_back("outside the window: " + describe(c));
     auto* parent = dynamic_cast<ui::Control*>(c->get_parent());
     if (auto* label = dynamic_cast<ui::Label*>(c); label && !label->text().empty() && !label->is_truncated()) {
@@ -79,12 +95,14 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
       const float fy = label->vertical_alignment() == ui::VAlign::Top      ? 0.0f
                        : label->vertical_alignment() == ui::VAlign::Bottom ? 1.0f
                                                                             : 0.5f;
-      const engine::Rect2 t{r.position + engine::Vec2{(r.size.x - need.x) * fx, (r.size.y - need.y) * fy}, need};
+      const engine::Vec2 k{r.size.x / c->size().x, r.size.y / c->size().y};
+      const engine::Vec2 shown{need.x * k.x, need.y * k.y};
+      const engine::Rect2 t{r.position + engine::Vec2{(r.size.x - shown.x) * fx, (r.size.y - shown.y) * fy}, shown};
       auto inside = [](const engine::Rect2& a, const engine::Rect2& b) {
         return a.position.x >= b.position.x - SLACK && a.position.y >= b.position.y - SLACK &&
                a.end().x <= b.end().x + SLACK && a.end().y <= b.end().y + SLACK;
       };
-      if (parent && !parent->is_clipping_children() && !inside(t, parent->global_rect())) {
+      if (parent && !parent->is_clipping_children() && !inside(t, shown_rect(parent))) {
         faults.push_back("text sticks out of its parent: " + describe(c) + " \"" + label->text() + "\"");
       }
       if (!inside(t, screen)) faults.push_back("text leaves the window: " + describe(c) + " \"" + label->text() + "\"");
@@ -120,12 +138,39 @@ std::vector<ScreenState> states_of(const std::string& screen) {
     return {
         {"detail view", [page](engine::Node* n) { page(n)->_set_view("detail"); }},
         {"rune tab", [page](engine::Node* n) { page(n)->_set_tab("rune"); }},
+        {"skill tab", [page](engine::Node* n) { page(n)->_set_tab("skill"); }},
+        {"skill tab in detail",
+         [page](engine::Node* n) {
+           page(n)->_set_view("detail");
+           page(n)->_set_tab("skill");
+         }},
+        {"skill-up window",
+         [page](engine::Node* n) {
+           HeroPage* p = page(n);
+           p->_open_skill_up(p->_copy_for(p->selected()), 3);
+         }},
+        {"skill details", [page](engine::Node* n) { page(n)->_open_skill_details(page(n)->selected(), 1); }},
+        {"passive details",
+         [page](engine::Node* n) { page(n)->_open_passive_details(data::TeamRoster::passive(page(n)->selected())); }},
+        {"equip tab", [page](engine::Node* n) { page(n)->_set_tab("equip"); }},
+        {"gear picker",
+         [page](engine::Node* n) {
+           page(n)->_set_tab("equip");
+           page(n)->_open_picker(page(n)->selected(), "helm");
+         }},
+        {"awaken tab", [page](engine::Node* n) { page(n)->_set_tab("awaken"); }},
         {"sort list", [page](engine::Node* n) { page(n)->_toggle_sort_list(); }},
         {"collection", [page](engine::Node* n) { page(n)->_open_collection(); }},
         {"dissolve window",
          [page](engine::Node* n) {
            HeroPage* p = page(n);
            p->_confirm_dissolve(p->_copy_for(p->selected()), p->selected());
+         }},
+        {"team editor", [page](engine::Node* n) { page(n)->_open_main_team(); }},
+        {"team bonus",
+         [page](engine::Node* n) {
+           page(n)->_open_main_team();
+           if (auto* editor = dynamic_cast<screens::TeamScreen*>(page(n)->team_window())) editor->_open_bonus();
          }},
     };
   }
@@ -146,6 +191,17 @@ std::vector<ScreenState> states_of(const std::string& screen) {
          [hub](engine::Node* n) {
            screens::summon::SummonResult::open(hub(n), json::array({{{"kind", "hero"}, {"id", "aiden"}}}), nullptr);
          }},
+    };
+  }
+  using screens::modes::ArenaPage;
+  if (screen == ArenaPage::SCREEN) {
+    auto arena = [](engine::Node* n) { return dynamic_cast<ArenaPage*>(n); };
+    return {
+        {"rival panel", [arena](engine::Node* n) { arena(n)->_toggle_rival(); }},
+        {"rules window", [arena](engine::Node* n) { arena(n)->_open_info(); }},
+        {"ranking window", [arena](engine::Node* n) { arena(n)->_open_ranking(); }},
+        {"defence editor", [arena](engine::Node* n) { arena(n)->_open_team("arena_def"); }},
+        {"compact arena window", [](engine::Node* n) { n->add_child(std::make_unique<screens::modes::ArenaWindow>()); }},
     };
   }
   if (screen == screens::MainLobby::SCREEN) {
@@ -246,6 +302,41 @@ TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
       checkin->_on_day(4);
       expect_clean(f.h, size, what + " late check-in", warnings);
       services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+// The pre-battle formation screen over a squad of five, at the same sizes and in both languages.
+TEST(ScreenGallery, FormationScreen) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      render::set_canvas_size(f.h.tree, size);
+      test::ScriptedRng rng;
+      battle::BattleContext ctx(rng);
+      auto* field = f.h.add<engine::Node>("Field");
+      std::vector<battle::BattleUnit*> squad;
+      for (const char* id : {"aiden", "lumi", "vesper", "raina", "orrin"}) {
+        data::HeroData d;
+        d.hero_id = id;
+        d.hero_name = id;
+        auto* u = field->make_child<battle::BattleUnit>(ctx, d.hero_id);
+        u->setup_unit(d);
+        squad.push_back(u);
+      }
+      test::WarningCapture warnings;
+      auto* screen = f.h.add<screens::FormationScreen>();
+      screen->begin(squad, battle::BattleDriver::FORMATION_SECTION);
+      expect_clean(f.h, size, what + " formation screen", warnings);
+      screen->_on_slot_clicked(screen->assignment.begin()->second);
+      expect_clean(f.h, size, what + " formation screen, a hero selected", warnings);
+      field->queue_free();
+      screen->queue_free();
+      f.h.frame();
     }
   }
 }

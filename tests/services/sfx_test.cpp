@@ -44,7 +44,10 @@ TEST_F(SfxFixture, MissingNameAndNodeOutsideTree) {
   SFX::play(node, "no_such_sound");
   EXPECT_TRUE(audio.plays.empty());
   audio.files = {"assets/audio/sfx/no_such_sound.wav"};
-  SFX::play(node, "no_such_sound");  // a miss is not cached
+  SFX::play(node, "no_such_sound");  // the miss is remembered: silent without looking again
+  EXPECT_TRUE(audio.plays.empty());
+  SFX::reset();
+  SFX::play(node, "no_such_sound");
   EXPECT_EQ(audio.plays.size(), 1u);
   engine::Node loose;
   SFX::play(&loose, "no_such_sound");

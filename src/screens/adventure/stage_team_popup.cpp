@@ -18,6 +18,7 @@
 #include "screens/adventure/scene_fade.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
 #include "screens/adventure/team_widgets.hpp"
+#include "screens/adventure/team_window_parts.hpp"
 #include "screens/adventure/drawn_text.hpp"
 #include "screens/adventure/fill_text.hpp"
 #include "screens/battle_view/battle_result_window.hpp"
@@ -58,37 +59,8 @@ constexpr Rect2 LEFT_PANEL{24, 44, 520, 428};
 constexpr Rect2 RIGHT_PANEL{560, 44, 516, 428};
 constexpr float BOTTOM_Y = 486;
 
-// Natural, case-insensitive order of names ("Hero 2" before "hero 10").
-bool natural_less(const std::string& a, const std::string& b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
-      std::size_t i2 = i, j2 = j;
-      while (i2 < a.size() && std::isdigit(static_cast<unsigned char>(a[i2]))) ++i2;
-      while (j2 < b.size() && std::isdigit(static_cast<unsigned char>(b[j2]))) ++j2;
-      const std::string na = a.substr(i, i2 - i), nb = b.substr(j, j2 - j);
-      const auto strip = [](const std::string& s) { return s.substr(std::min(s.find_first_not_of('0'), s.size())); };
-      const std::string sa = strip(na), sb = strip(nb);
-      if (sa.size() != sb.size()) return sa.size() < sb.size();
-      if (sa != sb) return sa < sb;
-      i = i2, j = j2;
-      continue;
-    }
-    const int ca = std::tolower(static_cast<unsigned char>(a[i])), cb = std::tolower(static_cast<unsigned char>(b[j]));
-    if (ca != cb) return ca < cb;
-    ++i, ++j;
-  }
-  return a.size() - i < b.size() - j;
-}
-
 ui::Label* label(ui::Control* parent, const std::string& text, int size, Color color, const std::string& name) {
-  auto* l = parent->make_child<ui::Label>(text, name);
-  l->set_font(size >= 20 ? services::UIFonts::heading() : services::UIFonts::body());
-  if (size >= 20 && Lang::is_thai()) l->set_font(services::UIFonts::body());
-  l->set_font_size(size);
-  l->set_font_color(color);
-  l->set_outline(3, UIKit::INK);
-  return l;
+  return window_label(parent, text, size, color, name);
 }
 
 ui::Label* heading(ui::Control* parent, const std::string& text, Vec2 at, const std::string& name) {
@@ -97,24 +69,6 @@ ui::Label* heading(ui::Control* parent, const std::string& text, Vec2 at, const 
   l->set_position(at);
   return l;
 }
-
-// A framed inner panel (the hero page's frame; a navy box with a gold rim without it).
-class FramedPanel : public ui::Control {
- public:
-  explicit FramedPanel(std::string name) : Control(std::move(name)) { set_mouse_filter(ui::MouseFilter::Ignore); }
-
- protected:
-  void _draw(render::Canvas& canvas) override { UIKit::panel_frame_box()->draw(canvas, Rect2{{}, size()}); }
-};
-
-// The window frame around the box, with the title plate on its top edge.
-class WindowFrame : public ui::Control {
- public:
-  WindowFrame() : Control("Frame") { set_mouse_filter(ui::MouseFilter::Stop); }
-
- protected:
-  void _draw(render::Canvas& canvas) override { UIKit::window_frame_box()->draw(canvas, Rect2{{}, size()}); }
-};
 
 }  // namespace
 
@@ -142,11 +96,7 @@ void StageTeamPopup::_ready() {
   set_z_index(ORDER);
   set_z_as_relative(false);
   _limit = StageDB::hero_limit(stage_id);
-  _members = TeamRoster::members();
-  std::stable_sort(_members.begin(), _members.end(), [](const data::TeamMember& a, const data::TeamMember& b) {
-    if (a.level != b.level) return a.level > b.level;
-    return natural_less(a.hero_data.hero_name, b.hero_data.hero_name);
-  });
+  _members = sorted_members();
   _assignment = TeamPlan::for_stage(stage_id);
   _premium = Backend::instance().is_premium();
   _build();
@@ -167,11 +117,7 @@ void StageTeamPopup::_build() {
   shade->set_mouse_filter(ui::MouseFilter::Stop);  // clicks outside neither close nor reach the map
 
   auto* frame = make_child<WindowFrame>();
-  frame->set_anchors_preset(ui::LayoutPreset::Center);
-  frame->set_offset(ui::SIDE_LEFT, -BOX.x * 0.5f);
-  frame->set_offset(ui::SIDE_RIGHT, BOX.x * 0.5f);
-  frame->set_offset(ui::SIDE_TOP, -BOX.y * 0.5f);
-  frame->set_offset(ui::SIDE_BOTTOM, BOX.y * 0.5f);
+  frame->centre(BOX);
   _box = frame;
 
   // Title plate, 400 wide on the top edge.
@@ -525,23 +471,11 @@ void StageTeamPopup::_refresh() {
 void StageTeamPopup::_on_roster_pressed(const std::string& copy) {
   if (_assignment.count(copy)) {
     _assignment.erase(copy);
-  } else {
-    const std::string hero = Backend::instance().copy_hero(copy);
-    std::string other;
-    for (const auto& [key, slot] : _assignment)
-      if (Backend::instance().copy_hero(key) == hero) other = key;
-    if (!other.empty()) {
-      const int slot = _assignment[other];
-      _assignment.erase(other);
-      _assignment[copy] = slot;
-    } else if (static_cast<int>(_assignment.size()) >= _limit) {
-      _say(fill(Lang::t("The team is full (%d). Click a placed hero to take it out first.",
-                       "ทีมเต็มแล้ว (%d) คลิกฮีโร่ที่อยู่ในทีมเพื่อนำออกก่อน"),
-               _limit));
-      return;
-    } else {
-      _assignment[copy] = TeamPlan::_free_slot(_assignment, copy);
-    }
+  } else if (!TeamWidgets::add_copy(_assignment, copy, _limit)) {
+    _say(fill(Lang::t("The team is full (%d). Click a placed hero to take it out first.",
+                     "ทีมเต็มแล้ว (%d) คลิกฮีโร่ที่อยู่ในทีมเพื่อนำออกก่อน"),
+             _limit));
+    return;
   }
   _refresh();
 }

@@ -146,6 +146,21 @@ void TeamWidgets::clear_caches() {
   caches().bodies.clear();
 }
 
+bool TeamWidgets::add_copy(TeamAssignment& assignment, const std::string& copy, int limit) {
+  const auto& be = backend::Backend::instance();
+  const std::string hero = be.copy_hero(copy);
+  for (const auto& [key, slot] : assignment) {
+    if (key == copy || be.copy_hero(key) != hero) continue;
+    const int taken = slot;
+    assignment.erase(key);
+    assignment[copy] = taken;
+    return true;
+  }
+  if (static_cast<int>(assignment.size()) >= limit) return false;
+  assignment[copy] = data::TeamPlan::_free_slot(assignment, copy);
+  return true;
+}
+
 bool TeamWidgets::drop_hero(TeamAssignment& assignment, const std::string& hero_id, int target, int limit) {
   std::string occupant;
   for (const auto& [key, slot] : assignment) {

@@ -59,6 +59,11 @@ class TeamWidgets {
   // (or when nothing had to change), false when refused by `limit`.
   static bool drop_hero(TeamAssignment& assignment, const std::string& hero_id, int target, int limit);
 
+  // Adds a copy that is not in `assignment`: it takes the slot of another copy of its hero (even
+  // in a full team), else joins at the first free slot of its kind unless `limit` is reached.
+  // False, with nothing changed, when the team is full.
+  static bool add_copy(TeamAssignment& assignment, const std::string& copy_id, int limit);
+
   // The picture under the pointer while a hero is dragged (empty holder when there is none).
   static std::unique_ptr<ui::Control> drag_preview(std::string_view copy_id);
 

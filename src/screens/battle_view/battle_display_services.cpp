@@ -6,6 +6,7 @@
 #include "render/vfs.hpp"
 #include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
+#include "screens/battle_view/formation_screen.hpp"
 #include "screens/story/dialogue_player.hpp"
 #include "screens/story/story_db.hpp"
 #include "screens/visuals/unit_figures.hpp"
@@ -54,6 +55,14 @@ data::StoryScenes BattleDisplayServices::scenes_before(std::string_view stage_id
 data::StoryScenes BattleDisplayServices::scenes_after(std::string_view stage_id) { return StoryDB::scenes_after(stage_id); }
 
 void BattleDisplayServices::mark_before_seen(std::string_view stage_id) { StoryDB::mark_before_seen(stage_id); }
+
+engine::Task BattleDisplayServices::run_formation_screen(battle::BattleDriver& driver, std::string_view section) {
+  // Over the field, in its coordinates: a child of the battle scene beside the driver.
+  engine::Node* host = driver.get_parent() ? driver.get_parent() : &driver;
+  auto* screen = host->make_child<FormationScreen>();
+  screen->begin(driver.player_squad, section);
+  co_await screen->confirmed;
+}
 
 engine::Task BattleDisplayServices::run_story(engine::Node* host, data::StoryScenes scenes, bool mark_seen) {
   co_await DialoguePlayer::run(host, std::move(scenes), mark_seen);

@@ -20,6 +20,7 @@ class BattleDisplayServices : public battle::BattleServices {
   data::StoryScenes scenes_before(std::string_view stage_id) override;
   data::StoryScenes scenes_after(std::string_view stage_id) override;
   void mark_before_seen(std::string_view stage_id) override;
+  engine::Task run_formation_screen(battle::BattleDriver& driver, std::string_view section) override;
   engine::Task run_story(engine::Node* host, data::StoryScenes scenes, bool mark_seen) override;
 };
 

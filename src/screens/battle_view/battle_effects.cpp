@@ -4,7 +4,7 @@
 
 #include "battle/battle_unit.hpp"
 #include "screens/battle_view/damage_popup.hpp"
-#include "screens/battle_view/fx/fx_recipes.hpp"
+#include "screens/battle_view/fx/recipe_book.hpp"
 #include "screens/battle_view/fx/skill_fx.hpp"
 #include "screens/battle_view/fx/status_visuals.hpp"
 #include "screens/battle_view/overhead_hud.hpp"
@@ -77,15 +77,12 @@ void BattleEffects::skill_fx(std::string_view recipe, const battle::FxArgs& args
     fx::SkillFx::aegis_barrier_remove(*args.unit);
     return;
   }
-  const fx::Recipe* row = fx::find_recipe(recipe);
-  if (row == nullptr) return;
-  fx::RecipeRun run;
-  run.parent = &overlay::UnitAnchor::of(*args.unit);
-  run.sound_from = args.unit;
-  run.caster_enemy = !args.unit->is_player_team;
-  run.target_player = args.other != nullptr && args.other->is_player_team;
-  run.leftward = args.to.x < args.from.x;
-  fx::play_recipe(*row, run);
+  if (_stand_ins && !_stand_ins_lent) {
+    // Drawn once, at the first effect of the run rather than at start-up.
+    fx::make_recipe_stand_ins();
+    _stand_ins_lent = true;
+  }
+  fx::play_skill_recipe(recipe, args);
 }
 
 }  // namespace torlune::screens

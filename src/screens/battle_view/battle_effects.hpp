@@ -28,12 +28,17 @@ class BattleEffects : public battle::EffectSink {
   // nothing).
   void skill_fx(std::string_view recipe, const battle::FxArgs& args) override;
   int skill_fx_quality() const override;
+  // Lends every strip a recipe names its drawn stand-in before the first effect plays (the
+  // windowed game; tests keep the missing pictures to see the drawn fallbacks).
+  void use_strip_stand_ins() { _stand_ins = true; }
 
   // The unit's overhead block, or null.
   static OverheadHUD* overhead_of(battle::BattleUnit& unit);
 
  private:
   static DamagePopup& _new_popup(battle::BattleUnit& unit, engine::Vec2 at);
+  bool _stand_ins = false;
+  bool _stand_ins_lent = false;
 };
 
 }  // namespace torlune::screens

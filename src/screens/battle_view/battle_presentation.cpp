@@ -12,6 +12,8 @@ void BattlePresentation::install(battle::BattlePrototype::Config& config, engine
   config.services = &_services;
   config.sound = &_sound;
   config.fx = &_effects;
+  // No strip art ships: every strip a recipe names gets its drawn stand-in.
+  _effects.use_strip_stand_ins();
   if (!BattleUI::arena_hud_factory) BattleUI::arena_hud_factory = &ArenaHud::make;
   config.make_ui = [](battle::BattleView*& view) -> std::unique_ptr<engine::Node> {
     auto ui = std::make_unique<BattleUI>(true);

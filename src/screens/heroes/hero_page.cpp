@@ -24,6 +24,7 @@
 #include "ui_kit/art_box.hpp"
 #include "ui_kit/art_rect.hpp"
 #include "ui_kit/close_button.hpp"
+#include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/screen_fit.hpp"
 #include "ui_kit/ui_kit.hpp"
 #include "ui_kit/virtual_grid.hpp"
@@ -504,6 +505,38 @@ std::unique_ptr<ui::Button> HeroPage::_flat_button(const std::string& text, Vec2
   b->set_custom_minimum_size(size);
   b->set_size(size);
   return b;
+}
+
+ui_kit::DialogLayer* HeroPage::_centred_dialog(const std::string& title, Vec2 size, int layer) {
+  auto* d = UIKit::make_dialog(this, title, 0.7f);
+  d->set_z_index(layer);
+  d->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  ui::PanelContainer* panel = d->panel();
+  for (int side = 0; side < 4; ++side) panel->set_anchor(ui::Side(side), 0.5f);
+  panel->set_offset(ui::SIDE_LEFT, -size.x / 2);
+  panel->set_offset(ui::SIDE_RIGHT, size.x / 2);
+  panel->set_offset(ui::SIDE_TOP, -size.y / 2);
+  panel->set_offset(ui::SIDE_BOTTOM, size.y / 2);
+  return d;
+}
+
+HeroPage::WindowButtons HeroPage::_window_buttons(ui::VBoxContainer* column, ui::Control* window,
+                                                  const std::string& close_text, const std::string& confirm_text,
+                                                  Vec2 confirm_size) {
+  auto* row = column->make_child<ui::HBoxContainer>("Buttons");
+  row->set_separation(14);
+  row->set_alignment(ui::BoxAlignment::Center);
+  WindowButtons out;
+  out.close = row->add_child(_plate_button(close_text, {150, 52}, 17, false));
+  out.close->set_name("Close");
+  out.close->pressed.connect(this, [ref = engine::Ref<ui::Control>(window)] {
+    if (auto* w = ref.get()) w->queue_free();
+  });
+  if (!confirm_text.empty()) {
+    out.confirm = row->add_child(_plate_button(confirm_text, confirm_size, 19, true));
+    out.confirm->set_name("Confirm");
+  }
+  return out;
 }
 
 void HeroPage::_add_ornament(ui::Control* parent, Vec2 at, Vec2 size) {

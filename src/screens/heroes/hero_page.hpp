@@ -9,9 +9,11 @@
 // The drawing helpers (`_label`, `_box`, `_plate_button`, ...) read no page state, so other pages
 // may call them on a page that was never shown.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/node_ref.hpp"
@@ -31,7 +33,12 @@
 namespace torlune::data {
 struct HeroEntry;
 struct HeroDetails;
+struct PassiveText;
 }  // namespace torlune::data
+
+namespace torlune::ui_kit {
+class DialogLayer;
+}  // namespace torlune::ui_kit
 
 namespace torlune::screens {
 
@@ -56,6 +63,30 @@ class HeroPage : public ui::Control {
   static constexpr float GRID_CELL = 70;
   static constexpr float GRID_PITCH = 78;
   static constexpr int DIALOG_LAYER = 60;
+  static constexpr int PICKER_LAYER = 120;
+
+  // The Skill tab's picked skill: -1 none yet, 0..2 a skill, PASSIVE_INDEX the passive.
+  static constexpr int PASSIVE_INDEX = 3;
+  static constexpr float PASSIVE_ROW_H = 62;
+  static constexpr float SKILL_ROW_H = 76;
+
+  // The Equip tab's ten slots in grid order; the slot id is the name in lower case.
+  struct EquipSlot {
+    const char* id;
+    const char* name;
+    const char* hint;
+  };
+  static constexpr std::array<EquipSlot, 10> EQUIP_SLOTS{{{"weapon", "Weapon", "P.Atk (sword) / M.Atk (staff)"},
+                                                         {"helm", "Helm", "HP"},
+                                                         {"armor", "Armor", "P.Def"},
+                                                         {"trouser", "Trouser", "M.Def"},
+                                                         {"glove", "Glove", "Free"},
+                                                         {"shoe", "Shoe", "SPD"},
+                                                         {"necklace", "Necklace", "Hit, Crit"},
+                                                         {"earring", "Earring", "Debuff.Hit, Debuff.Resis"},
+                                                         {"bracelet", "Bracelet", "Crit.Resis, Crit.Def"},
+                                                         {"ring", "Ring", "ATK%, Penetration"}}};
+  static constexpr float SLOT_SIZE = 66;
 
   struct Tab {
     const char* id;
@@ -94,6 +125,7 @@ class HeroPage : public ui::Control {
   const std::string& anim() const { return _anim; }
   int skill_index() const { return _skill_index; }
   bool level_busy() const { return _level_busy; }
+  bool gear_busy() const { return _gear_busy; }
   ui::Control* content() const { return _content; }
   ui::Label* toast_label() const { return _toast; }
   ui::Control* collection() const { return _collection.get(); }
@@ -133,6 +165,8 @@ class HeroPage : public ui::Control {
   void _close_collection();
   std::unique_ptr<ui::Button> _thumb(const std::string& hero_id, float size, bool show_selected = true, int slot = -1);
   std::unique_ptr<ui::Control> _empty_slot(float size);
+  // The hero's portrait kept in aspect, or a drawn bust in its element colour; ignores the pointer.
+  static std::unique_ptr<ui::Control> _portrait(const std::string& hero_id);
 
   // --- actions ---
   void _level_up(const std::string& copy_id);
@@ -140,6 +174,24 @@ class HeroPage : public ui::Control {
   void _toggle_copy_lock(const std::string& copy_id);
   void _confirm_dissolve(const std::string& copy_id, const std::string& hero_id);
   void _open_main_team();
+
+  // --- skills: the skill-up window, the details windows ---
+  void _open_skill_up(const std::string& copy_id, int skill);
+  void _open_skill_details(const std::string& hero_id, int index);
+  void _open_passive_details(const data::PassiveText& passive);
+
+  // --- awakening ---
+  void _awaken(const std::string& copy_id);
+  static std::string _awaken_error(const std::string& error);
+
+  // --- gear: bulk actions and the picker ---
+  void _auto_equip(const std::string& hero_id);
+  void _unequip_all(const std::string& hero_id);
+  void _open_picker(const std::string& hero_id, const std::string& slot);
+  // The auto-equip choice for a copy: slot to the id of the best piece, in slot order (a slot
+  // without candidates is left out). Greedy: each slot is rated with the picks before it.
+  static std::vector<std::pair<std::string, std::string>> _gear_plan(const std::string& hero_id,
+                                                                     const std::string& copy_id);
 
   // --- texts ---
   static std::string _role_text(const std::string& role);
@@ -160,6 +212,16 @@ class HeroPage : public ui::Control {
   static std::unique_ptr<ui::Button> _plate_button(const std::string& text, Vec2 size, int font_size, bool primary);
   static std::unique_ptr<ui::Button> _tab_button(const std::string& text, bool active, float fit_width = 0);
   static std::unique_ptr<ui::Button> _flat_button(const std::string& text, Vec2 size, int font_size = 18);
+  // A window of the page over a 70 % shade at drawing order `layer`, its panel centred at `size`.
+  ui_kit::DialogLayer* _centred_dialog(const std::string& title, Vec2 size, int layer);
+  // The centred row of a window's buttons, 14 apart: a secondary one (150 x 52) that frees the
+  // window, then, with a text, a primary one of `confirm_size`, named "Confirm".
+  struct WindowButtons {
+    ui::Button* close = nullptr;
+    ui::Button* confirm = nullptr;
+  };
+  WindowButtons _window_buttons(ui::VBoxContainer* column, ui::Control* window, const std::string& close_text,
+                                const std::string& confirm_text = {}, Vec2 confirm_size = {190, 58});
 
  protected:
   void _ready() override;
@@ -174,7 +236,6 @@ class HeroPage : public ui::Control {
   void _build_detail_left();
   void _build_right_panel();
   void _fill_info(ui::VBoxContainer* column, const std::string& hero, bool owned);
-  void _fill_placeholder(ui::VBoxContainer* column, const std::string& note);
   void _head_row(ui::VBoxContainer* column, const std::string& hero, bool owned);
   void _stat_row(ui::VBoxContainer* column, const std::string& label, const std::string& value);
   void _stat_section(ui::VBoxContainer* column, const std::string& title);
@@ -182,6 +243,20 @@ class HeroPage : public ui::Control {
                   const heroes::StatMap& geared, const std::string& key, const std::string& suffix = {},
                   const std::string& note = {}, const std::string& tooltip = {});
   void _add_ornament(ui::Control* parent, Vec2 at, Vec2 size);
+  void _fill_skill(ui::VBoxContainer* column, const std::string& hero, const data::HeroDetails* details);
+  void _add_passive_strip(ui::VBoxContainer* column, const std::string& hero, const data::PassiveText& passive);
+  void _fill_awaken(ui::VBoxContainer* column, const std::string& hero, bool owned);
+  void _fill_slots(ui::VBoxContainer* column);
+  void _fill_equipment(ui::VBoxContainer* column, const std::string& hero, bool magic);
+  std::unique_ptr<ui::Control> _gear_middle_cell(int slot_index, const std::string& hero, bool owned);
+  void _gear_button(ui::Control* parent, const std::string& text, Vec2 position, const std::string& piece,
+                    const std::string& hero, bool equip);
+  engine::Task _run_skill_up(std::string copy_id, int skill, std::vector<std::string> fodder,
+                             engine::Ref<ui::Control> window, std::function<void(const std::string&)> refused);
+  engine::Task _run_awaken(std::string copy_id);
+  engine::Task _run_auto_equip(std::string copy_id, std::vector<std::string> changed, int power_before);
+  engine::Task _run_unequip_all(std::vector<std::string> pieces);
+  engine::Task _run_gear_call(std::string piece, std::string copy_id, bool equip);
   engine::Task _run_level_up(std::string copy_id);
   engine::Task _run_lock(std::string copy_id);
   engine::Task _run_dissolve(std::string copy_id, std::string hero_id, engine::Ref<ui::Button> confirm,
@@ -198,6 +273,7 @@ class HeroPage : public ui::Control {
   double _anim_time = 0.0;
   int _skill_index = -1;
   bool _level_busy = false;
+  bool _gear_busy = false;
 
   std::vector<std::string> _listed;
   bool _listed_valid = false;

@@ -119,17 +119,8 @@ void HeroPage::_confirm_dissolve(const std::string& copy_id, const std::string& 
   auto* gap = column->make_child<ui::Control>("Gap");
   gap->set_v_size_flags(ui::size_flags::EXPAND_FILL);
   gap->set_mouse_filter(ui::MouseFilter::Ignore);
-  auto* buttons = column->make_child<ui::HBoxContainer>("Buttons");
-  buttons->set_separation(14);
-  buttons->set_alignment(ui::BoxAlignment::Center);
-  auto* cancel = buttons->add_child(_plate_button(Lang::t("Cancel", "ยกเลิก"), {150, 52}, 17, false));
-  cancel->set_name("Cancel");
-  auto* confirm = buttons->add_child(_plate_button(Lang::t("Dissolve", "ย่อย"), {170, 58}, 19, true));
-  confirm->set_name("Confirm");
+  auto* confirm = _window_buttons(column, layer, Lang::t("Cancel", "ยกเลิก"), Lang::t("Dissolve", "ย่อย"), {170, 58}).confirm;
   engine::Ref<ui::Control> window = layer;
-  cancel->pressed.connect(this, [window] {
-    if (auto* w = window.get()) w->queue_free();
-  });
   engine::Ref<ui::Button> button = confirm;
   confirm->pressed.connect(this, [this, copy_id, hero_id, button, window] {
     if (auto* b = button.get()) b->set_disabled(true);

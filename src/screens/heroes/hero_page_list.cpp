@@ -267,22 +267,7 @@ std::unique_ptr<ui::Button> HeroPage::_thumb(const std::string& hero_id, float s
   clip->set_mouse_filter(ui::MouseFilter::Ignore);
   clip->set_clip_contents(true);
   place(clip, {4, 4}, {size - 8, size - 8 - band});
-  // Ids from outside the catalogue never reach the portrait lookup (it builds a path from them).
-  render::TexturePtr art = _info(hero_id) ? TeamRoster::portrait(hero_id) : nullptr;
-  ui::Control* portrait = nullptr;
-  if (art) {
-    auto* rect = clip->make_child<ui::TextureRect>();
-    rect->set_texture(art);
-    rect->set_expand(true);
-    rect->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
-    rect->set_texture_filter(TeamRoster::portrait_filter(hero_id) == render::TextureFilter::Nearest
-                                 ? render::ItemTextureFilter::Nearest
-                                 : render::ItemTextureFilter::LinearMipmaps);
-    portrait = rect;
-  } else {
-    portrait = clip->make_child<PortraitDisc>(element_color(heroes::hero_element(hero_id)));
-  }
-  portrait->set_mouse_filter(ui::MouseFilter::Ignore);
+  ui::Control* portrait = clip->add_child(_portrait(hero_id));
   place(portrait, {0, -band / 2}, {size - 8, size - 8});
   if (!owned) {
     portrait->set_modulate({0, 0, 0, 1});
@@ -301,6 +286,25 @@ std::unique_ptr<ui::Button> HeroPage::_thumb(const std::string& hero_id, float s
   stars->band = true;
   stars->set_position({0, 0});
   return b;
+}
+
+std::unique_ptr<ui::Control> HeroPage::_portrait(const std::string& hero_id) {
+  std::unique_ptr<ui::Control> out;
+  // Ids from outside the catalogue never reach the portrait lookup (it builds a path from them).
+  if (render::TexturePtr art = _info(hero_id) ? TeamRoster::portrait(hero_id) : nullptr) {
+    auto rect = std::make_unique<ui::TextureRect>();
+    rect->set_texture(art);
+    rect->set_expand(true);
+    rect->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
+    rect->set_texture_filter(TeamRoster::portrait_filter(hero_id) == render::TextureFilter::Nearest
+                                 ? render::ItemTextureFilter::Nearest
+                                 : render::ItemTextureFilter::LinearMipmaps);
+    out = std::move(rect);
+  } else {
+    out = std::make_unique<PortraitDisc>(element_color(heroes::hero_element(hero_id)));
+  }
+  out->set_mouse_filter(ui::MouseFilter::Ignore);
+  return out;
 }
 
 std::unique_ptr<ui::Control> HeroPage::_empty_slot(float size) {

@@ -10,7 +10,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
-#include "screens/lobby/stand_in_screen.hpp"
+#include "screens/adventure/team_screen.hpp"
 #include "screens/visuals/hero_figure.hpp"
 #include "screens/visuals/unit_figures.hpp"
 #include "services/lang.hpp"
@@ -172,11 +172,12 @@ void HeroPage::_build_right_panel() {
                                           {1.0f, 0.85f, 0.5f}, 3));
     line->set_name("NotOwned");
   }
-  // The Skill, Equip and Awaken tabs fill their panels in their own files; until then they show
-  // their head alone, as an unknown tab does.
+  // Each tab fills the column in its own file; an unknown tab shows its head alone.
   if (_tab == "info") _fill_info(column, hero, owned);
-  else if (_tab == "rune")
-    _fill_placeholder(column, Lang::t("No runes yet (the rune system is coming soon)", "ยังไม่มีรูน (ระบบรูนจะมาเร็ว ๆ นี้)"));
+  else if (_tab == "skill") _fill_skill(column, hero, TeamRoster::details(hero));
+  else if (_tab == "equip") _fill_equipment(column, hero, TeamRoster::details(hero) && TeamRoster::details(hero)->magic);
+  else if (_tab == "awaken") _fill_awaken(column, hero, owned);
+  else if (_tab == "rune") _fill_slots(column);
 }
 
 void HeroPage::_head_row(ui::VBoxContainer* column, const std::string& hero, bool owned) {
@@ -225,16 +226,6 @@ void HeroPage::_head_row(ui::VBoxContainer* column, const std::string& hero, boo
   auto* label = head->add_child(_label(heading, 26, GOLD, 4));
   label->set_vertical_alignment(ui::VAlign::Center);
   _fit_label(label, 280, 26, 14);
-}
-
-void HeroPage::_fill_placeholder(ui::VBoxContainer* column, const std::string& note) {
-  auto* gap = column->make_child<ui::Control>("Gap");
-  gap->set_custom_minimum_size({0, 24});
-  auto* label = column->add_child(_label(note, 16, MUTED, 3));
-  label->set_name("TabNote");
-  label->set_autowrap_mode(ui::AutowrapMode::WordSmart);
-  label->set_horizontal_alignment(ui::HAlign::Center);
-  label->set_custom_minimum_size({326, 0});
 }
 
 // ==== Info tab ==================================================================================
@@ -419,7 +410,7 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
 
 void HeroPage::_open_main_team() {
   if (_team_window) return;
-  auto* w = add_child(make_stand_in_window(Lang::t("Main team", "ทีมหลัก")));
+  auto* w = add_child(std::make_unique<TeamScreen>());
   w->set_name("TeamWindow");
   w->add_to_group("tut_team_window");
   _team_window = w;

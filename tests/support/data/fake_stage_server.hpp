@@ -29,6 +29,7 @@ class FakeStageServer final : public data::StageServer {
   // --- script ---
   backend::RpcResult start_answer = backend::RpcResult::success(json::object());
   std::deque<backend::RpcResult> clear_answers;  // front first; the last one repeats
+  backend::RpcResult save_team_answer = backend::RpcResult::success(nullptr);
   json stage_teams = json::object();
   bool hold_load_save = false;
   std::string friendly_prefix = "friendly: ";
@@ -56,8 +57,9 @@ class FakeStageServer final : public data::StageServer {
     auto it = stage_teams.find(key);
     return it == stage_teams.end() ? json(nullptr) : *it;
   }
-  void save_team(std::string_view template_key, const json& assignment) override {
+  backend::Reply<backend::RpcResult> save_team(std::string_view template_key, const json& assignment) override {
     _log("save_team", "", {{"template", std::string(template_key)}, {"assignment", assignment}});
+    return backend::Reply<backend::RpcResult>::ready(save_team_answer);
   }
   void save_stage_team(std::string_view stage_id, const json& assignment) override {
     stage_teams[std::string(stage_id)] = assignment;

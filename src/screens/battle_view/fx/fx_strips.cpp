@@ -57,6 +57,15 @@ void SkillFx::put_picture(const std::string& path, render::TexturePtr picture) {
   caches().gaps.erase(path);
 }
 
+void SkillFx::put_stand_in(const std::string& path, render::TexturePtr picture) {
+  auto& strips = caches().strips;
+  auto it = strips.find(path);
+  if (it != strips.end() && it->second) return;  // a picture (or a stand-in) is already there
+  if (render::TextureCache::shared().get(path)) return;
+  strips[path] = std::move(picture);
+  caches().gaps.erase(path);
+}
+
 void SkillFx::clear_caches() { caches() = Caches{}; }
 
 double SkillFx::bottom_gap_of(const render::Image& image) {

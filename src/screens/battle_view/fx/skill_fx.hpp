@@ -98,6 +98,9 @@ class SkillFx : public render::Node2D {
   static render::TexturePtr cached_picture(const std::string& path);
   // Puts a generated picture under `path` (the stand-in strips).
   static void put_picture(const std::string& path, render::TexturePtr picture);
+  // Lends a drawn stand-in to this run's strip lookups under `path`, unless a picture ships
+  // there; the shared picture cache is left alone, so clear_caches takes it back.
+  static void put_stand_in(const std::string& path, render::TexturePtr picture);
   // Forgets the run's caches (tests swap pictures in and out).
   static void clear_caches();
 
