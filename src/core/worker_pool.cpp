@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,13 +21,23 @@ int parallel_width() { return 1; }
 
 namespace {
 
+// One batch: its pieces are claimed one by one from `next`; `left` counts those not finished. A
+// worker that wakes late finds every piece claimed and leaves the batch alone, so the caller
+// waits only for the pieces, never for a worker to wake.
+struct Batch {
+  const std::function<void(int)>* fn = nullptr;
+  int count = 0;
+  std::atomic<int> next{0};
+  std::atomic<int> left{0};
+};
+
 class WorkerPool {
  public:
   WorkerPool() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    // The caller works too; a few helpers are enough for picture batches and leave the rest of
-    // the machine to the game's own threads.
-    const unsigned helpers = std::min(cores, 8u) - 1;
+    // The caller works too. Three helpers: picture batches are short, and on a busy machine more
+    // threads mostly wait for a core (eight made a fight's figures slower than one thread).
+    const unsigned helpers = std::min(cores, 4u) - 1;
     for (unsigned i = 0; i < helpers; ++i) _threads.emplace_back([this] { _work(); });
   }
   ~WorkerPool() {
@@ -41,54 +52,49 @@ class WorkerPool {
   int width() const { return int(_threads.size()) + 1; }
 
   void run(int count, const std::function<void(int)>& fn) {
-    std::unique_lock batch(_batch_mutex, std::try_to_lock);
-    if (!batch.owns_lock() || _threads.empty() || count < 2) {
+    std::unique_lock batch_lock(_batch_mutex, std::try_to_lock);
+    if (!batch_lock.owns_lock() || _threads.empty() || count < 2) {
       for (int i = 0; i < count; ++i) fn(i);
       return;
     }
+    auto batch = std::make_shared<Batch>();
+    batch->fn = &fn;
+    batch->count = count;
+    batch->left = count;
     {
       std::lock_guard lock(_mutex);
-      _fn = &fn;
-      _count = count;
-      _next.store(0);
-      _left = count;
-      ++_generation;
+      _batch = batch;
     }
-    _wake.notify_all();
-    _take_pieces();
+    const int helpers = std::min(count - 1, int(_threads.size()));
+    for (int i = 0; i < helpers; ++i) _wake.notify_one();
+    _take_pieces(*batch);
     std::unique_lock lock(_mutex);
-    _done.wait(lock, [this] { return _left == 0 && _busy == 0; });
-    _fn = nullptr;
+    _done.wait(lock, [&] { return batch->left.load() == 0; });
+    _batch.reset();
   }
 
  private:
-  // Runs pieces of the current batch until none is left; counts the finished ones.
-  void _take_pieces() {
-    int finished = 0;
-    for (int i; (i = _next.fetch_add(1)) < _count;) {
-      (*_fn)(i);
-      ++finished;
+  void _take_pieces(Batch& b) {
+    for (int i; (i = b.next.fetch_add(1)) < b.count;) {
+      (*b.fn)(i);
+      if (b.left.fetch_sub(1) == 1) {
+        std::lock_guard lock(_mutex);
+        _done.notify_all();
+      }
     }
-    std::lock_guard lock(_mutex);
-    _left -= finished;
   }
 
   void _work() {
-    unsigned seen = 0;
+    std::shared_ptr<Batch> seen;
     for (;;) {
+      std::shared_ptr<Batch> b;
       {
         std::unique_lock lock(_mutex);
-        _wake.wait(lock, [&] { return _quit || (_generation != seen && _fn); });
+        _wake.wait(lock, [&] { return _quit || (_batch && _batch != seen); });
         if (_quit) return;
-        seen = _generation;
-        ++_busy;
+        b = seen = _batch;
       }
-      _take_pieces();
-      {
-        std::lock_guard lock(_mutex);
-        --_busy;
-      }
-      _done.notify_all();
+      _take_pieces(*b);
     }
   }
 
@@ -96,12 +102,7 @@ class WorkerPool {
   std::mutex _batch_mutex;  // one batch at a time
   std::mutex _mutex;
   std::condition_variable _wake, _done;
-  const std::function<void(int)>* _fn = nullptr;
-  int _count = 0;
-  std::atomic<int> _next{0};
-  int _left = 0;
-  int _busy = 0;
-  unsigned _generation = 0;
+  std::shared_ptr<Batch> _batch;
   bool _quit = false;
 };
 

@@ -439,23 +439,30 @@ TEST(StandInPack, FramesKeepTheirPixels) {
 }
 
 // The frames an animation draws together on the worker threads are the frames each draws alone,
-// for painted and pixel animations, whichever frame is read first.
+// for painted and pixel animations, whichever frame is read first (with or without the shipped
+// folder's name in front).
 TEST(StandInPack, FramesDrawnTogetherMatchFramesDrawnAlone) {
-  const char* dirs[] = {"characters/sylvara/anim2d_small/run/", "characters/raina/anim/attack/",
-                        "monsters/light_wisp/anim/idle/", "monsters/storm_wolf/anim2d_small/death/"};
-  for (const char* dir : dirs) {
-    StandInPack pack;
-    std::vector<std::string> frames;
-    for (int n = 16; n >= 0; --n)
-      if (pack.exists(dir + std::string("f") + std::to_string(n) + ".png")) frames.push_back(dir + std::string("f") + std::to_string(n) + ".png");
-    ASSERT_GE(frames.size(), 4u) << dir;
-    pack.read_image(frames[1]);  // a middle frame first
-    EXPECT_EQ(pack.drawn_count(), int(frames.size())) << dir;
-    for (const auto& f : frames) {
-      const auto alone = draw_stand_in_part(*StandInPack::frame_for(f)).whole();
-      EXPECT_EQ(*pack.read_image(f), alone) << f;
+  struct Case {
+    const char* dir;
+    const char* first;
+  };
+  const Case cases[] = {{"characters/sylvara/anim2d_small/run", "f3.png"},
+                        {"characters/raina/anim/attack", "f1.png"},
+                        {"monsters/light_wisp/anim/idle", "f8.png"},
+                        {"monsters/storm_wolf/anim2d_small/death", "f2.png"}};
+  for (const Case& c : cases) {
+    for (const std::string prefix : {"", "assets/"}) {
+      StandInPack pack;
+      const auto frames = pack.list(c.dir);
+      ASSERT_GE(frames.size(), 4u) << c.dir;
+      pack.read_image(prefix + c.dir + "/" + c.first);
+      EXPECT_EQ(pack.drawn_count(), int(frames.size())) << prefix << c.dir;
+      for (const auto& f : frames) {
+        const auto alone = draw_stand_in_part(*StandInPack::frame_for(f)).whole();
+        EXPECT_EQ(*pack.read_image(prefix + f), alone) << prefix << f;
+      }
+      EXPECT_EQ(pack.drawn_count(), int(frames.size())) << prefix << c.dir;
     }
-    EXPECT_EQ(pack.drawn_count(), int(frames.size())) << dir;
   }
 }
 
