@@ -14,6 +14,7 @@
 #include "screens/start/start_parallax.hpp"
 #include "screens/start/start_screen.hpp"
 #include "screens/story/story_db.hpp"
+#include "screens/tutorial/tutorial_install.hpp"
 #include "screens/visuals/stand_in_pack.hpp"
 #include "services/device_info.hpp"
 #include "services/patch_updater.hpp"
@@ -99,6 +100,7 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
                             [] { return std::make_unique<screens::FpsOverlay>(); });
   be.register_child_factory(backend::Backend::Child::ShoutBanner,
                             [] { return std::make_unique<screens::ShoutStrip>(); });
+  screens::tutorial::install(be, cl.headless || window == nullptr, cl.args);
   be.set_headless(cl.headless);
   be.set_patch_level_source([] { return services::PatchLoader::level; });
   screens::PingLink::set_current(std::make_shared<screens::BackendPingLink>(be, _http));

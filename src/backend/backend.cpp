@@ -300,6 +300,13 @@ void Backend::sign_out(bool keep_saved) {
   _stop_realtime();
   _reset_account_caches();
   if (!keep_saved) SessionFile::remove();
+  // The run's system lines stay, except those that name the account that just left.
+  if (system_log.is_array()) {
+    system_log.erase(std::remove_if(system_log.begin(), system_log.end(),
+                                    [](const json& line) { return core::flag(line, "account"); }),
+                     system_log.end());
+  }
+  signed_out.emit();
 }
 
 void Backend::reset() {

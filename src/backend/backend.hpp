@@ -514,8 +514,9 @@ class Backend {
   void set_catalogue(Catalogue catalogue) { _catalogue = std::move(catalogue); }
   // A line of the local `system` channel: id -1, -2, ... , sender 0, empty name, `at` in Unix
   // seconds; the log keeps the last 60 for the run. Bodies are plain text (a guild name or a
-  // hero name may hold brackets): escape them where they enter rich text.
-  void system_say(std::string text);
+  // hero name may hold brackets): escape them where they enter rich text. A line that names the
+  // signed-in account (`names_account`) leaves the log at sign-out.
+  void system_say(std::string text, bool names_account = false);
   void system_stage_rewards(std::string_view stage_id, const json& rewards);
   void system_dungeon_rewards(const json& rewards);
   void system_sweep(std::string_view stage_id, const json& data);
@@ -704,6 +705,8 @@ class Backend {
   engine::Signal<> checkin_changed;
   engine::Signal<json> chat_received;
   engine::Signal<json> system_message;
+  // After `sign_out` cleared the account (the chat panel drops what was the last account's).
+  engine::Signal<> signed_out;
   // A forced sign-out happened (the notice shows it).
   engine::Signal<ForcedSignOut> forced_sign_out;
 

@@ -54,10 +54,11 @@ void Backend::_reset_social_run() {
   MailBox::reset();
 }
 
-void Backend::system_say(std::string text) {
+void Backend::system_say(std::string text, bool names_account) {
   ++_system_counter;
   json line = {{"id", -_system_counter}, {"channel", "system"}, {"sender", 0},     {"name", ""},
                {"level", 0},             {"body", std::move(text)}, {"at", core::unix_time()}};
+  if (names_account) line["account"] = true;
   if (!system_log.is_array()) system_log = json::array();
   system_log.push_back(line);
   while (system_log.size() > static_cast<std::size_t>(SYSTEM_LOG_MAX)) system_log.erase(system_log.begin());

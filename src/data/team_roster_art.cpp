@@ -365,8 +365,10 @@ Picture TeamRoster::monster_icon(std::string_view monster_id, int out) {
   std::string key = "monster/" + std::string(monster_id) + "/" + std::to_string(out);
   return cached(key, [&]() -> Picture {
     const std::string dir = "assets/monsters/" + std::string(monster_id) + "/";
+    // The world titan has no frame sets, only its large pose pictures.
     const std::pair<std::string, bool> tries[] = {{dir + "anim2d_small/idle/f0.png", true},
-                                                  {dir + "anim/idle/f0.png", false}};
+                                                  {dir + "anim/idle/f0.png", false},
+                                                  {dir + "poses/idle.png", true}};
     for (const auto& [path, painted] : tries) {
       if (!file_exists(path)) continue;
       auto img = load_image(path);

@@ -10,6 +10,10 @@
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_team_screen.hpp"
 #include "screens/modes/arena_window.hpp"
+#include "screens/modes/dungeon_window.hpp"
+#include "screens/modes/tower_page.hpp"
+#include "screens/modes/world_boss_window.hpp"
+#include "screens/social/chat_box.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/start/start_screen.hpp"
@@ -27,6 +31,14 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(modes::ArenaPage::SCREEN, [] { return std::make_unique<modes::ArenaPage>(); });
   MainLobby::register_window(modes::ArenaWindow::WINDOW_NAME, [] { return std::make_unique<modes::ArenaWindow>(); });
   modes::register_arena_team_screen(TeamScreen::for_mode);
+  tree.register_screen(modes::TowerPage::SCREEN, [] { return std::make_unique<modes::TowerPage>(); });
+  MainLobby::register_window(modes::DungeonWindow::WINDOW_NAME, [] { return std::make_unique<modes::DungeonWindow>(); });
+  MainLobby::register_window(modes::WorldBossWindow::WINDOW_NAME, [] { return std::make_unique<modes::WorldBossWindow>(); });
+  MainLobby::register_chat_panel([](std::function<void()> gems_changed) {
+    auto chat = std::make_unique<social::ChatBox>();
+    chat->gems_changed.connect(chat.get(), std::move(gems_changed));
+    return chat;
+  });
   // Last: least pages for the battle's routes, then for the lobby's pages, that no screen above
   // has registered yet (each with a back button to the lobby).
   register_route_stand_ins(tree);

@@ -273,6 +273,9 @@ TEST(TeamRosterArt, MonsterIcons) {
   fake.add("assets/monsters/rift_phantom/anim2d_small/idle/f0.png", Image(50, 50));
   fake.add("assets/monsters/rift_phantom/anim/idle/f0.png", with_box(30, 30, {0, 0, 10, 10}));
   EXPECT_EQ(pixels(TeamRoster::monster_icon("rift_phantom")).width(), 20);
+  // A monster with only pose pictures (the world titan) is drawn from its idle pose.
+  fake.add("assets/monsters/world_titan/poses/idle.png", with_box(600, 500, {100, 50, 400, 400}));
+  EXPECT_EQ(pixels(TeamRoster::monster_icon("world_titan")).width(), 128);
   // A miss is remembered.
   EXPECT_EQ(TeamRoster::monster_icon("ghost_slime"), nullptr);
   int before = fake.lookups();

@@ -23,6 +23,8 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
+#include "screens/modes/tower_page.hpp"
+#include "screens/modes/tower_window.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/summon/summon_result.hpp"
 #include "services/game_settings.hpp"
@@ -33,6 +35,14 @@
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/checkin_window.hpp"
 #include "ui_kit/dialog_layer.hpp"
+#include "screens/social/chat_box.hpp"
+#include "chat_script.hpp"
+#include "ui/line_edit.hpp"
+#include "ui/popup_menu.hpp"
+#include "ui/rich_text_label.hpp"
+#include "screens/tutorial/orlu_guide.hpp"
+#include "screens/tutorial/tutorial_install.hpp"
+#include "screens/tutorial/tutorial_manager.hpp"
 
 namespace {
 
@@ -64,6 +74,15 @@ bool clipped_away(const ui::Control* c) {
   return false;
 }
 
+// The nearest ancestor that clips what it holds, or null.
+const ui::Control* clipping_ancestor(const ui::Control* c) {
+  for (const engine::Node* p = c->get_parent(); p; p = p->get_parent()) {
+    auto* pc = dynamic_cast<const ui::Control*>(p);
+    if (pc && pc->is_clipping_children()) return pc;
+  }
+  return nullptr;
+}
+
 // The faults of the controls now shown, one line each.
 std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) {
   std::vector<std::string> faults;
@@ -81,7 +100,10 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
     auto* parent = dynamic_cast<ui::Control*>(c->get_parent());
     if (auto* label = dynamic_cast<ui::Label*>(c); label && !label->text().empty() && !label->is_truncated()) {
       const engine::Vec2 need = label->paragraph().size();
-      if (need.x > c->size().x + SLACK || need.y > c->size().y + SLACK) {
+      // A rich text that follows its last line (a chat log) shows the end of longer text.
+      auto* rich = dynamic_cast<ui::RichTextLabel*>(c);
+      const bool follows = rich && rich->is_scroll_following();
+      if (!follows && (need.x > c->size().x + SLACK || need.y > c->size().y + SLACK)) {
         std::ostringstream s;
         s << "text overflows (" << need.x << "x" << need.y << " in " << c->size().x << "x" << c->size().y
           << "): " << describe(c) << " \"" << label->text() << "\"";
@@ -97,7 +119,8 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
                                                                             : 0.5f;
       const engine::Vec2 k{r.size.x / c->size().x, r.size.y / c->size().y};
       const engine::Vec2 shown{need.x * k.x, need.y * k.y};
-      const engine::Rect2 t{r.position + engine::Vec2{(r.size.x - shown.x) * fx, (r.size.y - shown.y) * fy}, shown};
+      const engine::Rect2 t = follows ? r
+                                      : engine::Rect2{r.position + engine::Vec2{(r.size.x - shown.x) * fx, (r.size.y - shown.y) * fy}, shown};
       auto inside = [](const engine::Rect2& a, const engine::Rect2& b) {
         return a.position.x >= b.position.x - SLACK && a.position.y >= b.position.y - SLACK &&
                a.end().x <= b.end().x + SLACK && a.end().y <= b.end().y + SLACK;
@@ -105,7 +128,11 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
       if (parent && !parent->is_clipping_children() && !inside(t, shown_rect(parent))) {
         faults.push_back("text sticks out of its parent: " + describe(c) + " \"" + label->text() + "\"");
       }
-      if (!inside(t, screen)) faults.push_back("text leaves the window: " + describe(c) + " \"" + label->text() + "\"");
+      // Text in a scrolling view is cut by the view: only the view must lie in the window.
+      const ui::Control* view = clipping_ancestor(c);
+      if (!inside(view ? shown_rect(view) : t, screen)) {
+        faults.push_back("text leaves the window: " + describe(c) + " \"" + label->text() + "\"");
+      }
     }
     if (auto* button = dynamic_cast<ui::Button*>(c); button && !button->text().empty()) {
       const engine::Vec2 need = button->get_combined_minimum_size();
@@ -204,6 +231,17 @@ std::vector<ScreenState> states_of(const std::string& screen) {
         {"compact arena window", [](engine::Node* n) { n->add_child(std::make_unique<screens::modes::ArenaWindow>()); }},
     };
   }
+  if (screen == screens::modes::TowerPage::SCREEN) {
+    auto tower = [](engine::Node* n) { return dynamic_cast<screens::modes::TowerPage*>(n)->window(); };
+    return {
+        {"claimed dialog",
+         [tower](engine::Node* n) {
+           if (auto* w = tower(n))
+             w->_show_claimed({{"carry", 30}, {"awaken_shard", 90}, {"hero_shards", {{"aiden", 10}, {"lumi", 10}, {"mira", 10}}},
+                               {"soul_fragment", 30}, {"gold", 15000}, {"soul", 600}});
+         }},
+    };
+  }
   if (screen == screens::MainLobby::SCREEN) {
     auto lobby = [](engine::Node* n) { return dynamic_cast<screens::MainLobby*>(n); };
     std::vector<ScreenState> out;
@@ -211,6 +249,8 @@ std::vector<ScreenState> states_of(const std::string& screen) {
       out.push_back({tab, [lobby, tab](engine::Node* n) { lobby(n)->open_settings(tab); }});
     }
     out.push_back({"check-in window", [lobby](engine::Node* n) { lobby(n)->_open_checkin(); }});
+    out.push_back({"dungeon window", [lobby](engine::Node* n) { lobby(n)->_open_dungeon(); }});
+    out.push_back({"world boss window", [lobby](engine::Node* n) { lobby(n)->_open_world_boss(); }});
     return out;
   }
   return {};
@@ -306,6 +346,65 @@ TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
   }
 }
 
+// The tutorial's overlay over each screen it points at (its step there, the skip box, a toast),
+// and the lobby with Orlu in the corner and Orlu's guide open, at the same sizes in both languages.
+TEST(ScreenGallery, TutorialOverlayOverTheScreensItPointsAt) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  const std::pair<const char*, const char*> steps[] = {{screens::MainLobby::SCREEN, "open_battle"},
+                                                       {"lobby/WorldMap", "pick_chapter"},
+                                                       {"lobby/StageSelect", "pick_stage"},
+                                                       {"lobby/HeroPage", "level_up"},
+                                                       {"lobby/SummonHub", "s_hub"},
+                                                       {screens::MainLobby::SCREEN, "lobby_welcome"}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      screens::tutorial::install(f.net.backend(), false, {});
+      auto* host = f.h.add<engine::Node>("BackendHost");
+      f.net.backend().start(*host);
+      auto* tut = screens::tutorial::TutorialManager::of(f.net.backend());
+      ASSERT_NE(tut, nullptr);
+      test::WarningCapture warnings;
+      for (const auto& [screen, id] : steps) {
+        const std::string where = what + " " + screen + " " + id;
+        ASSERT_TRUE(f.h.tree.change_screen(screen));
+        f.h.frame();
+        f.h.advance(1.0);
+        if (auto* hooks = dynamic_cast<screens::tutorial::TutorialScreen*>(f.h.tree.current_screen())) {
+          hooks->tutorial_prepare();
+          f.h.advance(0.6);
+        }
+        tut->_show(tut->_step_by_id(id), false);
+        f.h.frame();
+        ASSERT_TRUE(tut->overlay()->is_visible()) << where << ": its target is missing";
+        expect_clean(f.h, size, where, warnings);
+        tut->_open_skip_box();
+        expect_clean(f.h, size, where + " skip box", warnings);
+        tut->_hide();
+      }
+      tut->_say(services::Lang::t("Lesson gift sent to your mailbox: 10 Normal summons!",
+                                  "ส่งของขวัญบทเรียนไปที่กล่องจดหมายแล้ว: อัญเชิญปกติ 10 ครั้ง!"),
+                5.0);
+      f.h.advance(0.3);
+      expect_clean(f.h, size, what + " toast", warnings);
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+      f.h.frame();
+      f.h.advance(3.5);  // Orlu's first invitation
+      expect_clean(f.h, size, what + " lobby with Orlu", warnings);
+      ASSERT_NE(screens::tutorial::OrluGuide::open(f.lobby()), nullptr);
+      f.h.advance(0.5);
+      expect_clean(f.h, size, what + " Orlu's guide", warnings);
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
 // The pre-battle formation screen over a squad of five, at the same sizes and in both languages.
 TEST(ScreenGallery, FormationScreen) {
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
@@ -337,6 +436,59 @@ TEST(ScreenGallery, FormationScreen) {
       field->queue_free();
       screen->queue_free();
       f.h.frame();
+    }
+  }
+}
+
+// The lobby's chat panel with Thai and English lines on every tab, at its three size levels,
+// with its name menu and a game master's console windows, in both languages at two sizes.
+TEST(ScreenGallery, LobbyChatPanelTabsLevelsAndConsole) {
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1");
+      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+      test::script_chat(f.net.server, 3);
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+      f.h.frame();
+      screens::MainLobby* lobby = f.lobby();
+      ASSERT_NE(lobby, nullptr);
+      auto* chat = dynamic_cast<screens::social::ChatBox*>(lobby->chat_panel());
+      ASSERT_NE(chat, nullptr);
+      ASSERT_TRUE(f.run_until([&] { return f.net.requests_to("/rest/v1/game_config").size() == 1; }));
+      f.settle();
+      test::WarningCapture warnings;
+      for (const char* tab : screens::social::TAB_ORDER) {
+        chat->_select(tab);
+        expect_clean(f.h, size, what + " chat " + tab, warnings);
+      }
+      chat->_select("general");
+      chat->_say("Blocked สมชาย.");
+      chat->_set_level(1);
+      expect_clean(f.h, size, what + " chat tall", warnings);
+      chat->_set_level(-2);
+      expect_clean(f.h, size, what + " chat bubble", warnings);
+      chat->_set_level(1);
+      chat->_on_name_clicked("p:8:สมชาย");
+      expect_clean(f.h, size, what + " chat name menu", warnings);
+      chat->name_menu()->close();
+      for (const char* command : {"/help", "/reports"}) {
+        chat->message_field()->set_text(command);
+        chat->send_button()->pressed.emit();
+        f.settle();
+        ASSERT_FALSE(chat->gm_windows().empty()) << command;
+        expect_clean(f.h, size, what + " console " + command, warnings);
+        for (auto* w : chat->gm_windows()) w->hide();
+        f.h.frame();
+      }
+      services::GameSettings::set_instance(nullptr);
     }
   }
 }

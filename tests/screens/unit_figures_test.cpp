@@ -319,12 +319,14 @@ TEST_F(Figures, ARefusedOverlayLeavesTheFigureUntouched) {
 // ---- names from outside ---------------------------------------------------------------------
 
 TEST_F(Figures, OnlyKnownNamesMakeFigures) {
-  for (const char* scene : {"", "Hero", "aidenHero", "../../AidenHero", "assets/monsters/../x/RiftImpMonster", "WorldTitanMonster",
+  for (const char* scene : {"", "Hero", "aidenHero", "../../AidenHero", "assets/monsters/../x/RiftImpMonster", "assets/monsters/x/WorldTitanMonster",
                             "assets/monsters/rift_imp/../rift_imp/RiftImpMonster"})
     EXPECT_EQ(make_scene_figure(scene), nullptr) << scene;
   for (const char* hero : {"rift_imp", "Aiden", "../aiden", "aiden/", ""}) EXPECT_EQ(make_hero_figure(hero), nullptr) << hero;
   EXPECT_NE(make_scene_figure("AidenHero"), nullptr);
   EXPECT_NE(make_scene_figure("assets/monsters/rift_imp/RiftImpMonster"), nullptr);
+  EXPECT_NE(make_scene_figure("WorldTitanMonster"), nullptr);
+  EXPECT_NE(make_scene_figure("assets/monsters/world_titan/WorldTitanMonster"), nullptr);
   EXPECT_TRUE(PaintedSprite::frames("../rift_imp", "idle").empty());
   EXPECT_FALSE(PaintedSprite::has("no_such_monster"));
 }

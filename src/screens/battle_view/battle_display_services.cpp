@@ -9,6 +9,8 @@
 #include "screens/battle_view/formation_screen.hpp"
 #include "screens/story/dialogue_player.hpp"
 #include "screens/story/story_db.hpp"
+#include "screens/tutorial/tutorial_manager.hpp"
+#include "screens/visuals/titan_fx.hpp"
 #include "screens/visuals/unit_figures.hpp"
 
 namespace torlune::screens {
@@ -47,7 +49,20 @@ void BattleDisplayServices::create_damage_meter(engine::Node& host, engine::Node
 
 battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& unit, std::string_view scene,
                                                          double size_boost) {
+  // The titan's base and effects take drawn strips where none ship.
+  if (visuals::is_world_titan_scene(scene)) visuals::make_titan_stand_ins();
   return visuals::attach_unit_figure(unit, scene, size_boost);
+}
+
+bool BattleDisplayServices::has_tutorial() { return tutorial::TutorialManager::current() != nullptr; }
+
+bool BattleDisplayServices::practice_fight(std::string_view stage_id) {
+  const auto* t = tutorial::TutorialManager::current();
+  return t && t->practice_fight(stage_id);
+}
+
+void BattleDisplayServices::finish_prologue() {
+  if (auto* t = tutorial::TutorialManager::current()) t->finish_prologue();
 }
 
 data::StoryScenes BattleDisplayServices::scenes_before(std::string_view stage_id) { return StoryDB::scenes_before(stage_id); }

@@ -17,6 +17,10 @@ class BattleDisplayServices : public battle::BattleServices {
   // The live damage meter under the interface's root control; `top` above 0 moves it there.
   void create_damage_meter(engine::Node& host, engine::Node* main_control, double top) override;
   battle::UnitVisual* attach_visual(battle::BattleUnit& unit, std::string_view scene, double size_boost) override;
+  // The tutorial manager answers whether a start of a stage is its practice fight.
+  bool has_tutorial() override;
+  bool practice_fight(std::string_view stage_id) override;
+  void finish_prologue() override;
   data::StoryScenes scenes_before(std::string_view stage_id) override;
   data::StoryScenes scenes_after(std::string_view stage_id) override;
   void mark_before_seen(std::string_view stage_id) override;

@@ -18,6 +18,7 @@
 #include "screens/lobby/lobby_draw.hpp"
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
+#include "screens/tutorial/orlu_helper.hpp"
 #include "screens/lobby/lobby_npc.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
@@ -99,6 +100,13 @@ MainLobby::Fit MainLobby::fit(Vec2 visible) {
   const float factor = std::max(visible.x / WORLD_SIZE.x, visible.y / WORLD_SIZE.y);
   return {factor, (visible - WORLD_SIZE * factor) * 0.5f};
 }
+
+static MainLobby::ChatPanelFactory& chat_panel_factory() {
+  static MainLobby::ChatPanelFactory factory;
+  return factory;
+}
+
+void MainLobby::register_chat_panel(ChatPanelFactory factory) { chat_panel_factory() = std::move(factory); }
 
 void MainLobby::register_window(const std::string& name, WindowFactory factory) {
   window_factories()[name] = std::move(factory);
@@ -446,8 +454,15 @@ void MainLobby::_build_hud() {
   _hud->world = _world;
   _hud->blocked_rects = _town_footprints();
   _hud->setup(_avatar_id);
+  if (backend::Backend::instance().tutorial()) make_child<tutorial::OrluHelper>();
   _build_town_ambience(front);
   _hud->shortcut_pressed.connect(this, [this](const std::string& id, const std::string& label) { shortcut_pressed(id, label); });
+  if (Backend::instance().is_signed_in() && chat_panel_factory()) {
+    if (auto panel = chat_panel_factory()([this] { _refresh_gems_label(); })) {
+      _chat = add_child(std::move(panel));
+      apply_rect(_chat, 0.13f, 0.80f, 0.54f, 0.98f);
+    }
+  }
   _build_profile_dialog();
 }
 

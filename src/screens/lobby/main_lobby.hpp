@@ -28,6 +28,7 @@
 #include "ui/panel_container.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
+#include "screens/tutorial/tutorial_screen.hpp"
 
 namespace torlune::render {
 class CPUParticles2D;
@@ -49,7 +50,7 @@ class LobbyHud;
 class LobbyNpc;
 class LobbyAmbience;
 
-class MainLobby : public ui::Control {
+class MainLobby : public ui::Control, public tutorial::TutorialScreen {
  public:
   static constexpr const char* SCREEN = "lobby/MainLobby";
   static constexpr engine::Vec2 WORLD_SIZE{1152, 648};
@@ -213,8 +214,8 @@ class MainLobby : public ui::Control {
   static std::vector<engine::Rect2> _town_footprints();
   // The profile hero: `profile.cfg`, replaced by the save's avatar when signed in.
   const std::string& profile_hero() const { return _avatar_id; }
-  bool tutorial_blocked() const;
-  void tutorial_prepare();
+  bool tutorial_blocked() const override;
+  void tutorial_prepare() override;
   // Applies the `env_fx` factor to an emitter now and on every change of the setting.
   void _register_env_particles(render::CPUParticles2D* particles, int base_amount);
   void _on_six_seconds();
@@ -286,6 +287,14 @@ class MainLobby : public ui::Control {
   // factory a least profile window stands in.
   using ProfileWindowFactory = std::function<std::unique_ptr<ui::Control>(std::int64_t game_id, std::function<void()> rename)>;
   static void register_profile_window(ProfileWindowFactory factory);
+  // Another player's profile window (the registered factory's, else a least stand-in), for the
+  // chat panel's name menu.
+  static std::unique_ptr<ui::Control> make_profile_window(std::int64_t game_id);
+  // The chat panel placed at the bottom of the lobby while a player is signed in; the callback
+  // it is given rereads the diamonds after a paid shout.
+  using ChatPanelFactory = std::function<std::unique_ptr<ui::Control>(std::function<void()> gems_changed)>;
+  static void register_chat_panel(ChatPanelFactory factory);
+  ui::Control* chat_panel() const { return _chat; }
   void _open_my_profile();
   bool _rename_is_free() const;
   void _open_rename_dialog();
@@ -349,6 +358,7 @@ class MainLobby : public ui::Control {
   // Top bar state; the start values stand while nobody is signed in.
   std::string _display_name;
   int _player_level = 1;
+  ui::Control* _chat = nullptr;
   std::int64_t _player_exp = -1;
   std::int64_t _gold = 1000000, _gems = 1000000, _rubies = 1000000;
   std::int64_t _stamina = 80, _stamina_max = 100;

@@ -13,6 +13,7 @@
 #include "screens/lobby/lobby_top_bar.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/main_lobby.hpp"
+#include "screens/lobby/stand_in_screen.hpp"
 #include "screens/panel_center.hpp"
 #include "services/lang.hpp"
 #include "services/player_profile.hpp"
@@ -133,6 +134,14 @@ class OwnProfileWindow : public ui::Control {
 }  // namespace
 
 void MainLobby::register_profile_window(ProfileWindowFactory factory) { profile_window_factory() = std::move(factory); }
+
+std::unique_ptr<ui::Control> MainLobby::make_profile_window(std::int64_t game_id) {
+  std::unique_ptr<ui::Control> window;
+  if (auto& factory = profile_window_factory()) window = factory(game_id, {});
+  if (!window) window = make_stand_in_window(Lang::t("PLAYER PROFILE", "โปรไฟล์ผู้เล่น"));
+  window->set_z_index(PROFILE_WINDOW_ORDER);
+  return window;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Own profile

@@ -40,3 +40,13 @@ struct StandInPart {
 StandInPart draw_stand_in_part(const StandInFrame& frame);
 
 }  // namespace torlune::screens::visuals
+
+namespace torlune::screens::visuals {
+
+// The drawn world titan's pose pictures ("idle", "slam_up", ... "emerge_rise"), each on the
+// titan's 1208 x 1056 canvas, and its pit ("base_pit_back", "base_pit_front", stored at 0.6 of
+// their full size); an unknown name gives a clear canvas.
+bool is_titan_pose(std::string_view picture);
+render::Image draw_titan_pose(std::string_view picture);
+
+}  // namespace torlune::screens::visuals

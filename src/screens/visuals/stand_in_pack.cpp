@@ -132,6 +132,21 @@ std::optional<StandInFrame> monster_frame(std::string_view id, std::string_view 
   return f;
 }
 
+// The drawn titan's pose pictures: [assets/]monsters/world_titan/poses/<pose>.png.
+constexpr std::string_view TITAN_POSES = "monsters/world_titan/poses/";
+constexpr std::string_view TITAN_POSE_NAMES[] = {"idle",      "slam_up", "slam_mid",  "slam_down", "sweep_mid",
+                                                 "sweep",     "roar_peak", "breath", "roar",      "emerge_rise",
+                                                 "base_pit_back", "base_pit_front"};
+
+std::optional<std::string_view> titan_pose(std::string_view path) {
+  if (path.starts_with("assets/")) path.remove_prefix(7);
+  if (!path.starts_with(TITAN_POSES) || !path.ends_with(".png")) return std::nullopt;
+  const std::string_view name = path.substr(TITAN_POSES.size(), path.size() - TITAN_POSES.size() - 4);
+  for (std::string_view pose : TITAN_POSE_NAMES)
+    if (pose == name && is_titan_pose(pose)) return pose;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int StandInPack::painted_frame_count(std::string_view animation) {
@@ -159,7 +174,14 @@ std::optional<StandInFrame> StandInPack::frame_for(const std::string& path) {
   return std::nullopt;
 }
 
+bool StandInPack::exists(const std::string& path) const { return frame_for(path).has_value() || titan_pose(path).has_value(); }
+
 std::optional<render::Image> StandInPack::read_image(const std::string& path) const {
+  // The titan's large poses are not kept here: the texture cache that reads them keeps them.
+  if (const auto pose = titan_pose(path)) {
+    ++_drawn;
+    return draw_titan_pose(*pose);
+  }
   if (auto it = _cache.find(path); it != _cache.end()) return it->second->whole();
   const auto frame = frame_for(path);
   if (!frame) return std::nullopt;
@@ -237,6 +259,7 @@ std::vector<std::string> StandInPack::list(const std::string& dir) const {
       if (a != "idle_front")
         for (int n = 0; n < painted_frame_count(a); ++n) add(base + "anim2d_small/" + std::string(a) + "/f" + std::to_string(n) + ".png");
   }
+  for (std::string_view pose : TITAN_POSE_NAMES) add(std::string(TITAN_POSES) + std::string(pose) + ".png");
   std::sort(all.begin(), all.end());
   return all;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The stand-in figure pack: a file source, mounted below the shipped files, that answers every
 // frame path the hero and monster figures read (pixel frames `.../anim/<animation>/f<n>.png`,
-// painted frames `.../anim2d*/<animation>/f<n>.png`) with a frame drawn in code. A frame is
-// drawn the first time its path is read, together with the other frames of its animation, and
-// its drawn part kept in memory (within a byte budget;
+// painted frames `.../anim2d*/<animation>/f<n>.png`, the world titan's pose pictures
+// `monsters/world_titan/poses/<pose>.png`) with a frame drawn in code. A frame is drawn the
+// first time its path is read, together with the other frames of its animation, and its drawn
+// part kept in memory (within a byte budget;
 // a dropped frame is drawn again, identically, on its next read). A real file at the same path
 // wins.
 #include <cstdint>
@@ -33,7 +34,7 @@ class StandInPack : public render::VfsSource {
   static std::optional<StandInFrame> frame_for(const std::string& path);
 
   std::optional<std::vector<std::uint8_t>> read(const std::string& path) const override;
-  bool exists(const std::string& path) const override { return frame_for(path).has_value(); }
+  bool exists(const std::string& path) const override;
   std::vector<std::string> list(const std::string& dir) const override;
   std::optional<render::Image> read_image(const std::string& path) const override;
 

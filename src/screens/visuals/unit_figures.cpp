@@ -4,6 +4,7 @@
 
 #include "battle/battle_unit.hpp"
 #include "data/team_roster.hpp"
+#include "screens/visuals/world_titan_visual.hpp"
 
 namespace torlune::screens::visuals {
 namespace {
@@ -38,7 +39,12 @@ std::unique_ptr<UnitFigure> make_scene_figure(std::string_view scene) {
     const std::string path = "assets/monsters/" + std::string(m.id) + "/" + name;
     if (scene == name || scene == path) return std::make_unique<MonsterVisual>(m);
   }
+  if (is_world_titan_scene(scene)) return std::make_unique<WorldTitanVisual>();
   return nullptr;
+}
+
+bool is_world_titan_scene(std::string_view scene) {
+  return scene == WorldTitanVisual::SCENE || scene == WorldTitanVisual::SCENE_PATH;
 }
 
 std::unique_ptr<HeroFigure> make_hero_figure(std::string_view hero_id) {

@@ -1,6 +1,6 @@
 #pragma once
 // Making figures by scene or hero name. Every name from outside (a scene of a battle record, an
-// arena snapshot's hero id) is matched against the eleven hero figures and the 44 monster figures
+// arena snapshot's hero id) is matched against the eleven hero figures and the 44 monster figures and the world titan
 // first; only a known figure's own id ever reaches a frame path.
 #include <memory>
 #include <string_view>
@@ -15,8 +15,11 @@ class BattleUnit;
 namespace torlune::screens::visuals {
 
 // The figure of a scene: "AidenHero" ... "VesperHero", a monster's "<Name>Monster" or its record's
-// scene path "assets/monsters/<id>/<Name>Monster". Null for any other name. Not yet set up.
+// scene path "assets/monsters/<id>/<Name>Monster" (the world titan's "WorldTitanMonster" too). Null for
+// any other name. Not yet set up.
 std::unique_ptr<UnitFigure> make_scene_figure(std::string_view scene);
+// Whether a scene name is the world titan's.
+bool is_world_titan_scene(std::string_view scene);
 
 // A hero figure by hero id (the lobby town's walkers, the arena page's pedestals): null when the
 // id is not a catalogued hero with a figure. Not yet set up (it sets itself up on entering the

@@ -1,0 +1,119 @@
+// The tutorial's overlay through the GL back end (the veil's shader cuts the hole), over the
+// lobby's Adventure card, the world map, the stage map and the hero page, and the lobby with Orlu
+// in the corner and Orlu's guide open, in English and Thai at the design size and at full HD.
+// Each picture is written to $TORLUNE_TEST_ARTIFACTS to be looked at.
+#include <gtest/gtest.h>
+
+#include "backend_scope.hpp"
+#include "headless_tree.hpp"
+#include "render/canvas_layer.hpp"
+#include "screens/lobby/main_lobby.hpp"
+#include "screens/screen_registry.hpp"
+#include "screens/tutorial/orlu_guide.hpp"
+#include "screens/tutorial/tutorial_install.hpp"
+#include "screens/tutorial/tutorial_manager.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
+#include "services/lang.hpp"
+#include "services/ui_fonts.hpp"
+#include "ui/ui_gl.hpp"
+
+namespace {
+
+using namespace torlune;
+using screens::tutorial::TutorialManager;
+using services::Lang;
+
+double luminance(const render::Image& img, engine::Rect2 r) {
+  double sum = 0;
+  int n = 0;
+  for (int y = int(r.position.y); y < int(r.end().y); y += 2)
+    for (int x = int(r.position.x); x < int(r.end().x); x += 2) {
+      const auto p = img.pixel(x, y);
+      sum += 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b, ++n;
+    }
+  return n ? sum / n : 0;
+}
+
+struct TutorialGl : test::UiGlTest {
+  void SetUp() override {
+    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+    screens::visuals::StandInPack::mount();
+  }
+  void TearDown() override {
+    ui::set_font_role_resolver(nullptr);
+    Lang::set_source(nullptr);
+    UiGlTest::TearDown();
+  }
+
+  void shoot_all(int w, int h) {
+    if (!open_window(w, h)) return;
+    for (const std::string lang : {"en", "th"}) {
+      SCOPED_TRACE(lang);
+      test::BackendScope scope;
+      Lang::set_source([lang] { return lang; });
+      test::HeadlessTree t;
+      render::set_canvas_size(t.tree, {float(w), float(h)});
+      screens::register_all(t.tree);
+      screens::tutorial::install(scope.backend(), false, {});
+      auto* host = t.add<engine::Node>("BackendHost");
+      scope.backend().start(*host);
+      TutorialManager* tut = TutorialManager::of(scope.backend());
+      ASSERT_NE(tut, nullptr);
+      tut->start_lesson("basics");  // every step of the first lesson may show
+      const std::string tag = lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+
+      // The lobby's BATTLE window with the hole over the Adventure card.
+      ASSERT_TRUE(t.tree.change_screen(screens::MainLobby::SCREEN));
+      t.frame();
+      auto* lobby = dynamic_cast<screens::MainLobby*>(t.tree.current_screen());
+      ASSERT_NE(lobby, nullptr);
+      lobby->_on_menu_pressed("battle", "");
+      t.advance_frames(0.8);
+      tut->_show(tut->_step_by_id("pick_adventure"), false);
+      t.advance_frames(0.3);
+      ASSERT_TRUE(tut->hole().has_area());
+      const render::Image card = render(t.tree);
+      save_artifact(card, "tutorial_lobby_adventure_card_" + tag);
+      // The hole shows the card as it is; the veil darkens the rest.
+      const engine::Rect2 hole = tut->hole();
+      const engine::Rect2 corner{{4, 4}, {60, 40}};
+      EXPECT_LT(luminance(card, corner), 80.0);
+      EXPECT_GT(luminance(card, hole.grow(-8)), luminance(card, corner));
+      tut->_open_skip_box();
+      t.advance_frames(0.2);
+      save_artifact(render(t.tree), "tutorial_skip_box_" + tag);
+      tut->_hide();
+
+      const std::pair<const char*, const char*> shots[] = {
+          {"lobby/WorldMap", "pick_chapter"}, {"lobby/StageSelect", "pick_stage"}, {"lobby/HeroPage", "level_up"}};
+      for (const auto& [screen, id] : shots) {
+        t.tree.set_global("stage_map_chapter", 1);
+        ASSERT_TRUE(t.tree.change_screen(screen));
+        t.frame();
+        t.advance_frames(0.8);
+        tut->_show(tut->_step_by_id(id), false);
+        t.advance_frames(0.3);
+        EXPECT_TRUE(tut->overlay()->is_visible()) << id;
+        save_artifact(render(t.tree), std::string("tutorial_") + id + "_" + tag);
+        tut->_hide();
+      }
+
+      // The lobby with Orlu and the first invitation, then the guide (the lesson rests meanwhile).
+      tut->_skip_now();
+      ASSERT_TRUE(t.tree.change_screen(screens::MainLobby::SCREEN));
+      t.frame();
+      t.advance_frames(3.6);
+      save_artifact(render(t.tree), "tutorial_lobby_orlu_" + tag);
+      ASSERT_NE(screens::tutorial::OrluGuide::open(dynamic_cast<ui::Control*>(t.tree.current_screen())), nullptr);
+      t.advance_frames(0.4);
+      save_artifact(render(t.tree), "tutorial_orlu_guide_" + tag);
+      host->queue_free();
+      t.frame();
+    }
+  }
+};
+
+TEST_F(TutorialGl, AtTheDesignSize) { shoot_all(1152, 648); }
+TEST_F(TutorialGl, AtFullHd) { shoot_all(1920, 1080); }
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The whole first lesson as a new offline player plays it, on the manual clock: the lobby's
+// welcome, Battle and Adventure, chapter 1, stage 1-1 and its free practice fight (the phase
+// label, the skills, the element tip, AUTO and speed), the practice summary, 1-1 again for real,
+// the result window, home, Heroes, the level-up arrow and the closing words; then the lesson is
+// complete. Every step is reached by acting on the control the overlay points at.
+#include <gtest/gtest.h>
+
+#include "adventure_fixture.hpp"
+#include "battle/battle_driver.hpp"
+#include "battle/battle_prototype.hpp"
+#include "data/team_roster.hpp"
+#include "screens/battle_view/battle_presentation.hpp"
+#include "screens/battle_view/battle_ui.hpp"
+#include "screens/lobby/main_lobby.hpp"
+#include "screens/story/dialogue_player.hpp"
+#include "screens/tutorial/tutorial_install.hpp"
+#include "screens/tutorial/tutorial_manager.hpp"
+#include "ui/label.hpp"
+#include "ui/panel_container.hpp"
+
+namespace {
+
+using namespace torlune;
+using screens::tutorial::TutorialManager;
+
+struct PresentationFirst {
+  screens::BattlePresentation presentation;
+};
+
+struct TutorialWalk : PresentationFirst, test::AdventureTest {
+  TutorialManager* tut = nullptr;
+  engine::Node* host = nullptr;
+  std::vector<std::string> shown;  // step ids in the order they showed
+
+  void SetUp() override {
+    AdventureTest::SetUp();
+    data::TeamRoster::register_backend_rules();
+    battle::BattleDriver::reset_run_flags();
+    battle::BattlePrototype::Config config;
+    presentation.install(config, h.tree);
+    config.args = battle::BattleArgs({}, [](std::string_view name) -> std::optional<std::string> {
+      if (name == "BATTLE_SEED") return "11";
+      return std::nullopt;
+    });
+    battle::BattlePrototype::register_screen(h.tree, config);
+    auto& be = scope.backend();
+    screens::tutorial::install(be, false, {});
+    host = h.add<engine::Node>("BackendHost");
+    be.start(*host);
+    tut = TutorialManager::of(be);
+  }
+  void TearDown() override {
+    if (host) host->queue_free(), h.frame();
+    AdventureTest::TearDown();
+  }
+
+  // Frames of 50 ms until the step shows (noting every step shown meanwhile).
+  bool wait_step(const std::string& id, double max_seconds = 120) {
+    for (double t = 0; t < max_seconds; t += 0.05) {
+      const std::string now = tut->active().id;
+      if (!now.empty() && (shown.empty() || shown.back() != now)) shown.push_back(now);
+      if (now == id && tut->overlay()->is_visible()) return true;
+      h.advance(0.05);
+    }
+    ADD_FAILURE() << "step " << id << " never showed; now " << tut->active().id << " on "
+                  << h.tree.current_screen_name() << "; shown " << ::testing::PrintToString(shown);
+    return false;
+  }
+  // A tap in the middle of what the overlay points at.
+  void tap_target() {
+    h.click(tut->target_rect().center());
+    h.advance(0.2);
+  }
+  void next() {
+    tut->next_button()->pressed.emit();
+    h.advance(0.05);
+  }
+  void skip_story() {
+    auto* scene = h.tree.current_screen();
+    for (int i = 0; i < 8; ++i) {
+      h.advance_frames(0.5);
+      auto* story = scene ? scene->find_child<screens::DialoguePlayer>("DialoguePlayer") : nullptr;
+      if (!story) return;
+      story->skip();
+    }
+  }
+  screens::BattleUI* battle_ui() {
+    auto* scene = h.tree.current_screen();
+    return scene ? dynamic_cast<screens::BattleUI*>(scene->get_node("BattleUI")) : nullptr;
+  }
+};
+
+TEST_F(TutorialWalk, ANewPlayerWalksTheWholeFirstLesson) {
+  ASSERT_NE(tut, nullptr);
+  ASSERT_TRUE(h.tree.change_screen(screens::MainLobby::SCREEN));
+  h.frame();
+
+  // ---- lobby
+  ASSERT_TRUE(wait_step("lobby_welcome"));
+  EXPECT_EQ(tut->next_button()->text(), "Next");
+  h.tap_key(engine::keys::ENTER);
+  ASSERT_TRUE(wait_step("open_battle"));
+  EXPECT_TRUE(tut->target_rect().has_area()) << "the menu board was unfolded for it";
+  tap_target();
+  ASSERT_TRUE(wait_step("pick_adventure"));
+  tap_target();
+
+  // ---- world map and stage map
+  ASSERT_TRUE(wait_step("pick_chapter"));
+  EXPECT_EQ(h.tree.current_screen_name(), screens::WorldMap::SCREEN);
+  tap_target();
+  ASSERT_TRUE(wait_step("pick_stage"));
+  tap_target();
+  ASSERT_TRUE(wait_step("press_start"));
+  EXPECT_TRUE(tut->practice_fight("1-1"));
+  tap_target();
+
+  // ---- the practice fight
+  ASSERT_TRUE(wait_step("battle_intro"));
+  EXPECT_EQ(h.tree.current_screen_name(), "BattlePrototype");
+  EXPECT_EQ(h.tree.current_screen()->get_meta("tut_live"), json(true));
+  EXPECT_TRUE(h.tree.paused()) << "the phase label holds the fight";
+  h.tap_key(engine::keys::SPACE);
+  EXPECT_FALSE(h.tree.paused());
+  ASSERT_TRUE(wait_step("first_skill"));
+  h.tap_key('1');  // the key counts as the tap and reaches the battle's shortcut
+  ASSERT_TRUE(wait_step("skills_info"));
+  EXPECT_TRUE(h.tree.paused());
+  next();
+  ASSERT_TRUE(wait_step("use_skill2"));
+  tap_target();
+  ASSERT_TRUE(wait_step("use_skill3"));
+  h.tap_key('3');
+  ASSERT_TRUE(wait_step("element_tip"));
+  EXPECT_NE(tut->text_label()->text().find("1.5x"), std::string::npos);
+  EXPECT_FALSE(tut->hole().has_area());
+  next();
+  ASSERT_TRUE(wait_step("auto_speed"));
+  screens::BattleUI* ui = battle_ui();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_TRUE(tut->target_rect().has_point(ui->auto_button()->global_rect().center()));
+  EXPECT_TRUE(tut->target_rect().has_point(ui->speed_button()->global_rect().center()));
+  next();
+  h.click(ui->auto_button()->global_rect().center());
+  h.click(ui->speed_button()->global_rect().center());
+  h.click(ui->speed_button()->global_rect().center());
+  ASSERT_TRUE(wait_step("practice_info", 900));
+  EXPECT_EQ(data::StageProgress::stars("1-1"), 0) << "a practice records nothing";
+  EXPECT_TRUE(tut->prologue_done());
+  next();
+  ASSERT_TRUE(wait_step("practice_map"));
+  tap_target();
+
+  // ---- 1-1 for real
+  ASSERT_TRUE(wait_step("again_stage"));
+  EXPECT_FALSE(tut->practice_fight("1-1"));
+  tap_target();
+  ASSERT_TRUE(wait_step("again_start"));
+  tap_target();
+  h.advance(0.5);
+  skip_story();
+  ui = battle_ui();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_FALSE(h.tree.current_screen()->has_meta("tut_live"));
+  if (!ui->is_auto_battle()) h.click(ui->auto_button()->global_rect().center());
+  for (int i = 0; i < 8 && tut->active().id != "result_info"; ++i) {
+    h.tree.run_until([&] { return tut->active().id == "result_info" ||
+                                  (h.tree.current_screen() && h.tree.current_screen()->find_child("DialoguePlayer")); },
+                     900.0);
+    skip_story();
+  }
+  ASSERT_TRUE(wait_step("result_info"));
+  EXPECT_GE(data::StageProgress::stars("1-1"), 1);
+  next();
+  ASSERT_TRUE(wait_step("result_map"));
+  tap_target();
+
+  // ---- home and the hero page
+  ASSERT_TRUE(wait_step("go_home"));
+  tap_target();
+  ASSERT_TRUE(wait_step("open_heroes"));
+  tap_target();
+  ASSERT_TRUE(wait_step("level_up"));
+  tap_target();
+  ASSERT_TRUE(wait_step("finish"));
+  EXPECT_EQ(tut->next_button()->text(), "Got it");
+  next();
+  h.advance_frames(0.5, 0.05);
+
+  // ---- the lesson is complete
+  EXPECT_TRUE(tut->lesson_done("basics"));
+  EXPECT_TRUE(TutorialManager::_sget("all_done"));
+  EXPECT_EQ(tut->toast_label()->text(), "Lesson complete: First steps");
+  EXPECT_FALSE(tut->reward_claimed("basics")) << "signed out: the gift waits for a signed-in replay";
+  EXPECT_FALSE(tut->has_pending());
+  const std::vector<std::string> expected{
+      "lobby_welcome", "open_battle", "pick_adventure", "pick_chapter", "pick_stage",  "press_start",
+      "battle_intro",  "first_skill", "skills_info",    "use_skill2",   "use_skill3",  "element_tip",
+      "auto_speed",    "practice_info", "practice_map", "again_stage",  "again_start", "result_info",
+      "result_map",    "go_home",     "open_heroes",    "level_up",     "finish"};
+  EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
