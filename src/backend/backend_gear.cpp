@@ -102,23 +102,27 @@ bool Backend::is_item_locked(std::string_view item_id) const {
 }
 
 Reply<json> Backend::equip_item(std::string item_id, std::string copy_id) {
-  services::SFX::play(_host, "equip_item", 0.0, EQUIP_SOUND_DB);
+  equip_error.clear();
   if (is_signed_in()) {
     json args = {{"p_id", item_id}, {"p_hero", copy_id}};
     const RpcResult r = co_await call_rpc("equip_item", std::move(args));
     if (r.ok && r.data.is_array()) _store_equipment(r.data);
-    co_return equipment;
-  }
-  json* piece = _gear_piece(item_id);
-  if (!_rules.gear_fits) core::log_warn("backend: no gear rules registered; nothing is equipped");
-  const bool fits = piece && _rules.gear_fits && _rules.gear_fits(*piece, copy_hero(copy_id));
-  if (fits) {
-    const std::string slot = core::text(*piece, "slot");
-    for (auto& p : equipment) {
-      if (core::text(p, "equipped_hero") == copy_id && core::text(p, "slot") == slot) p["equipped_hero"] = "";
+    else equip_error = core::to_lower_ascii(r.ok ? std::string("bad answer") : r.error);
+  } else {
+    json* piece = _gear_piece(item_id);
+    if (!_rules.gear_fits) core::log_warn("backend: no gear rules registered; nothing is equipped");
+    const bool fits = piece && _rules.gear_fits && _rules.gear_fits(*piece, copy_hero(copy_id));
+    if (fits) {
+      const std::string slot = core::text(*piece, "slot");
+      for (auto& p : equipment) {
+        if (core::text(p, "equipped_hero") == copy_id && core::text(p, "slot") == slot) p["equipped_hero"] = "";
+      }
+      (*piece)["equipped_hero"] = copy_id;
     }
-    (*piece)["equipped_hero"] = copy_id;
   }
+  // The sound belongs to a piece that really went on: a refusal answers with the old list.
+  const json* worn = _gear_piece(item_id);
+  if (worn && core::text(*worn, "equipped_hero") == copy_id) services::SFX::play(_host, "equip_item", 0.0, EQUIP_SOUND_DB);
   co_return equipment;
 }
 

@@ -135,4 +135,19 @@ std::string group_thousands(std::int64_t v) {
   return out;
 }
 
+std::string title_case(std::string_view id) {
+  std::string out;
+  bool start = true;
+  for (char c : id) {
+    if (c == '_') {
+      out += ' ';
+      start = true;
+      continue;
+    }
+    out += start && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    start = false;
+  }
+  return out;
+}
+
 }  // namespace torlune::core

@@ -22,6 +22,9 @@ std::string trim(std::string_view s);  // ASCII and Unicode spaces at both ends
 std::string to_lower_ascii(std::string_view s);
 bool contains(std::string_view hay, std::string_view needle);
 std::vector<std::string> split(std::string_view s, char sep);
+// An id read as words: each underscore a space, each word's first ASCII letter upper case
+// ("sea_witch" gives "Sea Witch").
+std::string title_case(std::string_view id);
 
 // Round to nearest, halves away from zero: exactly std::round (the sign of zero kept; NaN,
 // infinities and values of 2^52 and more, which are whole already, come back as they are), but

@@ -39,21 +39,6 @@ std::string_view weapon_kind(std::string_view weapon_type) {
   return weapon_type == "staff" ? "staff" : "sword";
 }
 
-std::string title_case(std::string_view id) {
-  std::string out;
-  bool start = true;
-  for (char c : id) {
-    if (c == '_') {
-      out += ' ';
-      start = true;
-      continue;
-    }
-    out += start && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    start = false;
-  }
-  return out;
-}
-
 // "%s" of a real shown as a whole number within 0.05 of one, else with one decimal.
 std::string short_number(double v) {
   char buf[48];
@@ -167,7 +152,7 @@ std::string EquipmentDB::slot_name(std::string_view slot) {
   if (i < 0 && slot == "sword") i = 10;
   if (i < 0 && slot == "staff") i = 11;
   if (i >= 0) return tr(SLOT_TEXTS[static_cast<size_t>(i)]);
-  return is_thai() ? std::string(slot) : title_case(slot);
+  return is_thai() ? std::string(slot) : core::title_case(slot);
 }
 
 std::string EquipmentDB::stat_name(std::string_view key) {

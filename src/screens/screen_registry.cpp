@@ -5,6 +5,7 @@
 #include "screens/adventure/world_map.hpp"
 #include "screens/battle_view/route_stand_ins.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/items/items_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/modes/arena_page.hpp"
@@ -13,6 +14,8 @@
 #include "screens/modes/dungeon_window.hpp"
 #include "screens/modes/tower_page.hpp"
 #include "screens/modes/world_boss_window.hpp"
+#include "screens/shops/clover_shop.hpp"
+#include "screens/shops/item_mall.hpp"
 #include "screens/social/chat_box.hpp"
 #include "screens/start/login_screen.hpp"
 #include "screens/summon/summon_hub.hpp"
@@ -28,12 +31,15 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(StageSelect::SCREEN, [] { return std::make_unique<StageSelect>(); });
   tree.register_screen(HeroPage::SCREEN, [] { return std::make_unique<HeroPage>(); });
   tree.register_screen(summon::SummonHub::SCREEN, [] { return std::make_unique<summon::SummonHub>(); });
+  tree.register_screen(ItemsPage::SCREEN, [] { return std::make_unique<ItemsPage>(); });
   tree.register_screen(modes::ArenaPage::SCREEN, [] { return std::make_unique<modes::ArenaPage>(); });
   MainLobby::register_window(modes::ArenaWindow::WINDOW_NAME, [] { return std::make_unique<modes::ArenaWindow>(); });
   modes::register_arena_team_screen(TeamScreen::for_mode);
   tree.register_screen(modes::TowerPage::SCREEN, [] { return std::make_unique<modes::TowerPage>(); });
   MainLobby::register_window(modes::DungeonWindow::WINDOW_NAME, [] { return std::make_unique<modes::DungeonWindow>(); });
   MainLobby::register_window(modes::WorldBossWindow::WINDOW_NAME, [] { return std::make_unique<modes::WorldBossWindow>(); });
+  tree.register_screen(shops::ItemMall::SCREEN, [] { return std::make_unique<shops::ItemMall>(); });
+  tree.register_screen(shops::CloverShop::SCREEN, [] { return std::make_unique<shops::CloverShop>(); });
   MainLobby::register_chat_panel([](std::function<void()> gems_changed) {
     auto chat = std::make_unique<social::ChatBox>();
     chat->gems_changed.connect(chat.get(), std::move(gems_changed));

@@ -84,6 +84,8 @@ TEST(TextUtil, CodePointsNotBytes) {
   EXPECT_EQ(round_half_away(2.5), 3);
   EXPECT_EQ(round_half_away(-2.5), -3);
   EXPECT_EQ(split("a,b,,c", ','), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(title_case("sea_witch"), "Sea Witch");
+  EXPECT_EQ(title_case("_x9_ab"), " X9 Ab");
 }
 
 TEST(TextUtil, RoundAwayMatchesStdRound) {

@@ -3,6 +3,8 @@
 // "BIGGER TEAM" note.
 #include <gtest/gtest.h>
 
+#include "screens/shops/item_mall.hpp"
+
 #include "adventure_fixture.hpp"
 #include "data/fake_stage_server.hpp"
 #include "data/stage_db.hpp"
@@ -326,7 +328,10 @@ TEST_F(StageMapTest, TheStaminaPillAndItsShortcut) {
   click(map->stamina_plus());
   h.frame();
   EXPECT_EQ(screen_name(), MALL) << "at once, without the fade";
-  EXPECT_EQ(h.tree.get_global("mall_tab"), "stamina");
+  // The mall takes its tab at once; the way back waits until the mall is left.
+  auto* mall = dynamic_cast<screens::shops::ItemMall*>(h.tree.current_screen());
+  ASSERT_NE(mall, nullptr);
+  EXPECT_EQ(mall->tab(), "stamina");
   EXPECT_EQ(h.tree.get_global("mall_back"), StageSelect::SCREEN);
 }
 

@@ -477,7 +477,7 @@ TEST(LobbyScene, FootprintsStandInsAndUnknownScenes) {
   EXPECT_EQ(lobby->hosted("MailWindow"), nullptr);
   EXPECT_FALSE(lobby->_any_window_open());
   // A stand-in page leads back to the lobby.
-  lobby->_on_menu_pressed("items", "");
+  lobby->_go(MainLobby::MARKET_PAGE);
   f.h.advance(MainLobby::FADE_OUT + 0.05);
   f.h.frame();
   auto* page = dynamic_cast<screens::StandInScreen*>(f.h.tree.current_screen());

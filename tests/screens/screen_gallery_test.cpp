@@ -21,15 +21,21 @@
 #include "screens/adventure/team_screen.hpp"
 #include "screens/battle_view/formation_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/items/items_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
 #include "screens/modes/tower_page.hpp"
 #include "screens/modes/tower_window.hpp"
+#include "screens/shops/clover_shop.hpp"
+#include "screens/shops/file_dialog.hpp"
+#include "screens/shops/item_mall.hpp"
 #include "screens/summon/summon_hub.hpp"
 #include "screens/summon/summon_result.hpp"
 #include "services/game_settings.hpp"
 #include "settle_check.hpp"
+#include "shops_samples.hpp"
 #include "signin_fixture.hpp"
+#include "test_dir.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
 #include "screens/common/settings_window.hpp"
@@ -220,6 +226,32 @@ std::vector<ScreenState> states_of(const std::string& screen) {
          }},
     };
   }
+  if (screen == screens::ItemsPage::SCREEN) {
+    using screens::ItemsPage;
+    // A few pieces in the bag (one of each look) so that the detail and the dialogs have content.
+    auto page = [](engine::Node* n) {
+      json bag = json::array();
+      const char* slots[] = {"weapon", "helm", "armor", "necklace", "ring"};
+      for (int i = 0; i < 5; ++i) {
+        bag.push_back({{"id", "g" + std::to_string(i)}, {"slot", slots[i]}, {"rarity", 1 + i % 4}, {"tier", 1 + i % 3},
+                       {"upgrade", i * 5}, {"enchant_exp", 150 * i}, {"locked", i == 2},
+                       {"rows", {{{"open", true}, {"stat", "hp"}, {"value", 3}}, {{"open", false}}, {{"open", false}, {"wiped", true}}}}});
+      }
+      backend::Backend::instance().equipment = bag;
+      auto* p = dynamic_cast<ItemsPage*>(n);
+      p->_take_items();
+      p->_rebuild();
+      return p;
+    };
+    return {
+        {"materials tab", [](engine::Node* n) { dynamic_cast<ItemsPage*>(n)->_set_tab("materials"); }},
+        {"gear detail", [page](engine::Node* n) { page(n); }},
+        {"sell mode", [page](engine::Node* n) { page(n)->_start_sell(); }},
+        {"view filter", [page](engine::Node* n) { page(n)->_open_view_filter(); }},
+        {"hero chooser", [page](engine::Node* n) { page(n)->_open_hero_chooser(page(n)->_find("g1")); }},
+        {"enchant dialog", [page](engine::Node* n) { page(n)->_open_enchant(page(n)->_find("g3")); }},
+    };
+  }
   using screens::modes::ArenaPage;
   if (screen == ArenaPage::SCREEN) {
     auto arena = [](engine::Node* n) { return dynamic_cast<ArenaPage*>(n); };
@@ -341,6 +373,74 @@ TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
       expect_clean(f.h, size, what + " check-in", warnings);
       checkin->_on_day(4);
       expect_clean(f.h, size, what + " late check-in", warnings);
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+// The item mall on every tab with its confirmation and pay window, and Clover's shop on both
+// shelves with its pay-with dialog and the picture picker's file dialog, signed in with a full
+// shop, at the same sizes and in both languages.
+TEST(ScreenGallery, ShopsPagesAndWindows) {
+  using screens::shops::CloverShop;
+  using screens::shops::ItemMall;
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  const std::string hero(data::TeamRoster::HEROES.front().id);
+  const std::string payer(data::TeamRoster::HEROES.back().id);
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1", 3600, true);
+      json save = test::SignInFixture::player(48213, "Mira");
+      save["player"]["gems"] = 125000;
+      save["player"]["rubies"] = 1840;
+      save["items"] = {{"soul_fragment", 7}, {"shard_" + payer, 40}};
+      f.net.backend().set_save(save);
+      f.net.server.on("POST", test::rpc("get_shop"), test::FakeReply::json(200, test::shops_samples::shop()));
+      f.net.server.on("POST", test::rpc("get_topup_info"), test::FakeReply::json(200, test::shops_samples::topup_info()));
+      f.net.server.on("POST", test::rpc("get_stamina_quote"), test::FakeReply::json(200, test::shops_samples::stamina_quote()));
+      f.net.server.on("POST", test::rpc("clover_get"), test::FakeReply::json(200, test::shops_samples::clover(hero)));
+      test::WarningCapture warnings;
+      ASSERT_TRUE(f.h.tree.change_screen(ItemMall::SCREEN));
+      f.h.frame();
+      auto* mall = dynamic_cast<ItemMall*>(f.h.tree.current_screen());
+      ASSERT_NE(mall, nullptr);
+      ASSERT_TRUE(f.run_until([&] { return f.net.requests_to(test::rpc("get_topup_info")).size() == 1; }));
+      f.net.settle();
+      for (const auto& tab : ItemMall::MALL_TABS) {
+        mall->_set_tab(tab.id);
+        f.net.settle();
+        f.h.frames(2);
+        f.net.settle();
+        expect_clean(f.h, size, what + " mall " + tab.id, warnings);
+      }
+      mall->_set_tab("topup");
+      mall->_open_pay(1000, 11000);
+      expect_clean(f.h, size, what + " mall pay window", warnings);
+      mall->pay_window()->queue_free();
+      mall->_confirm("Spend 2,000 diamonds on Soul Fragment  x20?", [] {});
+      expect_clean(f.h, size, what + " mall confirmation", warnings);
+
+      ASSERT_TRUE(f.h.tree.change_screen(CloverShop::SCREEN));
+      f.h.frame();
+      auto* shop = dynamic_cast<CloverShop*>(f.h.tree.current_screen());
+      ASSERT_NE(shop, nullptr);
+      ASSERT_TRUE(f.run_until([&] { return !shop->data().empty(); }));
+      expect_clean(f.h, size, what + " clover rubies", warnings);
+      shop->_set_tab("shards");
+      expect_clean(f.h, size, what + " clover shards", warnings);
+      shop->_open_pay(0, "shard_" + hero, 5, 2);
+      ASSERT_NE(shop->pay_dialog(), nullptr);
+      expect_clean(f.h, size, what + " clover pay with", warnings);
+      shop->pay_dialog()->queue_free();
+      shop->make_child<screens::shops::FileDialog>("Choose the slip picture", test::TempUserDir().path().parent_path());
+      expect_clean(f.h, size, what + " file dialog", warnings);
       services::GameSettings::set_instance(nullptr);
     }
   }

@@ -8,10 +8,10 @@
 #include "data/asset_id.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
+#include "screens/heroes/hero_controls.hpp"
 #include "ui/label.hpp"
 #include "ui/panel.hpp"
 #include "ui/texture_rect.hpp"
-#include "ui_kit/art_box.hpp"
 
 namespace torlune::screens {
 
@@ -22,13 +22,17 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color PALE_GOLD{1.0f, 0.95f, 0.7f};
+constexpr Color PALE_GOLD = ItemIcon::PALE_GOLD;
 constexpr Color GLYPH_FILL{1.0f, 0.95f, 0.8f, 0.8f};
 constexpr Color GLYPH_LINE{1.0f, 0.95f, 0.8f, 0.9f};
+constexpr Color MARK_INK{0.05f, 0.03f, 0.02f};
 
-bool exists(const std::string& path) { return !path.empty() && render::TextureCache::shared().get(path) != nullptr; }
+render::TexturePtr picture(const std::string& path) {
+  return path.empty() ? nullptr : render::TextureCache::shared().get(path);
+}
+bool exists(const std::string& path) { return picture(path) != nullptr; }
 
-Color rarity_colour(const std::array<data::Colour3, 5>& table, int rarity) {
+Color table_colour(const std::array<data::Colour3, 5>& table, int rarity) {
   const auto& c = table[static_cast<std::size_t>(std::clamp(rarity, 1, EquipmentDB::MAX_RARITY))];
   return {c.r, c.g, c.b};
 }
@@ -39,7 +43,55 @@ T* ignore_pointer(T* control) {
   return control;
 }
 
+// The bounding box, in pixels, of the pixels whose alpha is above `threshold`; empty when none.
+std::optional<render::PixelRect> opaque_box(const render::Image& image, float threshold) {
+  const int w = image.width(), h = image.height();
+  const auto& d = image.data();
+  const int cut = static_cast<int>(std::floor(threshold * 255.0f));
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = d.data() + static_cast<std::size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      if (row[x * 4 + 3] <= cut) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return std::nullopt;
+  return render::PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 }  // namespace
+
+std::map<int, float>& ItemIcon::_fit_cache() {
+  static std::map<int, float> cache;
+  return cache;
+}
+
+std::map<std::string, Rect2>& ItemIcon::_visible_cache() {
+  static std::map<std::string, Rect2> cache;
+  return cache;
+}
+
+void ItemIcon::clear_caches() {
+  _fit_cache().clear();
+  _visible_cache().clear();
+}
+
+Color ItemIcon::rarity_fill(int rarity) { return table_colour(EquipmentDB::RARITY_FILL, rarity); }
+Color ItemIcon::rarity_border(int rarity) { return table_colour(EquipmentDB::RARITY_BORDER, rarity); }
+
+std::shared_ptr<ui::StyleBoxFlat> ItemIcon::box(Color fill, Color border, float radius, float width) {
+  auto style = std::make_shared<ui::StyleBoxFlat>();
+  style->bg_color = fill;
+  style->border_color = border;
+  style->set_border_width_all(width);
+  style->set_corner_radius_all(radius);
+  style->anti_aliased = true;
+  return style;
+}
 
 std::string ItemIcon::frame_file(int rarity, int tier) {
   const std::string file = "frame_" + std::to_string(rarity) + ".png";
@@ -65,6 +117,38 @@ std::string ItemIcon::slot_file(const data::GearPiece& item) {
   return std::string(SLOT_DIR) + name + ".png";
 }
 
+float ItemIcon::fit_scale(int rarity) {
+  auto& cache = _fit_cache();
+  if (auto it = cache.find(rarity); it != cache.end()) return it->second;
+  float scale = 1.0f;
+  const auto art = picture(std::string(FRAME_DIR) + "frame_" + std::to_string(rarity) + ".png");
+  if (art && art->has_image() && !art->image().empty()) {
+    if (auto b = opaque_box(art->image(), 0.16f)) {
+      const float span = (static_cast<float>(b->w) + static_cast<float>(b->h)) / 2.0f;
+      scale = static_cast<float>(art->image().width()) / span;
+    }
+  }
+  cache.emplace(rarity, scale);
+  return scale;
+}
+
+Rect2 ItemIcon::frame_visible(const std::string& path) {
+  auto& cache = _visible_cache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  Rect2 visible{0, 0, 1, 1};
+  const auto art = picture(path);
+  if (art && art->has_image() && !art->image().empty()) {
+    const auto& img = art->image();
+    if (auto b = opaque_box(img, 0.5f)) {
+      const float w = static_cast<float>(img.width()), h = static_cast<float>(img.height());
+      visible = {static_cast<float>(b->x) / w, static_cast<float>(b->y) / h, static_cast<float>(b->w) / w,
+                 static_cast<float>(b->h) / h};
+    }
+  }
+  cache.emplace(path, visible);
+  return visible;
+}
+
 std::unique_ptr<ui::Button> ItemIcon::make(const data::GearPiece& item, float size, bool chosen) {
   auto button = std::make_unique<ui::Button>("", "ItemIcon");
   button->set_custom_minimum_size({size, size});
@@ -78,36 +162,45 @@ std::unique_ptr<ui::Button> ItemIcon::make(const data::GearPiece& item, float si
   if (framed) {
     look = std::make_shared<ui::StyleBoxEmpty>();
   } else {
-    const bool ring = chosen;
-    look = ui_kit::flat_box(rarity_colour(EquipmentDB::RARITY_FILL, item.rarity), std::round(size * 0.2f),
-                            ring ? 3.0f : 2.0f, ring ? PALE_GOLD : rarity_colour(EquipmentDB::RARITY_BORDER, item.rarity));
+    look = box(rarity_fill(item.rarity), chosen ? PALE_GOLD : rarity_border(item.rarity), std::round(size * 0.2f),
+               chosen ? 3.0f : 2.0f);
   }
   for (const char* state : {"normal", "hover", "pressed", "focus", "disabled"}) button->add_theme_stylebox_override(state, look);
 
   if (framed) {
-    auto* pic = ignore_pointer(button->make_child<ui::TextureRect>(render::TextureCache::shared().get(frame), "Frame"));
+    auto* pic = ignore_pointer(button->make_child<ui::TextureRect>(picture(frame), "Frame"));
     pic->set_expand(true);
     pic->set_stretch_mode(ui::StretchMode::Scale);
     pic->set_size({size, size});
     if (chosen) {
+      const Rect2 v = frame_visible(frame);
       auto* ring = ignore_pointer(button->make_child<ui::Panel>("Ring"));
-      ring->add_theme_stylebox_override("panel", ui_kit::flat_box(Color{0, 0, 0, 0}, std::round(size * 0.2f) + 3, 3, PALE_GOLD));
-      ring->set_position({-3, -3});
-      ring->set_size({size + 6, size + 6});
+      ring->add_theme_stylebox_override(
+          "panel", box(Color::transparent(), PALE_GOLD, std::round(v.size.x * size * 0.2f) + 3, 3));
+      ring->set_position(v.position * size - Vec2{3, 3});
+      ring->set_size(v.size * size + Vec2{6, 6});
     }
+  } else {
+    auto* trim = button->make_child<GearTrim>(item.tier, rarity_border(item.rarity));
+    trim->set_size({size, size});
   }
 
   const float fit = (framed ? 0.52f : 0.84f) * size;
   const Rect2 slot_sq{Vec2{(size - fit) / 2, (size - fit) / 2}, Vec2{fit, fit}};
   const std::string slot_path = slot_file(item);
   if (exists(slot_path)) {
-    auto* pic = ignore_pointer(button->make_child<ui::TextureRect>(render::TextureCache::shared().get(slot_path), "Slot"));
+    auto* pic = ignore_pointer(button->make_child<ui::TextureRect>(picture(slot_path), "Slot"));
     pic->set_expand(true);
     pic->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
     pic->set_position(slot_sq.position);
     pic->set_size(slot_sq.size);
   } else {
-    auto* glyph = ignore_pointer(button->make_child<SlotGlyph>(item.slot, item.weapon_type == "staff"));
+    auto* glyph = ignore_pointer(button->make_child<heroes::SlotGlyph>());
+    glyph->kind = item.slot;
+    glyph->magic = item.weapon_type == "staff";
+    glyph->FILL = GLYPH_FILL;
+    glyph->LINE = GLYPH_LINE;
+    // The glyph covers the square the slot picture would take.
     glyph->set_position(slot_sq.position);
     glyph->set_size(slot_sq.size);
   }
@@ -118,13 +211,13 @@ std::unique_ptr<ui::Button> ItemIcon::make(const data::GearPiece& item, float si
     mark->set_font_role("button");
     mark->set_font_size(font);
     mark->set_font_color(PALE_GOLD);
-    mark->set_outline(4, Color{0.05f, 0.03f, 0.02f});
-    mark->set_position(framed ? Vec2{0.18f * size, 0.145f * size - 0.24f * font} : Vec2{5, 3});
+    mark->set_outline(4, MARK_INK);
+    mark->set_position(framed ? Vec2{0.18f * size, 0.145f * size - 0.24f * static_cast<float>(font)} : Vec2{5, 3});
   }
 
   if (item.locked) {
     if (exists(PADLOCK)) {
-      auto* pic = ignore_pointer(button->make_child<ui::TextureRect>(render::TextureCache::shared().get(PADLOCK), "Padlock"));
+      auto* pic = ignore_pointer(button->make_child<ui::TextureRect>(picture(PADLOCK), "Padlock"));
       pic->set_expand(true);
       pic->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
       pic->set_position({0.64f * size, 0.16f * size});
@@ -135,37 +228,13 @@ std::unique_ptr<ui::Button> ItemIcon::make(const data::GearPiece& item, float si
       lock->set_position({size - 5 - 0.24f * size, 5});
     }
   }
-  return button;
-}
 
-SlotGlyph::SlotGlyph(std::string slot, bool magic) : Control("SlotGlyph"), _slot(std::move(slot)), _magic(magic) {
-  set_mouse_filter(ui::MouseFilter::Ignore);
-}
-
-void SlotGlyph::_draw(render::Canvas& c) {
-  const float s = std::min(size().x, size().y);
-  const Vec2 o = (size() - Vec2{s, s}) * 0.5f;
-  auto p = [&](float x, float y) { return o + Vec2{x * s, y * s}; };
-  const float w = std::max(1.5f, s * 0.07f);
-  if (_slot == "weapon" && _magic) {
-    c.draw_line(p(0.3f, 0.86f), p(0.66f, 0.32f), GLYPH_LINE, w * 1.2f, true);
-    c.draw_circle(p(0.7f, 0.26f), s * 0.13f, GLYPH_FILL);
-    c.draw_circle(p(0.7f, 0.26f), s * 0.13f, GLYPH_LINE, false, w * 0.6f, true);
-  } else if (_slot == "weapon") {
-    const std::vector<Vec2> blade = {p(0.78f, 0.14f), p(0.86f, 0.22f), p(0.4f, 0.68f), p(0.32f, 0.6f)};
-    c.draw_colored_polygon(blade, GLYPH_FILL);
-    c.draw_line(p(0.22f, 0.56f), p(0.44f, 0.78f), GLYPH_LINE, w * 1.2f, true);
-    c.draw_line(p(0.33f, 0.67f), p(0.18f, 0.82f), GLYPH_LINE, w * 1.2f, true);
-  } else if (_slot == "ring" || _slot == "bracelet" || _slot == "earring" || _slot == "necklace") {
-    c.draw_circle(p(0.5f, 0.56f), s * 0.26f, GLYPH_LINE, false, w * 1.3f, true);
-    c.draw_colored_polygon(std::vector<Vec2>{p(0.5f, 0.14f), p(0.62f, 0.28f), p(0.5f, 0.4f), p(0.38f, 0.28f)},
-                           GLYPH_FILL);
-  } else {
-    // A shield-like piece of armour for helm, armour, trousers, gloves and shoes.
-    const std::vector<Vec2> shield = {p(0.2f, 0.18f), p(0.8f, 0.18f), p(0.8f, 0.52f), p(0.5f, 0.86f), p(0.2f, 0.52f)};
-    c.draw_colored_polygon(shield, GLYPH_FILL.with_alpha(0.45f));
-    c.draw_polyline(shield, GLYPH_LINE, w, true, true);
+  if (const int stars = EquipmentDB::item_stars(item); stars > 0) {
+    auto* row = button->make_child<heroes::IconStars>(stars, size);
+    row->inside_frame = framed;
+    row->set_position({0, 0});
   }
+  return button;
 }
 
 LockMark::LockMark() : Control("LockMark") { set_mouse_filter(ui::MouseFilter::Ignore); }
@@ -179,6 +248,30 @@ void LockMark::_draw(render::Canvas& c) {
   c.draw_rect(body, Color{0.95f, 0.78f, 0.3f});
   c.draw_rect(body, dark, false, 1.2f);
   c.draw_circle({0.5f * w, 0.68f * h}, 0.08f * w, dark);
+}
+
+GearTrim::GearTrim(int tier, Color line) : Control("GearTrim"), _tier(std::clamp(tier, 1, 5)), _line(line) {
+  set_mouse_filter(ui::MouseFilter::Ignore);
+}
+
+void GearTrim::_draw(render::Canvas& c) {
+  const float s = std::min(size().x, size().y);
+  // A soft sheen over the upper half, then the tier's inset lines and studs.
+  const Vec2 sheen[] = {{s * 0.12f, s * 0.08f}, {s * 0.88f, s * 0.08f}, {s * 0.8f, s * 0.45f}, {s * 0.2f, s * 0.45f}};
+  const Color sheen_cols[] = {Color{1, 1, 1, 0.16f}, Color{1, 1, 1, 0.16f}, Color{1, 1, 1, 0.0f}, Color{1, 1, 1, 0.0f}};
+  c.draw_polygon(sheen, sheen_cols);
+  const Color line = _line.lerp(Color::white(), 0.35f).with_alpha(0.75f);
+  const float inset = s * 0.09f;
+  const Rect2 inner{inset, inset, s - 2 * inset, s - 2 * inset};
+  if (_tier >= 2) c.draw_rect(inner, line, false, std::max(1.0f, s * 0.02f));
+  if (_tier >= 3) {
+    const float r = s * 0.045f;
+    for (const Vec2 p : {inner.position, Vec2{inner.end().x, inner.position.y}, inner.end(),
+                         Vec2{inner.position.x, inner.end().y}}) {
+      const Vec2 gem[] = {p + Vec2{0, -r}, p + Vec2{r, 0}, p + Vec2{0, r}, p + Vec2{-r, 0}};
+      c.draw_colored_polygon(gem, PALE_GOLD);
+    }
+  }
 }
 
 }  // namespace torlune::screens

@@ -16,6 +16,7 @@
 #include "data/power_score.hpp"
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
+#include "screens/common/item_detail.hpp"
 #include "screens/common/item_icon.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
@@ -47,7 +48,7 @@ using heroes::place;
 namespace {
 
 constexpr const char* ITEMS_SCREEN = "lobby/ItemsPage";
-constexpr Vec2 CARD_SIZE{464, 482};  // the gear detail card
+constexpr Vec2 CARD_SIZE = ItemDetail::SIZE;  // the gear detail card
 constexpr float CARD_BUTTONS_Y = 426;  // the card's button row, from its top
 constexpr float MIDDLE_W = 124;
 constexpr Color CHIP_OFF_TEXT{0.55f, 0.6f, 0.72f};
@@ -87,58 +88,6 @@ backend::Reply<backend::Done> run_gear_calls(std::vector<std::string> pieces, st
   for (const auto& call : calls) co_await call;
   if (pieces.size() > 1 && be.is_signed_in()) co_await be.fetch_equipment(true);
   co_return backend::Done{};
-}
-
-// A drawn card of one piece (name, tier and slot, main and sub statistics) of the card's size.
-std::unique_ptr<ui::Control> gear_card(const GearPiece& piece) {
-  auto card = std::make_unique<ui::Panel>("GearCard");
-  card->add_theme_stylebox_override("panel", HeroPage::_box({0.07f, 0.1f, 0.2f, 0.96f}, rarity_accent(piece.rarity), 10, 2));
-  card->set_mouse_filter(ui::MouseFilter::Ignore);
-  card->set_custom_minimum_size(CARD_SIZE);
-  card->set_size(CARD_SIZE);
-  HeroPage page_helpers;  // the label helper reads no page state
-  auto* icon = card->add_child(ItemIcon::make(piece, 96));
-  icon->set_mouse_filter(ui::MouseFilter::Ignore);
-  icon->set_position({20, 20});
-  auto* title = card->add_child(page_helpers._label(EquipmentDB::title(piece), 20, rarity_accent(piece.rarity), 4));
-  title->set_name("CardTitle");
-  place(title, {132, 26}, {312, 28});
-  UIKit::fit_label(title, 312, 1, 12);
-  auto* sub = card->add_child(page_helpers._label(
-      EquipmentDB::tier_text(piece) + "   " + EquipmentDB::rarity_name(piece.rarity) + "   " + EquipmentDB::slot_name(piece.slot),
-      15, HeroPage::CREAM, 3));
-  place(sub, {132, 60}, {312, 22});
-  UIKit::fit_label(sub, 312, 1, 10);
-  if (piece.upgrade > 0) {
-    auto* up = card->add_child(page_helpers._label(fill("+%d", {num(piece.upgrade)}), 16, HeroPage::GOLD, 3));
-    place(up, {132, 86}, {120, 22});
-  }
-  float y = 136;
-  for (const data::MainStat& m : EquipmentDB::main_stats(piece)) {
-    auto* l = card->add_child(page_helpers._label(m.name, 17, HeroPage::GOLD, 3));
-    place(l, {28, y}, {260, 24});
-    auto* v = card->add_child(page_helpers._label(m.text, 17, HeroPage::CREAM, 3));
-    v->set_horizontal_alignment(ui::HAlign::Right);
-    place(v, {300, y}, {136, 24});
-    y += 28;
-  }
-  y += 6;
-  for (data::GearRow row : piece.rows) {
-    if (y > CARD_BUTTONS_Y - 30) break;
-    if (!row.open || row.stat.empty()) {
-      // A row not opened yet: a dim rule in its place.
-      auto* rule = card->make_child<ui::ColorRect>(Color{0.5f, 0.56f, 0.75f, 0.3f}, "ClosedRow");
-      rule->set_mouse_filter(ui::MouseFilter::Ignore);
-      place(rule, {28, y + 11}, {408, 1});
-      y += 24;
-      continue;
-    }
-    auto* l = card->add_child(page_helpers._label(EquipmentDB::sub_text(row, piece.tier), 15, Color{0.8f, 0.86f, 1.0f}, 3));
-    place(l, {28, y}, {408, 22});
-    UIKit::fit_label(l, 408, 1, 10);
-    y += 24;
-  }
-  return card;
 }
 
 // The picker's state: the candidates in cache order, the chosen tiers and rarities, the preview.
@@ -404,7 +353,7 @@ void HeroPage::_open_picker(const std::string& hero_id, const std::string& slot)
     holder->set_custom_minimum_size(CARD_SIZE);
     holder->set_h_size_flags(ui::size_flags::SHRINK_CENTER);
     holder->set_mouse_filter(ui::MouseFilter::Ignore);
-    holder->add_child(gear_card(*it->second));
+    ItemDetail::build(holder, {0, 0}, *it->second);
     _gear_button(holder, Lang::t("Unequip", "ถอด"), {(CARD_SIZE.x - 220) / 2, CARD_BUTTONS_Y - 4}, it->second->id, hero_id, false);
     layer->show();
     return;
@@ -476,7 +425,7 @@ void HeroPage::_open_picker(const std::string& hero_id, const std::string& slot)
     }
     const auto at = std::find_if(state->candidates.begin(), state->candidates.end(),
                                  [&](const GearPiece& p) { return p.id == state->preview; });
-    area->add_child(gear_card(*at));
+    ItemDetail::build(area, {0, 0}, *at);
     _gear_button(area, Lang::t("Equip", "สวม"), {(CARD_SIZE.x - 220) / 2, CARD_BUTTONS_Y - 4}, at->id, hero_id, true);
   };
 
