@@ -114,13 +114,17 @@ if ! done_pkg icu; then
   echo "web deps: building icu" >&2
   idir="$(unpack icu)"
   ICU_FLAGS=(--disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex)
-  mkdir -p "$idir/native" "$idir/wasm" "$idir/data"
+  mkdir -p "$idir/native" "$idir/wasm" "$idir/data/items"
   ( cd "$idir/native" && env -u CFLAGS -u CXXFLAGS ../source/configure "${ICU_FLAGS[@]}" && make -j "$JOBS" ) \
     >"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
   ( cd "$idir/wasm" && emconfigure ../source/configure --host=wasm32-unknown-linux-gnu --prefix="$PREFIX" \
       --with-cross-build="$idir/native" --enable-static --disable-shared --disable-tools \
-      "${ICU_FLAGS[@]}" && emmake make -j "$JOBS" -C stubdata && emmake make -j "$JOBS" -C common &&
+      "${ICU_FLAGS[@]}" &&
+      # Only the library folders are made, not the top level that would create lib/ first.
+      mkdir -p lib bin && emmake make -j "$JOBS" -C stubdata && emmake make -j "$JOBS" -C common &&
       emmake make -j "$JOBS" -C i18n ) >>"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
+  # Run apart (in the background, then waited for): `set -e` holds there, while a subshell
+  # tested with `||` would go on past a failed step.
   ( set -e
     export LD_LIBRARY_PATH="$idir/native/lib"
     tools="$idir/native/bin"
@@ -141,7 +145,8 @@ if ! done_pkg icu; then
     emcc -pthread -O2 -I"$PREFIX/include" -c "$idir/data/${name}_dat.c" -o "$idir/data/icudata.o"
     emar rcs "$PREFIX/lib/libicudata.a" "$idir/data/icudata.o"
     cp "$idir/wasm/lib/libicuuc.a" "$idir/wasm/lib/libicui18n.a" "$PREFIX/lib/"
-  ) >>"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
+  ) >>"$WORK/icu.log" 2>&1 &
+  wait $! || { tail -n 30 "$WORK/icu.log"; exit 1; }
   rm -rf "$idir"
   stamp icu
 fi

@@ -17,10 +17,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
 
     def end_headers(self):
-        # The sign-in pop-up must keep its opener, so its own pages are not isolated.
-        if not self.path.startswith("/oauth"):
-            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        # Every page of the origin is isolated alike: a same-origin pop-up with another opener
+        # policy would be cut off from the game's page.
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.send_header("Cross-Origin-Resource-Policy", "same-origin")
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()

@@ -64,7 +64,7 @@ set_target_properties(stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${TORLUNE_WE
 set(TORLUNE_NATIVE_ONLY
   platform/curl_http_client.cpp platform/beast_http_connection.cpp platform/curl_transfer.cpp
   platform/beast_web_socket.cpp platform/socket_loopback_listener.cpp platform/system_browser.cpp
-  platform/crypto_openssl.cpp platform/page_native.cpp)
+  platform/crypto_openssl.cpp platform/page_native.cpp platform/frame_driver_native.cpp)
 
 # Fetch, WebSocket and WebGL 2 come from the browser; the data files are preloaded into
 # the in-memory file system under /assets. The game's frame loop still blocks, so the page shows

@@ -11,6 +11,7 @@
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/lobby/lobby_ambience.hpp"
 #include "screens/screen_registry.hpp"
+#include "platform/frame_driver.hpp"
 #include "platform/page.hpp"
 #include "platform/sdl_audio_device.hpp"
 #include "services/app_events.hpp"
@@ -34,6 +35,19 @@ void open_first_screen(engine::SceneTree& tree) {
     }
   }
 }
+
+// Everything a run uses, on the heap: on the web the frames go on after `run` returns.
+// Members end in reverse order: the loop, the services, the audio, the window, then the tree
+// (before the battle presentation its scenes use).
+struct RunState {
+  screens::BattlePresentation battle_presentation;
+  engine::SceneTree tree;
+  std::unique_ptr<render::Window> window;
+  platform::SdlAudioDevice device;
+  std::unique_ptr<PlatformAudio> audio;
+  std::unique_ptr<GameServices> services;
+  std::unique_ptr<render::WindowedLoop> loop;
+};
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -48,9 +62,9 @@ int run(int argc, char** argv) {
   }
   core::log_info("Torlune " TORLUNE_VERSION);
 
-  // Declared before the tree: the battle scenes use it until the tree is gone.
-  screens::BattlePresentation battle_presentation;
-  engine::SceneTree tree;
+  auto run = std::make_unique<RunState>();
+  screens::BattlePresentation& battle_presentation = run->battle_presentation;
+  engine::SceneTree& tree = run->tree;
 
   battle::BattlePrototype::Config battle_config;
   battle_config.args = battle::BattleArgs::from_process(cl.args);
@@ -92,7 +106,8 @@ int run(int argc, char** argv) {
   render::WindowOptions wo;
   wo.hidden = false;
   wo.prefer_gles = platform::Page::present();  // a hosting page offers WebGL 2, which is GLES 3.0
-  std::unique_ptr<render::Window> window = render::Window::create(wo, &error);
+  run->window = render::Window::create(wo, &error);
+  render::Window* window = run->window.get();
   if (!window) {
     core::log_error("cannot open the game window: " + error);
     return 1;
@@ -101,10 +116,9 @@ int run(int argc, char** argv) {
     core::log_error(DisplayCheck::NO_DISPLAY_LINE);
     return 1;
   }
-  platform::SdlAudioDevice device;
-  device.open();  // without a device the game runs silently (the device says why)
-  PlatformAudio audio(device);
-  GameServices services(tree, cl, window.get(), &audio, &audio);
+  run->device.open();  // without a device the game runs silently (the device says why)
+  run->audio = std::make_unique<PlatformAudio>(run->device);
+  run->services = std::make_unique<GameServices>(tree, cl, window, run->audio.get(), run->audio.get());
   // A fight named on the command line opens at once.
   if (!cl.stage.empty()) {
     tree.change_screen(battle::BattlePrototype::SCENE_NAME);
@@ -123,7 +137,19 @@ int run(int argc, char** argv) {
   if (cl.quit_after) ro.quit_after = *cl.quit_after;
   if (cl.frames) ro.max_frames = static_cast<int>(*cl.frames);
   ro.screenshot_at_exit = cl.screenshot;
-  return render::run_windowed(tree, *window, ro);
+  ro.wait_while_hidden = !platform::Page::present();
+  run->loop = std::make_unique<render::WindowedLoop>(tree, *window, ro);
+  // Natively the frames run here and the exit code comes back; in a page they run after `run`
+  // has returned (with 0), and the state goes with the last frame.
+  int code = 0;
+  RunState* state = run.release();
+  platform::drive_frames([state] { return state->loop->frame(); },
+                         [state, &code, native = !platform::Page::present()] {
+                           const int c = state->loop->finish();
+                           if (native) code = c;
+                           delete state;
+                         });
+  return code;
 }
 
 }  // namespace torlune::app

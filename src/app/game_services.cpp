@@ -27,6 +27,7 @@
 #include "screens/overlays/fps_overlay.hpp"
 #include "screens/overlays/shout_strip.hpp"
 #include "services/ui_fonts.hpp"
+#include "services/web_bridge.hpp"
 #include "ui_kit/screen_fit.hpp"
 #include "ui/control.hpp"
 #include "ui/theme.hpp"
@@ -102,6 +103,13 @@ GameServices::GameServices(engine::SceneTree& tree, const CommandLine& cl, rende
                             [] { return std::make_unique<screens::ShoutStrip>(); });
   screens::tutorial::install(be, cl.headless || window == nullptr, cl.args);
   be.set_headless(cl.headless);
+  if (services::WebBridge::current().has_page()) {
+    // A recovery link and an invitation code arrive in the page's address.
+    be.set_page_address_source([] { return services::WebBridge::current().page_address(); });
+    be.set_page_history_replace([](const std::string& path_and_query) {
+      services::WebBridge::current().history_replace(path_and_query);
+    });
+  }
   be.set_patch_level_source([] { return services::PatchLoader::level; });
   screens::PingLink::set_current(std::make_shared<screens::BackendPingLink>(be, _http));
   screens::LinkEmailDialog::system_say = [](const std::string& line) { backend::Backend::instance().system_say(line); };

@@ -142,6 +142,10 @@ class Backend {
   static constexpr std::uint16_t OAUTH_PORT = 53682;
   static constexpr double OAUTH_WAIT_SECONDS = 180.0;
   static constexpr double OAUTH_POLL_SECONDS = 0.25;
+  // Web builds: the pop-up window's answer is looked for this often, and a pop-up found closed
+  // for longer than the grace time has been given up.
+  static constexpr double OAUTH_POPUP_POLL_SECONDS = 0.3;
+  static constexpr double OAUTH_POPUP_CLOSED_GRACE = 1.2;
   static constexpr const char* WEB_GAME_HOST = "https://play.torlune.game";
 
   Backend();
@@ -272,6 +276,9 @@ class Backend {
   static json _oauth_params(std::string_view text);
   static json _oauth_result(std::string_view text);
   Reply<RpcResult> _session_from_oauth(json params);
+  // The two ways to the Google answer: {`cancelled`}, {`error`} or the answer's parameters.
+  Reply<json> _google_popup_flow();
+  Reply<json> _google_loopback_flow();
   Reply<RpcResult> request_password_reset(std::string email);
   // Stores the new password with the recovery link's token and signs in with it.
   Reply<RpcResult> set_new_password(std::string new_password);

@@ -11,6 +11,7 @@
 #include "platform/socket_loopback_listener.hpp"
 #include "platform/system_browser.hpp"
 #include "services/lang.hpp"
+#include "services/web_bridge.hpp"
 
 namespace torlune::backend {
 namespace {
@@ -70,19 +71,81 @@ Reply<Done> Backend::_after(double seconds) {
   return r;
 }
 
-// ---- Google sign-in (native loopback flow)
+// ---- Google sign-in
 
 Reply<Backend::Answer> Backend::google_sign_in() {
   if (!is_configured()) co_return failed(ErrorTexts::not_set_up());
   _google_cancel = false;
+  json outcome;
+  if (services::WebBridge::current().has_page()) {
+    auto flow = _google_popup_flow();
+    outcome = co_await flow;
+  } else {
+    auto flow = _google_loopback_flow();
+    outcome = co_await flow;
+  }
+  if (core::flag(outcome, "cancelled", false)) co_return json{{"ok", false}, {"error", ""}, {"cancelled", true}};
+  if (outcome.contains("error")) co_return failed(core::text(outcome, "error"));
+  auto finishing = _session_from_oauth(std::move(outcome));
+  const RpcResult r = co_await finishing;
+  co_return json{{"ok", r.ok}, {"error", r.error}};
+}
 
+// Web builds: a pop-up window named "tl_google" signs in; the host's "/oauth.html" posts the
+// answer back to this page, where a message listener (installed once per page) keeps it in
+// `__tlOauth`. A page isolated for its threads loses its handle on a pop-up that navigates to
+// another origin (the provider's): the answer then comes over the origin's broadcast channel,
+// and since the cut-off handle reads as closed, only Cancel and the time limit end the wait there.
+Reply<json> Backend::_google_popup_flow() {
+  services::WebBridge& page = services::WebBridge::current();
+  const std::string origin = page.eval("location.origin").value_or("");
+  const std::string url = _authorize_url(origin + "/oauth.html");
+  const std::string opened = page.eval(
+      "(function(){window.__tlOauth=null;"
+      "if(!window.__tlOauthListener){window.__tlOauthListener=true;"
+      "var take=function(d){if(d&&d.type==='tl-oauth')window.__tlOauth=d.hash==null?'':String(d.hash)};"
+      "window.addEventListener('message',function(e){if(e.origin===location.origin)take(e.data)});"
+      "try{new BroadcastChannel('tl-oauth').onmessage=function(e){take(e.data)}}catch(e){}}"
+      "var w=480,h=680,l=Math.max(0,(screen.width-w)/2),t=Math.max(0,(screen.height-h)/2),p=null;"
+      "try{p=window.open(" + services::WebBridge::quote(url) +
+      ",'tl_google','popup=yes,width='+w+',height='+h+',left='+l+',top='+t)}catch(e){}"
+      "window.__tlPop=p;return p?'open':'blocked'})()").value_or("blocked");
+  if (opened != "open") {
+    co_return json{{"error", Lang::t("The sign-in window was blocked. Allow pop-ups for this site and try again.",
+                                     "หน้าต่างเข้าสู่ระบบถูกบล็อก กรุณาอนุญาตป๊อปอัปสำหรับเว็บนี้แล้วลองอีกครั้ง")}};
+  }
+  double closed_for = 0;
+  for (double waited = 0;; waited += OAUTH_POPUP_POLL_SECONDS) {
+    if (_google_cancel) {
+      page.eval("try{window.__tlPop&&window.__tlPop.close()}catch(e){}");
+      co_return json{{"cancelled", true}};
+    }
+    // "=" and the answer text, or "closed" / "open" while there is none.
+    const std::string state =
+        page.eval("(function(){var a=window.__tlOauth;if(typeof a==='string'&&a.length)return '='+a;"
+                  "var p=window.__tlPop;return (!p||(p.closed&&!window.crossOriginIsolated))?'closed':'open'})()")
+            .value_or("closed");
+    if (!state.empty() && state[0] == '=') co_return OAuthAnswer::result(std::string_view(state).substr(1));
+    if (state == "closed") {
+      closed_for += OAUTH_POPUP_POLL_SECONDS;
+      if (closed_for > OAUTH_POPUP_CLOSED_GRACE + 1e-9) co_return json{{"cancelled", true}};
+    }
+    if (waited >= OAUTH_WAIT_SECONDS - 1e-9) co_return json{{"error", timed_out_text()}};
+    auto tick = _after(OAUTH_POPUP_POLL_SECONDS);
+    co_await tick;
+  }
+}
+
+// Native builds: the system browser signs in and "/oauth_app.html" sends the answer on to a
+// listener on the loopback port.
+Reply<json> Backend::_google_loopback_flow() {
   // A fresh secret per attempt travels in the return address and must come back with the
   // answer: other programs on this machine can reach the listener too.
   const std::optional<std::string> secret = platform::Crypto::random_hex(16);
-  if (!secret) co_return failed(Lang::t("Google sign-in failed.", "เข้าสู่ระบบด้วย Google ไม่สำเร็จ"));
+  if (!secret) co_return json{{"error", Lang::t("Google sign-in failed.", "เข้าสู่ระบบด้วย Google ไม่สำเร็จ")}};
   std::unique_ptr<platform::LoopbackListener> listener =
       _loopback_factory ? _loopback_factory() : std::make_unique<platform::SocketLoopbackListener>();
-  if (!listener || !listener->listen(_oauth_port)) co_return failed(listener_failed_text());
+  if (!listener || !listener->listen(_oauth_port)) co_return json{{"error", listener_failed_text()}};
   _oauth_listener_port = listener->port();
 
   if (!_browser) _browser = std::make_unique<platform::SystemBrowser>();
@@ -122,11 +185,7 @@ Reply<Backend::Answer> Backend::google_sign_in() {
   listener->stop();
   _oauth_listener_port = 0;
 
-  if (core::flag(outcome, "cancelled", false)) co_return json{{"ok", false}, {"error", ""}, {"cancelled", true}};
-  if (outcome.contains("error")) co_return failed(core::text(outcome, "error"));
-  auto finishing = _session_from_oauth(std::move(outcome));
-  const RpcResult r = co_await finishing;
-  co_return json{{"ok", r.ok}, {"error", r.error}};
+  co_return outcome;
 }
 
 // Signs in with a token handed in from outside (a Google answer, a recovery link): the user

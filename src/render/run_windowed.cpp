@@ -41,64 +41,83 @@ bool window_shown_after(const SDL_Event& e, bool shown) {
   }
 }
 
-int run_windowed(engine::SceneTree& tree, Window& win, const RunOptions& options) {
-  Window* window = &win;
-  set_canvas_size(tree, window->canvas_size());
-  install_draw_hook(tree, *window, options.clear, options.bars);
-  SDL_StartTextInput();
-  const double freq = double(SDL_GetPerformanceFrequency());
-  std::uint64_t last = SDL_GetPerformanceCounter(), start = last;
-  int frames = 0;
-  bool running = true;
-  bool shown = true;
-  while (running && !tree.quit_requested()) {
-    SDL_Event e;
-    if (!shown) SDL_WaitEventTimeout(nullptr, int(HIDDEN_TICK * 1000));
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) {
-        running = false;
-        break;
-      }
-      if (options.on_event) options.on_event(e);
-      window->handle_event(e);
-      if (e.type == SDL_WINDOWEVENT) {
-        set_canvas_size(tree, window->canvas_size());
-        const bool now_shown = window_shown_after(e, shown);
-        if (now_shown != shown) {
-          shown = now_shown;
-          if (shown)
-            install_draw_hook(tree, *window, options.clear, options.bars);
-          else
-            tree.set_draw_hook(nullptr);
-        }
-      }
-      if (auto ev = translate_sdl_event(e, *window)) tree.push_input(std::move(ev));
-    }
-    if (!running) break;
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    double dt = double(now - last) / freq;
-    last = now;
-    // A stall (dragging the window, a debugger) must not fast-forward the game in one step.
-    tree.step(dt > 0.25 ? 0.25 : dt);
-    ++frames;
-    if (frames == 1 && shown)
-      core::log_info("first frame presented after " +
-                     std::to_string(std::lround(double(SDL_GetPerformanceCounter() - start) * 1000.0 / freq)) +
-                     " ms of the loop");
-    if (options.max_frames > 0 && frames >= options.max_frames) break;
-    if (options.quit_after > 0 && double(now - start) / freq >= options.quit_after) break;
+int run_windowed(engine::SceneTree& tree, Window& window, const RunOptions& options) {
+  WindowedLoop loop(tree, window, options);
+  while (loop.frame()) {
   }
-  if (!options.screenshot_at_exit.empty()) {
+  return loop.finish();
+}
+
+WindowedLoop::WindowedLoop(engine::SceneTree& tree, Window& window, RunOptions options)
+    : _tree(tree), _window(window), _options(std::move(options)) {
+  set_canvas_size(_tree, _window.canvas_size());
+  install_draw_hook(_tree, _window, _options.clear, _options.bars);
+  SDL_StartTextInput();
+  _freq = double(SDL_GetPerformanceFrequency());
+  _last = _start = SDL_GetPerformanceCounter();
+}
+
+WindowedLoop::~WindowedLoop() { finish(); }
+
+bool WindowedLoop::frame() {
+  if (!_running || _finished) return false;
+  if (_tree.quit_requested()) {
+    _running = false;
+    return false;
+  }
+  SDL_Event e;
+  if (!_shown && _options.wait_while_hidden) SDL_WaitEventTimeout(nullptr, int(HIDDEN_TICK * 1000));
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      _running = false;
+      return false;
+    }
+    if (_options.on_event) _options.on_event(e);
+    _window.handle_event(e);
+    if (e.type == SDL_WINDOWEVENT) {
+      set_canvas_size(_tree, _window.canvas_size());
+      const bool now_shown = window_shown_after(e, _shown);
+      if (now_shown != _shown) {
+        _shown = now_shown;
+        if (_shown)
+          install_draw_hook(_tree, _window, _options.clear, _options.bars);
+        else
+          _tree.set_draw_hook(nullptr);
+      }
+    }
+    if (auto ev = translate_sdl_event(e, _window)) _tree.push_input(std::move(ev));
+  }
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  double dt = double(now - _last) / _freq;
+  _last = now;
+  // A stall (dragging the window, a debugger) must not fast-forward the game in one step.
+  _tree.step(dt > 0.25 ? 0.25 : dt);
+  ++_frames;
+  if (_frames == 1 && _shown)
+    core::log_info("first frame presented after " +
+                   std::to_string(std::lround(double(SDL_GetPerformanceCounter() - _start) * 1000.0 / _freq)) +
+                   " ms of the loop");
+  if (_options.max_frames > 0 && _frames >= _options.max_frames) _running = false;
+  if (_options.quit_after > 0 && double(now - _start) / _freq >= _options.quit_after) _running = false;
+  if (_tree.quit_requested()) _running = false;
+  return _running;
+}
+
+int WindowedLoop::finish() {
+  if (_finished) return _tree.quit_requested() ? _tree.exit_code() : 0;
+  _finished = true;
+  _running = false;
+  if (!_options.screenshot_at_exit.empty()) {
     // Drawn once more without presenting: after a swap the back buffer's content is undefined.
-    window->begin_frame(options.clear, options.bars);
+    _window.begin_frame(_options.clear, _options.bars);
     CanvasDrawer drawer;
-    drawer.draw(tree.root(), window->canvas(), Transform2D::translation(canvas_offset(tree)));
-    if (!window->canvas().screenshot_png(options.screenshot_at_exit))
-      core::log_warn("cannot write screenshot " + options.screenshot_at_exit);
+    drawer.draw(_tree.root(), _window.canvas(), Transform2D::translation(canvas_offset(_tree)));
+    if (!_window.canvas().screenshot_png(_options.screenshot_at_exit))
+      core::log_warn("cannot write screenshot " + _options.screenshot_at_exit);
   }
   SDL_StopTextInput();
-  tree.set_draw_hook(nullptr);
-  return tree.quit_requested() ? tree.exit_code() : 0;
+  _tree.set_draw_hook(nullptr);
+  return _tree.quit_requested() ? _tree.exit_code() : 0;
 }
 
 }  // namespace torlune::render

@@ -6,6 +6,7 @@
 //   tree.change_screen("start/Start");
 //   render::RunOptions opt;                 // 1152x648, keep aspect, vsync
 //   return render::run_windowed(tree, opt);
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ struct RunOptions {
   std::string screenshot_at_exit;  // PNG written after the last frame when set
   // Sees every SDL event before the tree does (focus, resume, resize for the app's services).
   std::function<void(const SDL_Event&)> on_event;
+  // While the window is off screen, wait for events between ticks. A page must never block: the
+  // browser slows its frame callbacks for a hidden page by itself.
+  bool wait_while_hidden = true;
 };
 
 // Draws `tree` into `window` whenever the tree finishes a step (the tree's draw hook). Keeps the
@@ -45,5 +49,35 @@ inline constexpr double HIDDEN_TICK = 0.1;
 // The same loop in a window made by the caller (the settings service drives it meanwhile);
 // `options.window` is not used.
 int run_windowed(engine::SceneTree& tree, Window& window, const RunOptions& options);
+
+// The loop one frame at a time, for a caller that owns the loop itself (a browser hands out one
+// frame per display refresh and the program must return to it in between):
+//   WindowedLoop loop(tree, window, options);
+//   while (loop.frame()) {}
+//   return loop.finish();
+class WindowedLoop {
+ public:
+  WindowedLoop(engine::SceneTree& tree, Window& window, RunOptions options);
+  ~WindowedLoop();
+  WindowedLoop(const WindowedLoop&) = delete;
+  WindowedLoop& operator=(const WindowedLoop&) = delete;
+
+  // Events, one tree step and its drawing; false once the loop is over (the tree quit, the window
+  // closed or a limit was reached), and from then on without doing anything.
+  bool frame();
+  // Writes the exit screenshot, lets go of the window and answers the exit code. Once.
+  int finish();
+
+ private:
+  engine::SceneTree& _tree;
+  Window& _window;
+  RunOptions _options;
+  double _freq = 1;
+  std::uint64_t _start = 0, _last = 0;
+  int _frames = 0;
+  bool _running = true;
+  bool _shown = true;
+  bool _finished = false;
+};
 
 }  // namespace torlune::render

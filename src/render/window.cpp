@@ -166,6 +166,10 @@ void Window::begin_frame(Color clear, Color bars) {
 void Window::end_frame() {
   _canvas->end_frame();
   SDL_GL_SwapWindow(_window);
+#ifdef __EMSCRIPTEN__
+  // The browser's frame callback paces a page; sleeping here would only stall it.
+  return;
+#endif
   if (!_frame_start_ticks) return;
   const double freq = double(SDL_GetPerformanceFrequency());
   SDL_DisplayMode mode{};

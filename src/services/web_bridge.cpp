@@ -119,6 +119,10 @@ void WebBridge::storage_remove(std::string_view key) {
   eval("try{localStorage.removeItem(" + quote(key) + ")}catch(e){}");
 }
 
+void WebBridge::history_replace(std::string_view path_and_query) {
+  eval("try{history.replaceState(history.state,''," + quote(path_and_query) + ")}catch(e){}");
+}
+
 bool WebBridge::is_fullscreen() {
   return eval("!!(document.fullscreenElement||document.webkitFullscreenElement)").value_or("false") == "true";
 }

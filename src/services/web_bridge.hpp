@@ -44,6 +44,8 @@ class WebBridge {
   void request_fullscreen();
   // Locks the screen to landscape where the browser offers it; failures are ignored.
   void lock_landscape();
+  // Puts `path_and_query` in place of the page's address in the history, without loading it.
+  void history_replace(std::string_view path_and_query);
   // Fetches the page and `content_address` again past the browser's cache, then reloads.
   void reload_fresh(std::string_view content_address);
 

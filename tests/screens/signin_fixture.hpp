@@ -50,14 +50,15 @@ class SignInFixture {
   }
   // The procedures of a save load; `ensure` answers the save.
   void script_save(const json& save) { script_save(FakeReply::json(200, save)); }
-  void script_save(FakeReply ensure) {
-    net.server.on("POST", rpc("ensure_player"), std::move(ensure));
-    net.server.on("POST", rpc("claim_session"), FakeReply::json(200, ""));
-    net.server.on("POST", rpc("get_story_seen"), FakeReply::json(200, json::array()));
-    net.server.on("POST", rpc("get_hero_copies"), FakeReply::json(200, json::array()));
-    net.server.on("POST", rpc("get_hero_awakens"), FakeReply::json(200, json::object()));
-    net.server.on("POST", rpc("get_stage_teams"), FakeReply::json(200, json::object()));
-    net.server.on("POST", rpc("set_profile"), FakeReply::json(200, json::object()));
+  void script_save(FakeReply ensure) { script_save_on(net.server, std::move(ensure)); }
+  static void script_save_on(FakeServer& server, FakeReply ensure) {
+    server.on("POST", rpc("ensure_player"), std::move(ensure));
+    server.on("POST", rpc("claim_session"), FakeReply::json(200, ""));
+    server.on("POST", rpc("get_story_seen"), FakeReply::json(200, json::array()));
+    server.on("POST", rpc("get_hero_copies"), FakeReply::json(200, json::array()));
+    server.on("POST", rpc("get_hero_awakens"), FakeReply::json(200, json::object()));
+    server.on("POST", rpc("get_stage_teams"), FakeReply::json(200, json::object()));
+    server.on("POST", rpc("set_profile"), FakeReply::json(200, json::object()));
   }
 
   void open() {

@@ -91,6 +91,7 @@ class FakeServer {
   struct Options {
     const TestCertificate* certificate = nullptr;  // default TestCertificate::localhost()
     bool phoenix_replies = true;  // the WS endpoint answers phx_join and heartbeat itself
+    std::uint16_t http_port = 0;  // 0: any free port
   };
 
   FakeServer();

@@ -109,30 +109,4 @@ void BeastWebSocket::close(int code, const std::string& reason) {
   emscripten_websocket_close(_impl->socket, static_cast<unsigned short>(code), reason.c_str());
 }
 
-void BeastWebSocket::_deliver_open() {
-  if (_state != WebSocketState::Connecting) return;  // closed by the caller meanwhile
-  _state = WebSocketState::Open;
-  if (on_open) on_open();
-}
-
-void BeastWebSocket::_deliver_message(std::string text) {
-  if (_state != WebSocketState::Open) return;
-  if (on_message) on_message(text);
-}
-
-void BeastWebSocket::_deliver_pong() {
-  if (_state == WebSocketState::Open && on_pong) on_pong();
-}
-
-void BeastWebSocket::_deliver_error(std::string error) {
-  if (_state == WebSocketState::Closed || _state == WebSocketState::Idle) return;
-  if (on_error) on_error(error);
-}
-
-void BeastWebSocket::_deliver_close(int code, std::string reason) {
-  if (_state == WebSocketState::Closed || _state == WebSocketState::Idle) return;
-  _state = WebSocketState::Closed;
-  if (on_close) on_close(code, reason);
-}
-
 }  // namespace torlune::platform

@@ -1,15 +1,11 @@
 #include <emscripten/fetch.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/curl_http_client.hpp"
 #include "platform/beast_http_connection.hpp"
-#include "platform/main_queue.hpp"
+#include "platform/http_worker_pool.hpp"
 
 // HTTP in the browser: each exchange is a synchronous fetch made on a worker thread (the browser
 // allows blocking requests only off its main thread). The browser keeps its own connections
@@ -94,65 +90,23 @@ HttpResponse fetch_sync(const HttpRequest& request, const HttpOptions& options, 
 }  // namespace
 
 struct CurlHttpClient::Impl {
-  struct Job {
-    HttpRequest request;
-    Callback callback;
-  };
   HttpOptions options;
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<Job> queue;
-  std::vector<std::thread> workers;
-  int idle = 0;
-  bool quit = false;
-  std::atomic<bool> cancel{false};
-  std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
-
-  void work() {
-    for (;;) {
-      Job job;
-      {
-        std::unique_lock lock(mutex);
-        ++idle;
-        wake.wait(lock, [&] { return quit || !queue.empty(); });
-        --idle;
-        if (quit) break;
-        job = std::move(queue.front());
-        queue.pop_front();
-      }
-      HttpResponse response = fetch_sync(job.request, options, &cancel);
-      MainQueue::instance().post([alive = alive, cb = std::move(job.callback), r = std::move(response)]() mutable {
-        if (alive->load() && cb) cb(std::move(r));
-      });
-    }
-  }
+  std::unique_ptr<HttpWorkerPool> pool;
 };
 
 CurlHttpClient::CurlHttpClient(HttpOptions options) : _impl(std::make_unique<Impl>()) {
   _impl->options = std::move(options);
   if (_impl->options.max_threads < 1) _impl->options.max_threads = 1;
+  _impl->pool = std::make_unique<HttpWorkerPool>(_impl->options.max_threads, [impl = _impl.get()] {
+    return HttpWorkerPool::Transfer([impl](const HttpRequest& request, const std::atomic<bool>* cancel) {
+      return fetch_sync(request, impl->options, cancel);
+    });
+  });
 }
 
-CurlHttpClient::~CurlHttpClient() {
-  _impl->alive->store(false);
-  _impl->cancel = true;
-  {
-    std::lock_guard lock(_impl->mutex);
-    _impl->quit = true;
-  }
-  _impl->wake.notify_all();
-  for (auto& t : _impl->workers) t.join();
-}
+CurlHttpClient::~CurlHttpClient() = default;
 
-void CurlHttpClient::send(HttpRequest request, Callback callback) {
-  std::lock_guard lock(_impl->mutex);
-  _impl->queue.push_back({std::move(request), std::move(callback)});
-  const int waiting = static_cast<int>(_impl->queue.size());
-  if (_impl->idle < waiting && static_cast<int>(_impl->workers.size()) < _impl->options.max_threads) {
-    _impl->workers.emplace_back([impl = _impl.get()] { impl->work(); });
-  }
-  _impl->wake.notify_one();
-}
+void CurlHttpClient::send(HttpRequest request, Callback callback) { _impl->pool->send(std::move(request), std::move(callback)); }
 
 std::unique_ptr<HttpConnection> CurlHttpClient::open_connection() {
   return std::make_unique<BeastHttpConnection>(_impl->options);

@@ -216,7 +216,7 @@ struct FakeServer::Impl {
   std::vector<std::shared_ptr<Gate>> held_gates;
 
   void listen(tcp::acceptor& acc, std::uint16_t& port) {
-    tcp::endpoint ep(net::ip::make_address("127.0.0.1"), 0);
+    tcp::endpoint ep(net::ip::make_address("127.0.0.1"), port);
     acc.open(ep.protocol());
     acc.set_option(net::socket_base::reuse_address(true));
     acc.bind(ep);
@@ -584,6 +584,7 @@ FakeServer::FakeServer(Options options) : _impl(std::make_unique<Impl>()) {
   _impl->cert = options.certificate ? options.certificate : &TestCertificate::localhost();
   _impl->ssl_ctx.use_certificate_chain(net::buffer(_impl->cert->cert_pem));
   _impl->ssl_ctx.use_private_key(net::buffer(_impl->cert->key_pem), net::ssl::context::pem);
+  _impl->http_port = options.http_port;
   _impl->listen(_impl->http_acc, _impl->http_port);
   _impl->listen(_impl->https_acc, _impl->https_port);
   _impl->http_thread = std::thread([this] { _impl->accept_loop(_impl->http_acc, false); });

@@ -1,0 +1,227 @@
+#include "devtools_browser.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "render/base64.hpp"
+
+namespace torlune::test {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+
+struct DevToolsBrowser::Impl {
+  pid_t pid = -1;
+  int err_fd = -1;
+  std::thread drain;
+  std::filesystem::path profile;
+  net::io_context ioc;
+  websocket::stream<tcp::socket> ws{ioc};
+};
+
+std::string DevToolsBrowser::chromium_path() {
+  for (const char* p : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+    if (::access(p, X_OK) == 0) return p;
+  return {};
+}
+
+namespace {
+// "ws://127.0.0.1:PORT/devtools/browser/ID" from chromium's start-up line on stderr.
+std::string read_devtools_address(int fd) {
+  std::string line;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1) {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    const auto at = line.find("ws://");
+    if (line.find("DevTools listening on") != std::string::npos && at != std::string::npos) return line.substr(at);
+    line.clear();
+  }
+  return {};
+}
+}  // namespace
+
+DevToolsBrowser::DevToolsBrowser(int width, int height) : _impl(std::make_unique<Impl>()) {
+  const std::string chromium = chromium_path();
+  if (chromium.empty()) throw std::runtime_error("chromium is not installed");
+  char tmpl[] = "/tmp/torlune-chromium-XXXXXX";
+  if (!::mkdtemp(tmpl)) throw std::runtime_error("no profile folder");
+  _impl->profile = tmpl;
+  std::vector<std::string> args = {chromium, "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                   "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+                                   "--autoplay-policy=user-gesture-required", "--lang=en-US",
+                                   "--window-size=" + std::to_string(width) + "," + std::to_string(height),
+                                   "--user-data-dir=" + _impl->profile.string(), "--remote-debugging-port=0",
+                                   "about:blank"};
+  // The browser's own sandbox cannot start as root (CI containers).
+  if (::geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) throw std::runtime_error("no pipe");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipe_fds[1], 2);
+    const int null_fd = ::open("/dev/null", O_RDWR);
+    ::dup2(null_fd, 0);
+    ::dup2(null_fd, 1);
+    ::close(pipe_fds[0]);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipe_fds[1]);
+  _impl->pid = pid;
+  _impl->err_fd = pipe_fds[0];
+  const std::string address = read_devtools_address(_impl->err_fd);
+  // The rest of chromium's log is read and dropped, so a full pipe never stalls it.
+  _impl->drain = std::thread([fd = _impl->err_fd] {
+    char buf[4096];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+  });
+  if (address.empty()) throw std::runtime_error("chromium did not start");
+  const auto host_at = std::string("ws://").size();
+  const auto path_at = address.find('/', host_at);
+  const std::string hostport = address.substr(host_at, path_at - host_at);
+  const std::string port = hostport.substr(hostport.find(':') + 1);
+  tcp::resolver resolver(_impl->ioc);
+  net::connect(_impl->ws.next_layer(), resolver.resolve("127.0.0.1", port));
+  _impl->ws.read_message_max(256u << 20);
+  _impl->ws.handshake(hostport, address.substr(path_at));
+  _impl->ws.text(true);
+
+  std::string target;
+  for (const auto& t : _send("Target.getTargets", json::object(), false)["targetInfos"])
+    if (t.value("type", "") == "page") target = t.value("targetId", "");
+  if (target.empty()) target = _send("Target.createTarget", {{"url", "about:blank"}}, false)["targetId"];
+  _session = _send("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, false)["sessionId"];
+  call("Page.enable");
+  call("Runtime.enable");
+  call("Emulation.setDeviceMetricsOverride",
+       {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
+}
+
+DevToolsBrowser::~DevToolsBrowser() {
+  beast::error_code ec;
+  _impl->ws.next_layer().close(ec);
+  if (_impl->pid > 0) {
+    ::kill(_impl->pid, SIGTERM);
+    int status = 0;
+    ::waitpid(_impl->pid, &status, 0);
+  }
+  if (_impl->drain.joinable()) _impl->drain.join();
+  if (_impl->err_fd >= 0) ::close(_impl->err_fd);
+  std::error_code fs_ec;
+  std::filesystem::remove_all(_impl->profile, fs_ec);
+}
+
+void DevToolsBrowser::_note_event(const json& m) {
+  const std::string method = m.value("method", "");
+  if (m.value("sessionId", "") != _session) return;
+  const json& p = m.contains("params") ? m["params"] : json::object();
+  if (method == "Runtime.consoleAPICalled") {
+    std::string line;
+    for (const auto& a : p.value("args", json::array())) {
+      if (!line.empty()) line += ' ';
+      line += a.contains("value") ? (a["value"].is_string() ? a["value"].get<std::string>() : a["value"].dump())
+                                  : a.value("description", "");
+    }
+    _console.push_back(line);
+  } else if (method == "Runtime.exceptionThrown") {
+    _console.push_back("exception: " + p.value("exceptionDetails", json::object()).dump());
+  } else if (method == "Page.loadEventFired") {
+    _console.push_back("\x01load");
+  }
+}
+
+json DevToolsBrowser::_send(const std::string& method, json params, bool page) {
+  const int id = ++_next_id;
+  json msg = {{"id", id}, {"method", method}, {"params", std::move(params)}};
+  if (page) msg["sessionId"] = _session;
+  _impl->ws.write(net::buffer(msg.dump()));
+  for (;;) {
+    beast::flat_buffer buffer;
+    _impl->ws.read(buffer);
+    const json m = json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
+    if (!m.is_object()) continue;
+    if (m.contains("id") && m["id"] == id) {
+      if (m.contains("error")) throw std::runtime_error(method + ": " + m["error"].dump());
+      return m.value("result", json::object());
+    }
+    _note_event(m);
+  }
+}
+
+json DevToolsBrowser::call(const std::string& method, json params) { return _send(method, std::move(params), true); }
+
+json DevToolsBrowser::eval(const std::string& script) {
+  const json r = call("Runtime.evaluate", {{"expression", script}, {"returnByValue", true}, {"awaitPromise", true}});
+  if (r.contains("exceptionDetails")) throw std::runtime_error("script failed: " + r["exceptionDetails"].dump());
+  const json& v = r.value("result", json::object());
+  return v.contains("value") ? v["value"] : json();
+}
+
+json DevToolsBrowser::wait_for(const std::string& script, double seconds) {
+  const std::string poll =
+      "new Promise(function(done){var end=performance.now()+" + std::to_string(seconds * 1000.0) +
+      ";(function tick(){var v=null;try{v=(function(){return (" + script +
+      ");})()}catch(e){}if(v)return done(v);if(performance.now()>end)return done(null);setTimeout(tick,25)})()})";
+  return eval(poll);
+}
+
+void DevToolsBrowser::navigate(const std::string& url) {
+  std::erase(_console, "\x01load");
+  call("Page.navigate", {{"url", url}});
+  // The load event comes as a protocol event: read messages until it is there.
+  while (std::find(_console.begin(), _console.end(), "\x01load") == _console.end()) eval("0");
+}
+
+void DevToolsBrowser::reload() {
+  std::erase(_console, "\x01load");
+  call("Page.reload", {{"ignoreCache", false}});
+  while (std::find(_console.begin(), _console.end(), "\x01load") == _console.end()) eval("0");
+}
+
+std::vector<std::uint8_t> DevToolsBrowser::screenshot_png() {
+  const json r = call("Page.captureScreenshot", {{"format", "png"}});
+  return render::base64_decode(r.value("data", "")).value_or(std::vector<std::uint8_t>{});
+}
+
+void DevToolsBrowser::click(double x, double y) {
+  call("Input.dispatchMouseEvent", {{"type", "mouseMoved"}, {"x", x}, {"y", y}});
+  for (const char* kind : {"mousePressed", "mouseReleased"})
+    call("Input.dispatchMouseEvent", {{"type", kind}, {"x", x}, {"y", y}, {"button", "left"}, {"clickCount", 1}});
+}
+
+void DevToolsBrowser::type_text(const std::string& text) {
+  for (char ch : text) {
+    const std::string s(1, ch);
+    call("Input.dispatchKeyEvent", {{"type", "keyDown"}, {"text", s}, {"key", s}, {"unmodifiedText", s}});
+    call("Input.dispatchKeyEvent", {{"type", "keyUp"}, {"key", s}});
+  }
+}
+
+void DevToolsBrowser::press_key(const std::string& key, int key_code) {
+  for (const char* kind : {"rawKeyDown", "keyUp"})
+    call("Input.dispatchKeyEvent",
+         {{"type", kind}, {"key", key}, {"code", key}, {"windowsVirtualKeyCode", key_code}, {"nativeVirtualKeyCode", key_code}});
+}
+
+}  // namespace torlune::test
