@@ -1,4 +1,4 @@
-// How many times each window pixel is filled per frame on the start and sign-in screens: the sum
+// How many times each window pixel is filled per frame on the start, sign-in and lobby screens: the sum
 // of the covered area of every drawn triangle (clipped to the window), divided by the window's
 // area. Software GL pays for every one of those fills. With TORLUNE_OVERDRAW_DETAIL set, the
 // biggest fillers are printed by item.
@@ -58,9 +58,14 @@ double clipped_area(render::Vec2 a, render::Vec2 b, render::Vec2 c, float w, flo
 
 double mesh_area(const render::Mesh& m, float w, float h) {
   double total = 0;
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    // The GL back end leaves out triangles whose corners are all clear.
+    if (m.vertices[m.indices[i]].color.a <= 0 && m.vertices[m.indices[i + 1]].color.a <= 0 &&
+        m.vertices[m.indices[i + 2]].color.a <= 0)
+      continue;
     total += clipped_area(m.vertices[m.indices[i]].pos, m.vertices[m.indices[i + 1]].pos,
                           m.vertices[m.indices[i + 2]].pos, w, h);
+  }
   return total;
 }
 
@@ -107,6 +112,8 @@ void BM_StartScreenFills(benchmark::State& state) { measure(state, screens::FIRS
 BENCHMARK(BM_StartScreenFills)->Iterations(3);
 void BM_SignInScreenFills(benchmark::State& state) { measure(state, "lobby/LoginScreen"); }
 BENCHMARK(BM_SignInScreenFills)->Iterations(3);
+void BM_LobbyFills(benchmark::State& state) { measure(state, "lobby/MainLobby"); }
+BENCHMARK(BM_LobbyFills)->Iterations(3);
 
 }  // namespace
 

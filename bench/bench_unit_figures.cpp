@@ -1,6 +1,7 @@
 // The unit figures with the drawn stand-in pack. First: drawing every frame one fight's figures
 // read (a team of six heroes and the monsters of the three waves of stage 1-4 and 2-6), in a
-// fresh pack each time, the cost a fight pays the first time its figures are made. Second: the
+// fresh pack each time, the cost a fight pays the first time its figures are made (wall time:
+// the frames of an animation are drawn on the worker threads). Second: the
 // frame cost of a field of 12 animated figures (six heroes, six monsters with their painted
 // overlays), stepping the tree by 1/60 s and recording what it draws.
 #include <benchmark/benchmark.h>
@@ -61,8 +62,8 @@ void BM_StandInFramesOfOneFight(benchmark::State& state, std::string_view stage)
   }
   state.counters["frames"] = static_cast<double>(files.size());
 }
-BENCHMARK_CAPTURE(BM_StandInFramesOfOneFight, stage_1_4, "1-4")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StandInFramesOfOneFight, stage_2_6, "2-6")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StandInFramesOfOneFight, stage_1_4, "1-4")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StandInFramesOfOneFight, stage_2_6, "2-6")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TwelveAnimatedFigures(benchmark::State& state) {
   StandInPack::mount();

@@ -2,7 +2,9 @@
 // few seconds, with the process CPU time read around the run. Run it where software GL is what a
 // player without a GPU gets (Xvfb with llvmpipe, or SDL's offscreen driver when there is no
 // display): there the fill of every layer is paid on the CPU.
-//   *_Frame     CPU per frame and frames per second of one screen with all its effects
+//   *_Frame     CPU per frame and frames per second of one screen with all its effects (Empty:
+//               a cleared frame with nothing drawn, the floor of the others), with the GL
+//               counts of its last frame; TORLUNE_BENCH_HIDE=path,... leaves items out
 //   Hidden      CPU share of a core while the window is hidden (the loop ticks, draws nothing)
 //   ColdStart   the game binary from exec to its first presented frame, and its RSS there
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 
 #include "headless_tree.hpp"
 #include "render/run_windowed.hpp"
+#include "render/canvas_item.hpp"
 #include "render/window.hpp"
 #include "screens/screen_registry.hpp"
 
@@ -59,10 +62,25 @@ void screen_frames(benchmark::State& state, const char* screen) {
   if (!window) return;
   test::HeadlessTree h;
   screens::register_all(h.tree);
-  h.tree.change_screen(screen);
+  if (screen) h.tree.change_screen(screen);
   render::RunOptions ro;
   ro.max_frames = 60;  // settle: fonts, pictures and stand-ins made, entrances over
   render::run_windowed(h.tree, *window, ro);
+  // TORLUNE_BENCH_HIDE=path[,path...] hides those items (paths under the root), to read what each costs.
+  if (const char* hide = std::getenv("TORLUNE_BENCH_HIDE")) {
+    std::string all = hide;
+    size_t at = 0;
+    while (at < all.size()) {
+      size_t end = all.find(',', at);
+      if (end == std::string::npos) end = all.size();
+      auto* n = dynamic_cast<render::CanvasItem*>(h.root().get_node(all.substr(at, end - at)));
+      if (n)
+        n->set_visible(false);
+      else
+        std::fprintf(stderr, "no item %s\n", all.substr(at, end - at).c_str());
+      at = end + 1;
+    }
+  }
   const int frames = 240;
   double cpu = 0, wall = 0;
   for (auto _ : state) {
@@ -74,9 +92,16 @@ void screen_frames(benchmark::State& state, const char* screen) {
     wall = std::chrono::duration<double>(Clock::now() - t0).count();
   }
   state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
+  state.counters["draw_calls"] = window->canvas().stats().draw_calls;
+  state.counters["commands"] = window->canvas().stats().commands;
+  state.counters["vertices"] = window->canvas().stats().vertices;
+  state.counters["pictures_made"] = window->canvas().stats().pictures_made;
   state.counters["fps"] = frames / wall;
 }
 
+// The floor every screen pays: a cleared frame with nothing on it, presented.
+void BM_Empty_Frame(benchmark::State& state) { screen_frames(state, nullptr); }
+BENCHMARK(BM_Empty_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_StartScreen_Frame(benchmark::State& state) { screen_frames(state, screens::FIRST_SCREEN); }
 BENCHMARK(BM_StartScreen_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_SignInScreen_Frame(benchmark::State& state) { screen_frames(state, "lobby/LoginScreen"); }

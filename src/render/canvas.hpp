@@ -6,12 +6,25 @@
 //
 // Angles are radians, y points down. Widths are in local units; a width <= 0 means one target
 // pixel. Colours are not clamped.
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "render/draw_command.hpp"
 
 namespace torlune::render {
+
+// A still item's drawing offered to a back end that can keep it as a picture between frames:
+// its cached commands (local units), where they land and how they are tinted this frame.
+struct KeptDrawing {
+  std::uint64_t id = 0;        // the item's picture id
+  std::uint64_t revision = 0;  // changes whenever the item records a new drawing
+  const std::vector<DrawCommand>* commands = nullptr;
+  Transform2D transform;  // local -> target units
+  Color modulate;
+  std::optional<Rect2> clip;  // target units
+};
 
 class Canvas {
  public:
@@ -90,6 +103,10 @@ class Canvas {
 
   // Sends a ready-made command with the state it carries (replaying cached drawing).
   void replay(DrawCommand command) { submit(std::move(command)); }
+  // Draws a still item's drawing from a picture kept since an earlier frame (made again when the
+  // drawing, its placement or its tint changes). False: this back end keeps no pictures, or not
+  // this drawing, and the caller replays the commands.
+  virtual bool draw_kept(const KeptDrawing& drawing) { return false; }
 
  protected:
   // Receives every command with its state filled in.

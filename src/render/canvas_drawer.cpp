@@ -24,6 +24,10 @@ void CanvasDrawer::draw(engine::Node& root, Canvas& canvas, const Transform2D& c
   }
 
   for (const Entry& e : _entries) {
+    if (e.item->kept_as_picture() && e.clip_quads.empty() &&
+        canvas.draw_kept({e.item->picture_id(), e.item->draw_revision(), &e.item->draw_cache(), e.transform, e.modulate,
+                          e.clip}))
+      continue;
     for (const DrawCommand& cached : e.item->draw_cache()) {
       DrawCommand c = cached;
       c.state.transform = e.transform * cached.state.transform;

@@ -1,6 +1,7 @@
 #include "render/canvas_item.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/scene_tree.hpp"
@@ -121,6 +122,12 @@ void CanvasItem::update_draw_cache(float pixel_scale) {
   _draw(rec);
   draw.emit();
   _cache = rec.commands();
+  ++_revision;
+}
+
+std::uint64_t CanvasItem::next_picture_id() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
 }
 
 void CanvasItem::_notification(engine::Notification what) {

@@ -97,6 +97,16 @@ class CanvasItem : public engine::Node {
   const std::vector<DrawCommand>& draw_cache() const { return _cache; }
   // Emitted after each _draw recording.
   engine::Signal<> draw;
+  // Counts the recordings (a kept picture is made again when it changes).
+  std::uint64_t draw_revision() const { return _revision; }
+
+  // A still item (a backdrop drawn once and seldom moved) may be kept by the GL back end as one
+  // picture and drawn as a single quad while its drawing, placement and tint stay the same: its
+  // many layers are then filled once instead of every frame. Only items drawn with the plain
+  // blend and no material or clips inside their drawing are kept; the look is the same.
+  void set_kept_as_picture(bool keep) { _kept_as_picture = keep; }
+  bool kept_as_picture() const { return _kept_as_picture; }
+  std::uint64_t picture_id() const { return _picture_id; }
 
  protected:
   // Draws in local units.
@@ -117,7 +127,11 @@ class CanvasItem : public engine::Node {
   bool _use_parent_material = false;
   bool _clip_children = false;
   bool _dirty = true;
+  bool _kept_as_picture = false;
   float _cache_scale = 1.0f;
+  std::uint64_t _revision = 0;
+  std::uint64_t _picture_id = next_picture_id();
+  static std::uint64_t next_picture_id();
 };
 
 // The canvas item or layer that is the drawing parent of `node` (skipping plain Nodes).

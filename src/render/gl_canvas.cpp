@@ -274,6 +274,8 @@ std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
 
 void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear,
                            Color bars) {
+  std::erase_if(_kept, [](const auto& k) { return !k.second.used; });
+  for (auto& [id, k] : _kept) k.used = false;
   _passes.clear();
   _stats = {};
   _mesh.clear();
@@ -298,6 +300,78 @@ void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canv
 }
 
 void GlCanvas::end_frame() { flush(); }
+
+bool GlCanvas::draw_kept(const KeptDrawing& d) {
+  // Only straight into the window, and only drawings that compose the same as one picture: the
+  // plain blend, no material, no clips of their own.
+  if (_passes.size() != 1 || !d.commands) return false;
+  for (const DrawCommand& c : *d.commands)
+    if (c.state.blend != BlendMode::Mix || c.state.material || c.state.clip || !c.state.clip_quads.empty()) return false;
+  const Pass& pass = _passes.front();
+  const Vec2 k = surface_scale();
+  const Transform2D pixels = Transform2D::scaling(k) * d.transform;
+  // Axis-aligned placements only: the picture is copied pixel for pixel.
+  if (pixels.x.y != 0 || pixels.y.x != 0) return false;
+
+  Kept& kept = _kept[d.id];
+  kept.used = true;
+  if (!kept.target || kept.revision != d.revision || !(kept.pixels == pixels) || !(kept.modulate == d.modulate) ||
+      !(kept.framebuffer == pass.framebuffer)) {
+    // The drawing's extent in viewport pixels, within the viewport, on whole pixels.
+    Mesh mesh;
+    std::vector<DrawCommand> placed;
+    placed.reserve(d.commands->size());
+    for (const DrawCommand& cached : *d.commands) {
+      DrawCommand c = cached;
+      c.state.transform = pixels * cached.state.transform;
+      c.state.modulate = d.modulate * cached.state.modulate;
+      tessellate(c, mesh);
+      placed.push_back(std::move(c));
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vertex& v : mesh.vertices) {
+      x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
+      x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
+    }
+    x0 = std::max(std::floor(x0), 0.0f), y0 = std::max(std::floor(y0), 0.0f);
+    x1 = std::min(std::ceil(x1), pass.viewport.size.x), y1 = std::min(std::ceil(y1), pass.viewport.size.y);
+    kept.revision = d.revision;
+    kept.pixels = pixels;
+    kept.modulate = d.modulate;
+    kept.framebuffer = pass.framebuffer;
+    kept.origin = {x0, y0};
+    if (x1 <= x0 || y1 <= y0) {
+      kept.target.reset();
+      return true;  // nothing of it shows
+    }
+    const int w = int(x1 - x0), h = int(y1 - y0);
+    if (!kept.target || kept.target->size() != IntSize{w, h}) kept.target = create_target(w, h);
+    begin_target(kept.target);
+    const Transform2D shift = Transform2D::translation({-x0, -y0});
+    for (DrawCommand& c : placed) {
+      c.state.transform = shift * c.state.transform;
+      c.state.clip.reset();
+      submit(std::move(c));
+    }
+    end_target();
+    ++_stats.pictures_made;
+  }
+  if (!kept.target) return true;
+  // The picture holds colours already multiplied by their cover; drawn back unfiltered on the
+  // pixels it was made for.
+  save();
+  set_transform(Transform2D{});
+  set_modulate(Color::white());
+  set_material(nullptr);
+  set_blend_mode(BlendMode::PremultipliedAlpha);
+  set_texture_filter(TextureFilter::Nearest);
+  set_clip(d.clip);
+  const IntSize size = kept.target->size();
+  draw_texture_rect(kept.target->texture(),
+                    Rect2{kept.origin.x / k.x, kept.origin.y / k.y, float(size.w) / k.x, float(size.h) / k.y});
+  restore();
+  return true;
+}
 
 RenderTargetPtr GlCanvas::create_target(int width, int height) {
   width = std::max(width, 1);
@@ -408,8 +482,32 @@ void GlCanvas::submit(DrawCommand&& c) {
     _key = key;
     _key.material_ref = c.state.material;
   }
+  const std::size_t first_index = _mesh.indices.size();
   tessellate(c, _mesh);
+  if (!_key.material) _drop_clear_triangles(first_index);
   if (_mesh.vertices.size() > 60000) flush();
+}
+
+// Without a material every fragment's alpha is its texel's times the vertex colour's, and a
+// fragment of alpha 0 leaves the target as it was under each blend mode (Mix and Add scale the
+// source by its alpha; the premultiplied and multiply paths scale the colour by it first). A
+// triangle whose three vertices are clear is therefore invisible and is not drawn: a faded-out
+// shade or a clear gradient band costs a software rasterizer nothing.
+void GlCanvas::_drop_clear_triangles(std::size_t first_index) {
+  auto& idx = _mesh.indices;
+  const auto& v = _mesh.vertices;
+  std::size_t kept = first_index;
+  for (std::size_t i = first_index; i + 2 < idx.size(); i += 3) {
+    if (v[idx[i]].color.a <= 0.0f && v[idx[i + 1]].color.a <= 0.0f && v[idx[i + 2]].color.a <= 0.0f) continue;
+    if (kept != i) {
+      idx[kept] = idx[i];
+      idx[kept + 1] = idx[i + 1];
+      idx[kept + 2] = idx[i + 2];
+    }
+    kept += 3;
+  }
+  _stats.clear_triangles += int((idx.size() - kept) / 3);
+  idx.resize(kept);
 }
 
 void GlCanvas::flush() {

@@ -52,6 +52,8 @@ struct GlFrameStats {
   int draw_calls = 0;
   int vertices = 0;
   int commands = 0;
+  int clear_triangles = 0;  // left out: every vertex clear, so nothing would show
+  int pictures_made = 0;    // still items drawn into their kept picture this frame
 };
 
 class GlCanvas : public Canvas {
@@ -91,6 +93,10 @@ class GlCanvas : public Canvas {
   std::string shader_error(const Shader& shader);
 
   const GlFrameStats& stats() const { return _stats; }
+
+  bool draw_kept(const KeptDrawing& drawing) override;
+  // Pictures kept for still items (those not drawn in a frame are let go at the next).
+  std::size_t kept_pictures() const { return _kept.size(); }
 
  protected:
   void submit(DrawCommand&& command) override;
@@ -132,10 +138,23 @@ class GlCanvas : public Canvas {
   std::uint32_t _texture_name(Texture& t, bool mipmaps);
   void _apply_pass(const Pass& p);
   void _draw_batch();
+  // Drops the triangles from `first_index` on whose three vertices are all clear.
+  void _drop_clear_triangles(std::size_t first_index);
   // Marks the inside of every turned clip in the stencil buffer; drawing then tests against it.
   void _stencil_clip(const std::vector<ClipQuad>& quads);
 
+  struct Kept {
+    RenderTargetPtr target;
+    std::uint64_t revision = 0;
+    Transform2D pixels;  // local -> viewport pixels when it was made
+    Color modulate;
+    IntSize framebuffer;
+    Vec2 origin;  // viewport pixel of the picture's top-left corner
+    bool used = false;
+  };
+
   GlApi _gl;
+  std::map<std::uint64_t, Kept> _kept;
   std::uint64_t _id = 0;
   std::uint32_t _vao = 0, _vbo = 0, _ibo = 0;
   std::uint32_t _samplers[3] = {0, 0, 0};

@@ -14,7 +14,7 @@ namespace torlune::render {
 // Angle steps of a radial gradient (a multiple of 8, so the four corner directions are steps).
 inline constexpr int RADIAL_SEGMENTS = 48;
 // Rings between two neighbouring stops.
-inline constexpr int RADIAL_RINGS_PER_STOP = 6;
+inline constexpr int RADIAL_RINGS_PER_STOP = 1;
 
 // Offset 0 at the rectangle's top edge, 1 at its bottom edge (each band exactly linear). Rows
 // below `cut_below` (canvas units) are left out, for a gradient partly hidden behind something.

@@ -476,15 +476,14 @@ TEST(LobbyScene, FootprintsStandInsAndUnknownScenes) {
   f.h.frame();
   EXPECT_EQ(lobby->hosted("MailWindow"), nullptr);
   EXPECT_FALSE(lobby->_any_window_open());
-  // A stand-in page leads back to the lobby.
+  // A page the lobby opens leads back to it.
   lobby->_go(MainLobby::FORGE_PAGE);
   f.h.advance(MainLobby::FADE_OUT + 0.05);
   f.h.frame();
-  // (the forge has no page of its own yet: the battle routes' stand-in fills it)
   auto* page = dynamic_cast<ui::Control*>(f.h.tree.current_screen());
   ASSERT_NE(page, nullptr);
-  auto* back = page->find_child<ui::Control>("BackMedallion");
-  if (!back) back = page->find_child<ui::Control>("Back");
+  EXPECT_EQ(f.h.tree.current_screen_name(), MainLobby::FORGE_PAGE);
+  auto* back = page->find_child<ui::Control>("Close");
   ASSERT_NE(back, nullptr);
   ASSERT_TRUE(f.click(back));
   f.h.frame();

@@ -393,9 +393,10 @@ TEST(StandInPack, DrawsEachFrameOnceAndAnimatesIt) {
   EXPECT_EQ(first->width(), 258);
   EXPECT_FALSE(first->alpha_bounds().empty());
   EXPECT_NE(*first, *strike);  // a real animation, not one picture repeated
-  EXPECT_EQ(pack.drawn_count(), 2);
+  // The first read drew the six frames of the animation; later reads draw nothing.
+  EXPECT_EQ(pack.drawn_count(), 6);
   EXPECT_EQ(*pack.read_image("characters/aiden/anim2d_small/attack/f0.png"), *first);
-  EXPECT_EQ(pack.drawn_count(), 2);
+  EXPECT_EQ(pack.drawn_count(), 6);
   // The figure stands on its feet point (rows 249 downward stay clear but for the shadow).
   EXPECT_NEAR(first->alpha_bounds().y + first->alpha_bounds().h, 429 * 0.58, 6);
   // A small budget keeps the pack from growing past it; a dropped frame comes back the same.
@@ -434,7 +435,37 @@ TEST(StandInPack, FramesKeepTheirPixels) {
       EXPECT_EQ(h, c.fnv) << c.path << " read " << read;
     }
   }
-  EXPECT_EQ(pack.drawn_count(), 6);
+  const int drawn = pack.drawn_count();
+  for (const auto& c : cases) pack.read_image(c.path);
+  EXPECT_EQ(pack.drawn_count(), drawn);
+}
+
+// The frames an animation draws together on the worker threads are the frames each draws alone,
+// for painted and pixel animations, whichever frame is read first (with or without the shipped
+// folder's name in front).
+TEST(StandInPack, FramesDrawnTogetherMatchFramesDrawnAlone) {
+  struct Case {
+    const char* dir;
+    const char* first;
+  };
+  const Case cases[] = {{"characters/sylvara/anim2d_small/run", "f3.png"},
+                        {"characters/raina/anim/attack", "f1.png"},
+                        {"monsters/light_wisp/anim/idle", "f8.png"},
+                        {"monsters/storm_wolf/anim2d_small/death", "f2.png"}};
+  for (const Case& c : cases) {
+    for (const std::string prefix : {"", "assets/"}) {
+      StandInPack pack;
+      const auto frames = pack.list(c.dir);
+      ASSERT_GE(frames.size(), 4u) << c.dir;
+      pack.read_image(prefix + c.dir + "/" + c.first);
+      EXPECT_EQ(pack.drawn_count(), int(frames.size())) << prefix << c.dir;
+      for (const auto& f : frames) {
+        const auto alone = draw_stand_in_part(*StandInPack::frame_for(f)).whole();
+        EXPECT_EQ(*pack.read_image(prefix + f), alone) << prefix << f;
+      }
+      EXPECT_EQ(pack.drawn_count(), int(frames.size())) << prefix << c.dir;
+    }
+  }
 }
 
 // The cache keeps only the drawn part of a frame; it is the whole frame's drawn rectangle.

@@ -189,14 +189,26 @@ json DevToolsBrowser::wait_for(const std::string& script, double seconds) {
 void DevToolsBrowser::navigate(const std::string& url) {
   std::erase(_console, "\x01load");
   call("Page.navigate", {{"url", url}});
-  // The load event comes as a protocol event: read messages until it is there.
-  while (std::find(_console.begin(), _console.end(), "\x01load") == _console.end()) eval("0");
+  _wait_load();
+}
+
+void DevToolsBrowser::_wait_load() {
+  // The load event comes as a protocol event: read messages until it is there. A ping that lands
+  // while the old document goes away is refused by the browser; the next one reaches the new one.
+  while (std::find(_console.begin(), _console.end(), "\x01load") == _console.end()) {
+    try {
+      eval("0");
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      if (what.find("navigated or closed") == std::string::npos && what.find("context") == std::string::npos) throw;
+    }
+  }
 }
 
 void DevToolsBrowser::reload() {
   std::erase(_console, "\x01load");
   call("Page.reload", {{"ignoreCache", false}});
-  while (std::find(_console.begin(), _console.end(), "\x01load") == _console.end()) eval("0");
+  _wait_load();
 }
 
 std::vector<std::uint8_t> DevToolsBrowser::screenshot_png() {

@@ -55,6 +55,7 @@ class DevToolsBrowser {
   std::string _session;
 
   json _send(const std::string& method, json params, bool page);
+  void _wait_load();
   void _note_event(const json& message);
 };
 

@@ -135,7 +135,11 @@ std::vector<std::uint8_t> TownBackdrop::walk_mask(int cols, int rows) {
 // ---------------------------------------------------------------------------------------------
 // Backdrop
 
-TownBackdrop::TownBackdrop() : Control("Background") { set_mouse_filter(ui::MouseFilter::Ignore); }
+TownBackdrop::TownBackdrop() : Control("Background") {
+  set_mouse_filter(ui::MouseFilter::Ignore);
+  // The drawn town is many layers drawn once; the GL back end keeps it as one picture.
+  set_kept_as_picture(true);
+}
 
 void TownBackdrop::_draw(render::Canvas& canvas) {
   if (picture_or_world_units(canvas, BACKGROUND, size())) return;

@@ -66,6 +66,15 @@ void draw_band(render::Canvas& canvas, Vec2 s, const Ridge& back, const Ridge& f
   canvas.draw_triangles(std::move(v), std::move(idx));
 }
 
+// The part of `outside` not inside `inside` (which lies within it), as four bands.
+void draw_ring(render::Canvas& canvas, const Rect2& outside, const Rect2& inside, Color color) {
+  const Vec2 a = outside.position, b = outside.end(), p = inside.position, q = inside.end();
+  canvas.draw_rect(Rect2{a, {b.x - a.x, p.y - a.y}}, color);
+  canvas.draw_rect(Rect2{{a.x, q.y}, {b.x - a.x, b.y - q.y}}, color);
+  canvas.draw_rect(Rect2{{a.x, p.y}, {p.x - a.x, q.y - p.y}}, color);
+  canvas.draw_rect(Rect2{{q.x, p.y}, {b.x - q.x, q.y - p.y}}, color);
+}
+
 }  // namespace
 
 TitleStandIn::TitleStandIn(Kind kind) : Control("StandIn"), _kind(kind) {
@@ -136,10 +145,13 @@ void TitleStandIn::_front(render::Canvas& canvas, Vec2 s) {
 
 void TitleStandIn::_board(render::Canvas& canvas, Vec2 s) {
   // The news board: a dark slate in a gold frame, with room for the tabs at the top.
+  // Each layer is drawn only where the one above leaves it visible: the shadow and the frame as
+  // rings, the slate opaque in the colour its 94% would give over the frame.
   const Rect2 outer{{s.x * 0.08f, s.y * 0.08f}, {s.x * 0.84f, s.y * 0.84f}};
-  canvas.draw_rect(outer.grow(6), {0, 0, 0, 0.35f});
-  canvas.draw_rect(outer, Color::hex(0x3A2A18));
-  canvas.draw_rect(outer.grow(-5), Color::hex(0x0E1528).with_alpha(0.94f));
+  const Color frame = Color::hex(0x3A2A18);
+  draw_ring(canvas, outer.grow(6), outer, {0, 0, 0, 0.35f});
+  draw_ring(canvas, outer, outer.grow(-5), frame);
+  canvas.draw_rect(outer.grow(-5), frame.lerp(Color::hex(0x0E1528), 0.94f).with_alpha(1));
   canvas.draw_rect(outer.grow(-5), ui_kit::UIKit::GOLD.with_alpha(0.85f), false, 2.0f);
   canvas.draw_rect(outer.grow(-11), ui_kit::UIKit::GOLD.with_alpha(0.35f), false, 1.0f);
 }

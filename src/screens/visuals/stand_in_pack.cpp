@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/worker_pool.hpp"
 #include "screens/visuals/hero_figure.hpp"
 #include "screens/visuals/monster_visual.hpp"
 
@@ -184,8 +185,32 @@ std::optional<render::Image> StandInPack::read_image(const std::string& path) co
   if (auto it = _cache.find(path); it != _cache.end()) return it->second->whole();
   const auto frame = frame_for(path);
   if (!frame) return std::nullopt;
-  // Only the drawn part is kept (often half the frame or less); the frame is rebuilt around it.
-  auto part = std::make_shared<const StandInPart>(draw_stand_in_part(*frame));
+  // A figure reads every frame of an animation it plays, so the first read draws the frames of
+  // the whole animation at once, spread over the worker threads (each frame is drawn alone, so
+  // the pixels do not depend on which thread drew them). The frame asked for is kept last, so a
+  // small budget drops its siblings first.
+  const std::string dir = path.substr(0, path.rfind('/') + 1);
+  std::vector<std::string> paths;
+  std::vector<StandInFrame> frames;
+  for (int n = 0; n <= MAX_FRAME_NUMBER; ++n) {
+    std::string sibling = dir + "f" + std::to_string(n) + ".png";
+    if (sibling == path || _cache.count(sibling)) continue;
+    if (auto f = frame_for(sibling)) {
+      paths.push_back(std::move(sibling));
+      frames.push_back(*f);
+    }
+  }
+  paths.push_back(path);
+  frames.push_back(*frame);
+  std::vector<std::shared_ptr<const StandInPart>> parts(frames.size());
+  core::parallel_for(int(frames.size()), [&](int i) {
+    parts[size_t(i)] = std::make_shared<const StandInPart>(draw_stand_in_part(frames[size_t(i)]));
+  });
+  for (size_t i = 0; i < parts.size(); ++i) _keep(paths[i], parts[i]);
+  return parts.back()->whole();
+}
+
+void StandInPack::_keep(const std::string& path, std::shared_ptr<const StandInPart> part) const {
   ++_drawn;
   const std::size_t size = part->image.data().size();
   while (!_order.empty() && _bytes + size > _budget) {
@@ -196,10 +221,9 @@ std::optional<render::Image> StandInPack::read_image(const std::string& path) co
     }
     _order.pop_front();
   }
-  _cache.emplace(path, part);
+  _cache.emplace(path, std::move(part));
   _order.push_back(path);
   _bytes += size;
-  return part->whole();
 }
 
 std::optional<std::vector<std::uint8_t>> StandInPack::read(const std::string& path) const {
@@ -217,7 +241,7 @@ std::vector<std::string> StandInPack::list(const std::string& dir) const {
     const std::string base = "characters/" + std::string(h.id) + "/";
     for (const auto& row : HeroFigure::ANIMATIONS) {
       const auto order = HeroFigure::frame_order(h.id, row.name);
-      for (int n = 0; n <= 16; ++n)
+      for (int n = 0; n <= MAX_FRAME_NUMBER; ++n)
         if (pixel_frame_exists(row, order, n)) add(base + "anim/" + std::string(row.name) + "/f" + std::to_string(n) + ".png");
     }
     for (const auto& pf : HERO_FOLDERS)
@@ -228,7 +252,7 @@ std::vector<std::string> StandInPack::list(const std::string& dir) const {
     const std::string base = "monsters/" + std::string(m.id) + "/";
     for (const auto& row : MonsterVisual::animations(m.set)) {
       const std::span<const int> order = m.order_animation == row.name ? m.order : std::span<const int>{};
-      for (int n = 0; n <= 16; ++n)
+      for (int n = 0; n <= MAX_FRAME_NUMBER; ++n)
         if (pixel_frame_exists(row, order, n)) add(base + "anim/" + std::string(row.name) + "/f" + std::to_string(n) + ".png");
     }
     for (auto a : PAINTED_ANIMS)

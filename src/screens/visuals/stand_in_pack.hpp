@@ -2,8 +2,9 @@
 // The stand-in figure pack: a file source, mounted below the shipped files, that answers every
 // frame path the hero and monster figures read (pixel frames `.../anim/<animation>/f<n>.png`,
 // painted frames `.../anim2d*/<animation>/f<n>.png`, the world titan's pose pictures
-// `monsters/world_titan/poses/<pose>.png`) with a frame drawn in code. A frame is
-// drawn the first time its path is read and its drawn part kept in memory (within a byte budget;
+// `monsters/world_titan/poses/<pose>.png`) with a frame drawn in code. A frame is drawn the
+// first time its path is read, together with the other frames of its animation, and its drawn
+// part kept in memory (within a byte budget;
 // a dropped frame is drawn again, identically, on its next read). A real file at the same path
 // wins.
 #include <cstdint>
@@ -41,6 +42,10 @@ class StandInPack : public render::VfsSource {
   int drawn_count() const { return _drawn; }
 
  private:
+  // The highest frame number any animation of the tables uses.
+  static constexpr int MAX_FRAME_NUMBER = 16;
+  void _keep(const std::string& path, std::shared_ptr<const StandInPart> part) const;
+
   std::size_t _budget;
   mutable std::map<std::string, std::shared_ptr<const StandInPart>> _cache;
   mutable std::deque<std::string> _order;  // oldest first

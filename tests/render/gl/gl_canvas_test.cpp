@@ -359,3 +359,128 @@ TEST_F(GlTest, TurnedClipCutsAlongItsEdges) {
 
 }  // namespace
 }  // namespace torlune::render
+
+namespace torlune::render {
+namespace {
+
+// Triangles whose vertices are all clear are left out, under every blend mode, textured or not,
+// and the picture is the same as with them drawn; a triangle with one visible corner is kept,
+// and so is a clear one under a material, whose shader may give it colour.
+TEST_F(GlTest, ClearTrianglesAreLeftOutWithoutChangingThePicture) {
+  const Rgba8 bg{60, 90, 120, 255};
+  auto tex = disc_texture();
+  for (BlendMode mode : {BlendMode::Mix, BlendMode::Add, BlendMode::Multiply, BlendMode::PremultipliedAlpha}) {
+    SCOPED_TRACE(int(mode));
+    begin(Color::rgba8(bg.r, bg.g, bg.b));
+    gl().set_blend_mode(mode);
+    gl().draw_rect(Rect2{0, 0, 40, 40}, Color(1, 1, 1, 0));
+    gl().set_modulate(Color(1, 1, 1, 0));
+    gl().draw_texture(tex, {40, 0});
+    gl().set_modulate(Color::white());
+    gl().flush();
+    EXPECT_EQ(gl().stats().draw_calls, 0);
+    EXPECT_EQ(gl().stats().clear_triangles, 4);
+    Image img = finish();
+    for (Vec2 p : {Vec2{20, 20}, Vec2{56, 16}}) EXPECT_EQ(img.pixel(int(p.x), int(p.y)), bg);
+  }
+
+  begin(Color::black());
+  const Vec2 tri[3] = {{0, 0}, {60, 0}, {0, 60}};
+  const Color corners[3] = {Color(1, 0, 0, 1), Color(1, 0, 0, 0), Color(1, 0, 0, 0)};
+  gl().draw_polygon(tri, corners);
+  auto shader = Shader::create("void fragment() { COLOR = vec4(0.0, 1.0, 0.0, 1.0); }");
+  gl().set_material(Material::create(shader));
+  gl().draw_rect(Rect2{100, 0, 20, 20}, Color(1, 1, 1, 0));
+  gl().set_material(nullptr);
+  gl().flush();
+  EXPECT_EQ(gl().stats().clear_triangles, 0);
+  Image img = finish();
+  EXPECT_GT(img.pixel(4, 4).r, 200);
+  EXPECT_EQ(img.pixel(110, 10), (Rgba8{0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace torlune::render
+
+#include "render/canvas_drawer.hpp"
+#include "render/node_2d.hpp"
+#include "render/golden.hpp"
+
+namespace torlune::render {
+namespace {
+
+// A still piece of several overlapping layers: an opaque band, a translucent disc and a
+// textured quad over it, with translucent edges that show what lies behind.
+class Layers : public Node2D {
+ public:
+  using Node2D::Node2D;
+  TexturePtr tex;
+  BlendMode inner = BlendMode::Mix;
+
+ protected:
+  void _draw(Canvas& c) override {
+    c.draw_rect(Rect2{0, 0, 90, 50}, Color(0.2f, 0.5f, 0.3f));
+    c.draw_circle({45, 30}, 28, Color(0.9f, 0.3f, 0.2f, 0.6f));
+    c.set_blend_mode(inner);
+    c.draw_texture(tex, {10, 5});
+    c.set_blend_mode(BlendMode::Mix);
+    c.draw_rect(Rect2{-6, 40, 110, 20}, Color(1, 1, 1, 0.3f));
+  }
+};
+
+// A still item kept as a picture draws as it would directly, is made once and reused while it
+// stands still, and is made again when it moves, is redrawn or is tinted; an item whose drawing
+// adds light is drawn directly.
+TEST_F(GlTest, KeptPictureLooksLikeDirectDrawingAndIsReused) {
+  engine::Node root;
+  auto* kept = root.make_child<Layers>("Kept");
+  kept->tex = disc_texture();
+  kept->set_position({20.5f, 30});
+  CanvasDrawer drawer;
+  auto frame = [&] {
+    begin(Color::rgba8(40, 60, 90));
+    drawer.draw(root, gl());
+    return finish();
+  };
+  const Image direct = frame();
+  kept->set_kept_as_picture(true);
+  const Image first = frame();
+  EXPECT_EQ(gl().stats().pictures_made, 1);
+  const test::ImageDiff diff = test::compare_images(direct, first, 2);
+  EXPECT_EQ(diff.pixels_over, 0) << "worst " << diff.max_channel_diff;
+  EXPECT_EQ(frame(), first);
+  EXPECT_EQ(gl().stats().pictures_made, 0);
+  EXPECT_EQ(gl().kept_pictures(), 1u);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved", [&] { kept->set_position({60, 70}); }},
+      {"redrawn", [&] { kept->queue_redraw(); }},
+      {"tinted", [&] { kept->set_modulate(Color(1, 1, 1, 0.5f)); }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    const Image made = frame();
+    EXPECT_EQ(gl().stats().pictures_made, 1) << c.what;
+    kept->set_kept_as_picture(false);
+    const Image again = frame();
+    kept->set_kept_as_picture(true);
+    EXPECT_EQ(test::compare_images(made, again, 2).pixels_over, 0) << c.what;
+  }
+
+  kept->inner = BlendMode::Add;
+  kept->queue_redraw();
+  frame();
+  EXPECT_EQ(gl().stats().pictures_made, 0);
+  // A picture not drawn in a frame is let go.
+  kept->hide();
+  frame();
+  frame();
+  EXPECT_EQ(gl().kept_pictures(), 0u);
+}
+
+}  // namespace
+}  // namespace torlune::render
