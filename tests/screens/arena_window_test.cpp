@@ -7,6 +7,7 @@
 #include "data/mode_state.hpp"
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
+#include "modes_window_fixture.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/modes/arena_window.hpp"
 #include "services/game_settings.hpp"
@@ -64,33 +65,7 @@ TEST(ArenaWindowLines, QuickMatchPicksTheFirstPlayerElseTheFirstBot) {
   EXPECT_EQ(ArenaWindow::quick_pick({}), nullptr);
 }
 
-struct ArenaWindowTest : test::ModeStateTest {
-  test::BackendNet net;
-  test::HeadlessTree h;
-  services::GameSettings settings;
-  services::PlayerProfile profile;
-  ui::Control* host = nullptr;
-
-  void SetUp() override {
-    ModeStateTest::SetUp();
-    services::GameSettings::set_instance(&settings);
-    services::PlayerProfile::set_instance(&profile);
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen("Host", [] { return std::make_unique<ui::Control>("Host"); });
-    h.tree.register_screen(BATTLE, [] { return std::make_unique<ui::Control>("Battle"); });
-    net.server.on("POST", rpc("log_event"), FakeReply::empty(204));
-    h.tree.change_screen("Host");
-    h.frame();
-    host = dynamic_cast<ui::Control*>(h.tree.current_screen());
-    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  }
-  void TearDown() override {
-    net.settle();
-    services::PlayerProfile::set_instance(nullptr);
-    services::GameSettings::set_instance(nullptr);
-    ModeStateTest::TearDown();
-  }
-
+struct ArenaWindowTest : test::ModeWindowTest {
   void sign_in(const json& state) {
     net.sign_in_as("u1");
     net.backend().set_save({{"player", {{"game_id", 77}}}});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backend_net.hpp"
 #include "lang_scope.hpp"
 #include "screens/common/link_email_dialog.hpp"
 #include "services/game_settings.hpp"
@@ -24,15 +25,22 @@ struct Step {
   int max_frames = 2;
 };
 
-// Runs the steps in order on one screen; after each the tree must come to rest.
-void expect_each_step_settles(test::HeadlessTree& h, const std::vector<Step>& steps) {
+// Runs the steps in order on one screen; after each the tree must come to rest. With `net`, every
+// request a frame started is answered before the next frame runs, so an answer lands on the same
+// frame however busy the machine is, and the quiet frame comes after every answer.
+void expect_each_step_settles(test::HeadlessTree& h, const std::vector<Step>& steps,
+                              test::BackendNet* net = nullptr) {
+  const std::function<void()> answer_all = [net] {
+    if (net) net->settle();
+  };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     test::WarningCapture warnings;
     s.act();
-    const int frames = test::frames_to_settle(h);
+    const int frames = test::frames_to_settle(h, 8, answer_all);
     EXPECT_GT(frames, 0) << "the deferred phase keeps finding work";
     EXPECT_LE(frames, s.max_frames);
+    answer_all();
     h.frame();
     EXPECT_EQ(h.tree.stats().deferred_calls, 0u) << "a quiet frame lays nothing out";
     EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
@@ -72,14 +80,13 @@ TEST(ScreensComeToRest, SignInAndLobbyAndTheirWindows) {
         {"forgot password", [&] { s->_open_forgot_dialog(); }},
         {"new password", [&] { s->_open_new_password_dialog(); }},
         {"resume box", [&] { s->_show_resume(); }},
-    });
+    }, &f.net);
     f.net.sign_in_as("u1", 3600, true);
     f.net.backend().set_save(test::SignInFixture::player(5, "Player5"));
     screens::MainLobby* lobby = nullptr;
     expect_each_step_settles(f.h, {
         // The change itself waits a frame; the town's hidden card windows wrap their texts on the next;
-        // an answer of the fake backend to the lobby's first calls can land a frame later on a busy
-        // machine and lay the top bar out once more.
+        // the answers to the lobby's first calls lay the top bar out once more.
         {"lobby opened", [&] { f.h.tree.change_screen(screens::MainLobby::SCREEN); }, 4},
         {"rename", [&] {
            lobby = f.lobby();
@@ -89,7 +96,7 @@ TEST(ScreensComeToRest, SignInAndLobbyAndTheirWindows) {
         {"profile picture", [&] { lobby->_open_profile_dialog(); }},
         {"settings", [&] { lobby->open_settings("keys"); }},
         {"link e-mail", [&] { screens::LinkEmailDialog::open(lobby); }},
-    });
+    }, &f.net);
     services::GameSettings::set_instance(nullptr);
   }
 }

@@ -5,6 +5,7 @@
 //   torlune::test::WarningCapture warnings;
 //   EXPECT_EQ(torlune::test::frames_to_settle(h), 1);
 //   EXPECT_TRUE(warnings.lines.empty());
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,13 @@
 namespace torlune::test {
 
 // Frames (of 1/60 s) until one ends with nothing deferred or queued for the next frame; -1 when
-// `max_frames` were not enough (something keeps queueing work).
-inline int frames_to_settle(HeadlessTree& h, int max_frames = 8) {
+// `max_frames` were not enough (something keeps queueing work). `before_each_frame`, when given,
+// runs ahead of every frame (e.g. to let the fake backend answer what the last frame asked, so
+// that the count does not hang on how fast the machine is).
+inline int frames_to_settle(HeadlessTree& h, int max_frames = 8,
+                            const std::function<void()>& before_each_frame = {}) {
   for (int i = 1; i <= max_frames; ++i) {
+    if (before_each_frame) before_each_frame();
     h.frame();
     if (!h.tree.has_frame_work()) return i;
   }

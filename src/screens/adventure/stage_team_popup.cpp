@@ -47,9 +47,8 @@ using ui_kit::UIKit;
 
 namespace {
 
-constexpr Color GOLD{1.0f, 0.82f, 0.35f, 1};
-constexpr Color CREAM{0.98f, 0.93f, 0.8f, 1};
-constexpr Color GREEN{0.55f, 0.95f, 0.5f, 1};
+using namespace team_colors;
+
 constexpr Color YELLOW{1.0f, 0.85f, 0.35f, 1};
 constexpr Color RED{1.0f, 0.45f, 0.4f, 1};
 constexpr Color HEADING_GOLD = UIKit::GOLD;

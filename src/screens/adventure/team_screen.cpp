@@ -35,9 +35,8 @@ using ui_kit::UIKit;
 
 namespace {
 
-constexpr Color GOLD{1.0f, 0.82f, 0.35f, 1};
-constexpr Color CREAM{0.98f, 0.93f, 0.8f, 1};
-constexpr Color GREEN{0.55f, 0.95f, 0.5f, 1};
+using namespace team_colors;
+
 constexpr Color MUTED{0.78f, 0.82f, 0.92f, 1};
 
 // Panels of the window, in box units.

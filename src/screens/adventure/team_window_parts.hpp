@@ -1,7 +1,7 @@
 #pragma once
 // Pieces shared by the two windows that edit a hero team over the current screen (the pre-battle
 // stage window and the team editor): the window frame, the framed inner panels, the roster in
-// its shown order and the label look of both windows.
+// its shown order and the label look and text colours of both windows.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,13 @@
 #include "ui/label.hpp"
 
 namespace torlune::screens {
+
+// The text colours both windows use.
+namespace team_colors {
+inline constexpr engine::Color GOLD{1.0f, 0.82f, 0.35f, 1};
+inline constexpr engine::Color CREAM{0.98f, 0.93f, 0.8f, 1};
+inline constexpr engine::Color GREEN{0.55f, 0.95f, 0.5f, 1};
+}  // namespace team_colors
 
 // Natural, case-insensitive order of names ("Hero 2" before "hero 10").
 bool natural_less(const std::string& a, const std::string& b);

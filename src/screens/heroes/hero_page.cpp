@@ -1,4 +1,5 @@
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_names.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
+#include "screens/common/page_frame.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/visuals/hero_figure.hpp"
@@ -30,16 +32,6 @@
 #include "ui_kit/virtual_grid.hpp"
 
 namespace torlune::screens {
-
-using backend::Backend;
-using backend::line_text::fill;
-using data::TeamRoster;
-using services::Lang;
-using ui_kit::UIKit;
-using engine::Color;
-using engine::Vec2;
-using heroes::num;
-using heroes::place;
 
 namespace {
 
@@ -196,28 +188,10 @@ void HeroPage::_build_frame() {
   dim->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   dim->set_mouse_filter(ui::MouseFilter::Ignore);
 
-  auto* frame = make_child<ui::Panel>("Window");
-  frame->add_theme_stylebox_override("panel", UIKit::window_frame_box());
-  frame->set_mouse_filter(ui::MouseFilter::Ignore);
-  place(frame, WINDOW.position - Vec2{10, 6}, WINDOW.size + Vec2{20, 12});
-
   const float plate_w = 230;
-  auto stand_in = ui_kit::flat_box(Color::hex(0x1A2C5C), 14, 2, GOLD, 5, Color{0, 0, 0, 0.45f});
-  auto* plate = make_child<ui_kit::ArtRect>(UIKit::TITLE_PLATE, stand_in, Vec2{plate_w, plate_w * 0.2f}, "TitlePlate");
-  const float plate_h = plate_w * plate->aspect();
-  place(plate, {576 - plate_w / 2, 0}, {plate_w, plate_h});
-  plate->set_mouse_filter(ui::MouseFilter::Ignore);
-  _title = make_child<ui::Label>(fill(Lang::t("Hero %d / %d", "ฮีโร่ %d / %d"),
-                                      {num(std::int64_t(_listed_ids().size())), num(Backend::instance().hero_cap())}),
-                                 "Title");
-  _title->set_font(services::UIFonts::heading());
-  _title->set_font_size(19);
-  _title->set_font_color(Color::hex(0xF6DDA0));
-  _title->set_outline(4, INK);
-  _title->set_horizontal_alignment(ui::HAlign::Center);
-  _title->set_vertical_alignment(ui::VAlign::Center);
-  _title->set_mouse_filter(ui::MouseFilter::Ignore);
-  place(_title, {576 - plate_w / 2, plate_h * 0.1f + 2}, {plate_w, plate_h});
+  _title = add_page_frame(this, WINDOW, plate_w, GOLD,
+                          fill(Lang::t("Hero %d / %d", "ฮีโร่ %d / %d"),
+                               {num(std::int64_t(_listed_ids().size())), num(Backend::instance().hero_cap())}));
   UIKit::fit_label(_title, plate_w - 24);
 
   const char* kinds[] = {"detail", "grid"};

@@ -7,6 +7,7 @@
 #include "core/json.hpp"
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_names.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/panel_center.hpp"
@@ -16,16 +17,6 @@
 #include "ui_kit/ui_kit.hpp"
 
 namespace torlune::screens {
-
-using backend::Backend;
-using backend::line_text::fill;
-using data::TeamRoster;
-using services::Lang;
-using ui_kit::UIKit;
-using engine::Color;
-using engine::Vec2;
-using heroes::num;
-using heroes::place;
 
 namespace {
 

@@ -7,20 +7,15 @@
 #include "data/level_caps.hpp"
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_names.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 
 namespace torlune::screens {
 
-using backend::Backend;
-using backend::line_text::fill;
 using data::AwakenRules;
 using data::LevelCaps;
-using data::TeamRoster;
-using services::Lang;
-using engine::Color;
-using heroes::num;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "screens/common/item_detail.hpp"
 #include "screens/common/item_icon.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_names.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "services/lang.hpp"
 #include "ui/color_rect.hpp"
@@ -31,19 +32,10 @@
 
 namespace torlune::screens {
 
-using backend::Backend;
-using backend::line_text::fill;
 using data::EquipmentDB;
 using data::GearList;
 using data::GearPiece;
 using data::PowerScore;
-using data::TeamRoster;
-using services::Lang;
-using ui_kit::UIKit;
-using engine::Color;
-using engine::Vec2;
-using heroes::num;
-using heroes::place;
 
 namespace {
 

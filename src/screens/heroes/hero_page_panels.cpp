@@ -8,6 +8,7 @@
 #include "data/power_score.hpp"
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_names.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/adventure/team_screen.hpp"
@@ -22,16 +23,6 @@
 #include "ui_kit/virtual_grid.hpp"
 
 namespace torlune::screens {
-
-using backend::Backend;
-using backend::line_text::fill;
-using data::TeamRoster;
-using services::Lang;
-using ui_kit::UIKit;
-using engine::Color;
-using engine::Vec2;
-using heroes::num;
-using heroes::place;
 
 namespace {
 

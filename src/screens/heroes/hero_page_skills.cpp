@@ -12,6 +12,7 @@
 #include "data/team_roster.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/heroes/hero_page_names.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "services/lang.hpp"
@@ -25,18 +26,9 @@
 
 namespace torlune::screens {
 
-using backend::Backend;
-using backend::line_text::fill;
 using data::SkillInfo;
 using data::SkillUp;
-using data::TeamRoster;
-using services::Lang;
-using ui_kit::UIKit;
-using engine::Color;
-using engine::Vec2;
 using heroes::lighten;
-using heroes::num;
-using heroes::place;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/common/item_icon.hpp"
+#include "screens/common/page_frame.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
 #include "screens/items/items_texts.hpp"
@@ -125,27 +126,7 @@ void ItemsPage::_build_frame() {
   dim->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   dim->set_mouse_filter(ui::MouseFilter::Ignore);
 
-  auto* frame = make_child<ui::Panel>("Window");
-  frame->add_theme_stylebox_override("panel", UIKit::window_frame_box());
-  frame->set_mouse_filter(ui::MouseFilter::Ignore);
-  place(frame, WINDOW.position - Vec2{10, 6}, WINDOW.size + Vec2{20, 12});
-
-  const float plate_w = 230;
-  auto stand_in = ui_kit::flat_box(Color::hex(0x1A2C5C), 14, 2, GOLD, 5, Color{0, 0, 0, 0.45f});
-  auto* plate = make_child<ui_kit::ArtRect>(UIKit::TITLE_PLATE, stand_in, Vec2{plate_w, plate_w * 0.2f}, "TitlePlate");
-  const float plate_h = plate_w * plate->aspect();
-  const float mid = WINDOW.position.x + WINDOW.size.x / 2;
-  place(plate, {mid - plate_w / 2, 0}, {plate_w, plate_h});
-  plate->set_mouse_filter(ui::MouseFilter::Ignore);
-  auto* title = make_child<ui::Label>(Lang::t(_title_en, _title_th), "Title");
-  title->set_font(services::UIFonts::heading());
-  title->set_font_size(19);
-  title->set_font_color(Color::hex(0xF6DDA0));
-  title->set_outline(4, UIKit::INK);
-  title->set_horizontal_alignment(ui::HAlign::Center);
-  title->set_vertical_alignment(ui::VAlign::Center);
-  title->set_mouse_filter(ui::MouseFilter::Ignore);
-  place(title, {mid - plate_w / 2, plate_h * 0.1f + 2}, {plate_w, plate_h});
+  add_page_frame(this, WINDOW, 230, GOLD, Lang::t(_title_en, _title_th));
 
   auto* close = make_child<ui_kit::CloseButton>("Close");
   place(close, {WINDOW.end().x - 66, WINDOW.position.y + 24}, {ui_kit::CloseButton::SIZE, ui_kit::CloseButton::SIZE});

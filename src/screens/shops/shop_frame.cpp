@@ -4,6 +4,7 @@
 
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
+#include "screens/common/page_frame.hpp"
 #include "screens/heroes/hero_controls.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/shops/mall_texts.hpp"
@@ -74,26 +75,8 @@ void ShopFrame::_build_frame() {
   dim->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   dim->set_mouse_filter(ui::MouseFilter::Ignore);
 
-  auto* frame = make_child<ui::Panel>("Window");
-  frame->add_theme_stylebox_override("panel", UIKit::window_frame_box());
-  frame->set_mouse_filter(ui::MouseFilter::Ignore);
-  place(frame, WINDOW.position - Vec2{10, 6}, WINDOW.size + Vec2{20, 12});
-
   const float plate_w = 260;
-  auto stand_in = ui_kit::flat_box(Color::hex(0x1A2C5C), 14, 2, UIKit::GOLD, 5, Color{0, 0, 0, 0.45f});
-  auto* plate = make_child<ui_kit::ArtRect>(UIKit::TITLE_PLATE, stand_in, Vec2{plate_w, plate_w * 0.2f}, "TitlePlate");
-  const float plate_h = plate_w * plate->aspect();
-  place(plate, {576 - plate_w / 2, 0}, {plate_w, plate_h});
-  plate->set_mouse_filter(ui::MouseFilter::Ignore);
-  _title = make_child<ui::Label>(Lang::t(_title_en, _title_th), "Title");
-  _title->set_font(services::UIFonts::heading());
-  _title->set_font_size(19);
-  _title->set_font_color(Color::hex(0xF6DDA0));
-  _title->set_outline(4, UIKit::INK);
-  _title->set_horizontal_alignment(ui::HAlign::Center);
-  _title->set_vertical_alignment(ui::VAlign::Center);
-  _title->set_mouse_filter(ui::MouseFilter::Ignore);
-  place(_title, {576 - plate_w / 2, plate_h * 0.1f + 2}, {plate_w, plate_h});
+  _title = add_page_frame(this, WINDOW, plate_w, UIKit::GOLD, Lang::t(_title_en, _title_th));
   UIKit::fit_label(_title, plate_w - 24);
 
   auto* close = make_child<ui_kit::CloseButton>("Close");

@@ -16,6 +16,7 @@
 #include "screens/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
+#include "ui/screen_gl_test.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -23,15 +24,10 @@ namespace {
 using namespace torlune;
 using services::Lang;
 
-struct AdventureGl : test::UiGlTest {
+struct AdventureGl : test::ScreenGlTest {
   void SetUp() override {
-    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+    ScreenGlTest::SetUp();
     screens::visuals::StandInPack::mount();  // the figures the game shows while no art ships
-  }
-  void TearDown() override {
-    ui::set_font_role_resolver(nullptr);
-    Lang::set_source(nullptr);
-    UiGlTest::TearDown();
   }
 
   // Mean luminance spread over a region: the drawn map is not one flat colour.

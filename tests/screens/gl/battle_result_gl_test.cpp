@@ -12,6 +12,7 @@
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
+#include "ui/screen_gl_test.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -20,16 +21,8 @@ using namespace torlune;
 using screens::BattleResultWindow;
 using services::Lang;
 
-struct ResultGl : test::UiGlTest {
+struct ResultGl : test::ScreenGlTest {
   void shoot(int width, int height);
-  void SetUp() override {
-    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
-  }
-  void TearDown() override {
-    ui::set_font_role_resolver(nullptr);
-    Lang::set_source(nullptr);
-    UiGlTest::TearDown();
-  }
 };
 
 // A green field under a full-screen MainControl, the way the battle holds its result window.

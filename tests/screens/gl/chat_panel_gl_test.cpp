@@ -17,6 +17,7 @@
 #include "ui/line_edit.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/popup_menu.hpp"
+#include "ui/screen_gl_test.hpp"
 #include "ui/ui_gl.hpp"
 #include "ui_kit/dialog_layer.hpp"
 
@@ -27,15 +28,7 @@ using screens::MainLobby;
 using screens::social::ChatBox;
 using services::Lang;
 
-struct ChatPanelGl : test::UiGlTest {
-  void SetUp() override {
-    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
-  }
-  void TearDown() override {
-    ui::set_font_role_resolver(nullptr);
-    Lang::set_source(nullptr);
-    UiGlTest::TearDown();
-  }
+struct ChatPanelGl : test::ScreenGlTest {
   void shoot(int w, int h) {
     for (const std::string lang : {"en", "th"}) {
       SCOPED_TRACE(lang + " " + std::to_string(w));

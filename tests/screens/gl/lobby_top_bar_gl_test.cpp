@@ -11,6 +11,7 @@
 #include "services/ui_fonts.hpp"
 #include "settle_check.hpp"
 #include "ui/line_edit.hpp"
+#include "ui/screen_gl_test.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -19,15 +20,7 @@ using namespace torlune;
 using screens::MainLobby;
 using services::Lang;
 
-struct TopBarGl : test::UiGlTest {
-  void SetUp() override {
-    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
-  }
-  void TearDown() override {
-    ui::set_font_role_resolver(nullptr);
-    Lang::set_source(nullptr);
-    UiGlTest::TearDown();
-  }
+struct TopBarGl : test::ScreenGlTest {
   void shoot(int w, int h) {
     for (const std::string lang : {"en", "th"}) {
       SCOPED_TRACE(lang + " " + std::to_string(w));

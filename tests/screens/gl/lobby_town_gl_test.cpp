@@ -9,6 +9,7 @@
 #include "screens/lobby/main_lobby.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
+#include "ui/screen_gl_test.hpp"
 #include "ui/ui_gl.hpp"
 #include "render/material.hpp"
 #include "render/texture_cache.hpp"
@@ -24,19 +25,11 @@ using screens::LobbyAmbience;
 using screens::MainLobby;
 using services::Lang;
 
-struct LobbyGl : test::UiGlTest {
-  void SetUp() override {
-    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
-  }
+struct LobbyGl : test::ScreenGlTest {
   render::Image render_tree(engine::SceneTree& tree) { return render(tree); }
   bool open(int w, int h) { return open_window(w, h); }
   static void save(const std::string& name, const render::Image& image) { save_artifact(image, name); }
   static void save(const render::Image& image, const std::string& name) { save_artifact(image, name); }
-  void TearDown() override {
-    ui::set_font_role_resolver(nullptr);
-    Lang::set_source(nullptr);
-    UiGlTest::TearDown();
-  }
 };
 
 void shoot(LobbyGl& t, int w, int h) {

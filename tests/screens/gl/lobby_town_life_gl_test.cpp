@@ -16,6 +16,7 @@
 #include "services/ui_fonts.hpp"
 #include "settle_check.hpp"
 #include "ui/texture_rect.hpp"
+#include "ui/screen_gl_test.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -25,9 +26,9 @@ using screens::LobbyAmbience;
 using screens::MainLobby;
 using services::Lang;
 
-struct TownLifeGl : test::UiGlTest {
+struct TownLifeGl : test::ScreenGlTest {
   void SetUp() override {
-    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+    ScreenGlTest::SetUp();
     screens::visuals::StandInPack::mount();  // the guards' figures, as the game mounts them
   }
   render::Image shot(engine::SceneTree& tree) { return render(tree); }
@@ -35,9 +36,7 @@ struct TownLifeGl : test::UiGlTest {
   void TearDown() override {
     LobbyAmbience::hour_override = -1;
     render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
-    ui::set_font_role_resolver(nullptr);
-    Lang::set_source(nullptr);
-    UiGlTest::TearDown();
+    ScreenGlTest::TearDown();
   }
 };
 

@@ -6,6 +6,7 @@
 #include "../signin_fixture.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
+#include "ui/screen_gl_test.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -16,16 +17,8 @@ using services::Lang;
 
 constexpr int W = 1152, H = 648;
 
-struct LoginGl : test::UiGlTest {
+struct LoginGl : test::ScreenGlTest {
   // The font roles as the game resolves them.
-  void SetUp() override {
-    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
-  }
-  void TearDown() override {
-    ui::set_font_role_resolver(nullptr);
-    Lang::set_source(nullptr);
-    UiGlTest::TearDown();
-  }
 };
 
 render::Rgba8 at(const render::Image& img, engine::Vec2 p) { return img.pixel(int(p.x), int(p.y)); }

@@ -15,6 +15,7 @@
 #include "screens/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
+#include "ui/screen_gl_test.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -34,15 +35,10 @@ double luminance(const render::Image& img, engine::Rect2 r) {
   return n ? sum / n : 0;
 }
 
-struct TutorialGl : test::UiGlTest {
+struct TutorialGl : test::ScreenGlTest {
   void SetUp() override {
-    ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
+    ScreenGlTest::SetUp();
     screens::visuals::StandInPack::mount();
-  }
-  void TearDown() override {
-    ui::set_font_role_resolver(nullptr);
-    Lang::set_source(nullptr);
-    UiGlTest::TearDown();
   }
 
   void shoot_all(int w, int h) {
