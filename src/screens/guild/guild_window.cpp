@@ -358,18 +358,11 @@ bool GuildWindow::refresh_redraws(const std::string& mode) {
 GuildWindow::GuildWindow() : Control("GuildWindow") {}
 
 void GuildWindow::_ready() {
-  set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  set_mouse_filter(ui::MouseFilter::Ignore);
-  set_z_index(ORDER);
-  _dialog = mp::open_dialog(this, Lang::t("GUILD", "กิลด์"), 0.7f, PANEL_SIZE, [this] { queue_free(); });
-  _dialog->set_name("GuildDialog");
-  auto* content = _dialog->content();
-  content->set_separation(6);
-  content->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 4});
-  auto [scroll, body] = mp::scroll_column(content, "Scroll");
-  _scroll = scroll;
-  _body = body;
-  _message = mp::wrapped(content, "", "Message", 17, mp::ERROR_RED, ui::HAlign::Center);
+  const mp::ScrollWindow w = mp::open_scroll_window(this, Lang::t("GUILD", "กิลด์"), "GuildDialog", PANEL_SIZE, ORDER);
+  _dialog = w.dialog;
+  _scroll = w.scroll;
+  _body = w.body;
+  _message = w.message;
   _rebuild();
   engine::start(this, _refresh_task());
   engine::start(this, _timer());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 #include "backend/backend.hpp"
 #include "data/monster_db.hpp"
@@ -121,6 +122,21 @@ ui_kit::DialogLayer* open_dialog(ui::Control* host, const std::string& title, fl
     if (on_hidden) on_hidden();
   });
   return dialog;
+}
+
+ScrollWindow open_scroll_window(ui::Control* host, const std::string& title, const std::string& name, Vec2 size, int order) {
+  host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  host->set_mouse_filter(ui::MouseFilter::Ignore);
+  host->set_z_index(order);
+  ScrollWindow w{};
+  w.dialog = open_dialog(host, title, 0.7f, size, [host] { host->queue_free(); });
+  w.dialog->set_name(name);
+  auto* content = w.dialog->content();
+  content->set_separation(6);
+  content->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 4});
+  std::tie(w.scroll, w.body) = scroll_column(content, "Scroll");
+  w.message = wrapped(content, "", "Message", 17, ERROR_RED, ui::HAlign::Center);
+  return w;
 }
 
 std::pair<ui::ScrollContainer*, ui::VBoxContainer*> scroll_column(ui::Control* parent, const std::string& name) {

@@ -53,6 +53,15 @@ ui_kit::DialogLayer* open_dialog(ui::Control* host, const std::string& title, fl
 // A vertical scroll area (navy bar) under `parent`, filling the free height, with a column that
 // keeps clear of the bar. Answers the scroll area and the column.
 std::pair<ui::ScrollContainer*, ui::VBoxContainer*> scroll_column(ui::Control* parent, const std::string& name);
+// A whole-window host at `order` with the standard dialog (named `name`) holding a scrolling body
+// over a centred message line; the host frees itself when the dialog is closed.
+struct ScrollWindow {
+  ui_kit::DialogLayer* dialog;
+  ui::ScrollContainer* scroll;
+  ui::VBoxContainer* body;
+  ui::Label* message;
+};
+ScrollWindow open_scroll_window(ui::Control* host, const std::string& title, const std::string& name, Vec2 size, int order);
 // Hides and frees every child of `parent` (at once out of the layout) and answers a new column.
 ui::VBoxContainer* fresh_column(ui::Control* parent, int separation);
 // True when neither the node nor an ancestor below `top` is queued for deletion.

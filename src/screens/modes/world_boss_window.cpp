@@ -128,18 +128,11 @@ std::string WorldBossWindow::rank_label(const json& row) {
 WorldBossWindow::WorldBossWindow() : Control("WorldBossWindow") {}
 
 void WorldBossWindow::_ready() {
-  set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  set_mouse_filter(ui::MouseFilter::Ignore);
-  set_z_index(ORDER);
-  _dialog = mp::open_dialog(this, Lang::t("WORLD BOSS", "บอสโลก"), 0.7f, PANEL_SIZE, [this] { queue_free(); });
-  _dialog->set_name("WorldBossDialog");
-  auto* content = _dialog->content();
-  content->set_separation(6);
-  content->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 4});
-  auto [scroll, body] = mp::scroll_column(content, "Scroll");
-  _scroll = scroll;
-  _body = body;
-  _message = mp::wrapped(content, "", "Message", 17, mp::ERROR_RED, ui::HAlign::Center);
+  const mp::ScrollWindow w = mp::open_scroll_window(this, Lang::t("WORLD BOSS", "บอสโลก"), "WorldBossDialog", PANEL_SIZE, ORDER);
+  _dialog = w.dialog;
+  _scroll = w.scroll;
+  _body = w.body;
+  _message = w.message;
   _rebuild();
   engine::start(this, _load());
 }

@@ -156,7 +156,7 @@ class TutorialManager : public render::CanvasLayer {
   std::string _scene_name() const;
   ui::Control* _find(std::string_view target) const;
   engine::Rect2 _screen_rect(const ui::Control* c) const;
-  engine::Rect2 _target_rect_of(std::string_view spec) const;
+  engine::Rect2 _target_rect_of(std::string_view targets) const;
   engine::Rect2 _visible_rect() const;
   bool _need_ok(const TutorialStep& step) const;
   bool _obsolete(const TutorialStep& step);

@@ -80,13 +80,13 @@ ui::Control* TutorialManager::_find(std::string_view target) const {
   return nullptr;
 }
 
-Rect2 TutorialManager::_target_rect_of(std::string_view spec) const {
+Rect2 TutorialManager::_target_rect_of(std::string_view targets) const {
   Rect2 out;
   bool first = true;
   std::size_t from = 0;
-  while (from <= spec.size()) {
-    const std::size_t bar = spec.find('|', from);
-    const std::string_view part = spec.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from);
+  while (from <= targets.size()) {
+    const std::size_t bar = targets.find('|', from);
+    const std::string_view part = targets.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from);
     const ui::Control* c = _find(part);
     if (!c) return {};
     const Rect2 r = _screen_rect(c);
