@@ -252,7 +252,7 @@ engine::Task MarketPage::_orders_item_detail(int serial) {
     _refresh_order_info();
   });
   engine::Ref<ui::LineEdit> price_ref(price);
-  auto* chips = _content->make_child<ui::HBoxContainer>("OrderChips");
+  auto* chips = _content->make_child<ui::HBoxContainer>("OrderSuggestions");
   chips->add_theme_constant_override("separation", 6);
   chips->set_position({652, 458});
   engine::Ref<ui::HBoxContainer> chips_ref(chips);

@@ -186,7 +186,7 @@ void MarketPage::_sell_form() {
     _sell_price = _typed(t, 0, 0, MAX_PRICE);
     _refresh_sell_info();
   });
-  auto* chips = _content->make_child<ui::HBoxContainer>("SellChips");
+  auto* chips = _content->make_child<ui::HBoxContainer>("SellSuggestions");
   chips->add_theme_constant_override("separation", 6);
   chips->set_position({FORM_X, PRICE_Y + 42});
   engine::start(this, _fill_price_suggestions(key, chips, price));
