@@ -169,6 +169,7 @@ void MarketPage::_orders_item_list() {
     name->set_position({60, 4});
     name->set_size({278, 24});
     name->set_clip_text(true);
+    name->set_ellipsis(true);
     auto* line = b->add_child(_h->_label(fill(Lang::t("Cheapest listing %s   Last sale %s", "ถูกสุดในตลาด %s   ขายล่าสุด %s"),
                                               {_unit_text(entry.value("floor", json())), _unit_text(entry.value("last", json()))}),
                                          13, SOFT_INK, 2));
@@ -176,6 +177,7 @@ void MarketPage::_orders_item_list() {
     line->set_position({60, 29});
     line->set_size({278, 20});
     line->set_clip_text(true);
+    line->set_ellipsis(true);
     if (const auto bid = number_of(entry, "best_bid")) {
       _diamond_row(std::llround(*bid), 20, {348, 14}, 180, b);
     } else {
@@ -215,6 +217,7 @@ engine::Task MarketPage::_orders_item_detail(int serial) {
   name->set_position({728, 146});
   name->set_size({360, 30});
   name->set_clip_text(true);
+  name->set_ellipsis(true);
   engine::Ref<ui::Label> summary(_text("", 14, {0.8f, 0.88f, 1.0f}, 2));
   summary->set_name("BookSummary");
   summary->set_position({728, 180});
@@ -320,6 +323,7 @@ std::unique_ptr<ui::Control> MarketPage::_bid_row(const json& bid) {
   who->set_position({130, 7});
   who->set_size({190, 22});
   who->set_clip_text(true);
+  who->set_ellipsis(true);
   auto* sell = row->add_child(_flat_button(Lang::t("Sell", "ขาย"), !mine, 92, 30));
   sell->set_name("BidSell");
   sell->set_position({332, 2});
@@ -496,6 +500,7 @@ std::unique_ptr<ui::Control> MarketPage::_order_row(const json& order, float wid
     l->set_position(at);
     l->set_size(box);
     l->set_clip_text(true);
+    l->set_ellipsis(true);
     return l;
   };
   row->add_child(_order_icon(item, 46))->set_position({8, 10});

@@ -214,6 +214,7 @@ void MarketPage::_sell_detail(const GearPiece& piece, Vec2 at, float width) {
   title->set_position(at + Vec2{98, 2});
   title->set_size({width - 98, 30});
   title->set_clip_text(true);
+  title->set_ellipsis(true);
   _text(fill(Lang::t("%s    Upgrade +%d    Enchant %d", "%s    ตีบวก +%d    เสริมพลัง %d"),
              {EquipmentDB::tier_text(piece), n(piece.upgrade), n(piece.enchant_level)}),
         14)

@@ -31,10 +31,10 @@ struct MarketOrdersGl : test::UiGlTest {
     screens::visuals::StandInPack::mount();
     const std::string shard = "shard_" + std::string(data::TeamRoster::HEROES.front().id);
     net.sign_in_as("u1");
-    net.backend().set_save({{"player", {{"gold", 125000}, {"gems", 48250}, {"premium", true}}},
-                            {"items", {{"torlite", 40}, {"enchant_stone", 1500}, {shard, 12}}}});
+    json save = {{"player", {{"gold", 125000}, {"gems", 48250}, {"premium", true}}},
+                 {"items", {{"torlite", 40}, {"enchant_stone", 1500}, {shard, 12}}}};
     net.backend().equipment = json::array(
-        {{{"id", "g1"}, {"slot", "ring"}, {"rarity", 3}, {"tier", 2}, {"upgrade", 9}, {"enchant_exp", 2400},
+        {{{"id", "g1"}, {"slot", "ring"}, {"rarity", 3}, {"tier", 2}, {"upgrade", 9}, {"enchant_exp", 2400}, {"enchant_level", 15},
           {"rows", {{{"open", true}, {"stat", "crit"}, {"value", 4}}, {{"open", true}, {"stat", "hp"}, {"value", 3}},
                     {{"open", true}, {"stat", "spd"}, {"value", 2}}, {{"open", false}}}}},
          {{"id", "g2"}, {"slot", "weapon"}, {"weapon_type", "staff"}, {"rarity", 4}, {"tier", 1}, {"upgrade", 3}},
@@ -50,7 +50,7 @@ struct MarketOrdersGl : test::UiGlTest {
                                                     {{"item_id", shard}, {"floor", nullptr}, {"last", 950}, {"best_bid", 900}}})));
     net.server.on("POST", rpc("market_order_book"),
                   FakeReply::json(200, {{"floor", 41.5}, {"last", 40},
-                                        {"bids", {{{"id", "o1"}, {"price", 38}, {"left", 120}, {"buyer_name", "Somchai"}},
+                                        {"bids", {{{"id", "o1"}, {"price", 38}, {"left", 120}, {"buyer_name", "Somchai Wongsawat"}},
                                                   {{"id", "o2"}, {"price", 36}, {"left", 40}, {"mine", true}},
                                                   {{"id", "o3"}, {"price", 30}, {"left", 999}, {"buyer_name", "Ariya"}}}}}));
     net.server.on("POST", rpc("market_my_orders"),
@@ -66,6 +66,7 @@ struct MarketOrdersGl : test::UiGlTest {
     struct State {
       const char* name;
       std::vector<std::string> presses;
+      bool premium = true;
     };
     const State states[] = {
         {"orders", {"Tab_orders"}},
@@ -75,11 +76,14 @@ struct MarketOrdersGl : test::UiGlTest {
         {"sell_hint", {"Sub_sell"}},
         {"sell_gear", {"Sub_sell", "SellPiece_g1", "SellChip"}},
         {"sell_material", {"Sub_sell", "Right_material", "SellMat_enchant_stone"}},
+        {"sell_gate", {"Sub_sell", "SellPiece_g2"}, false},
     };
     for (const std::string lang : {"en", "th"}) {
       SCOPED_TRACE(lang);
       Lang::set_source([lang] { return lang; });
       for (const State& s : states) {
+        save["player"]["premium"] = s.premium;
+        net.backend().set_save(save);
         test::HeadlessTree tree;
         render::set_canvas_size(tree.tree, {float(w), float(h)});
         tree.tree.register_screen(MarketPage::SCREEN, [] { return std::make_unique<MarketPage>(); });
