@@ -11,6 +11,7 @@
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/market/market_page.hpp"
+#include "engine/input_event.hpp"
 #include "ui/label.hpp"
 #include "ui/line_edit.hpp"
 
@@ -338,6 +339,54 @@ TEST_F(MarketOrdersTest, SellingIntoAnOrderNeedsTheGateAndTheItem) {
     EXPECT_EQ(find<ui::Control>(page, "FillDialog"), nullptr);
   }
   EXPECT_TRUE(bodies("market_order_sell").empty());
+}
+
+TEST_F(MarketOrdersTest, EscapeClosesTheSellToOrderDialogBeforeLeavingThePage) {
+  sign_in({{"enchant_stone", 3}});
+  auto* page = open_orders({{"bids", {bid("o1", 10, 10)}}});
+  choose_first(page);
+  press(page, "BidSell");
+  ASSERT_NE(page->dialog(), nullptr);
+  h.tap_key(engine::keys::ESCAPE);
+  h.frames(2);
+  EXPECT_EQ(page->dialog(), nullptr);
+  EXPECT_EQ(h.tree.current_screen(), page);
+  EXPECT_TRUE(bodies("market_order_sell").empty());
+}
+
+TEST_F(MarketOrdersTest, BookAndPriceAnswersAfterARebuildDrawNothing) {
+  sign_in({});
+  auto book_gate = std::make_shared<test::Gate>();
+  net.server.on("POST", rpc("market_order_items"), FakeReply::json(200, json::array({{{"item_id", "torlite"}}})));
+  auto* page = open();
+  press(page, "Tab_orders");
+  net.server.on("POST", rpc("market_order_book"),
+                FakeReply::json(200, {{"floor", 50}, {"bids", {bid("o1", 10, 10)}}}).held_by(book_gate));
+  find<ui::BaseButton>(page, "OrderItemRow*")->pressed.emit();
+  // The book is asked for once the item list has come again.
+  ASSERT_TRUE(test::frames_until(h, [&] { return net.requests_to(rpc("market_order_book")).size() == 1; }));
+  ASSERT_TRUE(book_gate->wait_held());
+  page->_rebuild();  // the tab is drawn again while the first book is on its way
+  book_gate->open();
+  settle();
+  // Only the second load's book is drawn.
+  EXPECT_EQ(page->find_children("BidRow*").size(), 1u);
+  EXPECT_EQ(page->find_children("OrderChip*").size(), 2u);
+
+  equipment = json::array({{{"id", "free"}, {"slot", "ring"}}});
+  sign_in({});
+  auto stats_gate = std::make_shared<test::Gate>();
+  net.server.on("POST", rpc("market_stats"), FakeReply::json(200, {{"floor", 500}}).held_by(stats_gate));
+  page = open();
+  press(page, "Sub_sell");
+  find<ui::BaseButton>(page, "SellPiece_free")->pressed.emit();
+  ASSERT_TRUE(stats_gate->wait_held());
+  find<ui::BaseButton>(page, "Right_material")->pressed.emit();  // the form is gone meanwhile
+  stats_gate->open();
+  settle();
+  EXPECT_TRUE(page->find_children("SellChip*").empty());
+  EXPECT_TRUE(page->find_children("SellNoStats*").empty());
+  EXPECT_EQ(page->sell_gear(), "free");
 }
 
 TEST_F(MarketOrdersTest, MyOrdersClaimOneOrAllAndCancelOnlyActiveOnes) {
