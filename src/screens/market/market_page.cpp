@@ -218,10 +218,7 @@ std::string MarketPage::_title_of(const json& entry) {
     return fill(Lang::t("%s x%d", "%s x%d"),
                 {_material_name(core::text(entry, "item_id")), std::to_string(core::integer(entry, "qty", 1))});
   }
-  const GearPiece piece = _item_of(entry);
-  std::string title = EquipmentDB::title(piece);
-  if (piece.upgrade > 0) title += "  +" + std::to_string(piece.upgrade);
-  return title;
+  return _piece_title(_item_of(entry));
 }
 
 std::string MarketPage::_history_time(const std::string& at) {
@@ -585,6 +582,7 @@ void MarketPage::_rebuild() {
     return;
   }
   if (_tab == "market") engine::start(this, _build_market());
+  else if (_tab == "private") engine::start(this, _build_private());
   else if (history) engine::start(this, _build_history(_tab));
   else _not_yet_tab();
 }

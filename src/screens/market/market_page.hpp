@@ -19,6 +19,10 @@
 #include "screens/items/items_page.hpp"
 #include "ui/style_box.hpp"
 
+namespace torlune::ui {
+class LineEdit;
+}
+
 namespace torlune::screens {
 
 // The browse filters and the sort, as the filter dialog applies them.
@@ -129,6 +133,28 @@ class MarketPage : public ItemsPage {
   void _buy_pick();
   void _cancel_pick();
 
+  // --- private offers (market_offers.cpp) ---
+  // The sell-to-a-friend dialog's choices; they start over each time the dialog opens.
+  struct OfferDraft {
+    std::vector<GearPiece> pieces;  // the sellable pieces when the dialog opened
+    std::string piece;              // chosen piece id, or
+    std::string material;           // chosen material id
+    std::int64_t friend_id = 0;
+    std::string bag = "gear";
+  };
+  const json& offers() const { return _offers; }
+  const json& offer_pick() const { return _offer_pick; }
+  const OfferDraft& offer_draft() const { return _draft; }
+  // Pieces nobody wears, not locked and not on the market, in the bag's order.
+  std::vector<GearPiece> _sellable_gear() const;
+  // Divezi, Torlite and every hero's shard, in that order, that the player holds.
+  static std::vector<std::string> _offer_materials();
+  static std::string _piece_title(const GearPiece& piece);
+  // Accepts the offer, or declines one made to the player / cancels one the player made.
+  void _answer_offer(const std::string& offer_id, bool accept);
+  void _open_offer_dialog();
+  void _send_offer();
+
  protected:
   engine::Task _build() override;
   bool _key(engine::InputEvent& event) override;
@@ -168,6 +194,15 @@ class MarketPage : public ItemsPage {
   std::unique_ptr<ui::Control> _history_row(const json& entry, const std::string& mode);
 
   void _not_yet_tab();
+
+  // private offers
+  engine::Task _build_private();
+  std::unique_ptr<ui::Button> _offer_row(const json& offer, bool incoming, float width);
+  void _offer_detail();
+  engine::Task _run_answer(std::string offer_id, bool accept);
+  void _fill_offer_bag();
+  void _refresh_offer();
+  engine::Task _run_send(OfferDraft draft, int qty, std::int64_t gold);
   void _fill_filter_body();
   std::unique_ptr<ui::Button> _choice_button(const std::string& text, bool on, Vec2 size) const;
 
@@ -192,6 +227,15 @@ class MarketPage : public ItemsPage {
   json _mine;
   json _hist;
   json _offer_pick;
+  json _offers;
+  OfferDraft _draft;
+  engine::Ref<ui::Control> _offer_bag;
+  engine::Ref<ui::Label> _offer_summary;
+  engine::Ref<ui::Label> _offer_friend;
+  engine::Ref<ui::Label> _offer_info;
+  engine::Ref<ui::Control> _offer_qty_row;
+  engine::Ref<ui::LineEdit> _offer_qty;
+  engine::Ref<ui::LineEdit> _offer_price;
 };
 
 }  // namespace torlune::screens
