@@ -758,10 +758,11 @@ TEST(ScreenGallery, MarketPrivateOffersAndOfferDialog) {
       page->_open_offer_dialog();
       f.h.advance(0.3);
       expect_clean(f.h, size, what + " offer dialog, gear", warnings);
-      dynamic_cast<ui::BaseButton*>(page->find_children("Bag_material").front())->pressed.emit();
+      dynamic_cast<ui::BaseButton*>(page->dialog()->find_children("Bag_material").front())->pressed.emit();
       f.h.frames(2);
-      dynamic_cast<ui::BaseButton*>(page->find_children("Mat_torlite").front())->pressed.emit();
+      dynamic_cast<ui::BaseButton*>(page->dialog()->find_children("Mat_torlite").front())->pressed.emit();
       f.h.frames(2);
+      ASSERT_EQ(page->offer_draft().material, "torlite");
       expect_clean(f.h, size, what + " offer dialog, materials", warnings);
       services::GameSettings::set_instance(nullptr);
     }

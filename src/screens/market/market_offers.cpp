@@ -166,6 +166,16 @@ void MarketPage::_offer_detail() {
     t->set_size({310, 30});
     t->set_clip_text(true);
     t->set_ellipsis(true);
+    // What the stack is for, as the items page tells it.
+    const std::string id = offer_material(_offer_pick);
+    const std::string about = fill("%s\n%s", {_material_use(id), _material_info(id)});
+    if (!core::trim(about).empty()) {
+      auto* l = _text(core::trim(about), 16, {0.8f, 0.88f, 1.0f}, 2);
+      l->set_name("OfferMaterialInfo");
+      l->set_autowrap_mode(ui::AutowrapMode::WordSmart);
+      l->set_position({666, 278});
+      l->set_size({420, 200});
+    }
   } else {
     _detail_in_panel(MARKET_ORIGIN, _item_of(_offer_pick));
   }

@@ -32,9 +32,11 @@ struct MarketOffersGl : test::UiGlTest {
     net.sign_in_as("u1");
     net.backend().set_save({{"player", {{"gold", 125000}, {"gems", 48250}, {"premium", true}}}, {"items", samples::items()}});
     samples::serve(net);
+    // Inside the open dialog first: the rows behind it hold icons of the same names.
     auto press = [](MarketPage* p, const char* name, std::size_t index = 0) {
       std::size_t seen = 0;
-      for (auto* n : p->find_children(name))
+      ui::Control* root = p->dialog() ? p->dialog() : p;
+      for (auto* n : root->find_children(name))
         if (auto* b = dynamic_cast<ui::BaseButton*>(n); b && b->is_visible_in_tree() && seen++ == index) {
           b->pressed.emit();
           return;
