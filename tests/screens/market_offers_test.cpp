@@ -5,15 +5,11 @@
 // keys, material quantities and a refused send that keeps the dialog.
 #include <gtest/gtest.h>
 
-#include "backend_net.hpp"
 #include "data/team_roster.hpp"
 #include "engine/input_event.hpp"
-#include "headless_tree.hpp"
 #include "lang_scope.hpp"
-#include "render/canvas_layer.hpp"
+#include "market_fixture.hpp"
 #include "screens/market/market_page.hpp"
-#include "ui/label.hpp"
-#include "ui/line_edit.hpp"
 
 namespace {
 
@@ -21,9 +17,6 @@ using namespace torlune;
 using screens::MarketPage;
 using test::FakeReply;
 using test::rpc;
-
-// 2024-05-01T09:30:00Z
-constexpr std::int64_t NOW = 1714555800;
 
 json helm(const std::string& id, json extra = json::object()) {
   json p = {{"id", id}, {"slot", "helm"}, {"rarity", 3}, {"tier", 2}, {"upgrade", 5}, {"rows", json::array()}};
@@ -37,17 +30,10 @@ json offer(const std::string& id, const char* side, const std::string& who, std:
 
 json card(std::int64_t id, const std::string& name) { return {{"game_id", id}, {"name", name}, {"level", 4}}; }
 
-struct MarketOffersTest : ::testing::Test {
-  test::BackendNet net;
-  test::HeadlessTree h;
+struct MarketOffersTest : test::MarketFixture {
   test::LangScope lang{"en"};
 
   MarketOffersTest() {
-    net.set_now(NOW);
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen(MarketPage::SCREEN, [] { return std::make_unique<MarketPage>(); });
-    h.tree.register_screen(MarketPage::LOBBY_SCENE, [] { return std::make_unique<ui::Control>("Lobby"); });
-    net.server.on("POST", rpc("get_capacity"), FakeReply::json(200, {{"bag_cap", 500}, {"hero_cap", 200}}));
     net.server.on("POST", rpc("market_browse"), FakeReply::json(200, {{"rows", json::array()}, {"total", 0}}));
     net.server.on("POST", rpc("get_friends"), FakeReply::json(200, {{"friends", {card(1042, "Nok"), {{"game_id", 7}}}}}));
     net.server.on("POST", rpc("get_equipment"), FakeReply::json(200, json::array()));
@@ -56,69 +42,13 @@ struct MarketOffersTest : ::testing::Test {
 
   void offers(const json& data) { net.server.on("POST", rpc("private_my_offers"), FakeReply::json(200, data)); }
 
-  void sign_in(bool premium = true, bool guest = false, json gear = json::array(), json items = json::object()) {
-    net.sign_in_as("u1", 3600, guest);
-    net.backend().set_save({{"player", {{"gold", 5000}, {"gems", 90000}, {"premium", premium}}}, {"items", items}});
-    net.backend().equipment = std::move(gear);
-    net.backend().equipment_loaded = true;
-  }
-
   // The page opened on the Private tab.
   MarketPage* open() {
-    EXPECT_TRUE(h.tree.change_screen(MarketPage::SCREEN));
-    h.frame();
-    auto* page = dynamic_cast<MarketPage*>(h.tree.current_screen());
-    EXPECT_NE(page, nullptr);
-    EXPECT_TRUE(test::frames_until(h, [&] { return page->built(); }));
-    settle();
+    auto* page = MarketFixture::open();
     press(page, "Tab_private");
     return page;
   }
-  void settle() {
-    for (int i = 0; i < 4; ++i) {
-      net.settle();
-      h.frames(2);
-    }
-  }
-
-  template <class T = ui::Control>
-  T* find(ui::Control* root, const std::string& name) {
-    for (auto* n : root->find_children(name))
-      if (auto* t = dynamic_cast<T*>(n); t && t->is_visible_in_tree()) return t;
-    return nullptr;
-  }
-  std::vector<std::string> texts(ui::Control* root, const std::string& name) {
-    std::vector<std::string> out;
-    for (auto* n : root->find_children(name))
-      if (auto* l = dynamic_cast<ui::Label*>(n); l && l->is_visible_in_tree()) out.push_back(l->text());
-    return out;
-  }
-  std::string text(ui::Control* root, const std::string& name) {
-    auto* l = find<ui::Label>(root, name);
-    return l ? l->text() : "<none>";
-  }
-  void press(ui::Control* root, const std::string& name, std::size_t index = 0) {
-    std::vector<ui::BaseButton*> shown;
-    for (auto* n : root->find_children(name))
-      if (auto* b = dynamic_cast<ui::BaseButton*>(n); b && b->is_visible_in_tree()) shown.push_back(b);
-    ASSERT_GT(shown.size(), index) << name;
-    shown[index]->pressed.emit();
-    h.frame();
-    settle();
-  }
-  void type(ui::Control* root, const std::string& field, const std::string& value) {
-    auto* f = find<ui::LineEdit>(root, field);
-    ASSERT_NE(f, nullptr) << field;
-    f->set_text(value);
-    f->text_changed.emit(value);
-    h.frame();
-  }
   std::string toast(MarketPage* page) { return page->toast_label()->text(); }
-  std::vector<json> bodies(const std::string& fn) {
-    std::vector<json> out;
-    for (const auto& r : net.requests_to(rpc(fn))) out.push_back(r.json_body());
-    return out;
-  }
 };
 
 // ---- the lists ----------------------------------------------------------------------------------
@@ -134,6 +64,9 @@ TEST_F(MarketOffersTest, BothListsShowTheirRowsOrNoneAndTheCounterDefaultsToZero
     const char* counter;
   } cases[] = {
       {json::object(), {}, {}, 2, "Sent today 0 / 5"},
+      {json::array({1, 2}), {}, {}, 2, "Sent today 0 / 5"},  // an answer of the wrong shape
+      {{{"incoming", {42, "x", offer("A", "from", "Nok", 5000)}}, {"outgoing", "none"}},
+       {"Epic Helm  from Nok"}, {"5,000 gold    2h 15m left"}, 1, "Sent today 0 / 5"},
       {{{"outgoing", {offer("B", "to", "Pim", 700)}}, {"sent_today", 2}, {"limit", 8}},
        {"Epic Helm  to Pim"}, {"700 gold    2h 15m left"}, 1, "Sent today 2 / 8"},
       {{{"incoming", {offer("A", "from", "Nok", 5000), torlite}}, {"outgoing", json::array()}},

@@ -127,7 +127,9 @@ engine::Task MarketPage::_build_private() {
                                                    {false, Lang::t("Your offers", "ข้อเสนอของคุณ")}};
   for (const auto& [incoming, heading] : sections) {
     col->add_child(_h->_label(heading, 18, GOLD, 3))->set_name(incoming ? "IncomingHead" : "OutgoingHead");
-    const json list = list_of(_offers, incoming ? "incoming" : "outgoing");
+    json list = json::array();
+    for (const json& offer : list_of(_offers, incoming ? "incoming" : "outgoing"))
+      if (offer.is_object()) list.push_back(offer);
     if (list.empty()) {
       col->add_child(_h->_label(Lang::t("None.", "ไม่มี"), 15, NOTE_INK, 2))->set_name("OffersNone");
       continue;
@@ -286,16 +288,9 @@ engine::Task MarketPage::_run_answer(std::string offer_id, bool accept) {
 // ---- the sell-to-a-friend dialog -------------------------------------------------------------
 
 void MarketPage::_open_offer_dialog() {
-  if (auto* d = _dialog.get()) {
-    d->hide();
-    d->queue_free();
-  }
+  auto* layer = _market_dialog("OfferDialog", Lang::t("SELL TO A FRIEND", "ขายให้เพื่อน"), {940, 580});
   _draft = OfferDraft{};
   _draft.pieces = _sellable_gear();
-  auto* layer = _page_dialog("OfferDialog", Lang::t("SELL TO A FRIEND", "ขายให้เพื่อน"), {940, 580});
-  layer->shade()->set_color({0, 0, 0, 0.75f});
-  layer->set_z_index(DIALOG_ORDER);
-  _dialog = layer;
   auto* col = layer->content();
   col->add_theme_constant_override("separation", 6);
   col->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 4});
@@ -493,11 +488,7 @@ engine::Task MarketPage::_run_send(OfferDraft draft, int qty, std::int64_t gold)
   co_await be.fetch_equipment(true);
   _busy = false;
   _take_items();
-  if (auto* d = _dialog.get()) {
-    d->hide();
-    d->queue_free();
-  }
-  _dialog = nullptr;
+  _close_dialog();
   _show_toast(Lang::t("Done!", "เรียบร้อย!"));
   _rebuild();
 }

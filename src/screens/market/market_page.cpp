@@ -439,6 +439,23 @@ void MarketPage::_confirm_dialog(const std::string& message, std::function<void(
   layer->show();
 }
 
+ui_kit::DialogLayer* MarketPage::_market_dialog(const std::string& name, const std::string& title, Vec2 size) {
+  _close_dialog();
+  auto* layer = _page_dialog(name, title, size);
+  layer->shade()->set_color({0, 0, 0, 0.75f});
+  layer->set_z_index(DIALOG_ORDER);
+  _dialog = layer;
+  return layer;
+}
+
+void MarketPage::_close_dialog() {
+  if (auto* d = _dialog.get()) {
+    d->hide();
+    d->queue_free();
+  }
+  _dialog = nullptr;
+}
+
 // ---- page-level drawing --------------------------------------------------------------------
 
 ui::Label* MarketPage::_text(const std::string& text, int size, Color colour, int outline) const {
@@ -608,9 +625,7 @@ bool MarketPage::_key(engine::InputEvent& event) {
       }
     }
     if (auto* d = _dialog.get(); d && d->is_visible_in_tree()) {
-      d->hide();
-      d->queue_free();
-      _dialog = nullptr;
+      _close_dialog();
       return true;
     }
   }

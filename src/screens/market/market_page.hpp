@@ -116,6 +116,10 @@ class MarketPage : public ItemsPage {
   std::unique_ptr<ui::Button> _folder_tab(const std::string& text, bool active, float width, int edge = 0) const;
   static float _tab_width(const std::string& text, int size, float pad);
   void _confirm_dialog(const std::string& message, std::function<void()> on_yes);
+  // The page's one dialog (filters, offers): frees the open one, makes the new one over the page
+  // (shade 0.75, drawn at DIALOG_ORDER) and keeps it in `_dialog`; shown by the caller once filled.
+  ui_kit::DialogLayer* _market_dialog(const std::string& name, const std::string& title, Vec2 size);
+  void _close_dialog();
 
   // --- the page contract ---
   void _rebuild() override;
@@ -128,10 +132,6 @@ class MarketPage : public ItemsPage {
   // The filter dialog over a working copy of the filters and the sort; Apply takes them.
   void _open_filter_dialog();
   ui::Control* dialog() const { return _dialog.get(); }
-
-  // --- market tab actions ---
-  void _buy_pick();
-  void _cancel_pick();
 
   // --- private offers (market_offers.cpp) ---
   // The sell-to-a-friend dialog's choices; they start over each time the dialog opens.
@@ -154,6 +154,10 @@ class MarketPage : public ItemsPage {
   void _answer_offer(const std::string& offer_id, bool accept);
   void _open_offer_dialog();
   void _send_offer();
+
+  // --- market tab actions ---
+  void _buy_pick();
+  void _cancel_pick();
 
  protected:
   engine::Task _build() override;
