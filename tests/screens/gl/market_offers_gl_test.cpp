@@ -4,26 +4,18 @@
 // $TORLUNE_TEST_ARTIFACTS for a look by eye.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "../market_offers_samples.hpp"
-#include "backend_net.hpp"
-#include "headless_tree.hpp"
-#include "render/canvas_layer.hpp"
-#include "screens/market/market_page.hpp"
+#include "market_gl.hpp"
 #include "screens/visuals/stand_in_pack.hpp"
-#include "services/lang.hpp"
 #include "ui/line_edit.hpp"
-#include "ui/ui_gl.hpp"
 
 namespace {
 
 using namespace torlune;
 using screens::MarketPage;
-using services::Lang;
 namespace samples = test::market_offers_samples;
 
-struct MarketOffersGl : test::UiGlTest {
+struct MarketOffersGl : test::MarketGlTest {
   void shoot(int w, int h) {
     if (!open_window(w, h)) return;
     test::BackendNet net;
@@ -49,61 +41,29 @@ struct MarketOffersGl : test::UiGlTest {
           f->text_changed.emit(text);
         }
     };
-    struct State {
-      const char* name;
-      std::function<void(MarketPage*)> open;
-    };
-    const State states[] = {
-        {"lists", [](MarketPage*) {}},
-        {"piece", [press](MarketPage* p) { press(p, "OfferRow*", 0); }},
-        {"stack", [press](MarketPage* p) { press(p, "OfferRow*", 1); }},
+    const std::vector<test::MarketShot> states = {
+        {"lists", [](MarketPage*, auto&) {}},
+        {"piece", [press](MarketPage* p, auto&) { press(p, "OfferRow*", 0); }},
+        {"stack", [press](MarketPage* p, auto&) { press(p, "OfferRow*", 1); }},
         {"dialog_gear",
-         [press, type](MarketPage* p) {
+         [press, type](MarketPage* p, auto& settle) {
            p->_open_offer_dialog();
            press(p, "BagPiece*", 2);
+           settle();
            press(p, "FriendButton*", 1);
            type(p, "OfferGold", "25000");
          }},
         {"dialog_materials",
-         [press, type](MarketPage* p) {
+         [press, type](MarketPage* p, auto& settle) {
            p->_open_offer_dialog();
            press(p, "Bag_material");
+           settle();
+           press(p, "Mat_torlite");
+           settle();
+           type(p, "OfferQty", "12");
          }},
     };
-    for (const std::string lang : {"en", "th"}) {
-      SCOPED_TRACE(lang);
-      Lang::set_source([lang] { return lang; });
-      for (const State& s : states) {
-        test::HeadlessTree tree;
-        render::set_canvas_size(tree.tree, {float(w), float(h)});
-        tree.tree.register_screen(MarketPage::SCREEN, [] { return std::make_unique<MarketPage>(); });
-        ASSERT_TRUE(tree.tree.change_screen(MarketPage::SCREEN));
-        auto settle = [&] {
-          for (int i = 0; i < 5; ++i) {
-            net.settle();
-            tree.frames(2);
-          }
-        };
-        settle();
-        auto* page = dynamic_cast<MarketPage*>(tree.tree.current_screen());
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(page->built());
-        page->_set_tab("private");
-        settle();
-        s.open(page);
-        settle();
-        if (std::string(s.name) == "dialog_materials") {
-          press(page, "Mat_torlite");
-          settle();
-          type(page, "OfferQty", "12");
-          settle();
-        }
-        const render::Image img = render(tree.tree);
-        save_artifact(img, std::string("market_offers_") + s.name + "_" + lang + "_" + std::to_string(w) + "x" +
-                               std::to_string(h) + ".png");
-      }
-    }
-    Lang::set_source(nullptr);
+    shoot_states(net, w, h, "market_offers_", states, "private");
   }
 };
 
