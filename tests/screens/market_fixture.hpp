@@ -56,29 +56,34 @@ struct MarketFixture : ::testing::Test {
   template <class T = ui::Control>
   T* find(ui::Control* root, const std::string& name) {
     for (auto* n : root->find_children(name))
-      if (auto* t = dynamic_cast<T*>(n); t && t->is_visible_in_tree()) return t;
+      if (auto* t = dynamic_cast<T*>(n); t && t->is_visible_in_tree() && !t->is_queued_for_deletion()) return t;
     return nullptr;
   }
   std::vector<ui::BaseButton*> all(ui::Control* root, const std::string& name) {
     std::vector<ui::BaseButton*> out;
     for (auto* n : root->find_children(name))
-      if (auto* b = dynamic_cast<ui::BaseButton*>(n); b && b->is_visible_in_tree()) out.push_back(b);
+      if (auto* b = dynamic_cast<ui::BaseButton*>(n); b && b->is_visible_in_tree() && !b->is_queued_for_deletion())
+        out.push_back(b);
     return out;
   }
   std::string text(ui::Control* root, const std::string& name) {
     auto* l = find<ui::Label>(root, name);
     return l ? l->text() : "<none>";
   }
+  // The shown labels' and buttons' texts of that name, in tree order.
   std::vector<std::string> texts(ui::Control* root, const std::string& name) {
     std::vector<std::string> out;
     for (auto* n : root->find_children(name))
       if (auto* l = dynamic_cast<ui::Label*>(n); l && l->is_visible_in_tree()) out.push_back(l->text());
+      else if (auto* b = dynamic_cast<ui::Button*>(n); b && b->is_visible_in_tree()) out.push_back(b->text());
     return out;
   }
-  // Presses the `index`-th shown button of that name and lets the answers come in.
+  // Presses the `index`-th shown button of that name, which must be enabled, and lets the answers
+  // come in.
   void press(ui::Control* root, const std::string& name, std::size_t index = 0) {
     const auto shown = all(root, name);
     ASSERT_GT(shown.size(), index) << name;
+    ASSERT_FALSE(shown[index]->is_disabled()) << name;
     shown[index]->pressed.emit();
     h.frame();
     settle();
@@ -88,8 +93,8 @@ struct MarketFixture : ::testing::Test {
     ASSERT_NE(f, nullptr) << field;
     f->set_text(value);
     f->text_changed.emit(value);
-    h.frame();
   }
+  std::string toast(screens::MarketPage* page) { return page->toast_label()->text(); }
   std::vector<json> bodies(const std::string& fn) {
     std::vector<json> out;
     for (const auto& r : net.requests_to(rpc(fn))) out.push_back(r.json_body());

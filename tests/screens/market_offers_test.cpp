@@ -48,7 +48,6 @@ struct MarketOffersTest : test::MarketFixture {
     press(page, "Tab_private");
     return page;
   }
-  std::string toast(MarketPage* page) { return page->toast_label()->text(); }
 };
 
 // ---- the lists ----------------------------------------------------------------------------------

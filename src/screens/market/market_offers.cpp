@@ -8,9 +8,9 @@
 #include "backend/backend.hpp"
 #include "backend/line_text.hpp"
 #include "core/text_util.hpp"
-#include "data/team_roster.hpp"
 #include "screens/common/item_icon.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/market/market_draw.hpp"
 #include "screens/market/market_page.hpp"
 #include "services/lang.hpp"
 #include "ui/box_container.hpp"
@@ -30,21 +30,11 @@ using engine::Color;
 using engine::Vec2;
 using services::Lang;
 using ui_kit::UIKit;
+using namespace market_draw;
 
 namespace {
 
 constexpr Color NOTE_INK{0.7f, 0.75f, 0.9f};
-constexpr Color SECOND_INK{0.7f, 0.78f, 0.95f};
-constexpr Color INFO_INK{0.78f, 0.86f, 1.0f};
-
-// Materials that may change hands; every hero's shard follows them.
-const char* const OFFER_MATERIALS[] = {"enchant_stone", "torlite"};
-
-void ignore_mouse(ui::Control* c) {
-  c->set_mouse_filter(ui::MouseFilter::Ignore);
-  for (auto* n : c->get_children())
-    if (auto* k = dynamic_cast<ui::Control*>(n)) ignore_mouse(k);
-}
 
 // A material offer carries the stack's item id instead of a gear snapshot with a slot.
 bool is_material_offer(const json& offer) {
@@ -82,16 +72,8 @@ std::unique_ptr<ui::ScrollContainer> navy_scroll(const char* name, Vec2 size) {
 
 // ---- shared rules ----------------------------------------------------------------------------
 
-std::vector<MarketPage::GearPiece> MarketPage::_sellable_gear() const {
-  std::vector<GearPiece> out;
-  for (const GearPiece& p : _items)
-    if (p.market_state == "none" && !p.locked && p.equipped_hero.empty()) out.push_back(p);
-  return out;
-}
-
 std::vector<std::string> MarketPage::_offer_materials() {
-  std::vector<std::string> ids(std::begin(OFFER_MATERIALS), std::end(OFFER_MATERIALS));
-  for (const auto& hero : data::TeamRoster::HEROES) ids.push_back("shard_" + std::string(hero.id));
+  std::vector<std::string> ids = _sell_candidates();
   const auto& be = Backend::instance();
   std::erase_if(ids, [&](const std::string& id) { return be.item_count(id) <= 0; });
   return ids;
@@ -159,7 +141,7 @@ void MarketPage::_offer_detail() {
   if (is_material_offer(_offer_pick)) {
     auto icon = _material_icon(offer_material(_offer_pick), offer_qty(_offer_pick), 96, false);
     icon->pressed.disconnect_all();
-    ignore_mouse(_put(std::move(icon), {666, 158}));
+    let_through(_put(std::move(icon), {666, 158}));
     auto* t = _text(fill(Lang::t("%s x%d", "%s x%d"), {_material_name(offer_material(_offer_pick)),
                                                        std::to_string(offer_qty(_offer_pick))}),
                     22, GOLD, 4);
@@ -206,7 +188,7 @@ std::unique_ptr<ui::Button> MarketPage::_offer_row(const json& offer, bool incom
   icon->pressed.disconnect_all();
   auto* ic = b->add_child(std::move(icon));
   ic->set_position({8, 8});
-  ignore_mouse(ic);
+  let_through(ic);
 
   const std::string what = material ? fill(Lang::t("%s x%d", "%s x%d"), {_material_name(offer_material(offer)),
                                                                          std::to_string(offer_qty(offer))})
@@ -222,7 +204,7 @@ std::unique_ptr<ui::Button> MarketPage::_offer_row(const json& offer, bool incom
   title->set_mouse_filter(ui::MouseFilter::Ignore);
   auto* second = b->add_child(_h->_label(fill("%s %s    %s", {_num(core::integer(offer, "gold", 0)), Lang::t("gold", "ทอง"),
                                                               _left_text(core::text(offer, "expires_at"))}),
-                                         14, SECOND_INK, 2));
+                                         14, SOFT_INK, 2));
   second->set_name("OfferSecond");
   second->set_position({64, 34});
   second->set_size({width - 294, 22});

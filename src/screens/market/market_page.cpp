@@ -439,10 +439,11 @@ void MarketPage::_confirm_dialog(const std::string& message, std::function<void(
   layer->show();
 }
 
-ui_kit::DialogLayer* MarketPage::_market_dialog(const std::string& name, const std::string& title, Vec2 size) {
+ui_kit::DialogLayer* MarketPage::_market_dialog(const std::string& name, const std::string& title, Vec2 size,
+                                                float shade) {
   _close_dialog();
   auto* layer = _page_dialog(name, title, size);
-  layer->shade()->set_color({0, 0, 0, 0.75f});
+  layer->shade()->set_color({0, 0, 0, shade});
   layer->set_z_index(DIALOG_ORDER);
   _dialog = layer;
   return layer;
@@ -601,17 +602,7 @@ void MarketPage::_rebuild() {
   if (_tab == "market") engine::start(this, _build_market());
   else if (_tab == "private") engine::start(this, _build_private());
   else if (history) engine::start(this, _build_history(_tab));
-  else if (_tab == "private") _not_yet_tab();
   else engine::start(this, _build_orders());
-}
-
-void MarketPage::_not_yet_tab() {
-  _panel(LEFT);
-  _panel({MARKET_ORIGIN, MARKET_SIZE});
-  auto* l = _text(Lang::t("This part of the market opens soon.", "ส่วนนี้ของตลาดจะเปิดเร็ว ๆ นี้"), 18,
-                  {0.75f, 0.8f, 0.95f}, 3);
-  l->set_name("SoonText");
-  l->set_position({70, 320});
 }
 
 bool MarketPage::_key(engine::InputEvent& event) {

@@ -116,9 +116,11 @@ class MarketPage : public ItemsPage {
   std::unique_ptr<ui::Button> _folder_tab(const std::string& text, bool active, float width, int edge = 0) const;
   static float _tab_width(const std::string& text, int size, float pad);
   void _confirm_dialog(const std::string& message, std::function<void()> on_yes);
-  // The page's one dialog (filters, offers): frees the open one, makes the new one over the page
-  // (shade 0.75, drawn at DIALOG_ORDER) and keeps it in `_dialog`; shown by the caller once filled.
-  ui_kit::DialogLayer* _market_dialog(const std::string& name, const std::string& title, Vec2 size);
+  // The page's one dialog (filters, selling to an order, offers): frees the open one, makes the new
+  // one over the page (drawn at DIALOG_ORDER) and keeps it in `_dialog`; shown by the caller once
+  // filled.
+  ui_kit::DialogLayer* _market_dialog(const std::string& name, const std::string& title, Vec2 size,
+                                      float shade = 0.75f);
   void _close_dialog();
 
   // --- the page contract ---
@@ -145,8 +147,6 @@ class MarketPage : public ItemsPage {
   const json& offers() const { return _offers; }
   const json& offer_pick() const { return _offer_pick; }
   const OfferDraft& offer_draft() const { return _draft; }
-  // Pieces nobody wears, not locked and not on the market, in the bag's order.
-  std::vector<GearPiece> _sellable_gear() const;
   // Divezi, Torlite and every hero's shard, in that order, that the player holds.
   static std::vector<std::string> _offer_materials();
   static std::string _piece_title(const GearPiece& piece);
@@ -243,8 +243,6 @@ class MarketPage : public ItemsPage {
   engine::Task _build_history(std::string mode);
   void _show_history(const json& entries, const std::string& mode);
   std::unique_ptr<ui::Control> _history_row(const json& entry, const std::string& mode);
-
-  void _not_yet_tab();
 
   // private offers
   engine::Task _build_private();
