@@ -14,6 +14,7 @@
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/common/item_icon.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/items/items_page.hpp"
 #include "services/sfx.hpp"
 #include "ui/label.hpp"
@@ -254,6 +255,28 @@ TEST_F(ItemsPageTest, NamesOfHeroesAndMaterialsFallBackOnTheirIds) {
   EXPECT_EQ(ItemsPage::_item_name("enchant_stone"), "Divezi");
   EXPECT_EQ(ItemsPage::_item_name("shard_lumi"), "Lumi Shard");
   EXPECT_EQ(ItemsPage::_material_art("../../etc/passwd"), "");
+}
+
+TEST_F(ItemsPageTest, MaterialsWithoutPicturesShowTheirKindsEmblemAndUnknownOnesTheirLetters) {
+  sign_in(json::array(), {copy("aiden#1", 10)}, {{"torlite", 3}, {"star_dust_9", 2}, {"shard_aiden", 5}});
+  ItemsPage* page = open();
+  press(page, "Tab_materials");
+  struct Case {
+    const char* icon;
+    bool emblem;
+    screens::MaterialKind kind;
+  } cases[] = {{"Mat_torlite", true, screens::MaterialKind::Ore},
+               {"Mat_shard_aiden", true, screens::MaterialKind::HeroShard},
+               {"Mat_star_dust_9", false, screens::MaterialKind::Unknown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.icon);
+    auto* icon = find<ui::Button>(page, c.icon);
+    ASSERT_NE(icon, nullptr);
+    auto* emblem = icon->find_child<screens::MaterialEmblem>("Emblem");
+    EXPECT_EQ(emblem != nullptr, c.emblem);
+    if (emblem) EXPECT_EQ(emblem->kind(), c.kind);
+    EXPECT_EQ(icon->find_child<ui::Label>("Letters") != nullptr, !c.emblem) << "letters only for an id no table knows";
+  }
 }
 
 TEST_F(ItemsPageTest, ASecondToastReplacesTheFirstAndHoldsFromItsOwnStart) {

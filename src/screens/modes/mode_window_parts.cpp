@@ -10,6 +10,7 @@
 #include "data/team_roster.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/modes/arena_parts.hpp"
 #include "screens/modes/arena_team_screen.hpp"
 #include "screens/panel_center.hpp"
@@ -263,6 +264,8 @@ std::unique_ptr<ui::Control> reward_tile(const std::string& art, const std::stri
     a->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
     a->set_rect({{side * 0.08f, side * 0.08f}, {side * 0.84f, side * 0.84f}});
     a->set_mouse_filter(ui::MouseFilter::Ignore);
+  } else if (const MaterialKind kind = MaterialEmblem::kind_of_art(art); kind != MaterialKind::Unknown) {
+    tile->make_child<MaterialEmblem>(kind)->set_rect({{side * 0.14f, side * 0.14f}, {side * 0.72f, side * 0.72f}});
   } else {
     tile->make_child<RewardGem>()->set_rect({{0, 0}, {side, side}});
   }
