@@ -265,7 +265,8 @@ std::unique_ptr<ui::Control> reward_tile(const std::string& art, const std::stri
     a->set_rect({{side * 0.08f, side * 0.08f}, {side * 0.84f, side * 0.84f}});
     a->set_mouse_filter(ui::MouseFilter::Ignore);
   } else if (const MaterialKind kind = MaterialEmblem::kind_of_art(art); kind != MaterialKind::Unknown) {
-    tile->make_child<MaterialEmblem>(kind)->set_rect({{side * 0.14f, side * 0.14f}, {side * 0.72f, side * 0.72f}});
+    // Lowered a little so the amount in the top-left corner stays clear of it.
+    tile->make_child<MaterialEmblem>(kind)->set_rect({{side * 0.16f, side * 0.22f}, {side * 0.68f, side * 0.68f}});
   } else {
     tile->make_child<RewardGem>()->set_rect({{0, 0}, {side, side}});
   }
