@@ -246,6 +246,21 @@ std::unique_ptr<ui::Control> monster_icon(std::string_view monster_id, float sid
   return tile;
 }
 
+engine::Task start_fight(ui::Control* window, bool& busy, engine::TaskOf<data::ModeStart> start, FightStart steps) {
+  busy = true;
+  const data::ModeStart r = co_await std::move(start);
+  busy = false;
+  if (!window->is_inside_tree()) co_return;
+  if (!r.ok) {
+    steps.refused(r.error);
+    co_await steps.reload();
+    if (window->is_inside_tree()) steps.rebuild();
+    co_return;
+  }
+  steps.prepare();
+  window->tree().change_screen(BATTLE_SCENE);
+}
+
 std::unique_ptr<ui::Control> reward_tile(const std::string& art, const std::string& amount, const std::string& tip,
                                          float side, const std::string& head, float raise) {
   auto tile = std::make_unique<ui::Control>("RewardTile");
