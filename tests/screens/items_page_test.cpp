@@ -7,12 +7,10 @@
 #include <fstream>
 
 #include "../services/fake_audio.hpp"
-#include "backend_net.hpp"
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
 #include "data/team_roster.hpp"
-#include "headless_tree.hpp"
-#include "render/canvas_layer.hpp"
+#include "gear_page_fixture.hpp"
 #include "screens/common/item_icon.hpp"
 #include "screens/common/material_emblem.hpp"
 #include "screens/items/items_page.hpp"
@@ -46,10 +44,7 @@ json row(int stars) {
 }
 
 json gear(const std::string& id, const std::string& slot, int rarity, json extra = json::object()) {
-  json g = {{"id", id}, {"slot", slot}, {"rarity", rarity}, {"tier", 1}, {"upgrade", 0}, {"enchant_exp", 0},
-            {"locked", false}, {"equipped_hero", ""}, {"rows", json::array()}};
-  for (auto& [k, v] : extra.items()) g[k] = v;
-  return g;
+  return test::gear_piece(id, slot, rarity, 1, extra);
 }
 
 json many(int n, int worn = 0) {
@@ -60,16 +55,9 @@ json many(int n, int worn = 0) {
   return list;
 }
 
-struct ItemsPageTest : ::testing::Test {
-  test::BackendNet net;
-  test::HeadlessTree h;
-
+struct ItemsPageTest : test::GearPageTest<ItemsPage> {
   ItemsPageTest() {
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen(ItemsPage::SCREEN, [] { return std::make_unique<ItemsPage>(); });
-    h.tree.register_screen(ItemsPage::LOBBY_SCENE, [] { return std::make_unique<ui::Control>("Lobby"); });
     h.tree.register_screen(ItemsPage::HERO_PAGE, [] { return std::make_unique<ui::Control>("HeroStub"); });
-    net.server.on("POST", rpc("get_capacity"), FakeReply::json(200, {{"bag_cap", 500}, {"hero_cap", 200}}));
   }
 
   // Signed in with these copies (their heroes owned), this gear list and these materials.
@@ -99,22 +87,6 @@ struct ItemsPageTest : ::testing::Test {
     h.frame();
   }
 
-  template <class T = ui::Control>
-  T* find(ui::Control* root, const std::string& name) {
-    for (auto* n : root->find_children(name))
-      if (auto* t = dynamic_cast<T*>(n); t && t->is_visible_in_tree()) return t;
-    return nullptr;
-  }
-  std::string text(ItemsPage* page, const std::string& name) {
-    auto* l = find<ui::Label>(page, name);
-    return l ? l->text() : "<none>";
-  }
-  void press(ItemsPage* page, const std::string& name) {
-    auto* b = find<ui::BaseButton>(page, name);
-    ASSERT_NE(b, nullptr) << name;
-    b->pressed.emit();
-    h.frame();
-  }
   // Icons and blanks the grid has built.
   std::pair<int, int> cells(ItemsPage* page) {
     int icons = 0, blanks = 0;
@@ -274,7 +246,9 @@ TEST_F(ItemsPageTest, MaterialsWithoutPicturesShowTheirKindsEmblemAndUnknownOnes
     ASSERT_NE(icon, nullptr);
     auto* emblem = icon->find_child<screens::MaterialEmblem>("Emblem");
     EXPECT_EQ(emblem != nullptr, c.emblem);
-    if (emblem) EXPECT_EQ(emblem->kind(), c.kind);
+    if (emblem) {
+      EXPECT_EQ(emblem->kind(), c.kind);
+    }
     EXPECT_EQ(icon->find_child<ui::Label>("Letters") != nullptr, !c.emblem) << "letters only for an id no table knows";
   }
 }

@@ -120,7 +120,9 @@ TEST(MaterialEmblem, ScreensWithoutAPictureDrawTheMaterialsEmblem) {
     auto tile = screens::modes::mode_parts::reward_tile(t.art, "x3", "tip", 72);
     auto* emblem = tile->find_child<MaterialEmblem>("Emblem");
     EXPECT_EQ(emblem != nullptr, t.emblem);
-    if (emblem) EXPECT_EQ(emblem->kind(), MaterialEmblem::kind_of_art(t.art));
+    if (emblem) {
+      EXPECT_EQ(emblem->kind(), MaterialEmblem::kind_of_art(t.art));
+    }
   }
   // A mail attachment keeps its item id, so a radiant stone is not drawn as a plain one.
   const auto entries = screens::social::MailWindow::reward_entries(

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../gear_page_fixture.hpp"
 #include "backend_scope.hpp"
 #include "data/team_roster.hpp"
 #include "headless_tree.hpp"
@@ -20,16 +21,6 @@
 #include "ui/ui_gl.hpp"
 
 namespace torlune::test {
-
-using json = nlohmann::json;
-
-inline json gear_piece(const std::string& id, const std::string& slot, int rarity, int tier,
-                       const json& extra = json::object()) {
-  json g = {{"id", id}, {"slot", slot}, {"rarity", rarity}, {"tier", tier}, {"upgrade", 0}, {"enchant_exp", 0},
-            {"locked", false}, {"equipped_hero", ""}, {"rows", json::array()}};
-  for (auto& [k, v] : extra.items()) g[k] = v;
-  return g;
-}
 
 // The shared 23 pieces, g0 to g22.
 inline json gear_bag() {
