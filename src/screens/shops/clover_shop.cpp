@@ -12,6 +12,7 @@
 #include "screens/common/material_emblem.hpp"
 #include "screens/heroes/hero_controls.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/items/items_page.hpp"
 #include "ui/panel.hpp"
 #include "ui/style_box.hpp"
 #include "screens/shops/mall_texts.hpp"
@@ -43,14 +44,10 @@ std::string CloverShop::_clock_text(std::int64_t left) {
   return say("New stock in %s", "ของใหม่ใน %s", {buf});
 }
 
+// Every other offer reads as the items page names it (a shard as "%s Shard" with its hero).
 std::string CloverShop::_offer_name(const std::string& item_id) {
   if (item_id == "gold") return tr("Gold", "ทอง");
-  if (item_id.starts_with("shard_")) {
-    const auto* hero = data::TeamRoster::hero(std::string_view(item_id).substr(6));
-    const std::string name = hero ? std::string(hero->name) : item_id.substr(6);
-    return say("%s Shard", "ชาร์ด %s", {name});
-  }
-  return data::EquipmentDB::material_name(item_id);
+  return ItemsPage::_item_name(item_id);
 }
 
 std::string CloverShop::_offer_art_id(const std::string& item_id) { return item_id == "gold" ? "gold_10000" : item_id; }
