@@ -36,6 +36,9 @@ void set_context_attributes(bool gles) {
 }
 // Before the video subsystem and the first GL call: the driver reads the variable when it starts.
 void apply_software_gl_threads(int wanted) {
+#ifdef __EMSCRIPTEN__
+  return;  // the browser's WebGL, no software rasterizer of ours
+#endif
   const int n = Window::software_gl_threads_to_set(std::getenv("LP_NUM_THREADS"), wanted,
                                                    std::thread::hardware_concurrency());
   if (n <= 0) return;

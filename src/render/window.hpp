@@ -32,10 +32,11 @@ struct WindowOptions {
   // Rasterizer threads of Mesa's software GL (llvmpipe), which a player without a GPU draws with.
   // Its own default is one thread per core, and on a 2D frame of large blended layers the
   // threads' hand-offs cost more CPU than they save: a few threads fill the frame in time at far
-  // less CPU. Set (as LP_NUM_THREADS, which the driver reads when it starts) only when the player
-  // has not set that variable; capped at the core count; 0 leaves the driver's default. Drivers
-  // of real GPUs never read it.
-  static constexpr int DEFAULT_SOFTWARE_GL_THREADS = 2;
+  // less CPU (measured at 1152x648: two threads leave the lobby short of 60 frames a second,
+  // three keep it there). Set (as LP_NUM_THREADS, which the driver reads when it starts) only
+  // when the player has not set that variable; capped at the core count; 0 leaves the driver's
+  // default. Drivers of real GPUs never read it; a page draws with WebGL and skips it.
+  static constexpr int DEFAULT_SOFTWARE_GL_THREADS = 3;
   int software_gl_threads = DEFAULT_SOFTWARE_GL_THREADS;
 };
 

@@ -20,7 +20,7 @@ TEST(SoftwareGlThreads, PlayersOwnSettingWinsAndTheCountStaysWithinTheCores) {
     int expected;
   };
   const Case cases[] = {
-      {nullptr, 2, 15, 2},  // unset: the engine's count
+      {nullptr, 3, 15, 3},  // unset: the engine's count
       {"8", 2, 15, 0},      // the player's own count is left as it is
       {"", 2, 15, 0},       // set empty is still the player's choice
       {nullptr, 0, 15, 0},  // 0 leaves the driver's own default
