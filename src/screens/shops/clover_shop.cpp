@@ -9,6 +9,7 @@
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/heroes/hero_controls.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "ui/panel.hpp"
@@ -194,8 +195,10 @@ ui::Control* CloverShop::_material_icon(ui::Control* parent, const std::string& 
   plate->set_mouse_filter(ui::MouseFilter::Ignore);
   place(plate, {0, 0}, {side, side});
   if (!_picture(holder, data::EquipmentDB::material_art(item_id), {6, 6}, {side - 12, side - 12})) {
-    auto* glyph = holder->make_child<ShopGlyph>(item_id);
-    place(glyph, {0, 0}, {side, side});
+    // No picture ships: the material's drawn emblem, a plain gem for an item no table knows.
+    const MaterialKind kind = MaterialEmblem::kind_of(item_id);
+    if (kind != MaterialKind::Unknown) place(holder->make_child<MaterialEmblem>(kind), {10, 8}, {side - 20, side - 20});
+    else place(holder->make_child<ShopGlyph>(item_id), {0, 0}, {side, side});
   }
   auto* n = _text(holder, "x" + _thousands(count), {4, side - 24}, {side - 10, 22}, 15, UIKit::CREAM, 4);
   n->set_name("Count");
