@@ -238,12 +238,14 @@ TEST_F(WebPage, EmailSignInThroughTheKeyboardBridgeIsMirroredAndRestoredAfterARe
   EXPECT_TRUE(browser->eval("window.__tlPage.audioResumed").is_number());
   press(layout().toggle);
   ASSERT_TRUE(browser->wait_for("window.torluKb && torluKb.fields.length >= 2 && torluKb.fields", 10).is_array());
+  // The form slides in: take the fields' places once it is still.
+  let_page_run(1.0);
   const json f = fields();
   save_screenshot("web_sign_in.png");
 
   // A tap on the e-mail field focuses the page's text element (the phone's keyboard opens for it).
   press_field(f[0]);
-  EXPECT_EQ(browser->eval("document.activeElement && document.activeElement.className"), "ime");
+  EXPECT_EQ(browser->wait_for("document.activeElement && document.activeElement.className === 'ime' && 'ime'", 5), "ime");
   browser->type_text("web@example.com");
   press_field(f[1]);
   browser->type_text("secret1");
