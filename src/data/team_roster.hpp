@@ -222,6 +222,12 @@ class TeamRoster {
   };
   static void set_picture_source(PictureSource source);
   static void set_asset_root(const std::filesystem::path& root);
+  // The square the pixel portrait is cut from when the catalogue's square does not fit the idle
+  // frame read (a drawn stand-in figure stands its own way, not where a shipped frame's head is):
+  // answers the square for that frame, or nullopt to keep the catalogue's. Installed once by
+  // whoever mounts such frames; installing forgets the caches.
+  using PortraitCut = std::function<std::optional<PixelRect>(const std::string& frame, const render::Image& image)>;
+  static void set_portrait_cut(PortraitCut cut);
   static void clear_art_caches();
 
   static AnimSetting anim_config(std::string_view hero_id, std::string_view animation);

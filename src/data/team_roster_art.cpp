@@ -25,6 +25,7 @@ struct ArtState {
   std::map<std::string, std::vector<Picture>, std::less<>> frame_lists;  // pixel and painted
   std::map<std::string, Picture, std::less<>> pictures;                  // built pictures by kind
   std::map<std::string, PixelRect, std::less<>> bounds;
+  TeamRoster::PortraitCut portrait_cut;
 };
 
 ArtState& art() {
@@ -130,6 +131,11 @@ const std::vector<Picture>& frame_list(const std::string& key, const std::functi
 
 void TeamRoster::set_picture_source(PictureSource source) {
   art().source = std::move(source);
+  clear_art_caches();
+}
+
+void TeamRoster::set_portrait_cut(PortraitCut cut) {
+  art().portrait_cut = std::move(cut);
   clear_art_caches();
 }
 
@@ -314,7 +320,11 @@ Picture TeamRoster::portrait(std::string_view hero_id) {
     if (!file_exists(frame)) return nullptr;
     auto img = load_image(frame);
     if (!img) return nullptr;
-    return to_picture(img->cropped(h->region), frame + "#portrait");
+    PixelRect region = h->region;
+    if (const auto& cut = art().portrait_cut) {
+      if (auto own = cut(frame, *img)) region = *own;
+    }
+    return to_picture(img->cropped(region), frame + "#portrait");
   });
 }
 

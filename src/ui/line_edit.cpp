@@ -283,6 +283,24 @@ void LineEdit::paste() {
   insert_text_at_caret(Clipboard::current().text());
 }
 
+// The fields of one form are siblings (e-mail, password, confirmation): Tab walks them in
+// order, Shift+Tab back, wrapping round and passing over hidden, read-only and unfocusable ones.
+bool LineEdit::_focus_neighbour(int step) {
+  engine::Node* parent = get_parent();
+  if (!parent) return false;
+  std::vector<LineEdit*> fields;
+  for (engine::Node* n : parent->get_children()) {
+    auto* f = dynamic_cast<LineEdit*>(n);
+    if (f && (f == this || (f->is_visible_in_tree() && f->is_editable() && f->focus_mode() != FocusMode::None)))
+      fields.push_back(f);
+  }
+  if (fields.size() < 2) return false;
+  const auto at = std::find(fields.begin(), fields.end(), this) - fields.begin();
+  const auto count = static_cast<std::ptrdiff_t>(fields.size());
+  fields[static_cast<size_t>(((at + step) % count + count) % count)]->grab_focus();
+  return true;
+}
+
 bool LineEdit::_key(const engine::KeyEvent& k) {
   const bool shift = k.has(engine::mods::SHIFT);
   const bool cmd = k.has(engine::mods::CTRL) || k.has(engine::mods::META);
@@ -321,6 +339,10 @@ bool LineEdit::_key(const engine::KeyEvent& k) {
       if (k.echo) return true;
       text_submitted.emit(_text);
       return true;
+    case keys::TAB:
+      if (cmd) break;
+      if (_focus_neighbour(shift ? -1 : 1)) return true;
+      break;
     default: break;
   }
   if (cmd) {

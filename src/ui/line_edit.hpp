@@ -11,7 +11,10 @@
 //   - IME: composition text (TextEditing) is shown at the caret, underlined, until committed;
 //   - focus turns the platform's text input on (Gui::set_text_input) with the caret rectangle, so
 //     the on-screen keyboard and IME window come up at the field.
-// Keys it does not use (Escape, Tab, arrows up and down) travel on to unhandled-input handlers.
+//   - Tab moves the focus to the next field among the field's siblings (Shift+Tab: the one
+//     before), so the fields of one form are walked in order;
+// Keys it does not use (Escape, Tab without a sibling field, arrows up and down) travel on to
+// unhandled-input handlers.
 #include "engine/input_event.hpp"
 #include "render/text/text_layout.hpp"
 #include "ui/control.hpp"
@@ -88,6 +91,7 @@ class LineEdit : public Control {
   void _changed_by_user();
   void _move_caret(size_t to, bool extend);
   bool _key(const engine::KeyEvent& k);
+  bool _focus_neighbour(int step);
   void _update_ime();
 
   std::string _text;

@@ -118,7 +118,9 @@ void DialogLayer::place() {
   const Rect2 p = _panel->rect();
   const float pw = std::clamp(p.size.x - 220.0f, UIKit::PLATE_MIN_WIDTH, UIKit::PLATE_MAX_WIDTH);
   const float ph = pw * _plate->aspect();
-  const Vec2 plate_pos{p.position.x + (p.size.x - pw) * 0.5f, p.position.y - ph * 0.5f - 4};
+  // The plate's middle rides 4 px above the frame's top edge; a panel nearly as tall as the
+  // screen would push the plate's top off the screen, so it is kept inside the layer.
+  const Vec2 plate_pos{p.position.x + (p.size.x - pw) * 0.5f, std::max(p.position.y - ph * 0.5f - 4, 0.0f)};
   _plate->set_rect({plate_pos, {pw, ph}});
   _title->set_rect({plate_pos + Vec2{0, ph * 0.1f + 2}, {pw, ph}});
   const Vec2 centre{p.position.x + p.size.x - UIKit::CLOSE_INSET, p.position.y + UIKit::FRAME_TOP_GEM + 50};

@@ -85,6 +85,27 @@ TEST(SettingsWindow, TabsAndTheFirstTab) {
   }
 }
 
+TEST(SettingsWindow, ClickingATabMovesTheGoldPlateToIt) {
+  SettingsHost t;
+  ui_kit::DialogLayer* w = t.open({.tab = "sound"});
+  auto tab = [&](const char* id) { return w->find_child<ui::Button>(std::string("Tab_") + id); };
+  // The plates as the window opens: the shown tab's text colour, and a hidden tab's.
+  const engine::Color shown = tab("sound")->get_theme_color("font_color");
+  const engine::Color hidden = tab("keys")->get_theme_color("font_color");
+  ASSERT_NE(shown, hidden);
+  for (const char* clicked : {"graphics", "keys", "account", "sound"}) {
+    SCOPED_TRACE(clicked);
+    t.f.h.click(tab(clicked)->global_rect().center());
+    t.f.h.frame();
+    EXPECT_EQ(SettingsWindow::current_tab(w), clicked);
+    for (const char* id : SettingsWindow::TABS) {
+      const bool is_clicked = std::string(id) == clicked;
+      EXPECT_EQ(tab(id)->is_pressed(), is_clicked) << id;
+      EXPECT_EQ(tab(id)->get_theme_color("font_color"), is_clicked ? shown : hidden) << id;
+    }
+  }
+}
+
 TEST(SettingsWindow, SliderAppliesWhileDraggingAndWritesTheFileOnRelease) {
   SettingsHost t;
   ui_kit::DialogLayer* w = t.open();

@@ -204,6 +204,27 @@ TEST(LoginScreenForm, EnterInAFieldSubmitsOnceAndNotWhileBusy) {
   EXPECT_EQ(f.net.requests_to(test::TOKEN).size(), 1u);
 }
 
+TEST(LoginScreenForm, TabWalksTheFieldsOfTheShownMode) {
+  SignInFixture f;
+  f.open();
+  LoginScreen* s = f.screen();
+  f.click(s->email_toggle());
+  const auto walk = [&] {
+    std::vector<ui::LineEdit*> reached;
+    s->email_field()->grab_focus();
+    for (int i = 0; i < 3; ++i) {
+      f.h.tap_key(engine::keys::TAB);
+      for (ui::LineEdit* e : {s->email_field(), s->password_field(), s->confirm_field()})
+        if (e->has_focus()) reached.push_back(e);
+    }
+    return reached;
+  };
+  EXPECT_EQ(walk(), (std::vector<ui::LineEdit*>{s->password_field(), s->email_field(), s->password_field()}))
+      << "logging in: the hidden confirmation is passed over";
+  ASSERT_TRUE(f.click(s->register_tab()));
+  EXPECT_EQ(walk(), (std::vector<ui::LineEdit*>{s->password_field(), s->confirm_field(), s->email_field()}));
+}
+
 TEST(LoginScreenForm, PassingCases) {
   struct Case {
     const char* email;

@@ -17,7 +17,9 @@
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
 #include "screens/story/dialogue_player.hpp"
+#include "screens/story/story_backdrop.hpp"
 #include "screens/story/story_db.hpp"
+#include "render/recording_canvas.hpp"
 #include "screens/visuals/stand_in_pack.hpp"
 #include "test_dir.hpp"
 #include "ui/button.hpp"
@@ -252,6 +254,49 @@ TEST_F(StoryPlayerTest, AMissingBackgroundKeepsThePictureShownBefore) {
   EXPECT_EQ(p->lines_shown(), 2);
   EXPECT_EQ(p->background()->texture(), first);
   render::Vfs::shared().unmount("story test pack");
+}
+
+TEST_F(StoryPlayerTest, ScenesWithoutPicturesShowDrawnSceneryOfTheirChapter) {
+  run({{"a:before", "t", "Stage1-3_Windmill Path", {line("Aiden", "ก")}},
+       {"b:before", "t", "Stage2-4_Great Tree Glade", {line("Aiden", "ข")}}},
+      false);
+  reveal();
+  auto* p = player();
+  ASSERT_NE(p->stand_in_backdrop(), nullptr);
+  EXPECT_EQ(p->background()->texture(), nullptr);
+  EXPECT_TRUE(p->stand_in_backdrop()->is_visible_in_tree());
+  EXPECT_EQ(p->stand_in_backdrop()->scene(), "Stage1-3_Windmill Path");
+  // The scenery covers the whole stage from its top edge: the first thing drawn is the sky,
+  // across the full width and down to the ground line, and it is not a flat black.
+  const auto sky = [&] {
+    render::RecordingCanvas canvas;
+    p->stand_in_backdrop()->paint(canvas);
+    EXPECT_GT(canvas.commands().size(), 10u) << "sky, stars, moon, hills and ground";
+    return canvas.commands().front();
+  };
+  const render::DrawCommand first = sky();
+  const engine::Vec2 area = p->stand_in_backdrop()->size();
+  ASSERT_EQ(first.points.size(), 4u);
+  EXPECT_FLOAT_EQ(first.points[0].y, 0);
+  EXPECT_FLOAT_EQ(first.points[1].x, area.x);
+  EXPECT_NEAR(first.points[2].y, area.y * screens::StoryBackdrop::GROUND, 0.01f);
+  ASSERT_EQ(first.colors.size(), 4u);
+  EXPECT_GT(first.colors[2].r + first.colors[2].g + first.colors[2].b, 0.3f) << "a lit horizon";
+
+  h.tap_key(engine::keys::SPACE);
+  h.tap_key(engine::keys::SPACE);  // to the second scene, of the next chapter
+  h.advance(1.0);
+  EXPECT_EQ(p->stand_in_backdrop()->scene(), "Stage2-4_Great Tree Glade");
+  EXPECT_NE(sky().colors[2], first.colors[2]) << "each chapter has its own colours";
+}
+
+TEST(StoryBackdrop, ChapterOfASceneName) {
+  struct Case {
+    const char* bg;
+    int chapter;
+  } cases[] = {{"Stage1-1_Shrine Entrance", 1}, {"Stage2-12_Heart of the Forest", 2}, {"Stage12-1_X", 12},
+               {"dawn sky", 0}, {"Stage", 0}, {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(screens::StoryBackdrop::chapter_of(c.bg), c.chapter) << c.bg;
 }
 
 TEST_F(StoryPlayerTest, NothingPlaysWhenCutscenesAreOffOrTheListIsEmpty) {

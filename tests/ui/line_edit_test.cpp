@@ -195,6 +195,50 @@ TEST(LineEditing, UnusedKeysReachUnhandledHandlersAndKeysWithoutFocusSkipTheFiel
   EXPECT_EQ(unhandled.back(), keys::LEFT);
 }
 
+TEST(LineEditing, TabWalksTheSiblingFieldsOfAForm) {
+  UiHarness h;
+  auto* form = h.make<Control>("Form");
+  form->set_rect({0, 0, 400, 400});
+  auto field = [&](const char* name, float y) {
+    auto* e = form->make_child<LineEdit>(name);
+    e->set_rect({10, y, 300, 36});
+    return e;
+  };
+  LineEdit* email = field("Email", 10);
+  LineEdit* hidden = field("Hidden", 50);
+  LineEdit* password = field("Password", 90);
+  LineEdit* read_only = field("ReadOnly", 130);
+  LineEdit* confirm = field("Confirm", 170);
+  hidden->hide();
+  read_only->set_editable(false);
+  // A field elsewhere on the screen is another form's.
+  auto* other = h.make<LineEdit>("Other");
+  other->set_rect({10, 300, 300, 36});
+  std::vector<engine::Keycode> unhandled;
+  h.tree.input().add_handler(engine::InputRouter::Stage::Unhandled, nullptr, [&](engine::InputEvent& e) {
+    if (auto* k = e.as<engine::KeyEvent>(); k && k->pressed) unhandled.push_back(k->keycode);
+  });
+  h.settle();
+  h.click(UiHarness::center(email));
+  struct Step {
+    std::uint16_t mods;
+    LineEdit* focused;
+  } steps[] = {{mods::NONE, password}, {mods::NONE, confirm}, {mods::NONE, email},
+               {mods::SHIFT, confirm}, {mods::SHIFT, password}, {mods::SHIFT, email}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.focused->name());
+    h.tap_key(keys::TAB, s.mods);
+    EXPECT_TRUE(s.focused->has_focus());
+  }
+  h.type_text("a@b");
+  EXPECT_EQ(email->text(), "a@b") << "typing goes on in the field Tab reached";
+  EXPECT_TRUE(unhandled.empty());
+  h.click(UiHarness::center(other));
+  h.tap_key(keys::TAB);
+  EXPECT_TRUE(other->has_focus()) << "a lone field keeps the focus";
+  EXPECT_EQ(unhandled, (std::vector<engine::Keycode>{keys::TAB})) << "and lets Tab travel on";
+}
+
 TEST(LineEditing, ClickPlacesTheCaretAndDragSelects) {
   Field f;
   f.h.type_text("abcdefgh");

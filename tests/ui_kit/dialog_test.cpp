@@ -131,6 +131,23 @@ TEST_F(DialogTest, PlateTitleAndCloseButtonFollowThePanel) {
   }
 }
 
+TEST_F(DialogTest, PlateOfAPanelNearlyAsTallAsTheScreenStaysOnIt) {
+  test::ProvidedArt art;
+  art.add(UIKit::TITLE_PLATE, 600, 120);
+  DialogLayer* d = UIKit::make_dialog(h.screen, "T");
+  h.settle();
+  // Panel tops from well below the screen's top edge to right at it: the plate (300 x 60) rides
+  // the frame while it fits and stops at the screen's top edge, still over the frame's edge.
+  for (float top : {80.0f, 34.0f, 24.0f, 0.0f}) {
+    SCOPED_TRACE(top);
+    test::place_at(d->panel(), {100, top, 900, 400});
+    const Rect2 plate = d->title_plate()->rect();
+    EXPECT_NEAR(plate.position.y, std::max(top - 34, 0.0f), 0.01f);
+    EXPECT_GT(plate.position.y + plate.size.y, top) << "the plate still covers the frame's top edge";
+    EXPECT_NEAR(d->title_label()->rect().position.y, plate.position.y + 8, 0.01f) << "the title follows";
+  }
+}
+
 TEST_F(DialogTest, PlateKeepsAStandInAspectWithoutItsPicture) {
   DialogLayer* d = UIKit::make_dialog(h.screen, "T");
   test::place_at(d->panel(), {0, 100, 450, 300});

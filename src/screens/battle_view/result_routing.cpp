@@ -117,7 +117,7 @@ void BattleResults::show_prologue_result(bool won) {
       r.summary_title = Lang::t("PRACTICE COMPLETE", "ฝึกซ้อมเสร็จสิ้น");
       r.summary_line = Lang::t(
           "That was practice with Orlu: no stamina used. Now play stage 1-1 for real: the story, stars and rewards await.",
-          "นั่นคือการฝึกซ้อมกับ Orlu: ไม่ใช้สตามินา ต่อไปเล่นด่าน 1-1 ของจริง: เนื้อเรื่อง ดาว และรางวัลรออยู่");
+          "นั่นคือการฝึกซ้อมกับออร์ลู ไม่ใช้สตามินา ต่อไปเล่นด่าน 1-1 ของจริง เนื้อเรื่อง ดาว และรางวัลรออยู่");
     } else {
       r.summary_title = Lang::t("PRACTICE", "ฝึกซ้อม");
       r.summary_line = Lang::t("Practice is free: go back to the map and try stage 1-1 again.",

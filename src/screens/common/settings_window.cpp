@@ -552,13 +552,14 @@ void SettingsWindow::_show_tab(const std::string& tab) {
   for (auto& [id, page] : _pages) page->set_visible(id == _current_tab);
   for (auto& [id, b] : _tab_buttons) {
     const bool shown = id == _current_tab;
-    if (b->is_pressed() == shown && b->has_meta("styled")) continue;
     b->set_pressed(shown, false);
-    // The shown tab wears the gold plate.
+    // The shown tab wears the gold plate. A click has pressed its tab before this runs, so the
+    // plate a tab wears is remembered apart from its pressed state.
+    if (b->get_meta("styled_shown") == shown) continue;
     if (shown) UIKit::style_primary(b, 17);
     else UIKit::style_secondary(b, 17);
     plain(b);
-    b->set_meta("styled", true);
+    b->set_meta("styled_shown", shown);
   }
   if (auto* scroll = _layer->find_child<ui::ScrollContainer>("Scroll")) scroll->set_v_scroll(0);
 }

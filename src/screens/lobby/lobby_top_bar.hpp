@@ -17,6 +17,7 @@
 #include "render/image.hpp"
 #include "render/material.hpp"
 #include "render/texture.hpp"
+#include "screens/visuals/stand_in_art.hpp"
 #include "ui/control.hpp"
 
 namespace torlune::screens {
@@ -76,10 +77,7 @@ render::MaterialPtr rounded_material(float radius);
 // The same mask's coverage at a point (u, v in 0..1), with an edge softness of `a`.
 float rounded_coverage(float u, float v, float radius, float a);
 
-// The head of a figure standing in a frame: a square around the topmost rows that are wide
-// enough to be a head (thin staffs, tips and halos above it are passed over), kept inside the
-// frame. Empty when the frame shows nothing.
-render::PixelRect head_box(const render::Image& frame);
+using visuals::head_box;
 
 // A face drawn for a hero that has no picture: a bust in the hero's colours on a soft backdrop,
 // square, `size` pixels. The same hero always gets the same face.

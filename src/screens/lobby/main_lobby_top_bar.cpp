@@ -362,12 +362,7 @@ render::TexturePtr MainLobby::_face_texture(const std::string& hero_id) {
       render::PixelRect region = row.region;
       // The table's crops fit the heroes' own frames; a stand-in figure stands its own way, so
       // its head is found in the frame.
-      if (auto stand_in = visuals::StandInPack::frame_for(path)) {
-        const render::Image drawn = visuals::draw_stand_in(*stand_in);
-        if (drawn.width() == image.width() && drawn.height() == image.height() && drawn.data() == image.data()) {
-          region = tb::head_box(image);
-        }
-      }
+      if (visuals::StandInPack::drew(path, image)) region = tb::head_box(image);
       if (!region.empty()) picture = render::Texture::from_image(image.cropped(region), path + "#head");
     }
   }

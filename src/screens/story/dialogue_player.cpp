@@ -9,6 +9,7 @@
 #include "core/text_util.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
+#include "screens/story/story_backdrop.hpp"
 #include "screens/story/story_db.hpp"
 #include "screens/story/story_speakers.hpp"
 #include "services/lang.hpp"
@@ -152,6 +153,10 @@ void DialoguePlayer::_build() {
   _area->set_mouse_filter(ui::MouseFilter::Ignore);
   _area->set_clip_children(true);
 
+  // Scenery drawn for a scene whose picture is missing; a picture, once shown, covers it.
+  _stand_in = _area->make_child<StoryBackdrop>();
+  _stand_in->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+
   _background = _area->make_child<ui::TextureRect>(nullptr, "Background");
   _background->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   _background->set_stretch_mode(ui::StretchMode::KeepAspectCovered);
@@ -285,6 +290,7 @@ void DialoguePlayer::_show_background(const std::string& bg) {
   if (bg.empty() || !data::is_safe_asset_id(bg)) return;
   render::TexturePtr picture = render::TextureCache::shared().get(BACKGROUND_FOLDER + bg + ".png");
   if (picture) _background->set_texture(std::move(picture));  // else the picture shown before stays
+  else if (!_background->texture()) _stand_in->set_scene(bg);
 }
 
 engine::Task DialoguePlayer::_play_line(const data::StoryLine& line) {

@@ -28,6 +28,8 @@ class TextureRect;
 
 namespace torlune::screens {
 
+class StoryBackdrop;
+
 // The figure of one speaker in the current scene, drawn from its top-left corner at its rest
 // position plus its offset, plus a breathing bob while its speaker has the line.
 class StoryActor : public render::Sprite2D {
@@ -119,6 +121,7 @@ class DialoguePlayer : public render::CanvasLayer {
   ui::Button* skip_button() const { return _skip; }
   ui::ColorRect* curtain() const { return _curtain; }
   ui::TextureRect* background() const { return _background; }
+  StoryBackdrop* stand_in_backdrop() const { return _stand_in; }
   const std::map<std::string, StoryActor*>& actors() const { return _actors; }
   bool typing() const { return _typing; }
   bool skipped() const { return _skipped; }
@@ -150,6 +153,7 @@ class DialoguePlayer : public render::CanvasLayer {
   ui::Control* _cover = nullptr;
   ui::Control* _area = nullptr;
   ui::TextureRect* _background = nullptr;
+  StoryBackdrop* _stand_in = nullptr;
   ui::Control* _actor_layer = nullptr;
   ui::Control* _box = nullptr;
   ui::Label* _text = nullptr;

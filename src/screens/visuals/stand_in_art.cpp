@@ -1160,4 +1160,30 @@ render::Image StandInPart::whole() const {
   return out;
 }
 
+render::PixelRect head_box(const render::Image& frame) {
+  const int w = frame.width(), h = frame.height();
+  if (w <= 0 || h <= 0) return {};
+  const int band = std::max(4, w * 3 / 16);  // either side of the middle
+  const int wide = std::max(3, w * 3 / 32);  // opaque pixels a head row holds at least
+  auto opaque = [&](int x, int y) { return frame.pixel(x, y).a > 128; };
+  int top = -1;
+  for (int y = 0; y < h && top < 0; ++y) {
+    int n = 0;
+    for (int x = std::max(0, w / 2 - band); x < std::min(w, w / 2 + band); ++x) n += opaque(x, y);
+    if (n >= wide) top = y;
+  }
+  if (top < 0) return {};
+  const int side = std::max(8, h * 5 / 16);
+  long sum = 0, count = 0;
+  for (int y = top; y < std::min(h, top + side * 2 / 3); ++y) {
+    for (int x = std::max(0, w / 2 - band); x < std::min(w, w / 2 + band); ++x) {
+      if (opaque(x, y)) sum += x, ++count;
+    }
+  }
+  const int cx = count ? int(sum / count) : w / 2;
+  const int x0 = std::clamp(cx - side / 2, 0, std::max(0, w - side));
+  const int y0 = std::clamp(top - side / 8, 0, std::max(0, h - side));
+  return {x0, y0, std::min(side, w), std::min(side, h)};
+}
+
 }  // namespace torlune::screens::visuals

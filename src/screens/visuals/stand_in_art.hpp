@@ -28,6 +28,11 @@ struct StandInFrame {
 
 render::Image draw_stand_in(const StandInFrame& frame);
 
+// The head of a figure standing in a frame: a square around the topmost rows that are wide
+// enough to be a head (thin staffs, tips and halos above it are passed over), kept inside the
+// frame. Empty when the frame shows nothing.
+render::PixelRect head_box(const render::Image& frame);
+
 // The drawn part of a frame: the smallest rectangle holding everything drawn (`at`; empty when
 // nothing is) and its pixels. The rest of the frame is clear, so this is all a cache needs to
 // keep; `whole()` gives back the frame draw_stand_in gives.

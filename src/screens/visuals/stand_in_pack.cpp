@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/worker_pool.hpp"
+#include "data/team_roster.hpp"
 #include "screens/visuals/hero_figure.hpp"
 #include "screens/visuals/monster_visual.hpp"
 
@@ -159,6 +160,22 @@ void StandInPack::mount(render::Vfs& vfs) {
   const auto names = vfs.mounts();
   if (std::find(names.begin(), names.end(), MOUNT_NAME) != names.end()) return;
   vfs.mount_fallback(std::make_unique<StandInPack>(), std::string(MOUNT_NAME));
+  // The catalogue's portrait squares fit the shipped frames' heads; a drawn figure's head is
+  // found in its frame.
+  data::TeamRoster::set_portrait_cut([](const std::string& frame, const render::Image& image) {
+    std::optional<render::PixelRect> cut;
+    if (drew(frame, image)) {
+      if (const render::PixelRect head = head_box(image); !head.empty()) cut = head;
+    }
+    return cut;
+  });
+}
+
+bool StandInPack::drew(const std::string& path, const render::Image& image) {
+  const auto frame = frame_for(path);
+  if (!frame) return false;
+  const render::Image drawn = draw_stand_in(*frame);
+  return drawn.width() == image.width() && drawn.height() == image.height() && drawn.data() == image.data();
 }
 
 std::optional<StandInFrame> StandInPack::frame_for(const std::string& path) {

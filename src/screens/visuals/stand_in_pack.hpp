@@ -25,13 +25,17 @@ class StandInPack : public render::VfsSource {
   static constexpr std::size_t DEFAULT_BUDGET = 96u << 20;
   // Painted frames per animation of every stand-in figure.
   static int painted_frame_count(std::string_view animation);
-  // Mounts a pack below the shipped files of `vfs` (once; a second call does nothing).
+  // Mounts a pack below the shipped files of `vfs` (once; a second call does nothing), and has
+  // the hero portraits cut from its drawn idle frames at the drawn head.
   static void mount(render::Vfs& vfs = render::Vfs::shared());
 
   explicit StandInPack(std::size_t budget_bytes = DEFAULT_BUDGET) : _budget(budget_bytes) {}
 
   // What the frame at `path` shows, or nullopt when the pack has no such file.
   static std::optional<StandInFrame> frame_for(const std::string& path);
+  // Whether `image`, read at `path`, is the frame this pack draws there (a shipped file at the
+  // same path wins, and its pixels differ).
+  static bool drew(const std::string& path, const render::Image& image);
 
   std::optional<std::vector<std::uint8_t>> read(const std::string& path) const override;
   bool exists(const std::string& path) const override;

@@ -66,11 +66,17 @@ void capture(StoryPlayerGl& t, int w, int hgt) {
     h.frames(3);
     const render::Image img = t.draw(h.tree);
     StoryPlayerGl::save(img, "story_cutscene_" + lang + "_" + std::to_string(w) + ".png");
-    // The text box's dark blue in the design area; black around the stage.
+    // The text box's dark blue in the design area; no scene picture ships, so the design area's
+    // corner shows the drawn night sky, and around the stage it is black.
     const int ox = (w - 1152) / 2, oy = (hgt - 648) / 2;
     const auto box = img.pixel(ox + 576, oy + 600);
     EXPECT_GT(box.b, box.r + 10);
-    for (const auto& corner : {img.pixel(ox + 10, oy + 10), img.pixel(2, 2)}) EXPECT_LT(corner.r + corner.g + corner.b, 30);
+    const auto sky = img.pixel(ox + 10, oy + 10);
+    EXPECT_GT(sky.b, sky.r + 8) << "a night-blue sky, not a black void";
+    if (ox > 2) {
+      const auto outside = img.pixel(2, 2);
+      EXPECT_LT(outside.r + outside.g + outside.b, 30);
+    }
   }
 }
 
