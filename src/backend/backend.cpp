@@ -282,6 +282,7 @@ void Backend::_reset_account_caches() {
   friends = json::object();
   party = {{"in_party", false}};
   party_invites_in = json::array();
+  friends_failed = party_failed = party_invites_failed = false;
   guild = {{"in_guild", false}};
   gm_level = 0;
   shop = json::object();

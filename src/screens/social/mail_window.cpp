@@ -327,7 +327,12 @@ void MailWindow::_rebuild() {
   const json& mails = MailBox::mails();
   if (!mails.is_array() || mails.empty()) {
     _selected = -1;
-    _detail_text(Lang::t("No mail.", "ไม่มีจดหมาย"));
+    if (MailBox::failed) {
+      clear_children(_detail);
+      load_failed_line(_detail)->set_horizontal_alignment(ui::HAlign::Center);
+    } else {
+      _detail_text(Lang::t("No mail.", "ไม่มีจดหมาย"));
+    }
     return;
   }
   const int count = int(mails.size());

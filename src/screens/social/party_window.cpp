@@ -86,7 +86,11 @@ engine::Task PartyWindow::_refresh() {
   auto& be = Backend::instance();
   co_await be.fetch_party();
   co_await be.fetch_party_invites();
-  if (!is_inside_tree() || _mode == "board") co_return;
+  if (!is_inside_tree()) co_return;
+  // A failed load keeps the party shown before; the status line says it is not current.
+  if (be.party_failed || be.party_invites_failed) _say(load_failed_text(), RED);
+  else if (status() && status()->text() == load_failed_text()) _say("");
+  if (_mode == "board") co_return;
   _rebuild();
 }
 

@@ -176,6 +176,11 @@ engine::Task RankingWindow::_load() {
   const json answer = co_await be.fetch_ranking(board);
   if (serial != _serial || !is_inside_tree()) co_return;
   clear_children(_list);
+  if (core::has(answer, "error")) {
+    load_failed_line(_list);
+    _footer->set_text("");
+    co_return;
+  }
   const json& top = core::array(answer, "top");
   const std::int64_t own = core::integer(core::object(be.save(), "player"), "game_id", 0);
   if (!top.is_array() || top.empty()) {

@@ -1,0 +1,315 @@
+// Every screen and lobby window, signed in, while the backend answers everything but the save
+// load with something the screen does not expect: values of the wrong kind, maps whose fields all
+// hold the wrong kinds, huge numbers, an error status, a dropped connection, and answers that come
+// only after the screen was left. Each screen is opened, its answers land, then every button it
+// shows is pressed once. Nothing may crash, no screen task may end by an exception (a task that
+// throws leaves its screen waiting for good), and the tree must keep running.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/log.hpp"
+#include "engine/node_ref.hpp"
+#include "screens/lobby/main_lobby.hpp"
+#include "backend/mail_box.hpp"
+#include "profile_fixture.hpp"
+#include "screens/market/market_page.hpp"
+#include "services/game_settings.hpp"
+#include "signin_fixture.hpp"
+#include "ui/button.hpp"
+#include "ui/label.hpp"
+
+namespace {
+
+using namespace torlune;
+using test::FakeReply;
+
+json poisoned_map() {
+  json m = json::object();
+  const char* keys[] = {"ok",      "error",   "data",    "gold",     "gems",     "items",   "rewards",  "results",
+                        "player",  "heroes",  "copies",  "gear",     "pity",     "rank",    "me",       "top",
+                        "list",    "id",      "count",   "shards",   "minutes",  "total",   "stamina",  "level",
+                        "members", "friends", "incoming", "outgoing", "invitees", "claimed", "today",    "hero",
+                        "name",    "avatar",  "value",   "updated",  "guild",    "notice",  "products", "price",
+                        "next_seconds", "slots", "stock", "boss",    "hp",       "damage",  "entries",  "game_id",
+                        "in_party", "leader", "max",     "counted",  "bonus",    "code",    "can_bind", "days_left",
+                        "online_seconds", "online_claimed", "floor", "best",   "season",  "opponents", "teams"};
+  int i = 0;
+  for (const char* k : keys) {
+    switch (i++ % 6) {
+      case 0: m[k] = "not a number"; break;
+      case 1: m[k] = json::array({json::object(), nullptr, "x", -1}); break;
+      case 2: m[k] = json::object({{"nested", json::array()}}); break;
+      case 3: m[k] = -1e300; break;
+      case 4: m[k] = std::string(5000, 'W'); break;
+      default: m[k] = true; break;
+    }
+  }
+  return m;
+}
+
+json huge_map() {
+  json m = json::object();
+  for (const char* k : {"gold", "gems", "count", "total", "rank", "value", "level", "today", "price", "hp", "damage",
+                        "next_seconds", "days_left", "online_seconds", "floor", "best", "max", "counted", "game_id"})
+    m[k] = 1e300;
+  m["ok"] = true;
+  m["data"] = json::object({{"count", 18446744073709551615ull}, {"level", -9.2e18}});
+  m["claimed"] = json::array({1e300, -5, 40000000000});
+  return m;
+}
+
+struct BadAnswer {
+  const char* name;
+  FakeReply reply;
+};
+
+std::vector<BadAnswer> bad_answers() {
+  return {
+      {"a bare string", FakeReply::json(200, "surprise")},
+      {"null", FakeReply::json(200, nullptr)},
+      {"an empty list", FakeReply::json(200, json::array())},
+      {"a map of wrong kinds", FakeReply::json(200, poisoned_map())},
+      {"a list of wrong-kind maps", FakeReply::json(200, json::array({poisoned_map(), huge_map(), 7, "x"}))},
+      {"huge numbers", FakeReply::json(200, huge_map())},
+      {"an error status", FakeReply::json(500, {{"message", "internal"}, {"code", "XX000"}})},
+      {"a dropped connection", FakeReply::drop()},
+  };
+}
+
+// Screen tasks that end by an exception, as the task runner logs them.
+struct ThrowCapture {
+  std::vector<std::string> lines;
+  ThrowCapture() {
+    core::set_log_sink([this](core::LogLevel, std::string_view line) {
+      if (line.find("exception") != std::string_view::npos) lines.emplace_back(line);
+    });
+  }
+  ~ThrowCapture() { core::set_log_sink(nullptr); }
+  std::string first() const { return lines.empty() ? std::string() : lines.front(); }
+};
+
+// Lets the answers land: frames with every request answered in between, the clock moving.
+void pump(test::SignInFixture& f, int rounds = 6) {
+  for (int i = 0; i < rounds; ++i) {
+    f.net.settle();
+    f.h.frame();
+    f.h.advance(0.5);
+  }
+  f.net.settle();
+  f.h.frame();
+}
+
+// Presses each enabled, visible button under `top` once, in tree order; a button that a press
+// before it freed is passed over.
+void press_every_button(test::SignInFixture& f, engine::Node* top) {
+  std::vector<engine::Ref<ui::Button>> buttons;
+  for (engine::Node* n : top->find_children("*")) {
+    if (auto* b = dynamic_cast<ui::Button*>(n); b && b->is_visible_in_tree() && !b->is_disabled()) buttons.emplace_back(b);
+  }
+  for (const auto& ref : buttons) {
+    ui::Button* b = ref.get();
+    if (!b || !b->is_inside_tree() || !b->is_visible_in_tree() || b->is_disabled()) continue;
+    b->pressed.emit();
+    f.net.settle();
+    f.h.frame();
+  }
+  pump(f, 2);
+}
+
+struct Fixture {
+  test::SignInFixture f;
+  services::GameSettings settings;
+  explicit Fixture(const FakeReply& reply) {
+    services::GameSettings::set_instance(&settings);
+    f.net.sign_in_as("u1");
+    f.net.backend().set_save(test::SignInFixture::player(4242, "Mira"));
+    f.net.server.otherwise([reply](const test::RecordedRequest&) { return reply; });
+  }
+  ~Fixture() { services::GameSettings::set_instance(nullptr); }
+  screens::MainLobby* lobby() {
+    if (!f.lobby()) {
+      f.h.tree.change_screen(screens::MainLobby::SCREEN);
+      f.h.frame();
+    }
+    return f.lobby();
+  }
+};
+
+using LobbyOpener = void (screens::MainLobby::*)();
+struct LobbyWindow {
+  const char* name;
+  LobbyOpener open;
+};
+const LobbyWindow LOBBY_WINDOWS[] = {
+    {"check-in", &screens::MainLobby::_open_checkin}, {"dungeon", &screens::MainLobby::_open_dungeon},
+    {"tower", &screens::MainLobby::_open_tower},       {"world boss", &screens::MainLobby::_open_world_boss},
+    {"arena", &screens::MainLobby::_open_arena},       {"mail", &screens::MainLobby::_open_mail},
+    {"friends", &screens::MainLobby::_open_friends},   {"invite", &screens::MainLobby::_open_invite},
+    {"guild", &screens::MainLobby::_open_guild},       {"party", &screens::MainLobby::_open_party},
+    {"ranking", &screens::MainLobby::_open_ranking},   {"my profile", &screens::MainLobby::_open_my_profile},
+};
+
+bool skipped(const std::string& screen) {
+  // The market is being extended elsewhere; the start stand-in reads nothing.
+  return screen == screens::MarketPage::SCREEN || screen == screens::LoginScreen::START;
+}
+
+TEST(RobustScreens, EveryScreenSurvivesBadAnswersAndItsButtons) {
+  for (const BadAnswer& bad : bad_answers()) {
+    SCOPED_TRACE(bad.name);
+    for (const std::string& name : Fixture(bad.reply).f.h.tree.screen_names()) {
+      if (skipped(name)) continue;
+      SCOPED_TRACE(name);
+      Fixture t(bad.reply);
+      ThrowCapture throws;
+      ASSERT_TRUE(t.f.h.tree.change_screen(name));
+      pump(t.f);
+      ASSERT_NE(t.f.h.tree.current_screen(), nullptr);
+      press_every_button(t.f, t.f.h.tree.current_screen());
+      EXPECT_TRUE(throws.lines.empty()) << throws.first();
+    }
+  }
+}
+
+TEST(RobustScreens, EveryLobbyWindowSurvivesBadAnswersAndItsButtons) {
+  for (const BadAnswer& bad : bad_answers()) {
+    SCOPED_TRACE(bad.name);
+    for (const LobbyWindow& w : LOBBY_WINDOWS) {
+      SCOPED_TRACE(w.name);
+      Fixture t(bad.reply);
+      ThrowCapture throws;
+      screens::MainLobby* lobby = t.lobby();
+      ASSERT_NE(lobby, nullptr);
+      (lobby->*w.open)();
+      pump(t.f);
+      if (t.f.lobby()) press_every_button(t.f, t.f.lobby());
+      EXPECT_TRUE(throws.lines.empty()) << throws.first();
+    }
+  }
+}
+
+// Answers held back until the screen or window that asked is gone, then let through.
+TEST(RobustScreens, AnswersThatComeAfterTheScreenWasLeft) {
+  for (const FakeReply& body : {FakeReply::json(200, poisoned_map()), FakeReply::json(200, huge_map()), FakeReply::drop()}) {
+    const std::vector<std::string> names = Fixture(body).f.h.tree.screen_names();
+    for (const std::string& name : names) {
+      if (skipped(name) || name == screens::MainLobby::SCREEN) continue;
+      SCOPED_TRACE(name);
+      auto gate = std::make_shared<test::Gate>();
+      Fixture t(FakeReply(body).held_by(gate));
+      ThrowCapture throws;
+      ASSERT_TRUE(t.f.h.tree.change_screen(name));
+      t.f.h.frame();
+      t.f.h.frame();
+      t.lobby();
+      t.f.h.frame();
+      gate->open();
+      pump(t.f);
+      EXPECT_NE(t.f.lobby(), nullptr);
+      EXPECT_TRUE(throws.lines.empty()) << throws.first();
+    }
+    for (const LobbyWindow& w : LOBBY_WINDOWS) {
+      SCOPED_TRACE(w.name);
+      auto gate = std::make_shared<test::Gate>();
+      Fixture t(FakeReply(body).held_by(gate));
+      ThrowCapture throws;
+      (t.lobby()->*w.open)();
+      t.f.h.frame();
+      // Leaving the lobby frees the window while its requests wait.
+      t.f.h.tree.change_screen(screens::LoginScreen::SCREEN);
+      t.f.h.frame();
+      gate->open();
+      pump(t.f);
+      EXPECT_TRUE(throws.lines.empty()) << throws.first();
+    }
+  }
+}
+
+// A visible label of this name under `top`, or null.
+ui::Label* shown_label(engine::Node* top, const std::string& name) {
+  for (engine::Node* n : top->find_children(name)) {
+    if (auto* l = dynamic_cast<ui::Label*>(n); l && l->is_visible_in_tree()) return l;
+  }
+  return nullptr;
+}
+
+// A list that could not be loaded says so; it never claims to be empty.
+TEST(RobustScreens, SocialListsThatFailToLoadSayItInsteadOfShowingNothingHere) {
+  using namespace screens::social;
+  const FakeReply failures[] = {FakeReply::json(500, {{"message", "internal"}}), FakeReply::drop(),
+                                FakeReply::json(200, "not a list")};
+  struct Window {
+    const char* name;
+    std::function<engine::Node*(test::SocialHost&)> open;
+    const char* empty_line;  // the label it shows for a list that is known to be empty
+  };
+  const Window windows[] = {
+      {"mail", [](test::SocialHost& t) -> engine::Node* { return t.open<MailWindow>(); }, "Note"},
+      {"friends", [](test::SocialHost& t) -> engine::Node* { return t.open<FriendsWindow>(); }, "Empty"},
+      {"friend requests",
+       [](test::SocialHost& t) -> engine::Node* {
+         auto* w = t.open<FriendsWindow>();
+         t.settle();
+         w->_select("requests");
+         return w;
+       },
+       "Empty"},
+      {"ranking", [](test::SocialHost& t) -> engine::Node* { return t.open<RankingWindow>(); }, "Empty"},
+  };
+  for (const FakeReply& failure : failures) {
+    for (const Window& w : windows) {
+      SCOPED_TRACE(w.name);
+      test::SocialHost t;
+      backend::MailBox::reset();
+      t.f.net.server.otherwise([failure](const test::RecordedRequest&) { return failure; });
+      engine::Node* window = w.open(t);
+      t.settle();
+      t.f.h.frame();
+      EXPECT_NE(shown_label(window, "Failed"), nullptr) << "no word that the list could not be loaded";
+      EXPECT_EQ(shown_label(window, w.empty_line), nullptr) << "a failed load shown as an empty list";
+    }
+  }
+  // Answered, the same windows show their empty lines and no failure.
+  for (const Window& w : windows) {
+    SCOPED_TRACE(std::string(w.name) + " answered");
+    test::SocialHost t;
+    backend::MailBox::reset();
+    t.on("get_mail", json::array());
+    t.on("get_friends", json::object({{"friends", json::array()}}));
+    t.on("get_ranking", json::object({{"top", json::array()}}));
+    engine::Node* window = w.open(t);
+    t.settle();
+    t.f.h.frame();
+    EXPECT_EQ(shown_label(window, "Failed"), nullptr);
+    EXPECT_NE(shown_label(window, w.empty_line), nullptr);
+  }
+}
+
+// The party window keeps the party it showed when a refresh fails, and says the refresh failed
+// until one succeeds.
+TEST(RobustScreens, PartyRefreshThatFailsKeepsThePartyAndSaysSo) {
+  using namespace screens::social;
+  test::SocialHost t;
+  test::script_social(t.f.net.server, test::SocialHost::OWN_ID);
+  auto* w = t.open<PartyWindow>();
+  ASSERT_TRUE(t.until([&] { return backend::Backend::instance().in_party(); }));
+  t.settle();
+  EXPECT_NE(w->status()->text(), load_failed_text());
+  t.on("party_get", FakeReply::drop());
+  engine::start(w, w->_refresh());
+  t.settle();
+  t.f.h.frame();
+  EXPECT_TRUE(backend::Backend::instance().in_party()) << "the party shown before is kept";
+  EXPECT_EQ(w->status()->text(), load_failed_text());
+  test::script_social(t.f.net.server, test::SocialHost::OWN_ID);
+  engine::start(w, w->_refresh());
+  t.settle();
+  t.f.h.frame();
+  EXPECT_EQ(w->status()->text(), "") << "a refresh that works clears the word";
+}
+
+}  // namespace
