@@ -16,8 +16,12 @@
 #include "screens/lobby/main_lobby.hpp"
 #include "backend/mail_box.hpp"
 #include "profile_fixture.hpp"
+#include "screens/items/forge_page.hpp"
+#include "screens/items/items_page.hpp"
 #include "screens/market/market_page.hpp"
+#include "screens/shops/item_mall.hpp"
 #include "services/game_settings.hpp"
+#include "lang_scope.hpp"
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
@@ -310,6 +314,41 @@ TEST(RobustScreens, PartyRefreshThatFailsKeepsThePartyAndSaysSo) {
   t.settle();
   t.f.h.frame();
   EXPECT_EQ(w->status()->text(), "") << "a refresh that works clears the word";
+}
+
+// The mall and the gear pages whose first load fails say so, in words that fit: no "Loading..."
+// for good, no bag shown as empty without a word.
+TEST(RobustScreens, ShopAndGearPagesThatFailToLoadSaySo) {
+  struct Page {
+    const char* screen;
+    const char* label;  // the label that must say the load failed
+  };
+  const Page pages[] = {{screens::shops::ItemMall::SCREEN, "Note"}, {screens::ItemsPage::SCREEN, "Toast"},
+                        {screens::ForgePage::SCREEN, "NoGear"}};
+  const FakeReply failures[] = {FakeReply::json(500, {{"message", "internal"}}), FakeReply::drop(),
+                                FakeReply::json(200, "not a shop")};
+  const std::pair<const char*, const char*> languages[] = {{"en", "could not be loaded"}, {"th", "ไม่สำเร็จ"}};
+  for (const auto& [language, words] : languages) {
+    for (const FakeReply& failure : failures) {
+      for (const Page& p : pages) {
+        SCOPED_TRACE(std::string(p.screen) + " " + language);
+        Fixture t(failure);
+        test::LangScope lang(language);  // after the fixture, whose backend pins English
+        ASSERT_TRUE(t.f.h.tree.change_screen(p.screen));
+        for (int i = 0; i < 5; ++i) {
+          t.f.h.frame();
+          t.f.net.settle();
+        }
+        t.f.h.frame();
+        ui::Label* said = shown_label(t.f.h.tree.current_screen(), p.label);
+        ASSERT_NE(said, nullptr);
+        EXPECT_NE(said->text().find(words), std::string::npos) << said->text();
+        const engine::Vec2 need = said->paragraph().size();
+        EXPECT_LE(need.x, said->size().x + 1.5f) << said->text();
+        EXPECT_LE(need.y, said->size().y + 1.5f) << said->text();
+      }
+    }
+  }
 }
 
 }  // namespace
