@@ -2,12 +2,14 @@
 // load with something the screen does not expect: values of the wrong kind, maps whose fields all
 // hold the wrong kinds, huge numbers, an error status, a dropped connection, and answers that come
 // only after the screen was left. Each screen is opened, its answers land, then every button it
-// shows is pressed once. Nothing may crash, no screen task may end by an exception (a task that
-// throws leaves its screen waiting for good), and the tree must keep running.
+// shows is pressed once. Nothing may crash or show a number that wrapped around, no screen task
+// may end by an exception (a task that throws leaves its screen waiting for good), and the tree
+// must keep running.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,18 @@ void press_every_button(test::SignInFixture& f, engine::Node* top) {
   pump(f, 2);
 }
 
+// Visible texts under `top` that show a number that wrapped around (a long negative run of
+// digits) or a negative level.
+std::vector<std::string> wrapped_numbers(engine::Node* top) {
+  static const std::regex wrapped(R"(-[0-9]{7,}|Lv\.\s*-)");
+  std::vector<std::string> out;
+  for (engine::Node* n : top->find_children("*")) {
+    auto* l = dynamic_cast<ui::Label*>(n);
+    if (l && l->is_visible_in_tree() && std::regex_search(l->text(), wrapped)) out.push_back(l->name() + ": " + l->text());
+  }
+  return out;
+}
+
 struct Fixture {
   test::SignInFixture f;
   services::GameSettings settings;
@@ -173,6 +187,7 @@ TEST(RobustScreens, EveryScreenSurvivesBadAnswersAndItsButtons) {
       ASSERT_TRUE(t.f.h.tree.change_screen(name));
       pump(t.f);
       ASSERT_NE(t.f.h.tree.current_screen(), nullptr);
+      for (const std::string& text : wrapped_numbers(&t.f.h.root())) ADD_FAILURE() << "a wrapped number: " << text;
       press_every_button(t.f, t.f.h.tree.current_screen());
       EXPECT_TRUE(throws.lines.empty()) << throws.first();
     }
@@ -190,6 +205,7 @@ TEST(RobustScreens, EveryLobbyWindowSurvivesBadAnswersAndItsButtons) {
       ASSERT_NE(lobby, nullptr);
       (lobby->*w.open)();
       pump(t.f);
+      for (const std::string& text : wrapped_numbers(&t.f.h.root())) ADD_FAILURE() << "a wrapped number: " << text;
       if (t.f.lobby()) press_every_button(t.f, t.f.lobby());
       EXPECT_TRUE(throws.lines.empty()) << throws.first();
     }

@@ -50,7 +50,8 @@ std::string fill(std::string text, std::initializer_list<std::string> values) {
 }
 
 std::string clock_text(double seconds) {
-  const auto s = std::int64_t(std::max(0.0, std::floor(seconds)));
+  // Bounded before the cast: a wild count from the server must not overflow it.
+  const auto s = std::int64_t(std::clamp(std::floor(seconds), 0.0, 1e12));
   const std::int64_t sec = s % 60;
   return std::to_string(s / 60) + ":" + (sec < 10 ? "0" : "") + std::to_string(sec);
 }
@@ -538,7 +539,8 @@ void CheckinWindow::_rebuild() {
 }
 
 double CheckinWindow::_seconds_now() const {
-  const double online = double(core::integer(_state(), "online_seconds", 0));
+  // Seconds online today: a day holds no more.
+  const double online = double(std::clamp<std::int64_t>(core::integer(_state(), "online_seconds", 0), 0, 86400));
   const double since = is_inside_tree() ? tree().real_time() - _received_at : 0.0;
   return online + std::clamp(since, 0.0, MAX_AHEAD);
 }

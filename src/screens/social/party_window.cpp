@@ -1,5 +1,6 @@
 #include "screens/social/party_window.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/text_util.hpp"
@@ -128,7 +129,7 @@ ui::HBoxContainer* PartyWindow::_row(ui::Control* parent, const json& entry, con
                                      const std::string& tag, bool with_online) {
   std::string title = name;
   if (!tag.empty()) title += "   [" + tag + "]";
-  const int level = int(core::integer(entry, "level", 1));
+  const int level = int(std::clamp<std::int64_t>(core::integer(entry, "level", 1), 0, INT32_MAX));
   const std::int64_t id = game_id_of(entry);
   const std::string second = id > 0 ? screens::fill(Lang::t("Lv.%d    ID %d", "Lv.%d    ID %d"), level, id) : screens::fill("Lv.%d", level);
   std::optional<bool> online;
