@@ -11,49 +11,13 @@
 
 #include "backend/mail_box.hpp"
 #include "backend_net.hpp"
+#include "malformed_answers.hpp"
 
 namespace torlune::backend {
 namespace {
 
 using test::BackendNet;
 using test::FakeReply;
-
-// Field names the answers use, each given a value of a kind no reader expects there.
-json poisoned_map() {
-  json m = json::object();
-  const char* keys[] = {"ok",       "error",    "data",     "gold",    "gems",     "items",    "rewards", "results",
-                        "player",   "heroes",   "copies",   "gear",    "pity",     "rank",     "me",      "rows",
-                        "list",     "id",       "count",    "shards",  "minutes",  "total",    "stamina", "level",
-                        "exp",      "stars",    "stages",   "guild",   "members",  "messages", "mail",    "price",
-                        "amount",   "currency", "products", "claimed", "day",      "days",     "tier",    "next_seconds",
-                        "game_id",  "name",     "value",    "success", "from",     "to",       "chance",  "spent",
-                        "sold",     "gained",   "improved", "refilled", "expires_at", "updated", "party", "invites",
-                        "friends",  "requests", "code",     "banners", "offers",   "listings", "orders",  "history"};
-  int i = 0;
-  for (const char* k : keys) {
-    switch (i++ % 6) {
-      case 0: m[k] = "not a number"; break;
-      case 1: m[k] = json::array({json::object(), nullptr, "x", -1}); break;
-      case 2: m[k] = json::object({{"nested", json::array()}}); break;
-      case 3: m[k] = -1e300; break;
-      case 4: m[k] = std::string(20000, 'W'); break;
-      default: m[k] = true; break;
-    }
-  }
-  return m;
-}
-
-json huge_numbers() {
-  json m = json::object();
-  for (const char* k : {"gold", "gems", "stamina", "count", "total", "shards", "minutes", "level", "rank", "price",
-                        "amount", "next_seconds", "game_id", "spent", "sold", "day", "tier"})
-    m[k] = 1e300;
-  m["ok"] = true;
-  m["data"] = json::object({{"gold", -9.2e18}, {"count", 18446744073709551615ull}, {"items", json::object()}});
-  m["items"] = json::object({{"torlite", 1e300}, {"gems", "12abc"}});
-  m["results"] = json::array({json::object({{"hero", 123}, {"rarity", "x"}}), "text", nullptr});
-  return m;
-}
 
 struct BadAnswer {
   const char* name;
@@ -70,9 +34,10 @@ std::vector<BadAnswer> bad_answers() {
       {"an empty list", FakeReply::json(200, json::array()), false, true},
       {"a list of junk", FakeReply::json(200, json::array({1, "two", nullptr, json::array()})), false, true},
       {"an empty map", FakeReply::json(200, json::object()), false, false},
-      {"a map of wrong kinds", FakeReply::json(200, poisoned_map()), false, false},
-      {"huge numbers", FakeReply::json(200, huge_numbers()), false, false},
-      {"a list of wrong-kind maps", FakeReply::json(200, json::array({poisoned_map(), huge_numbers()})), false, false},
+      {"a map of wrong kinds", FakeReply::json(200, test::wrong_kinds_map()), false, false},
+      {"huge numbers", FakeReply::json(200, test::huge_numbers_map()), false, false},
+      {"a list of wrong-kind maps", FakeReply::json(200, json::array({test::wrong_kinds_map(), test::huge_numbers_map()})),
+       false, false},
       {"text that is not JSON", FakeReply::text(200, "{\"ok\": tru", "application/json"), false, true},
       {"an error status", FakeReply::json(500, {{"message", "internal"}, {"code", "XX000"}}), true, true},
       {"an error with a wrong-kind message", FakeReply::json(400, {{"message", json::array()}, {"code", 5}}), true, true},

@@ -24,6 +24,7 @@
 #include "screens/shops/item_mall.hpp"
 #include "services/game_settings.hpp"
 #include "lang_scope.hpp"
+#include "malformed_answers.hpp"
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
@@ -32,41 +33,6 @@ namespace {
 
 using namespace torlune;
 using test::FakeReply;
-
-json poisoned_map() {
-  json m = json::object();
-  const char* keys[] = {"ok",      "error",   "data",    "gold",     "gems",     "items",   "rewards",  "results",
-                        "player",  "heroes",  "copies",  "gear",     "pity",     "rank",    "me",       "top",
-                        "list",    "id",      "count",   "shards",   "minutes",  "total",   "stamina",  "level",
-                        "members", "friends", "incoming", "outgoing", "invitees", "claimed", "today",    "hero",
-                        "name",    "avatar",  "value",   "updated",  "guild",    "notice",  "products", "price",
-                        "next_seconds", "slots", "stock", "boss",    "hp",       "damage",  "entries",  "game_id",
-                        "in_party", "leader", "max",     "counted",  "bonus",    "code",    "can_bind", "days_left",
-                        "online_seconds", "online_claimed", "floor", "best",   "season",  "opponents", "teams"};
-  int i = 0;
-  for (const char* k : keys) {
-    switch (i++ % 6) {
-      case 0: m[k] = "not a number"; break;
-      case 1: m[k] = json::array({json::object(), nullptr, "x", -1}); break;
-      case 2: m[k] = json::object({{"nested", json::array()}}); break;
-      case 3: m[k] = -1e300; break;
-      case 4: m[k] = std::string(5000, 'W'); break;
-      default: m[k] = true; break;
-    }
-  }
-  return m;
-}
-
-json huge_map() {
-  json m = json::object();
-  for (const char* k : {"gold", "gems", "count", "total", "rank", "value", "level", "today", "price", "hp", "damage",
-                        "next_seconds", "days_left", "online_seconds", "floor", "best", "max", "counted", "game_id"})
-    m[k] = 1e300;
-  m["ok"] = true;
-  m["data"] = json::object({{"count", 18446744073709551615ull}, {"level", -9.2e18}});
-  m["claimed"] = json::array({1e300, -5, 40000000000});
-  return m;
-}
 
 struct BadAnswer {
   const char* name;
@@ -78,9 +44,10 @@ std::vector<BadAnswer> bad_answers() {
       {"a bare string", FakeReply::json(200, "surprise")},
       {"null", FakeReply::json(200, nullptr)},
       {"an empty list", FakeReply::json(200, json::array())},
-      {"a map of wrong kinds", FakeReply::json(200, poisoned_map())},
-      {"a list of wrong-kind maps", FakeReply::json(200, json::array({poisoned_map(), huge_map(), 7, "x"}))},
-      {"huge numbers", FakeReply::json(200, huge_map())},
+      {"a map of wrong kinds", FakeReply::json(200, test::wrong_kinds_map())},
+      {"a list of wrong-kind maps",
+       FakeReply::json(200, json::array({test::wrong_kinds_map(), test::huge_numbers_map(), 7, "x"}))},
+      {"huge numbers", FakeReply::json(200, test::huge_numbers_map())},
       {"an error status", FakeReply::json(500, {{"message", "internal"}, {"code", "XX000"}})},
       {"a dropped connection", FakeReply::drop()},
   };
@@ -214,7 +181,9 @@ TEST(RobustScreens, EveryLobbyWindowSurvivesBadAnswersAndItsButtons) {
 
 // Answers held back until the screen or window that asked is gone, then let through.
 TEST(RobustScreens, AnswersThatComeAfterTheScreenWasLeft) {
-  for (const FakeReply& body : {FakeReply::json(200, poisoned_map()), FakeReply::json(200, huge_map()), FakeReply::drop()}) {
+  const FakeReply bodies[] = {FakeReply::json(200, test::wrong_kinds_map()), FakeReply::json(200, test::huge_numbers_map()),
+                              FakeReply::drop()};
+  for (const FakeReply& body : bodies) {
     const std::vector<std::string> names = Fixture(body).f.h.tree.screen_names();
     for (const std::string& name : names) {
       if (skipped(name) || name == screens::MainLobby::SCREEN) continue;
