@@ -179,6 +179,53 @@ TEST(RobustScreens, EveryLobbyWindowSurvivesBadAnswersAndItsButtons) {
   }
 }
 
+// A save that names heroes, items, gear slots and stages no catalogue knows, with ids of the
+// wrong kind among them: every screen and window opens, and every button it shows is pressed.
+TEST(RobustScreens, EveryScreenSurvivesUnknownIdsInTheSave) {
+  const json copies = json::array({{{"id", "ghost#1"}, {"hero_id", "no_such_hero"}, {"level", 5}},
+                                   {{"id", 7}, {"hero_id", nullptr}, {"level", "high"}},
+                                   {{"id", "aiden#9"}, {"hero_id", "aiden"}, {"level", 1e300}, {"skills", "x"}}});
+  const json gear = json::array({{{"id", "g1"}, {"slot", "tail"}, {"rarity", 9}, {"tier", 99}, {"equipped_hero", "ghost#1"}},
+                                 {{"id", 5}, {"slot", json::array()}, {"rows", "none"}},
+                                 {{"id", "g3"}, {"slot", "ring"}, {"rows", {{{"open", true}, {"stat", "no_such_stat"}}}}}});
+  json save = test::SignInFixture::player(4242, "Mira");
+  save["heroes"] = json::array({{{"hero_id", "no_such_hero"}}, {{"hero_id", 42}}, {{"hero_id", "aiden"}}});
+  save["items"] = {{"no_such_item", 5}, {"shard_no_such_hero", 3}, {"torlite", "many"}};
+  save["stages"] = {{"99-99", 3}, {"1-1", 3}, {"x", "y"}};
+  save["pity"] = {{"no_such_banner", {{"pulls", 5}}}};
+  auto prepare = [&](Fixture& t) {
+    t.f.net.backend().set_save(save);
+    t.f.net.backend().set_hero_copies(copies);
+    t.f.net.backend().equipment = gear;
+    t.f.net.backend().equipment_loaded = true;
+  };
+  const FakeReply empty = FakeReply::json(200, json::object());
+  for (const std::string& name : Fixture(empty).f.h.tree.screen_names()) {
+    if (skipped(name)) continue;
+    SCOPED_TRACE(name);
+    Fixture t(empty);
+    prepare(t);
+    ThrowCapture throws;
+    ASSERT_TRUE(t.f.h.tree.change_screen(name));
+    pump(t.f);
+    ASSERT_NE(t.f.h.tree.current_screen(), nullptr);
+    for (const std::string& text : wrapped_numbers(&t.f.h.root())) ADD_FAILURE() << "a wrapped number: " << text;
+    press_every_button(t.f, t.f.h.tree.current_screen());
+    EXPECT_TRUE(throws.lines.empty()) << throws.first();
+  }
+  for (const LobbyWindow& w : LOBBY_WINDOWS) {
+    SCOPED_TRACE(w.name);
+    Fixture t(empty);
+    prepare(t);
+    ThrowCapture throws;
+    (t.lobby()->*w.open)();
+    pump(t.f);
+    for (const std::string& text : wrapped_numbers(&t.f.h.root())) ADD_FAILURE() << "a wrapped number: " << text;
+    if (t.f.lobby()) press_every_button(t.f, t.f.lobby());
+    EXPECT_TRUE(throws.lines.empty()) << throws.first();
+  }
+}
+
 // Answers held back until the screen or window that asked is gone, then let through.
 TEST(RobustScreens, AnswersThatComeAfterTheScreenWasLeft) {
   const FakeReply bodies[] = {FakeReply::json(200, test::wrong_kinds_map()), FakeReply::json(200, test::huge_numbers_map()),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/json_int.hpp"
 #include "core/text_util.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/adventure/fill_text.hpp"
@@ -129,7 +130,7 @@ ui::HBoxContainer* PartyWindow::_row(ui::Control* parent, const json& entry, con
                                      const std::string& tag, bool with_online) {
   std::string title = name;
   if (!tag.empty()) title += "   [" + tag + "]";
-  const int level = int(std::clamp<std::int64_t>(core::integer(entry, "level", 1), 0, INT32_MAX));
+  const int level = backend::int_of(entry, "level", 1);
   const std::int64_t id = game_id_of(entry);
   const std::string second = id > 0 ? screens::fill(Lang::t("Lv.%d    ID %d", "Lv.%d    ID %d"), level, id) : screens::fill("Lv.%d", level);
   std::optional<bool> online;
