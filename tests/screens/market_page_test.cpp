@@ -177,13 +177,14 @@ TEST(MarketTexts, PrivateOffersSayPlainNotEnoughGold) {
 }
 
 TEST(MarketTexts, ButtonBoxesAreMadeOncePerPaletteStateAndRadius) {
-  const auto a = MarketPage::_btn_box("gold", "hover", 10);
+  // Radii no page uses, so that boxes other tests of the run made do not count.
+  const auto a = MarketPage::_btn_box("gold", "hover", 31);
   const std::size_t count = MarketPage::_btn_box_count();
-  EXPECT_EQ(MarketPage::_btn_box("gold", "hover", 10.4f), a);
+  EXPECT_EQ(MarketPage::_btn_box("gold", "hover", 31.4f), a);
   EXPECT_EQ(MarketPage::_btn_box_count(), count);
-  EXPECT_NE(MarketPage::_btn_box("gold", "pressed", 10), a);
-  EXPECT_NE(MarketPage::_btn_box("navy", "hover", 10), a);
-  EXPECT_NE(MarketPage::_btn_box("gold", "hover", 14), a);
+  EXPECT_NE(MarketPage::_btn_box("gold", "pressed", 31), a);
+  EXPECT_NE(MarketPage::_btn_box("navy", "hover", 31), a);
+  EXPECT_NE(MarketPage::_btn_box("gold", "hover", 33), a);
   EXPECT_EQ(MarketPage::_btn_box_count(), count + 3);
 }
 

@@ -718,3 +718,87 @@ TEST(ScreenGallery, GuildWindowEveryPage) {
     }
   }
 }
+
+// The market's buy orders tab (the orderable items, a chosen item's book and form, selling into
+// an order, my orders) and its sell form (the hint, a piece, a stack, the gate banner), signed in
+// with filled answers, at the same sizes and in both languages.
+TEST(ScreenGallery, MarketBuyOrdersAndSellForm) {
+  using screens::MarketPage;
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  const std::string shard = "shard_" + std::string(data::TeamRoster::HEROES.back().id);
+  const json gear = json::array(
+      {{{"id", "g1"}, {"slot", "weapon"}, {"weapon_type", "staff"}, {"rarity", 4}, {"tier", 3}, {"upgrade", 20}, {"enchant_exp", 4000},
+        {"enchant_level", 20},
+        {"rows", {{{"open", true}, {"stat", "crit"}, {"value", 4}}, {{"open", true}, {"stat", "hp"}, {"value", 3}},
+                  {{"open", true}, {"stat", "spd"}, {"value", 2}}, {{"open", true}, {"stat", "p_def"}, {"value", 5}}}}},
+       {{"id", "g2"}, {"slot", "ring"}, {"rarity", 2}, {"tier", 1}, {"rows", {{{"open", false}}, {{"open", false}, {"wiped", true}}}}}});
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1", 3600, false);
+      json save = test::SignInFixture::player(48213, "Mira");
+      save["player"]["gems"] = 1250000;
+      save["player"]["premium"] = true;
+      save["items"] = {{"enchant_stone", 12500}, {"torlite", 40}, {shard, 7}};
+      f.net.backend().set_save(save);
+      f.net.backend().equipment = gear;
+      f.net.backend().equipment_loaded = true;
+      f.net.server.on("POST", test::rpc("get_equipment"), test::FakeReply::json(200, gear));
+      f.net.server.on("POST", test::rpc("market_browse"), test::FakeReply::json(200, {{"rows", json::array()}, {"total", 0}}));
+      f.net.server.on("POST", test::rpc("market_order_items"),
+                      test::FakeReply::json(200, json::array({{{"item_id", "enchant_stone"}, {"floor", 41.5}, {"last", 40}, {"best_bid", 99999}},
+                                                              {{"item_id", shard}, {"floor", nullptr}, {"last", 123456}}})));
+      f.net.server.on("POST", test::rpc("market_order_book"),
+                      test::FakeReply::json(200, {{"floor", 41.5}, {"last", 100000},
+                                                  {"bids", {{{"id", "o1"}, {"price", 99999}, {"left", 999}, {"buyer_name", "Somchai Longname"}},
+                                                            {{"id", "o2"}, {"price", 36}, {"left", 40}, {"mine", true}}}}}));
+      f.net.server.on("POST", test::rpc("market_my_orders"),
+                      test::FakeReply::json(200, {{"orders", {{{"id", "o2"}, {"item_id", "enchant_stone"}, {"qty", 999}, {"filled", 512}, {"claimed", 4},
+                                                               {"price", 99999}, {"expires_at", "2099-01-03T08:00:00Z"}},
+                                                              {{"id", "o5"}, {"item_id", shard}, {"qty", 10}, {"filled", 0}, {"price", 125}, {"status", "cancelled"}}}},
+                                                  {"active", 1}, {"max", 10}, {"claimable", 508}}));
+      f.net.server.on("POST", test::rpc("market_stats"), test::FakeReply::json(200, {{"floor", 1000000}, {"avg_7d", 888888.8}, {"last", 777777}}));
+      test::WarningCapture warnings;
+      ASSERT_TRUE(f.h.tree.change_screen(MarketPage::SCREEN));
+      f.h.frame();
+      auto* page = dynamic_cast<MarketPage*>(f.h.tree.current_screen());
+      ASSERT_NE(page, nullptr);
+      ASSERT_TRUE(f.run_until([&] { return page->built(); }));
+      auto press = [&](const std::string& name) {
+        bool found = false;
+        for (auto* n : page->find_children(name))
+          if (auto* b = dynamic_cast<ui::BaseButton*>(n); b && b->is_visible_in_tree() && !b->is_disabled()) {
+            b->pressed.emit();
+            found = true;
+            break;
+          }
+        EXPECT_TRUE(found) << what << ": no " << name;
+        for (int i = 0; i < 4; ++i) {
+          f.net.settle();
+          f.h.frames(2);
+        }
+      };
+      const std::pair<const char*, const char*> steps[] = {
+          {"Tab_orders", "orders items"},        {"OrderItemRow*", "orders book"}, {"BidSell", "sell to order"},
+          {"FillCancel", "orders book again"},    {"OrdSub_mine", "my orders"},     {"Tab_market", "market"},
+          {"Sub_sell", "sell hint"},             {"SellPiece_g1", "sell piece"},   {"SellChip*", "sell piece priced"},
+          {"Right_material", "sell stack hint"}, {"SellMat_enchant_stone", "sell stack"}, {"SellAll", "sell stack all"},
+      };
+      for (const auto& [button, state] : steps) {
+        press(button);
+        expect_clean(f.h, size, what + " " + state, warnings);
+      }
+      save["player"]["premium"] = false;
+      f.net.backend().set_save(save);
+      press("Right_gear");
+      expect_clean(f.h, size, what + " sell piece behind the gate", warnings);
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}

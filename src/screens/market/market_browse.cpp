@@ -9,6 +9,7 @@
 #include "core/text_util.hpp"
 #include "screens/common/item_icon.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/market/market_draw.hpp"
 #include "screens/market/market_page.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -32,6 +33,7 @@ using engine::Rect2;
 using engine::Vec2;
 using services::Lang;
 using ui_kit::UIKit;
+using namespace market_draw;
 
 namespace {
 
@@ -44,30 +46,6 @@ struct SortDef {
 };
 const SortDef SORTS[] = {{"new", "Newest", "ใหม่ล่าสุด"}, {"price_asc", "Price: low", "ราคา: ต่ำ"}, {"price_desc", "Price: high", "ราคา: สูง"}};
 
-constexpr Color HEAD_INK{0.5f, 0.58f, 0.78f};
-constexpr Color LINE_INK{0.17f, 0.24f, 0.43f};
-
-void rule(ui::Control* parent, Vec2 at, float width) {
-  auto* line = parent->make_child<ui::ColorRect>(LINE_INK, "Rule");
-  line->set_mouse_filter(ui::MouseFilter::Ignore);
-  line->set_position(at);
-  line->set_size({width, 1});
-}
-
-std::shared_ptr<ui::StyleBoxFlat> row_box(Color fill) {
-  auto box = ui::StyleBoxFlat::make(fill);
-  box->border_color = {0.2f, 0.27f, 0.46f, 0.6f};
-  box->border_width[3] = 1;
-  box->set_corner_radius_all(6);
-  return box;
-}
-
-void let_through(ui::Control* c) {
-  c->set_mouse_filter(ui::MouseFilter::Ignore);
-  for (auto* n : c->get_children())
-    if (auto* k = dynamic_cast<ui::Control*>(n)) let_through(k);
-}
-
 }  // namespace
 
 engine::Task MarketPage::_build_market() {
@@ -76,7 +54,7 @@ engine::Task MarketPage::_build_market() {
   _market_head();
   _right_tabs();
   if (_sub == "sell") {
-    _not_yet_tab();
+    _build_sell();
     co_return;
   }
   const int serial = _serial;
@@ -320,15 +298,13 @@ void MarketPage::_right_tabs() {
       {sell ? "material" : "chart", sell ? Lang::t("Materials", "วัตถุดิบ") : Lang::t("Price chart", "กราฟราคา")}};
   float x = MARKET_ORIGIN.x;
   for (int i = 0; i < 2; ++i) {
-    auto* t = _put(_folder_tab(tabs[i].second, !sell && _right_tab == tabs[i].first, TAB_W, i == 0 ? 1 : 0), {x, 82});
-    t->set_name(std::string("Right_") + tabs[i].first);
     const std::string v = tabs[i].first;
-    if (!sell) {
-      t->pressed.connect(this, [this, v] {
-        _right_tab = v;
-        _rebuild();
-      });
-    }
+    auto* t = _put(_folder_tab(tabs[i].second, (sell ? _sell_kind : _right_tab) == v, TAB_W, i == 0 ? 1 : 0), {x, 82});
+    t->set_name("Right_" + v);
+    t->pressed.connect(this, [this, v, sell] {
+      (sell ? _sell_kind : _right_tab) = v;
+      _rebuild();
+    });
     x += TAB_W;
   }
 }
@@ -379,11 +355,7 @@ std::unique_ptr<ui::Button> MarketPage::_listing_row(const json& entry, float wi
   auto b = std::make_unique<ui::Button>("");
   b->set_name("ListingRow");
   b->set_focus_mode(ui::FocusMode::None);
-  const bool chosen = _pick.is_object() && core::text(_pick, "id") == core::text(entry, "id");
-  auto idle = row_box(chosen ? Color{0.17f, 0.2f, 0.36f, 0.95f} : Color{0, 0, 0, 0});
-  auto hover = row_box(chosen ? Color{0.17f, 0.2f, 0.36f, 0.95f} : Color{0.1f, 0.15f, 0.3f, 0.9f});
-  for (const char* st : {"normal", "pressed", "disabled", "focus"}) b->add_theme_stylebox_override(st, idle);
-  b->add_theme_stylebox_override("hover", hover);
+  row_looks(b.get(), _pick.is_object() && core::text(_pick, "id") == core::text(entry, "id"));
   b->set_custom_minimum_size({width, 62});
 
   const bool material = core::text(entry, "kind") == "material";

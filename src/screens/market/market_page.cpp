@@ -586,7 +586,8 @@ void MarketPage::_rebuild() {
   }
   if (_tab == "market") engine::start(this, _build_market());
   else if (history) engine::start(this, _build_history(_tab));
-  else _not_yet_tab();
+  else if (_tab == "private") _not_yet_tab();
+  else engine::start(this, _build_orders());
 }
 
 void MarketPage::_not_yet_tab() {

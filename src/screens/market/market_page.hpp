@@ -129,6 +129,53 @@ class MarketPage : public ItemsPage {
   void _buy_pick();
   void _cancel_pick();
 
+  // --- buy orders and selling on the market ---
+  static constexpr int ORDER_FEE_BASE = 100;
+  static constexpr int ORDER_FEE_PER = 2;
+  static constexpr int ORDER_FEE_MAX = 2000;
+  static constexpr std::int64_t ORDER_MAX_UNIT = 100000;
+  static constexpr int ORDER_MAX_QTY = 999;
+  static constexpr std::int64_t MIN_PRICE = 100;
+  static constexpr std::int64_t MAX_PRICE = 1000000;
+  static constexpr std::int64_t CONFIRM_ABOVE = 100000;
+  static constexpr int FEE_GOLD[] = {0, 200, 600, 1800, 6000};
+  static constexpr const char* SELLABLE[] = {"enchant_stone", "torlite"};
+
+  const std::string& ord_sub() const { return _ord_sub; }
+  const std::string& ord_item() const { return _ord_item; }
+  int ord_qty() const { return _ord_qty; }
+  std::int64_t ord_price() const { return _ord_price; }
+  const std::string& sell_kind() const { return _sell_kind; }
+  const std::string& sell_gear() const { return _sell_gear; }
+  const std::string& sell_mat() const { return _sell_mat; }
+  std::int64_t sell_price() const { return _sell_price; }
+  int sell_qty() const { return _sell_qty; }
+
+  // A typed field read as a whole number (`fallback` when it is none), held to lo..hi.
+  static std::int64_t _typed(const std::string& text, std::int64_t fallback, std::int64_t lo, std::int64_t hi);
+  // The gold fee of a buy order, and of listing a material stack, of `qty` units.
+  static std::int64_t _order_fee(std::int64_t qty);
+  // The gold listing fee of a gear piece: the rarity's fee times the tier factor.
+  static std::int64_t _gear_fee(const GearPiece& piece);
+  // The market tax of a sale of `total` diamonds, whole diamonds, remainder dropped.
+  static std::int64_t _tax_of(std::int64_t total) { return total * TAX_PCT / 100; }
+  // "You receive %s diamonds after the %d%% tax (%s)." for a sale of `total` diamonds.
+  static std::string _receive_text(std::int64_t total);
+  // The price-statistics class of a gear piece: slot, weapon type (weapons only), rarity, tier.
+  static std::string _class_key_of(const GearPiece& piece);
+  // Gear that may be listed: not on the market, not locked, not worn; in the gear list's order.
+  std::vector<GearPiece> _sellable_gear() const;
+  // The material ids the sell bag offers: the sellable materials, then every hero's shard.
+  static std::vector<std::string> _sell_candidates();
+
+  void _place_order();
+  void _open_fill_dialog(const json& bid);
+  void _claim_orders(const std::string& order_id);
+  void _cancel_order(const std::string& order_id);
+  void _refresh_order_info();
+  void _do_list();
+  void _refresh_sell_info();
+
  protected:
   engine::Task _build() override;
   bool _key(engine::InputEvent& event) override;
@@ -170,6 +217,44 @@ class MarketPage : public ItemsPage {
   void _not_yet_tab();
   void _fill_filter_body();
   std::unique_ptr<ui::Button> _choice_button(const std::string& text, bool on, Vec2 size) const;
+
+  // buy orders
+  engine::Task _build_orders();
+  void _orders_head();
+  void _orders_item_list();
+  engine::Task _orders_item_detail(int serial);
+  std::unique_ptr<ui::Control> _bid_row(const json& bid);
+  void _orders_mine_list();
+  std::unique_ptr<ui::Control> _order_row(const json& order, float width);
+  void _orders_mine_side();
+  std::unique_ptr<ui::Button> _order_icon(const std::string& id, float size);
+  engine::Task _run_place(std::string item, int qty, std::int64_t price);
+  engine::Task _run_fill(std::string order_id, int qty);
+  engine::Task _run_claim(std::string order_id);
+  engine::Task _run_cancel_order(std::string order_id);
+
+  // selling
+  void _build_sell();
+  void _sell_bag();
+  void _sell_form();
+  void _sell_detail(const GearPiece& piece, Vec2 at, float width);
+  void _sell_stack(Vec2 at, float width);
+  engine::Task _fill_price_suggestions(std::string class_key, ui::Control* row, ui::Control* field);
+  engine::Task _run_list(std::string gear_id, std::string item_id, int qty, std::int64_t price);
+
+  std::string _ord_sub = "items";
+  std::string _ord_item;
+  json _ord_items;
+  json _my_orders;
+  int _ord_qty = 1;
+  std::int64_t _ord_price = 0;
+  engine::Ref<ui::Label> _ord_info_label;
+  std::string _sell_kind = "gear";
+  std::string _sell_gear;
+  std::string _sell_mat;
+  std::int64_t _sell_price = 0;
+  int _sell_qty = 1;
+  engine::Ref<ui::Label> _sell_info_label;
 
   engine::Ref<ui::Control> _dialog;
   engine::Ref<ui::Control> _filter_body;
