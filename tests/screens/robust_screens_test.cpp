@@ -7,6 +7,7 @@
 // must keep running.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -143,41 +144,53 @@ bool skipped(const std::string& screen) {
   return screen == screens::MarketPage::SCREEN || screen == screens::LoginScreen::START;
 }
 
-TEST(RobustScreens, EveryScreenSurvivesBadAnswersAndItsButtons) {
-  for (const BadAnswer& bad : bad_answers()) {
-    SCOPED_TRACE(bad.name);
-    for (const std::string& name : Fixture(bad.reply).f.h.tree.screen_names()) {
-      if (skipped(name)) continue;
-      SCOPED_TRACE(name);
-      Fixture t(bad.reply);
-      ThrowCapture throws;
-      ASSERT_TRUE(t.f.h.tree.change_screen(name));
-      pump(t.f);
-      ASSERT_NE(t.f.h.tree.current_screen(), nullptr);
-      for (const std::string& text : wrapped_numbers(&t.f.h.root())) ADD_FAILURE() << "a wrapped number: " << text;
-      press_every_button(t.f, t.f.h.tree.current_screen());
-      EXPECT_TRUE(throws.lines.empty()) << throws.first();
-    }
+// Opens the screen (or, with `window`, the lobby and that window of it), lets its answers land,
+// checks what it shows, then presses every button it shows; no task may throw meanwhile.
+void exercise(Fixture& t, const std::string& screen, const LobbyWindow* window = nullptr) {
+  ThrowCapture throws;
+  if (window) {
+    screens::MainLobby* lobby = t.lobby();
+    ASSERT_NE(lobby, nullptr);
+    (lobby->*window->open)();
+  } else {
+    ASSERT_TRUE(t.f.h.tree.change_screen(screen));
+  }
+  pump(t.f);
+  ASSERT_NE(t.f.h.tree.current_screen(), nullptr);
+  for (const std::string& text : wrapped_numbers(&t.f.h.root())) ADD_FAILURE() << "a wrapped number: " << text;
+  press_every_button(t.f, t.f.h.tree.current_screen());
+  EXPECT_TRUE(throws.lines.empty()) << throws.first();
+}
+
+// Every registered screen, then every lobby window, each in a fresh fixture made by `make`.
+void exercise_all(const std::function<std::unique_ptr<Fixture>()>& make) {
+  for (const std::string& name : make()->f.h.tree.screen_names()) {
+    if (skipped(name)) continue;
+    SCOPED_TRACE(name);
+    exercise(*make(), name);
+  }
+  for (const LobbyWindow& w : LOBBY_WINDOWS) {
+    SCOPED_TRACE(w.name);
+    exercise(*make(), screens::MainLobby::SCREEN, &w);
   }
 }
 
-TEST(RobustScreens, EveryLobbyWindowSurvivesBadAnswersAndItsButtons) {
-  for (const BadAnswer& bad : bad_answers()) {
-    SCOPED_TRACE(bad.name);
-    for (const LobbyWindow& w : LOBBY_WINDOWS) {
-      SCOPED_TRACE(w.name);
-      Fixture t(bad.reply);
-      ThrowCapture throws;
-      screens::MainLobby* lobby = t.lobby();
-      ASSERT_NE(lobby, nullptr);
-      (lobby->*w.open)();
-      pump(t.f);
-      for (const std::string& text : wrapped_numbers(&t.f.h.root())) ADD_FAILURE() << "a wrapped number: " << text;
-      if (t.f.lobby()) press_every_button(t.f, t.f.lobby());
-      EXPECT_TRUE(throws.lines.empty()) << throws.first();
-    }
-  }
+// One bad answer a test, so that the runner spreads them over its workers.
+struct RobustScreensUnder : ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(RobustScreensUnder, EveryScreenAndLobbyWindowAndItsButtons) {
+  const BadAnswer bad = bad_answers()[GetParam()];
+  SCOPED_TRACE(bad.name);
+  exercise_all([&] { return std::make_unique<Fixture>(bad.reply); });
 }
+
+INSTANTIATE_TEST_SUITE_P(EachBadAnswer, RobustScreensUnder, ::testing::Range<std::size_t>(0, bad_answers().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           std::string name;
+                           for (char c : std::string(bad_answers()[info.param].name))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
 
 // A save that names heroes, items, gear slots and stages no catalogue knows, with ids of the
 // wrong kind among them: every screen and window opens, and every button it shows is pressed.
@@ -193,37 +206,15 @@ TEST(RobustScreens, EveryScreenSurvivesUnknownIdsInTheSave) {
   save["items"] = {{"no_such_item", 5}, {"shard_no_such_hero", 3}, {"torlite", "many"}};
   save["stages"] = {{"99-99", 3}, {"1-1", 3}, {"x", "y"}};
   save["pity"] = {{"no_such_banner", {{"pulls", 5}}}};
-  auto prepare = [&](Fixture& t) {
-    t.f.net.backend().set_save(save);
-    t.f.net.backend().set_hero_copies(copies);
-    t.f.net.backend().equipment = gear;
-    t.f.net.backend().equipment_loaded = true;
-  };
-  const FakeReply empty = FakeReply::json(200, json::object());
-  for (const std::string& name : Fixture(empty).f.h.tree.screen_names()) {
-    if (skipped(name)) continue;
-    SCOPED_TRACE(name);
-    Fixture t(empty);
-    prepare(t);
-    ThrowCapture throws;
-    ASSERT_TRUE(t.f.h.tree.change_screen(name));
-    pump(t.f);
-    ASSERT_NE(t.f.h.tree.current_screen(), nullptr);
-    for (const std::string& text : wrapped_numbers(&t.f.h.root())) ADD_FAILURE() << "a wrapped number: " << text;
-    press_every_button(t.f, t.f.h.tree.current_screen());
-    EXPECT_TRUE(throws.lines.empty()) << throws.first();
-  }
-  for (const LobbyWindow& w : LOBBY_WINDOWS) {
-    SCOPED_TRACE(w.name);
-    Fixture t(empty);
-    prepare(t);
-    ThrowCapture throws;
-    (t.lobby()->*w.open)();
-    pump(t.f);
-    for (const std::string& text : wrapped_numbers(&t.f.h.root())) ADD_FAILURE() << "a wrapped number: " << text;
-    if (t.f.lobby()) press_every_button(t.f, t.f.lobby());
-    EXPECT_TRUE(throws.lines.empty()) << throws.first();
-  }
+  exercise_all([&] {
+    auto t = std::make_unique<Fixture>(FakeReply::json(200, json::object()));
+    auto& be = t->f.net.backend();
+    be.set_save(save);
+    be.set_hero_copies(copies);
+    be.equipment = gear;
+    be.equipment_loaded = true;
+    return t;
+  });
 }
 
 // Answers held back until the screen or window that asked is gone, then let through.
