@@ -54,12 +54,12 @@ std::vector<json> Backend::skill_up_fodder(std::string_view copy_id) const {
 
 int Backend::hero_cap() const {
   if (!is_signed_in()) return HERO_CAP_DEFAULT;
-  return static_cast<int>(core::integer(capacity, "hero_cap", HERO_CAP_DEFAULT));
+  return int_of(capacity, "hero_cap", HERO_CAP_DEFAULT);
 }
 
 int Backend::bag_cap() const {
   if (!is_signed_in()) return BAG_CAP_DEFAULT;
-  return static_cast<int>(core::integer(capacity, "bag_cap", BAG_CAP_DEFAULT));
+  return int_of(capacity, "bag_cap", BAG_CAP_DEFAULT);
 }
 
 Reply<Done> Backend::fetch_capacity() {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "backend/backend.hpp"
+#include "backend/json_int.hpp"
 #include "core/text_util.hpp"
 #include "data/equipment_db.hpp"
 #include "data/team_roster.hpp"
@@ -466,7 +467,7 @@ void CheckinWindow::_on_state() {
 void CheckinWindow::_rebuild() {
   if (!_has_state()) return;
   const json& s = _state();
-  const int today = int(core::integer(s, "today", 1));
+  const int today = backend::int_of(s, "today", 1);
   const std::string hero = core::text(s, "hero");
   const json& claimed = core::array(s, "claimed");
   const json& online_claimed = core::array(s, "online_claimed");
@@ -569,7 +570,7 @@ void CheckinWindow::_process(double) {
 void CheckinWindow::_on_day(int day) {
   if (_busy || !_has_state()) return;
   const json& s = _state();
-  const int today = int(core::integer(s, "today", 1));
+  const int today = backend::int_of(s, "today", 1);
   if (holds(core::array(s, "claimed"), day)) {
     _show_message(fill(Lang::t("Day %d is already claimed.", "รับรางวัลวันที่ %d ไปแล้ว"), {std::to_string(day)}));
   } else if (day > today) {

@@ -43,7 +43,7 @@ PartyWindow::PartyWindow() : SocialWindow("PartyWindow") {}
 
 std::string PartyWindow::bonus_text(const json& party) {
   const double bonus = core::num(party, "bonus", 0);
-  const int counted = int(core::integer(party, "counted", 0));
+  const int counted = backend::int_of(party, "counted", 0);
   if (bonus > 0) {
     const long long pct = std::llround(bonus * 100);
     return screens::fill(Lang::t("Party bonus: drops +%d%%, stamina recovery +%d%%   (%d members count)",
@@ -186,7 +186,7 @@ void PartyWindow::_party_view(ui::VBoxContainer* body) {
   auto& be = Backend::instance();
   const json& party = be.party;
   const json& members = list_or_empty(core::array(party, "members"));
-  const int max = int(core::integer(party, "max", PARTY_SIZE));
+  const int max = backend::int_of(party, "max", PARTY_SIZE);
   const bool leader = _is_leader();
   auto* top = button_row(body, "Actions");
   if (leader) {
@@ -278,7 +278,7 @@ void PartyWindow::_details_view(ui::VBoxContainer* body) {
   auto& be = Backend::instance();
   kit_button(body, Lang::t("Back", "กลับ"), "Back", false)->set_h_size_flags(ui::size_flags::SHRINK_BEGIN);
   button("Back")->pressed.connect(this, [this] { _set_mode("main"); });
-  _bonus_card(body, be.in_party() ? int(core::integer(be.party, "counted", 0)) : 0);
+  _bonus_card(body, be.in_party() ? backend::int_of(be.party, "counted", 0) : 0);
 }
 
 void PartyWindow::_open_board(bool keep_status) { engine::start(this, _board_task(keep_status)); }
