@@ -1,7 +1,9 @@
 // The real window's cost: the game's screens drawn by the GL back end into a shown window for a
 // few seconds, with the process CPU time read around the run. Run it where software GL is what a
 // player without a GPU gets (Xvfb with llvmpipe, or SDL's offscreen driver when there is no
-// display): there the fill of every layer is paid on the CPU.
+// display): there the fill of every layer is paid on the CPU. The window gives software GL its
+// default rasterizer thread count (WindowOptions::software_gl_threads); LP_NUM_THREADS=n set
+// outside runs the same frames on n threads, to compare counts.
 //   *_Frame     CPU per frame and frames per second of one screen with all its effects (Empty:
 //               a cleared frame with nothing drawn, the floor of the others), with the GL
 //               counts of its last frame; TORLUNE_BENCH_HIDE=path,... leaves items out

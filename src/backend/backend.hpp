@@ -700,6 +700,9 @@ class Backend {
   bool party_failed = false;
   bool party_invites_failed = false;
   json guild = {{"in_guild", false}};
+  // Counts the guild states set by a change's own answer, so a fetch sent before one lands does
+  // not put the older state back.
+  std::uint64_t _guild_changes = 0;
   std::int64_t shout_cost = 100;
   int gm_level = 0;
   bool is_gm() const { return gm_level > 0; }

@@ -91,9 +91,10 @@ Reply<Done> Backend::fetch_guild() {
     guild = {{"in_guild", false}};
     co_return Done{};
   }
+  const std::uint64_t changes = _guild_changes;
   auto reply = call_rpc("guild_get");
   const RpcResult r = co_await reply;
-  if (r.ok_map()) guild = r.data;
+  if (r.ok_map() && changes == _guild_changes) guild = r.data;
   co_return Done{};
 }
 
@@ -102,6 +103,7 @@ Reply<Backend::Answer> Backend::_guild_call(std::string function_name, json args
   const RpcResult r = co_await reply;
   if (!r.ok_map()) co_return failure(guild_error(r.error, _guild_rules()));
   guild = r.data;
+  ++_guild_changes;
   co_return json{{"ok", true}, {"data", r.data}};
 }
 

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 #include "core/log.hpp"
 
 namespace torlune::render {
@@ -29,13 +34,30 @@ void set_context_attributes(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
+// Before the video subsystem and the first GL call: the driver reads the variable when it starts.
+void apply_software_gl_threads(int wanted) {
+#ifdef __EMSCRIPTEN__
+  return;  // the browser's WebGL, no software rasterizer of ours
+#endif
+  const int n = Window::software_gl_threads_to_set(std::getenv("LP_NUM_THREADS"), wanted,
+                                                   std::thread::hardware_concurrency());
+  if (n <= 0) return;
+  setenv("LP_NUM_THREADS", std::to_string(n).c_str(), 0);
+  core::log_info("window: software GL draws with " + std::to_string(n) + " threads (LP_NUM_THREADS)");
+}
 }  // namespace
+
+int Window::software_gl_threads_to_set(const char* current, int wanted, unsigned cores) {
+  if (current || wanted <= 0) return 0;
+  return cores > 0 ? std::min(wanted, int(cores)) : wanted;
+}
 
 std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<Window> {
     if (error) *error = why;
     return nullptr;
   };
+  apply_software_gl_threads(options.software_gl_threads);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
   std::unique_ptr<Window> w(new Window());
   w->_options = options;

@@ -29,10 +29,23 @@ struct WindowOptions {
   Vec2 reference{1152, 648};
   StretchAspect aspect = StretchAspect::Keep;
   bool prefer_gles = false;  // try GLES 3.0 before GL 3.3 core
+  // Rasterizer threads of Mesa's software GL (llvmpipe), which a player without a GPU draws with.
+  // Its own default is one thread per core, and on a 2D frame of large blended layers the
+  // threads' hand-offs cost more CPU than they save: a few threads fill the frame in time at far
+  // less CPU (measured at 1152x648: two threads leave the lobby short of 60 frames a second,
+  // three keep it there). Set (as LP_NUM_THREADS, which the driver reads when it starts) only
+  // when the player has not set that variable; capped at the core count; 0 leaves the driver's
+  // default. Drivers of real GPUs never read it; a page draws with WebGL and skips it.
+  static constexpr int DEFAULT_SOFTWARE_GL_THREADS = 3;
+  int software_gl_threads = DEFAULT_SOFTWARE_GL_THREADS;
 };
 
 class Window {
  public:
+  // The thread count to give software GL: `wanted` capped at `cores` (0: unknown), or 0 to leave
+  // the driver alone (`current` is the player's own LP_NUM_THREADS, null when unset).
+  static int software_gl_threads_to_set(const char* current, int wanted, unsigned cores);
+
   // Null and `error` when no window or no GL context can be made (e.g. the dummy video driver).
   static std::unique_ptr<Window> create(const WindowOptions& options, std::string* error = nullptr);
   ~Window();

@@ -177,6 +177,28 @@ TEST(Guild, ChangesReplaceTheGuildAndReadsDoNot) {
   EXPECT_EQ(be.guild, mine);
 }
 
+TEST(Guild, AFetchSentBeforeAChangeLandsDoesNotPutTheOlderStateBack) {
+  SignedInNet net;
+  auto& be = net.backend();
+  const json outside = {{"in_guild", false}, {"points", 40}};
+  const json joined = {{"in_guild", true}, {"name", "Owls"}};
+  auto gate = std::make_shared<test::Gate>();
+  net.server.on("POST", rpc("guild_get"), FakeReply::json(200, outside).held_by(gate));
+  net.server.on("POST", rpc("guild_apply"), FakeReply::json(200, joined));
+
+  auto fetch = be.fetch_guild();
+  ASSERT_TRUE(gate->wait_held());
+  EXPECT_EQ(net.wait(be.guild_apply("g1"))["ok"], true);
+  gate->open();
+  net.wait(fetch);
+  EXPECT_EQ(be.guild, joined) << "the fetch left before the join was answered";
+
+  // A fetch sent after the change takes the server's answer.
+  net.server.on("POST", rpc("guild_get"), FakeReply::json(200, outside));
+  net.wait(be.fetch_guild());
+  EXPECT_EQ(be.guild, outside);
+}
+
 TEST(Guild, FollowUpsRunOnlyAfterSuccessInTheirOrder) {
   SignedInNet net;
   auto& be = net.backend();

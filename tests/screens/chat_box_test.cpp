@@ -361,6 +361,7 @@ TEST(ChatPanel, PollsPartyAndGuildEverySixSeconds) {
   f.h.advance(ChatBox::PARTY_POLL_SECONDS);
   f.run([] { return true; });
   EXPECT_EQ(f.net.requests_to(rpc("party_chat_history")).size(), 1u);
+  EXPECT_TRUE(f.net.requests_to(rpc("guild_chat_history")).empty()) << "in a party, outside a guild";
   EXPECT_EQ(f.chat->tab("party")->text(), "Party \u2022");
   f.select("party");
   EXPECT_EQ(f.net.requests_to(rpc("party_chat_history")).size(), 2u) << "choosing the tab polls at once";

@@ -6,11 +6,9 @@
 
 #include <fstream>
 
-#include "backend_net.hpp"
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
-#include "headless_tree.hpp"
-#include "render/canvas_layer.hpp"
+#include "gear_page_fixture.hpp"
 #include "screens/items/forge_page.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
@@ -23,10 +21,7 @@ using test::FakeReply;
 using test::rpc;
 
 json gear(const std::string& id, const std::string& slot, int rarity, json extra = json::object()) {
-  json g = {{"id", id}, {"slot", slot}, {"rarity", rarity}, {"tier", 1}, {"upgrade", 0}, {"enchant_exp", 0},
-            {"locked", false}, {"equipped_hero", ""}, {"rows", json::array()}};
-  for (auto& [k, v] : extra.items()) g[k] = v;
-  return g;
+  return test::gear_piece(id, slot, rarity, 1, extra);
 }
 
 // A worn weapon at an upgrade level.
@@ -39,15 +34,8 @@ FakeReply try_answer(int from, int to, bool success) {
                                {"equipment", json::array({worn_sword(to)})}});
 }
 
-struct ForgePageTest : ::testing::Test {
-  test::BackendNet net;
-  test::HeadlessTree h;
-
+struct ForgePageTest : test::GearPageTest<ForgePage> {
   ForgePageTest() {
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen(ForgePage::SCREEN, [] { return std::make_unique<ForgePage>(); });
-    h.tree.register_screen(ForgePage::LOBBY_SCENE, [] { return std::make_unique<ui::Control>("Lobby"); });
-    net.server.on("POST", rpc("get_capacity"), FakeReply::json(200, {{"bag_cap", 500}, {"hero_cap", 200}}));
     net.server.on("POST", rpc("get_upgrade_pity"), FakeReply::json(200, json::object()));
     std::remove(core::user_path(ForgePage::CONFIG_FILE).c_str());
   }
@@ -80,22 +68,6 @@ struct ForgePageTest : ::testing::Test {
     h.frame();
   }
 
-  template <class T = ui::Control>
-  T* find(ui::Control* root, const std::string& name) {
-    for (auto* n : root->find_children(name))
-      if (auto* t = dynamic_cast<T*>(n); t && t->is_visible_in_tree()) return t;
-    return nullptr;
-  }
-  std::string text(ui::Control* page, const std::string& name) {
-    auto* l = find<ui::Label>(page, name);
-    return l ? l->text() : "<none>";
-  }
-  void press(ui::Control* page, const std::string& name) {
-    auto* b = find<ui::BaseButton>(page, name);
-    ASSERT_NE(b, nullptr) << name;
-    b->pressed.emit();
-    h.frame();
-  }
   // Lets an automatic run go on until it ends (or `steps` pauses have passed).
   void run_out(ForgePage* page) {
     ASSERT_TRUE(test::frames_until(h, [&] {

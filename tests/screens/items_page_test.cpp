@@ -7,13 +7,12 @@
 #include <fstream>
 
 #include "../services/fake_audio.hpp"
-#include "backend_net.hpp"
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
 #include "data/team_roster.hpp"
-#include "headless_tree.hpp"
-#include "render/canvas_layer.hpp"
+#include "gear_page_fixture.hpp"
 #include "screens/common/item_icon.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/items/items_page.hpp"
 #include "services/sfx.hpp"
 #include "ui/label.hpp"
@@ -45,10 +44,7 @@ json row(int stars) {
 }
 
 json gear(const std::string& id, const std::string& slot, int rarity, json extra = json::object()) {
-  json g = {{"id", id}, {"slot", slot}, {"rarity", rarity}, {"tier", 1}, {"upgrade", 0}, {"enchant_exp", 0},
-            {"locked", false}, {"equipped_hero", ""}, {"rows", json::array()}};
-  for (auto& [k, v] : extra.items()) g[k] = v;
-  return g;
+  return test::gear_piece(id, slot, rarity, 1, extra);
 }
 
 json many(int n, int worn = 0) {
@@ -59,16 +55,9 @@ json many(int n, int worn = 0) {
   return list;
 }
 
-struct ItemsPageTest : ::testing::Test {
-  test::BackendNet net;
-  test::HeadlessTree h;
-
+struct ItemsPageTest : test::GearPageTest<ItemsPage> {
   ItemsPageTest() {
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen(ItemsPage::SCREEN, [] { return std::make_unique<ItemsPage>(); });
-    h.tree.register_screen(ItemsPage::LOBBY_SCENE, [] { return std::make_unique<ui::Control>("Lobby"); });
     h.tree.register_screen(ItemsPage::HERO_PAGE, [] { return std::make_unique<ui::Control>("HeroStub"); });
-    net.server.on("POST", rpc("get_capacity"), FakeReply::json(200, {{"bag_cap", 500}, {"hero_cap", 200}}));
   }
 
   // Signed in with these copies (their heroes owned), this gear list and these materials.
@@ -98,22 +87,6 @@ struct ItemsPageTest : ::testing::Test {
     h.frame();
   }
 
-  template <class T = ui::Control>
-  T* find(ui::Control* root, const std::string& name) {
-    for (auto* n : root->find_children(name))
-      if (auto* t = dynamic_cast<T*>(n); t && t->is_visible_in_tree()) return t;
-    return nullptr;
-  }
-  std::string text(ItemsPage* page, const std::string& name) {
-    auto* l = find<ui::Label>(page, name);
-    return l ? l->text() : "<none>";
-  }
-  void press(ItemsPage* page, const std::string& name) {
-    auto* b = find<ui::BaseButton>(page, name);
-    ASSERT_NE(b, nullptr) << name;
-    b->pressed.emit();
-    h.frame();
-  }
   // Icons and blanks the grid has built.
   std::pair<int, int> cells(ItemsPage* page) {
     int icons = 0, blanks = 0;
@@ -254,6 +227,30 @@ TEST_F(ItemsPageTest, NamesOfHeroesAndMaterialsFallBackOnTheirIds) {
   EXPECT_EQ(ItemsPage::_item_name("enchant_stone"), "Divezi");
   EXPECT_EQ(ItemsPage::_item_name("shard_lumi"), "Lumi Shard");
   EXPECT_EQ(ItemsPage::_material_art("../../etc/passwd"), "");
+}
+
+TEST_F(ItemsPageTest, MaterialsWithoutPicturesShowTheirKindsEmblemAndUnknownOnesTheirLetters) {
+  sign_in(json::array(), {copy("aiden#1", 10)}, {{"torlite", 3}, {"star_dust_9", 2}, {"shard_aiden", 5}});
+  ItemsPage* page = open();
+  press(page, "Tab_materials");
+  struct Case {
+    const char* icon;
+    bool emblem;
+    screens::MaterialKind kind;
+  } cases[] = {{"Mat_torlite", true, screens::MaterialKind::Ore},
+               {"Mat_shard_aiden", true, screens::MaterialKind::HeroShard},
+               {"Mat_star_dust_9", false, screens::MaterialKind::Unknown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.icon);
+    auto* icon = find<ui::Button>(page, c.icon);
+    ASSERT_NE(icon, nullptr);
+    auto* emblem = icon->find_child<screens::MaterialEmblem>("Emblem");
+    EXPECT_EQ(emblem != nullptr, c.emblem);
+    if (emblem) {
+      EXPECT_EQ(emblem->kind(), c.kind);
+    }
+    EXPECT_EQ(icon->find_child<ui::Label>("Letters") != nullptr, !c.emblem) << "letters only for an id no table knows";
+  }
 }
 
 TEST_F(ItemsPageTest, ASecondToastReplacesTheFirstAndHoldsFromItsOwnStart) {

@@ -1,5 +1,6 @@
 // The lobby's badges and entry tasks: badge texts, the check-in count, the friend and party
-// notices across refreshes, the mall badge and the guest reminder once per UTC day.
+// notices across refreshes, the mall badge, the mail badge after the mail window, and the guest
+// reminder once per UTC day.
 #include <gtest/gtest.h>
 
 #include "backend/backend.hpp"
@@ -7,6 +8,7 @@
 #include "screens/lobby/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
+#include "screens/social/mail_window.hpp"
 #include "signin_fixture.hpp"
 
 namespace {
@@ -166,6 +168,52 @@ TEST(LobbyBadges, NoPowerReportForAnEmptyTeamAndNothingOffline) {
     EXPECT_TRUE(f.net.requests_to(rpc("report_power")).empty());
     EXPECT_TRUE(f.net.requests_to(rpc("get_friends")).empty() != signed_in);
   }
+}
+
+TEST(LobbyBadges, MailBadgeFollowsThePlayerClosingTheMailWindow) {
+  // The real mail window, as the game registers it (the test process starts with none).
+  MainLobby::register_window(screens::social::MailWindow::WINDOW_NAME,
+                             [] { return std::make_unique<screens::social::MailWindow>(); });
+  SignInFixture f;
+  f.net.sign_in_as("u1");
+  f.net.backend().set_save(SignInFixture::player(5, "Orrin"));
+  const json one = json::array({{{"id", 1}, {"title", "Gift"}, {"body", ""}, {"read", false}, {"claimed", false},
+                                 {"rewards", {{"gold", 100}}}}});
+  f.net.server.on("POST", rpc("get_mail"), FakeReply::json(200, one));
+  MainLobby* lobby = open_lobby(f);
+  f.settle();
+  auto reads = [&] { return f.net.requests_to(rpc("get_mail")).size(); };
+  const std::size_t at_entry = reads();
+  ASSERT_GE(at_entry, 1u) << "the entry reads the mail for the badge";
+  EXPECT_EQ(lobby->hud()->shortcut("mail")->badge, "1");
+
+  struct Way {
+    const char* what;
+    bool close_button;
+    std::size_t reads_after;  // past the window's own read on opening
+  } ways[] = {{"Escape removes the window: no read of its own", false, 0}, {"the close button: the badge reads again", true, 1}};
+  // From here on the server's box is empty: only a read by the lobby clears the badge.
+  f.net.server.on("POST", rpc("get_mail"), FakeReply::json(200, json::array()));
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.what);
+    lobby->_open_mail();
+    f.settle();
+    ui::Control* window = lobby->hosted(screens::social::MailWindow::WINDOW_NAME);
+    ASSERT_NE(dynamic_cast<screens::social::MailWindow*>(window), nullptr);
+    const std::size_t opened = reads();
+    if (w.close_button) {
+      auto* close = window->find_child<ui::Control>("CloseButton");
+      ASSERT_NE(close, nullptr);
+      ASSERT_TRUE(f.click(close));
+    } else {
+      f.h.tap_key(engine::keys::ESCAPE);
+    }
+    f.settle();
+    EXPECT_EQ(lobby->hosted(screens::social::MailWindow::WINDOW_NAME), nullptr);
+    EXPECT_EQ(reads() - opened, w.reads_after);
+    EXPECT_EQ(lobby->hud()->shortcut("mail")->badge, w.close_button ? "" : "1");
+  }
+  MainLobby::register_window(screens::social::MailWindow::WINDOW_NAME, [] { return std::unique_ptr<ui::Control>(); });
 }
 
 }  // namespace

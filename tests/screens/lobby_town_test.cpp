@@ -288,6 +288,25 @@ TEST(LobbyCards, TextsEnablementAndOpeners) {
   EXPECT_TRUE(dynamic_cast<screens::CardArt*>(arts[3])->dim);
   EXPECT_FALSE(dynamic_cast<screens::CardArt*>(arts[0])->dim);
   EXPECT_FALSE(f.h.tree.get_nodes_in_group("tut_card_adventure").empty());
+  {
+    // No world map picture ships: the adventure card the tutorial points at draws a map, every
+    // stroke of it inside its own area, not an empty frame.
+    auto* art = dynamic_cast<screens::CardArt*>(lobby->battle_window()->find_children("CardArt")[0]);
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->config.glyph, "map");
+    art->set_size({240, 120});
+    render::RecordingCanvas canvas;
+    render::CanvasDrawer().draw(*art, canvas);
+    const engine::Rect2 area{{0, 0}, art->size()};
+    int polygons = 0, red = 0;
+    for (const auto& c : canvas.commands()) {
+      if (c.kind == render::DrawKind::Polygon) ++polygons;
+      if (c.kind == render::DrawKind::Line && c.color.r > 0.7f && c.color.g < 0.3f) ++red;
+      for (const engine::Vec2 p : c.points) EXPECT_TRUE(area.grow(1).has_point(p)) << p.x << ", " << p.y;
+    }
+    EXPECT_GE(polygons, 4) << "three map panels and the mountain over the base";
+    EXPECT_EQ(red, 2) << "the goal's cross";
+  }
   // Openers: one copy each; a card window they lead from is hidden.
   lobby->_on_menu_pressed("community", "");
   lobby->_open_friends();

@@ -4,12 +4,10 @@
 // limits with their confirmation, the stack form and the price suggestions.
 #include <gtest/gtest.h>
 
-#include "backend_net.hpp"
 #include "core/clock.hpp"
 #include "data/team_roster.hpp"
-#include "headless_tree.hpp"
 #include "lang_scope.hpp"
-#include "render/canvas_layer.hpp"
+#include "market_fixture.hpp"
 #include "screens/market/market_page.hpp"
 #include "engine/input_event.hpp"
 #include "ui/label.hpp"
@@ -23,8 +21,6 @@ using screens::MarketPage;
 using test::FakeReply;
 using test::rpc;
 
-// 2024-05-01T09:30:00Z
-constexpr std::int64_t NOW = 1714555800;
 
 GearPiece piece(const std::string& slot, int rarity, int tier, const std::string& weapon_type = {}) {
   GearPiece p;
@@ -39,81 +35,20 @@ json bid(const std::string& id, std::int64_t price, std::int64_t left, bool mine
   return {{"id", id}, {"price", price}, {"left", left}, {"mine", mine}, {"buyer_name", "Nok"}};
 }
 
-struct MarketTradeTest : ::testing::Test {
-  test::BackendNet net;
-  test::HeadlessTree h;
+struct MarketTradeTest : test::MarketFixture {
   json equipment = json::array();
 
   MarketTradeTest() {
-    net.set_now(NOW);
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen(MarketPage::SCREEN, [] { return std::make_unique<MarketPage>(); });
-    h.tree.register_screen(MarketPage::LOBBY_SCENE, [] { return std::make_unique<ui::Control>("Lobby"); });
-    net.server.on("POST", rpc("get_capacity"), FakeReply::json(200, {{"bag_cap", 500}, {"hero_cap", 200}}));
     net.server.on("POST", rpc("market_browse"), FakeReply::json(200, {{"rows", json::array()}, {"total", 0}}));
     net.server.on("POST", rpc("market_stats"), FakeReply::json(200, json::object()));
   }
 
   void sign_in(json items, bool premium = true) {
-    net.sign_in_as("u1", 3600, false);
-    net.backend().set_save({{"player", {{"gold", 50000}, {"gems", 90000}, {"premium", premium}}}, {"items", std::move(items)}});
-    net.backend().equipment = equipment;
-    net.backend().equipment_loaded = true;
+    MarketFixture::sign_in(premium, false, equipment, std::move(items));
+    json save = net.backend().save();
+    save["player"]["gold"] = 50000;
+    net.backend().set_save(std::move(save));
     net.server.on("POST", rpc("get_equipment"), FakeReply::json(200, equipment));
-  }
-
-  MarketPage* open() {
-    EXPECT_TRUE(h.tree.change_screen(MarketPage::SCREEN));
-    h.frame();
-    auto* page = dynamic_cast<MarketPage*>(h.tree.current_screen());
-    EXPECT_NE(page, nullptr);
-    EXPECT_TRUE(test::frames_until(h, [&] { return page->built(); }));
-    settle();
-    return page;
-  }
-  void settle() {
-    for (int i = 0; i < 4; ++i) {
-      net.settle();
-      h.frames(2);
-    }
-  }
-
-  template <class T = ui::Control>
-  T* find(ui::Control* root, const std::string& name) {
-    for (auto* n : root->find_children(name))
-      if (auto* t = dynamic_cast<T*>(n); t && t->is_visible_in_tree() && !t->is_queued_for_deletion()) return t;
-    return nullptr;
-  }
-  std::vector<std::string> texts(ui::Control* root, const std::string& name) {
-    std::vector<std::string> out;
-    for (auto* n : root->find_children(name))
-      if (auto* l = dynamic_cast<ui::Label*>(n); l && l->is_visible_in_tree()) out.push_back(l->text());
-      else if (auto* b = dynamic_cast<ui::Button*>(n); b && b->is_visible_in_tree()) out.push_back(b->text());
-    return out;
-  }
-  std::string text(ui::Control* root, const std::string& name) {
-    auto* l = find<ui::Label>(root, name);
-    return l ? l->text() : "<none>";
-  }
-  void press(ui::Control* root, const std::string& name) {
-    auto* b = find<ui::BaseButton>(root, name);
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_FALSE(b->is_disabled()) << name;
-    b->pressed.emit();
-    h.frame();
-    settle();
-  }
-  void type(ui::Control* root, const std::string& field, const std::string& t) {
-    auto* f = find<ui::LineEdit>(root, field);
-    ASSERT_NE(f, nullptr) << field;
-    f->set_text(t);
-    f->text_changed.emit(t);
-  }
-  std::string toast(MarketPage* page) { return page->toast_label()->text(); }
-  std::vector<json> bodies(const std::string& fn) {
-    std::vector<json> out;
-    for (const auto& r : net.requests_to(rpc(fn))) out.push_back(r.json_body());
-    return out;
   }
 };
 

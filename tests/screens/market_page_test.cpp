@@ -4,9 +4,8 @@
 // history tabs.
 #include <gtest/gtest.h>
 
-#include "backend_net.hpp"
 #include "core/clock.hpp"
-#include "headless_tree.hpp"
+#include "market_fixture.hpp"
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/market/market_page.hpp"
@@ -22,8 +21,7 @@ using screens::MarketPage;
 using test::FakeReply;
 using test::rpc;
 
-// 2024-05-01T09:30:00Z
-constexpr std::int64_t NOW = 1714555800;
+constexpr std::int64_t NOW = test::MarketFixture::NOW;
 
 json gear_listing(const std::string& id, std::int64_t price, json extra = json::object()) {
   json l = {{"id", id},
@@ -39,69 +37,9 @@ json gear_listing(const std::string& id, std::int64_t price, json extra = json::
 
 json browse_page(json rows, int total) { return {{"rows", std::move(rows)}, {"total", total}, {"size", 20}}; }
 
-struct MarketPageTest : ::testing::Test {
-  test::BackendNet net;
-  test::HeadlessTree h;
-
+struct MarketPageTest : test::MarketFixture {
   MarketPageTest() {
-    net.set_now(NOW);
-    render::set_canvas_size(h.tree, {1152, 648});
-    h.tree.register_screen(MarketPage::SCREEN, [] { return std::make_unique<MarketPage>(); });
-    h.tree.register_screen(MarketPage::LOBBY_SCENE, [] { return std::make_unique<ui::Control>("Lobby"); });
-    net.server.on("POST", rpc("get_capacity"), FakeReply::json(200, {{"bag_cap", 500}, {"hero_cap", 200}}));
     net.server.on("POST", rpc("market_stats"), FakeReply::json(200, {{"daily", json::array()}, {"last", 1200}}));
-  }
-
-  void sign_in(bool premium = true, bool guest = false) {
-    net.sign_in_as("u1", 3600, guest);
-    net.backend().set_save({{"player", {{"gold", 5000}, {"gems", 90000}, {"premium", premium}}}});
-    net.backend().equipment = json::array();
-    net.backend().equipment_loaded = true;
-  }
-
-  MarketPage* open() {
-    EXPECT_TRUE(h.tree.change_screen(MarketPage::SCREEN));
-    h.frame();
-    auto* page = dynamic_cast<MarketPage*>(h.tree.current_screen());
-    EXPECT_NE(page, nullptr);
-    EXPECT_TRUE(test::frames_until(h, [&] { return page->built(); }));
-    settle();
-    return page;
-  }
-  void settle() {
-    for (int i = 0; i < 4; ++i) {
-      net.settle();
-      h.frames(2);
-    }
-  }
-
-  template <class T = ui::Control>
-  T* find(ui::Control* root, const std::string& name) {
-    for (auto* n : root->find_children(name))
-      if (auto* t = dynamic_cast<T*>(n); t && t->is_visible_in_tree()) return t;
-    return nullptr;
-  }
-  std::vector<ui::BaseButton*> all(ui::Control* root, const std::string& name) {
-    std::vector<ui::BaseButton*> out;
-    for (auto* n : root->find_children(name))
-      if (auto* b = dynamic_cast<ui::BaseButton*>(n); b && b->is_visible_in_tree()) out.push_back(b);
-    return out;
-  }
-  std::string text(ui::Control* root, const std::string& name) {
-    auto* l = find<ui::Label>(root, name);
-    return l ? l->text() : "<none>";
-  }
-  void press(ui::Control* root, const std::string& name) {
-    auto* b = find<ui::BaseButton>(root, name);
-    ASSERT_NE(b, nullptr) << name;
-    b->pressed.emit();
-    h.frame();
-    settle();
-  }
-  std::vector<json> bodies(const std::string& fn) {
-    std::vector<json> out;
-    for (const auto& r : net.requests_to(rpc(fn))) out.push_back(r.json_body());
-    return out;
   }
 };
 

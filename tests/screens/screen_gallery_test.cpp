@@ -38,6 +38,7 @@
 #include "screens/guild/guild_window.hpp"
 #include "settle_check.hpp"
 #include "shops_samples.hpp"
+#include "market_offers_samples.hpp"
 #include "signin_fixture.hpp"
 #include "profile_fixture.hpp"
 #include "test_dir.hpp"
@@ -482,6 +483,55 @@ TEST(ScreenGallery, ShopsPagesAndWindows) {
       shop->pay_dialog()->queue_free();
       shop->make_child<screens::shops::FileDialog>("Choose the slip picture", test::TempUserDir().path().parent_path());
       expect_clean(f.h, size, what + " file dialog", warnings);
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
+// The market's Private tab with offers both ways and one chosen, and the sell-to-a-friend dialog
+// on its gear and materials bags, signed in with friends, at the same sizes in both languages.
+TEST(ScreenGallery, MarketPrivateOffersAndOfferDialog) {
+  namespace samples = test::market_offers_samples;
+  const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      f.net.sign_in_as("u1", 3600, false);
+      json save = test::SignInFixture::player(48213, "Mira");
+      save["player"]["premium"] = true;
+      save["items"] = samples::items();
+      f.net.backend().set_save(save);
+      samples::serve(f.net);
+      test::WarningCapture warnings;
+      ASSERT_TRUE(f.h.tree.change_screen(screens::MarketPage::SCREEN));
+      f.h.frame();
+      auto* page = dynamic_cast<screens::MarketPage*>(f.h.tree.current_screen());
+      ASSERT_NE(page, nullptr);
+      ASSERT_TRUE(f.run_until([&] { return page->built() && !page->find_children("ListEmpty").empty(); }));
+      page->_set_tab("private");
+      ASSERT_TRUE(f.run_until([&] { return page->find_children("OfferRow*").size() == 3; }));
+      expect_clean(f.h, size, what + " private offers", warnings);
+      const char* const chosen[] = {"A", "B"};  // a piece of gear, then a stack of Torlite
+      for (std::size_t i = 0; i < 2; ++i) {
+        dynamic_cast<ui::BaseButton*>(page->find_children("OfferRow*").at(i))->pressed.emit();
+        ASSERT_TRUE(f.run_until([&] { return page->offer_pick().value("id", "") == chosen[i] && !page->find_children("OfferPrice").empty(); }));
+        expect_clean(f.h, size, what + " private offer " + chosen[i] + " chosen", warnings);
+      }
+      page->_open_offer_dialog();
+      f.h.advance(0.3);
+      expect_clean(f.h, size, what + " offer dialog, gear", warnings);
+      dynamic_cast<ui::BaseButton*>(page->dialog()->find_children("Bag_material").front())->pressed.emit();
+      f.h.frames(2);
+      dynamic_cast<ui::BaseButton*>(page->dialog()->find_children("Mat_torlite").front())->pressed.emit();
+      f.h.frames(2);
+      ASSERT_EQ(page->offer_draft().material, "torlite");
+      expect_clean(f.h, size, what + " offer dialog, materials", warnings);
       services::GameSettings::set_instance(nullptr);
     }
   }

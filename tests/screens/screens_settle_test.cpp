@@ -26,8 +26,8 @@ struct Step {
 };
 
 // Runs the steps in order on one screen; after each the tree must come to rest. With `net`, every
-// request a frame started is answered before the next frame runs, so an answer lands on the same
-// frame however busy the machine is, and the quiet frame comes after every answer.
+// request a frame started is answered before the next frame runs, and a frame that left a request
+// out is not the quiet one, so an answer lands on the same frame however busy the machine is.
 void expect_each_step_settles(test::HeadlessTree& h, const std::vector<Step>& steps,
                               test::BackendNet* net = nullptr) {
   const std::function<void()> answer_all = [net] {
@@ -37,7 +37,7 @@ void expect_each_step_settles(test::HeadlessTree& h, const std::vector<Step>& st
     SCOPED_TRACE(s.what);
     test::WarningCapture warnings;
     s.act();
-    const int frames = test::frames_to_settle(h, 8, answer_all);
+    const int frames = test::frames_to_settle(h, 12, answer_all, [net] { return net && net->backend().requests_in_flight() > 0; });
     EXPECT_GT(frames, 0) << "the deferred phase keeps finding work";
     EXPECT_LE(frames, s.max_frames);
     answer_all();
@@ -86,8 +86,9 @@ TEST(ScreensComeToRest, SignInAndLobbyAndTheirWindows) {
     screens::MainLobby* lobby = nullptr;
     expect_each_step_settles(f.h, {
         // The change itself waits a frame; the town's hidden card windows wrap their texts on the next;
-        // the answers to the lobby's first calls lay the top bar out once more.
-        {"lobby opened", [&] { f.h.tree.change_screen(screens::MainLobby::SCREEN); }, 4},
+        // the answers to the lobby's first calls lay the top bar out once more; the chat's history,
+        // whisper, game-master and shout-price calls go one after another, a frame each.
+        {"lobby opened", [&] { f.h.tree.change_screen(screens::MainLobby::SCREEN); }, 8},
         {"rename", [&] {
            lobby = f.lobby();
            lobby->rename_status()->set_text("Choose your player name (it must be unique)");

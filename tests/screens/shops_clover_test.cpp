@@ -23,6 +23,23 @@ TEST(CloverTexts, CountdownShowsMinutesAndSecondsWithoutCappingMinutes) {
   for (const auto& r : rows) EXPECT_EQ(CloverShop::_clock_text(r.left), r.text);
 }
 
+TEST(CloverTexts, OfferNamesFollowTheItemsPageNamesInBothLanguages) {
+  const struct {
+    const char* lang;
+    const char* id;
+    const char* name;
+  } rows[] = {{"en", "gold", "Gold"},
+              {"th", "gold", "ทอง"},
+              {"en", "soul_fragment", "Soul Fragment"},
+              {"th", "soul_crystal", "คริสตัลวิญญาณ"},
+              {"en", "shard_aiden", "Aiden Shard"},
+              {"en", "mystery_box", "mystery_box"}};
+  for (const auto& r : rows) {
+    test::LangScope lang(r.lang);
+    EXPECT_EQ(CloverShop::_offer_name(r.id), r.name) << r.lang << " " << r.id;
+  }
+}
+
 struct CloverTest : test::ShopsFixture, ::testing::Test {
   static json state(json next_seconds, json shards = json::array()) {
     json s = {{"rubies", 500},

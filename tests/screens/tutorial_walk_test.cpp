@@ -5,14 +5,8 @@
 // complete. Every step is reached by acting on the control the overlay points at.
 #include <gtest/gtest.h>
 
-#include "adventure_fixture.hpp"
-#include "battle/battle_driver.hpp"
-#include "battle/battle_prototype.hpp"
-#include "data/team_roster.hpp"
-#include "screens/battle_view/battle_presentation.hpp"
-#include "screens/battle_view/battle_ui.hpp"
+#include "battle_road_fixture.hpp"
 #include "screens/lobby/main_lobby.hpp"
-#include "screens/story/dialogue_player.hpp"
 #include "screens/tutorial/tutorial_install.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "ui/label.hpp"
@@ -23,26 +17,14 @@ namespace {
 using namespace torlune;
 using screens::tutorial::TutorialManager;
 
-struct PresentationFirst {
-  screens::BattlePresentation presentation;
-};
-
-struct TutorialWalk : PresentationFirst, test::AdventureTest {
+struct TutorialWalk : test::BattleRoadTest {
   TutorialManager* tut = nullptr;
   engine::Node* host = nullptr;
   std::vector<std::string> shown;  // step ids in the order they showed
 
   void SetUp() override {
-    AdventureTest::SetUp();
-    data::TeamRoster::register_backend_rules();
-    battle::BattleDriver::reset_run_flags();
-    battle::BattlePrototype::Config config;
-    presentation.install(config, h.tree);
-    config.args = battle::BattleArgs({}, [](std::string_view name) -> std::optional<std::string> {
-      if (name == "BATTLE_SEED") return "11";
-      return std::nullopt;
-    });
-    battle::BattlePrototype::register_screen(h.tree, config);
+    BattleRoadTest::SetUp();
+    install_battle();
     auto& be = scope.backend();
     screens::tutorial::install(be, false, {});
     host = h.add<engine::Node>("BackendHost");
@@ -51,7 +33,7 @@ struct TutorialWalk : PresentationFirst, test::AdventureTest {
   }
   void TearDown() override {
     if (host) host->queue_free(), h.frame();
-    AdventureTest::TearDown();
+    BattleRoadTest::TearDown();
   }
 
   // Frames of 50 ms until the step shows (noting every step shown meanwhile).
@@ -74,19 +56,6 @@ struct TutorialWalk : PresentationFirst, test::AdventureTest {
   void next() {
     tut->next_button()->pressed.emit();
     h.advance(0.05);
-  }
-  void skip_story() {
-    auto* scene = h.tree.current_screen();
-    for (int i = 0; i < 8; ++i) {
-      h.advance_frames(0.5);
-      auto* story = scene ? scene->find_child<screens::DialoguePlayer>("DialoguePlayer") : nullptr;
-      if (!story) return;
-      story->skip();
-    }
-  }
-  screens::BattleUI* battle_ui() {
-    auto* scene = h.tree.current_screen();
-    return scene ? dynamic_cast<screens::BattleUI*>(scene->get_node("BattleUI")) : nullptr;
   }
 };
 

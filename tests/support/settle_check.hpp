@@ -18,13 +18,16 @@ namespace torlune::test {
 // Frames (of 1/60 s) until one ends with nothing deferred or queued for the next frame; -1 when
 // `max_frames` were not enough (something keeps queueing work). `before_each_frame`, when given,
 // runs ahead of every frame (e.g. to let the fake backend answer what the last frame asked, so
-// that the count does not hang on how fast the machine is).
+// that the count does not hang on how fast the machine is). `still_waiting`, when given, holds
+// the tree unsettled while it is true (e.g. a request the last frame sent, whose answer may not
+// have been queued yet when the frame ended).
 inline int frames_to_settle(HeadlessTree& h, int max_frames = 8,
-                            const std::function<void()>& before_each_frame = {}) {
+                            const std::function<void()>& before_each_frame = {},
+                            const std::function<bool()>& still_waiting = {}) {
   for (int i = 1; i <= max_frames; ++i) {
     if (before_each_frame) before_each_frame();
     h.frame();
-    if (!h.tree.has_frame_work()) return i;
+    if (!h.tree.has_frame_work() && !(still_waiting && still_waiting())) return i;
   }
   return -1;
 }

@@ -11,6 +11,7 @@
 #include "render/texture_cache.hpp"
 #include "screens/adventure/drawn_text.hpp"
 #include "screens/adventure/element_art.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/style_box_flat.hpp"
 
@@ -31,18 +32,6 @@ std::shared_ptr<ui::StyleBoxFlat> rounded(Color fill, float radius, float border
   b->set_border_width_all(border);
   b->border_color = edge;
   return b;
-}
-
-void gem(render::Canvas& canvas, Vec2 c, float r, Color base) {
-  const Vec2 outer[6] = {c + Vec2{0, -r}, c + Vec2{r * 0.85f, -r * 0.35f}, c + Vec2{r * 0.6f, r * 0.8f},
-                         c + Vec2{-r * 0.6f, r * 0.8f}, c + Vec2{-r * 0.85f, -r * 0.35f}, c + Vec2{0, -r}};
-  canvas.draw_colored_polygon(std::span<const Vec2>(outer, 5), base.lerp(Color::black(), 0.3f));
-  const Vec2 top[4] = {c + Vec2{0, -r}, c + Vec2{r * 0.85f, -r * 0.35f}, c + Vec2{0, -r * 0.05f},
-                       c + Vec2{-r * 0.85f, -r * 0.35f}};
-  canvas.draw_colored_polygon(top, base.lerp(Color::white(), 0.35f));
-  const Vec2 face[3] = {c + Vec2{0, -r * 0.05f}, c + Vec2{r * 0.6f, r * 0.8f}, c + Vec2{-r * 0.6f, r * 0.8f}};
-  canvas.draw_colored_polygon(face, base);
-  canvas.draw_polyline(std::span<const Vec2>(outer, 6), {0.05f, 0.05f, 0.1f, 0.9f}, 1.5f, true);
 }
 
 }  // namespace
@@ -123,27 +112,16 @@ void DropPicture::_draw(render::Canvas& canvas) {
     canvas.draw_texture_rect(tex, Rect2{c - Vec2{_visual, _visual} * 0.5f, {_visual, _visual}});
     return;
   }
+  // The materials look as they do on every other screen; gear draws nothing here.
+  MaterialKind kind = MaterialKind::Unknown;
   switch (_kind) {
-    case DropKind::Soul:
-      canvas.draw_circle(c, 15, {0.35f, 0.2f, 0.6f, 0.5f}, true, -1, true);
-      canvas.draw_circle(c, 11, {0.62f, 0.45f, 1.0f, 1}, true, -1, true);
-      canvas.draw_circle(c + Vec2{-3, -4}, 4, {0.92f, 0.85f, 1.0f, 0.9f}, true, -1, true);
-      break;
-    case DropKind::Gold:
-      for (int i = 2; i >= 0; --i) {
-        const Vec2 p = c + Vec2{(i - 1) * 7.0f, 6.0f - i * 5.0f};
-        canvas.draw_ellipse(p, {10, 7}, {0.55f, 0.38f, 0.08f, 1}, true, -1, true);
-        canvas.draw_ellipse(p - Vec2{0, 1.5f}, {9, 6}, {1.0f, 0.82f, 0.3f, 1}, true, -1, true);
-        canvas.draw_ellipse(p - Vec2{1, 2.5f}, {4, 2}, {1.0f, 0.95f, 0.7f, 1}, true, -1, true);
-      }
-      break;
-    case DropKind::Divezi: gem(canvas, c, 15, {0.35f, 0.85f, 0.95f, 1}); break;
-    case DropKind::Gear: break;
-    case DropKind::Torlite:
-      gem(canvas, c + Vec2{-6, 3}, 10, {0.95f, 0.45f, 0.3f, 1});
-      gem(canvas, c + Vec2{6, -2}, 12, {1.0f, 0.6f, 0.35f, 1});
-      break;
+    case DropKind::Soul: kind = MaterialKind::Potion; break;
+    case DropKind::Gold: kind = MaterialKind::GoldPouch; break;
+    case DropKind::Divezi: kind = MaterialKind::Stone; break;
+    case DropKind::Torlite: kind = MaterialKind::Ore; break;
+    case DropKind::Gear: return;
   }
+  MaterialEmblem::draw(canvas, kind, Rect2{c - Vec2{17, 17}, {34, 34}});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/battle_view/battle_result_window.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "ui_kit/art_box.hpp"
 #include "ui_kit/ui_kit.hpp"
 
@@ -86,33 +89,19 @@ void draw_emblem(render::Canvas& c, const std::string& emblem, const Rect2& sq) 
   const float s = sq.size.x;
   const Vec2 mid = sq.position + sq.size * 0.5f;
   const float w = std::max(1.5f, s * 0.05f);
-  if (emblem == "gold") {
-    for (int i = 2; i >= 0; --i) {
-      const Vec2 at = mid + Vec2{(i - 1) * s * 0.12f, s * 0.06f - i * s * 0.1f};
-      c.draw_circle(at, s * 0.26f, Color{0.72f, 0.5f, 0.12f});
-      c.draw_circle(at, s * 0.21f, Color{1.0f, 0.82f, 0.3f});
-      c.draw_circle(at, s * 0.26f, Color{0.45f, 0.28f, 0.05f}, false, w, true);
+  // The materials and currencies look as they do on every other screen.
+  static constexpr std::pair<std::string_view, MaterialKind> MATERIALS[] = {
+      {"gold", MaterialKind::GoldPouch},          {"ruby", MaterialKind::Rubies},
+      {"stone", MaterialKind::Stone},             {"torlite", MaterialKind::Ore},
+      {"soul_fragment", MaterialKind::SoulFragment}, {"hero_shard", MaterialKind::HeroShard},
+      {"awaken_shard", MaterialKind::AwakenShard}, {"soul", MaterialKind::Potion}};
+  for (const auto& [name, kind] : MATERIALS) {
+    if (emblem == name) {
+      MaterialEmblem::draw(c, kind, sq);
+      return;
     }
-  } else if (emblem == "ruby") {
-    gem(c, sq, Color{0.85f, 0.12f, 0.22f}, Color{1.0f, 0.5f, 0.55f}, Color{0.4f, 0.02f, 0.08f});
-  } else if (emblem == "stone") {
-    gem(c, sq, Color{0.25f, 0.55f, 0.95f}, Color{0.7f, 0.88f, 1.0f}, Color{0.06f, 0.18f, 0.42f});
-  } else if (emblem == "torlite") {
-    gem(c, sq, Color{0.95f, 0.55f, 0.18f}, Color{1.0f, 0.85f, 0.55f}, Color{0.42f, 0.2f, 0.04f});
-  } else if (emblem == "soul_fragment" || emblem == "hero_shard") {
-    const Color fill = emblem == "hero_shard" ? Color{0.55f, 0.4f, 0.9f} : Color{0.75f, 0.35f, 0.95f};
-    const auto shard = poly(sq, {{0.42f, 0.1f}, {0.72f, 0.34f}, {0.62f, 0.9f}, {0.3f, 0.62f}});
-    c.draw_colored_polygon(shard, fill);
-    c.draw_polyline(shard, Color{0.95f, 0.88f, 1.0f}, w, true, true);
-  } else if (emblem == "awaken_shard") {
-    draw_star(c, Rect2{sq.position + sq.size * 0.12f, sq.size * 0.76f}, Color{0.4f, 0.85f, 0.95f},
-              Color{0.05f, 0.3f, 0.4f}, Color{0.85f, 1.0f, 1.0f});
-  } else if (emblem == "soul") {
-    c.draw_circle(mid + Vec2{0, s * 0.1f}, s * 0.27f, Color{0.3f, 0.75f, 1.0f});
-    c.draw_rect(Rect2{mid.x - s * 0.08f, sq.position.y + s * 0.14f, s * 0.16f, s * 0.22f}, Color{0.7f, 0.85f, 0.95f});
-    c.draw_circle(mid + Vec2{-s * 0.09f, s * 0.02f}, s * 0.07f, Color{0.85f, 0.96f, 1.0f});
-    c.draw_circle(mid + Vec2{0, s * 0.1f}, s * 0.27f, Color{0.08f, 0.25f, 0.45f}, false, w, true);
-  } else if (emblem == "level") {
+  }
+  if (emblem == "level") {
     const Color body{1.0f, 0.85f, 0.45f};
     c.draw_circle(mid + Vec2{0, -s * 0.16f}, s * 0.14f, body);
     c.draw_colored_polygon(poly(sq, {{0.24f, 0.86f}, {0.3f, 0.56f}, {0.5f, 0.48f}, {0.7f, 0.56f}, {0.76f, 0.86f}}),

@@ -57,11 +57,11 @@ std::string tile_hover(std::string_view key, const json& rewards) {
   if (key == "rubies")
     return fill(Lang::t("Rubies  +%d  (new stars %d)", "ทับทิม  +%d  (ดาวใหม่ %d)"),
                 {n, num(core::integer(rewards, "new_stars", 0))});
-  if (key == "soul") return fill(Lang::t("EXP (Soul Power)  +%d", "EXP (Soul Power)  +%d"), {n});
-  if (key == "stone") return fill(Lang::t("Divezi  +%d", "Divezi  +%d"), {n});
-  if (key == "torlite") return fill(Lang::t("Torlite  +%d", "Torlite  +%d"), {n});
-  if (key == "soul_fragment") return fill(Lang::t("Soul Fragment  +%d", "Soul Fragment  +%d"), {n});
-  if (key == "awaken_shard") return fill(Lang::t("Awaken Shard  +%d", "Awaken Shard  +%d"), {n});
+  if (key == "soul") return fill(Lang::t("EXP (Soul Power)  +%d", "EXP (พลังวิญญาณ)  +%d"), {n});
+  if (key == "stone") return fill(Lang::t("Divezi  +%d", "แอสเทรีย  +%d"), {n});
+  if (key == "torlite") return fill(Lang::t("Torlite  +%d", "ทอร์ไลต์  +%d"), {n});
+  if (key == "soul_fragment") return fill(Lang::t("Soul Fragment  +%d", "เศษวิญญาณ  +%d"), {n});
+  if (key == "awaken_shard") return fill(Lang::t("Awaken Shard  +%d", "เศษปลุกพลัง  +%d"), {n});
   if (key == "hero_shard")
     return fill(Lang::t("Hero Shard (%s)  +%d", "ชาร์ดฮีโร่ (%s)  +%d"),
                 {id_in_words(core::text(rewards, "hero_shard_hero")), n});

@@ -1,5 +1,6 @@
 #include "screens/common/page_frame.hpp"
 
+#include "engine/scene_tree.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/panel.hpp"
 #include "ui_kit/art_box.hpp"
@@ -40,6 +41,29 @@ ui::Label* add_page_frame(ui::Control* page, engine::Rect2 window, float plate_w
   label->set_position({left, plate_height * 0.1f + 2});
   label->set_size({plate_width, plate_height});
   return label;
+}
+
+ui::Control* fresh_content(ui::Control* page, ui::Control* old) {
+  const int at = old->get_index();
+  old->hide();
+  old->set_name("OldContent");
+  old->queue_free();
+  auto* content = page->make_child<ui::Control>("Content");
+  page->move_child(content, at + 1);
+  content->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  content->set_mouse_filter(ui::MouseFilter::Ignore);
+  return content;
+}
+
+void show_toast(ui::Control* page, ui::Label* toast, const std::string& text, engine::TweenRef& tween, double hold,
+                double fade) {
+  toast->set_text(text);
+  tween.kill();
+  toast->set_modulate({1, 1, 1, 1});
+  auto& tw = page->tree().create_tween(page);
+  tw.tween_interval(hold);
+  tw.tween_method<float>([toast](float a) { toast->set_modulate({1, 1, 1, a}); }, 1.0f, 0.0f, fade);
+  tween = tw;
 }
 
 }  // namespace torlune::screens

@@ -576,7 +576,7 @@ void GuildWindow::_build_shop(ui::Control* parent) {
     const bool locked = guild_level < whole(p, "guild_level", 1);
     auto* c = card(parent, "ProductCard", locked ? DIM_FILL : CARD_FILL, locked ? mp::GREY.with_alpha(0.5f) : UIKit::GOLD.with_alpha(0.4f));
     auto* row = hrow(c, "Row", 12);
-    // The item's picture, else the kit's drawn gem (no art ships for most goods).
+    // The item's picture, else its drawn material emblem or the kit's gem (no art ships for most goods).
     auto* icon = row->add_child(mp::reward_tile(shop_icon(item), "", shop_name(item), 56));
     icon->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
     if (locked) icon->set_modulate(Color{1, 1, 1, 0.45f});

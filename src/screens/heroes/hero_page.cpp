@@ -235,16 +235,7 @@ void HeroPage::_rebuild() {
     t->active = t->kind() == _view;
     t->queue_redraw();
   }
-  // The old layer goes at the end of the frame; a fresh one takes its place at once, so nothing
-  // of the old build is found or drawn after this call.
-  const int at = _content->get_index();
-  _content->hide();
-  _content->set_name("OldContent");
-  _content->queue_free();
-  _content = make_child<ui::Control>("Content");
-  move_child(_content, at + 1);
-  _content->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  _content->set_mouse_filter(ui::MouseFilter::Ignore);
+  _content = fresh_content(this, _content);
   if (_view == "grid") _build_grid_left();
   else _build_detail_left();
   _build_right_panel();
@@ -308,13 +299,7 @@ void HeroPage::_show_toast(const std::string& text) {
     _toast->set_vertical_alignment(ui::VAlign::Center);
     _toast->set_clip_text(true);
   }
-  _toast->set_text(text);
-  _toast_tween.kill();
-  _toast->set_modulate({1, 1, 1, 1});
-  auto& tw = tree().create_tween(this);
-  tw.tween_interval(TOAST_HOLD);
-  tw.tween_method<float>([this](float a) { _toast->set_modulate({1, 1, 1, a}); }, 1.0f, 0.0f, TOAST_FADE);
-  _toast_tween = tw;
+  show_toast(this, _toast, text, _toast_tween, TOAST_HOLD, TOAST_FADE);
 }
 
 void HeroPage::_back() { tree().change_screen(LOBBY); }

@@ -16,6 +16,7 @@
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/common/item_icon.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/common/page_frame.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_parts.hpp"
@@ -150,18 +151,7 @@ void ItemsPage::_build_frame() {
   ui_kit::ScreenFit::center(this, {bg, dim});
 }
 
-void ItemsPage::_new_content() {
-  // The old layer goes at the end of the frame; a fresh one takes its place at once, so nothing
-  // of the old build is found, pressed or drawn after this call.
-  const int at = _content->get_index();
-  _content->hide();
-  _content->set_name("OldContent");
-  _content->queue_free();
-  _content = make_child<ui::Control>("Content");
-  move_child(_content, at + 1);
-  _content->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  _content->set_mouse_filter(ui::MouseFilter::Ignore);
-}
+void ItemsPage::_new_content() { _content = fresh_content(this, _content); }
 
 void ItemsPage::_rebuild() {
   if (!_content || !_h) return;
@@ -238,14 +228,7 @@ bool ItemsPage::_key(engine::InputEvent& event) {
 }
 
 void ItemsPage::_show_toast(const std::string& text) {
-  if (!_toast) return;
-  _toast->set_text(text);
-  _toast_tween.kill();
-  _toast->set_modulate({1, 1, 1, 1});
-  auto& tw = tree().create_tween(this);
-  tw.tween_interval(TOAST_HOLD);
-  tw.tween_method<float>([this](float a) { _toast->set_modulate({1, 1, 1, a}); }, 1.0f, 0.0f, TOAST_FADE);
-  _toast_tween = tw;
+  if (_toast) show_toast(this, _toast, text, _toast_tween, TOAST_HOLD, TOAST_FADE);
 }
 
 ItemsPage::GearPiece ItemsPage::_find(const std::string& item_id) const {
@@ -373,7 +356,10 @@ std::unique_ptr<ui::Button> ItemsPage::_material_icon(const std::string& id, std
     pic->set_texture_filter(render::ItemTextureFilter::LinearMipmaps);
     pic->set_mouse_filter(ui::MouseFilter::Ignore);
     place(pic, {0, 0}, {size, size});
-  } else if (!_is_shard(id)) {
+  } else if (const MaterialKind kind = MaterialEmblem::kind_of(id); kind != MaterialKind::Unknown) {
+    // No picture ships: the material's drawn emblem (a shard's under its hero's head).
+    place(b->make_child<MaterialEmblem>(kind), {size * 0.12f, size * 0.1f}, {size * 0.76f, size * 0.76f});
+  } else {
     const std::string name = _item_name(id);
     std::string letters;
     for (std::size_t i = 0, n = 0; i < name.size() && n < 2; ++n) {

@@ -183,6 +183,33 @@ void CardArt::_draw_glyph(render::Canvas& canvas, Vec2 c, float u) {
     block(-0.8f, -1, 1.6f, 2, ink);
     block(-0.7f, -0.9f, 1.4f, 1.8f, Color::hex(0xFFF1C7));
     for (int k = 0; k < 4; ++k) block(-0.5f, -0.55f + 0.4f * float(k), 1, 0.14f, dark(0.4f));
+  } else if (g == "map") {
+    // A map folded in three panels, a mountain, a dashed road and the red cross of a goal.
+    const Vec2 top[4] = {P(-1.2f, -0.72f), P(-0.4f, -0.92f), P(0.4f, -0.72f), P(1.2f, -0.92f)};
+    const Vec2 bottom[4] = {P(-1.2f, 0.92f), P(-0.4f, 0.72f), P(0.4f, 0.92f), P(1.2f, 0.72f)};
+    for (int k = 0; k < 3; ++k) {
+      const Vec2 panel[4] = {top[k], top[k + 1], bottom[k + 1], bottom[k]};
+      canvas.draw_colored_polygon(panel, k == 1 ? shade(gold, -0.18f) : gold);
+      canvas.draw_polyline(panel, ink, 3, true, true);
+    }
+    const Vec2 peak[3] = {P(-1.02f, 0.05f), P(-0.74f, -0.42f), P(-0.46f, 0.05f)};
+    canvas.draw_colored_polygon(peak, dark(0.45f));
+    const Vec2 snow[3] = {P(-0.83f, -0.27f), P(-0.74f, -0.42f), P(-0.65f, -0.27f)};
+    canvas.draw_colored_polygon(snow, Color::hex(0xFFF1C7));
+    // The road: a gentle curve from the lower left to the goal, every other piece drawn.
+    const Vec2 from = P(-0.85f, 0.52f), bend = P(0.05f, 0.75f), to = P(0.72f, -0.3f);
+    auto road = [&](float t) { return from * ((1 - t) * (1 - t)) + bend * (2 * t * (1 - t)) + to * (t * t); };
+    constexpr int PIECES = 9;
+    for (int k = 0; k < PIECES; k += 2) {
+      canvas.draw_line(road(float(k) / PIECES), road(float(k + 1) / PIECES), dark(0.55f), std::max(2.0f, 0.09f * u), true);
+    }
+    const Color red{0.82f, 0.18f, 0.16f, 1};
+    const float arm = 0.2f;
+    for (const float sx : {-1.0f, 1.0f}) {
+      const Vec2 a = to + Vec2{-arm * sx, -arm} * u, b = to + Vec2{arm * sx, arm} * u;
+      canvas.draw_line(a, b, ink, 6, true);
+      canvas.draw_line(a, b, red, 3.5f, true);
+    }
   } else {
     disc(0, 0, 0.9f, gold);
   }

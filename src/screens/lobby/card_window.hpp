@@ -31,7 +31,7 @@ struct CardArtConfig {
   std::string kind = "glyph";  // "picture" or "glyph"
   std::string path;            // picture art
   float shift = 0;             // crop window shift, a fraction of the picture's width
-  std::string glyph;           // swords, tower, door, shield, chat, party, page
+  std::string glyph;           // swords, tower, door, shield, chat, party, page, map
   engine::Color color{0.12f, 0.2f, 0.45f, 1};
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <utility>
 
 #include "backend/backend.hpp"
 #include "backend/json_int.hpp"
@@ -10,6 +12,7 @@
 #include "data/equipment_db.hpp"
 #include "data/team_roster.hpp"
 #include "render/texture_cache.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/lobby/lobby_draw.hpp"
 #include "screens/panel_center.hpp"
 #include "services/lang.hpp"
@@ -96,66 +99,16 @@ void KindIcon::_draw(render::Canvas& canvas) {
 }
 
 void KindIcon::draw_emblem(render::Canvas& canvas, const std::string& kind, Rect2 box, float alpha) {
-  const float s = std::min(box.size.x, box.size.y);
-  const Vec2 c = box.center();
-  const float r = s * 0.42f;
-  auto col = [alpha](Color k) { return k.with_alpha(k.a * alpha); };
-  const Color ink = col(UIKit::INK);
-  auto gem = [&](Color light, Color dark, float w, float h) {
-    const Vec2 top = c + Vec2{0, -h}, left = c + Vec2{-w, -h * 0.25f}, right = c + Vec2{w, -h * 0.25f},
-               bottom = c + Vec2{0, h};
-    const Vec2 outline[4] = {top, right, bottom, left};
-    canvas.draw_colored_polygon(outline, col(dark));
-    const Vec2 facet[3] = {top, right, c + Vec2{0, -h * 0.25f}};
-    canvas.draw_colored_polygon(facet, col(light));
-    const Vec2 facet2[3] = {left, c + Vec2{0, -h * 0.25f}, bottom};
-    canvas.draw_colored_polygon(facet2, col(ld::shade(dark, 0.25f)));
-    canvas.draw_polyline(outline, ink, std::max(1.5f, s * 0.05f), true, true);
-  };
-  if (kind == "gold") {
-    canvas.draw_circle(c, r, ink, true, -1, true);
-    canvas.draw_circle(c, r * 0.88f, col(Color::hex(0xE0A526)), true, -1, true);
-    canvas.draw_circle(c, r * 0.66f, col(Color::hex(0xFFD65C)), true, -1, true);
-    canvas.draw_circle(c + Vec2{-r * 0.2f, -r * 0.22f}, r * 0.22f, col(Color::hex(0xFFF2B8)), true, -1, true);
-  } else if (kind == "gems") {
-    gem(Color::hex(0xCFF6FF), Color::hex(0x3FA9E6), r * 0.9f, r);
-  } else if (kind == "rubies") {
-    gem(Color::hex(0xFFB3C0), Color::hex(0xD0243F), r * 0.85f, r);
-  } else if (kind == "stamina") {
-    canvas.draw_circle(c, r, ink, true, -1, true);
-    canvas.draw_circle(c, r * 0.88f, col(Color::hex(0x2F8F4E)), true, -1, true);
-    const Vec2 bolt[6] = {c + Vec2{r * 0.15f, -r * 0.7f}, c + Vec2{-r * 0.4f, r * 0.1f}, c + Vec2{-r * 0.02f, r * 0.1f},
-                          c + Vec2{-r * 0.15f, r * 0.7f}, c + Vec2{r * 0.4f, -r * 0.1f}, c + Vec2{r * 0.02f, -r * 0.1f}};
-    canvas.draw_colored_polygon(bolt, col(Color::hex(0xF4FF8A)));
-  } else if (kind == "soul") {
-    canvas.draw_circle(c + Vec2{0, r * 0.2f}, r * 0.72f, ink, true, -1, true);
-    canvas.draw_rect({c + Vec2{-r * 0.2f, -r * 0.9f}, Vec2{r * 0.4f, r * 0.6f}}, ink);
-    canvas.draw_circle(c + Vec2{0, r * 0.2f}, r * 0.6f, col(Color::hex(0x9B5CF0)), true, -1, true);
-    canvas.draw_rect({c + Vec2{-r * 0.12f, -r * 0.82f}, Vec2{r * 0.24f, r * 0.5f}}, col(Color::hex(0xD8C7FF)));
-    canvas.draw_circle(c + Vec2{-r * 0.2f, r * 0.05f}, r * 0.16f, col(Color::hex(0xE9DDFF)), true, -1, true);
-  } else if (kind == "divezi") {
-    gem(Color::hex(0xC9F2FF), Color::hex(0x2C6FD6), r * 0.6f, r);
-  } else if (kind == "torlite") {
-    gem(Color::hex(0xFFE2B0), Color::hex(0xE07A1F), r * 0.6f, r);
-  } else if (kind == "fragment") {
-    std::vector<Vec2> star;
-    for (int i = 0; i < 10; ++i) {
-      const float ang = float(i) * std::numbers::pi_v<float> / 5 - std::numbers::pi_v<float> / 2;
-      const float rr = (i % 2 == 0) ? r : r * 0.45f;
-      star.push_back(c + Vec2{std::cos(ang), std::sin(ang)} * rr);
-    }
-    canvas.draw_colored_polygon(star, col(Color::hex(0x5FE0D0)));
-    canvas.draw_polyline(star, ink, std::max(1.5f, s * 0.05f), true, true);
-  } else if (kind == "shard") {
-    const Vec2 pts[5] = {c + Vec2{-r * 0.2f, -r}, c + Vec2{r * 0.55f, -r * 0.35f}, c + Vec2{r * 0.3f, r * 0.95f},
-                         c + Vec2{-r * 0.5f, r * 0.55f}, c + Vec2{-r * 0.6f, -r * 0.3f}};
-    canvas.draw_colored_polygon(pts, col(Color::hex(0xB76BFF)));
-    const Vec2 hi[3] = {pts[0], pts[1], c};
-    canvas.draw_colored_polygon(hi, col(Color::hex(0xE6C6FF)));
-    canvas.draw_polyline(pts, ink, std::max(1.5f, s * 0.05f), true, true);
-  } else {
-    canvas.draw_circle(c, r, col(UIKit::GOLD), true, -1, true);
+  // The month's reward keys name a few materials by their short names; anything else is a
+  // currency key or a material id.
+  static constexpr std::pair<std::string_view, MaterialKind> SHORT_NAMES[] = {
+      {"soul", MaterialKind::Potion},         {"divezi", MaterialKind::Stone},   {"torlite", MaterialKind::Ore},
+      {"fragment", MaterialKind::SoulFragment}, {"shard", MaterialKind::HeroShard}};
+  MaterialKind k = MaterialEmblem::kind_of_key(kind);
+  for (const auto& [name, named] : SHORT_NAMES) {
+    if (kind == name) k = named;
   }
+  MaterialEmblem::draw(canvas, k, box, alpha);
 }
 
 // ---------------------------------------------------------------------------------------------

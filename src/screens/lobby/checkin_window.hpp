@@ -38,7 +38,8 @@ class KindIcon : public ui::Control {
   std::string_view type_name() const override { return "KindIcon"; }
   std::string kind;
   render::TexturePtr picture;
-  // Draws the kind's emblem (coin, gem, bolt, flask, crystal, shard ...) into a square.
+  // Draws the kind's emblem (`MaterialEmblem`) into a square: a reward key of the month
+  // ("gold", "soul", "divezi", "shard" ...), a currency key or a material id.
   static void draw_emblem(render::Canvas& canvas, const std::string& kind, engine::Rect2 box, float alpha = 1);
 
  protected:

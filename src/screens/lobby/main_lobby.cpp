@@ -11,6 +11,7 @@
 #include "render/cpu_particles_2d.hpp"
 #include "render/material.hpp"
 #include "render/texture_cache.hpp"
+#include "screens/common/closing_window.hpp"
 #include "screens/common/link_email_dialog.hpp"
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/card_window.hpp"
@@ -482,9 +483,15 @@ void MainLobby::_build_card_windows() {
   };
   const Color red{0.42f, 0.14f, 0.14f, 1}, blue{0.12f, 0.2f, 0.45f, 1}, teal{0.1f, 0.32f, 0.38f, 1},
       purple{0.3f, 0.16f, 0.42f, 1};
+  // The adventure card shows the world map's picture; while that does not ship, a drawn map.
   CardArtConfig adventure_art;
-  adventure_art.kind = "picture";
-  adventure_art.path = "bg/World Map Torluria.png";
+  if (CardArt::picture(WORLD_MAP_PICTURE)) {
+    adventure_art.kind = "picture";
+    adventure_art.path = WORLD_MAP_PICTURE;
+  } else {
+    adventure_art.glyph = "map";
+    adventure_art.color = {0.13f, 0.33f, 0.24f, 1};
+  }
   auto enter = Lang::t("Enter", "เข้า");
   std::vector<CardEntry> battle{
       {.title = Lang::t("Adventure", "ผจญภัย"),
@@ -676,7 +683,10 @@ void MainLobby::_open_world_boss() {
 }
 void MainLobby::_open_arena() { _go(ARENA_PAGE); }
 void MainLobby::_open_mail() {
-  _host_window("MailWindow", Lang::t("MAIL", "จดหมาย"), nullptr, [this] { _refresh_mail_badge(); });
+  // The badge follows the player closing the window; a window Escape removes says nothing, and its
+  // badge then waits for the six-second look at `MailBox::dirty` or the next entry.
+  ui::Control* w = _host_window("MailWindow", Lang::t("MAIL", "จดหมาย"), nullptr, {});
+  if (auto* mail = dynamic_cast<ClosingWindow*>(w)) mail->closed.connect(this, [this] { _refresh_mail_badge(); });
 }
 void MainLobby::_open_checkin() {
   ui::Control* w = _host_window(

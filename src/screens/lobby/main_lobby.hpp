@@ -60,6 +60,7 @@ class MainLobby : public ui::Control, public tutorial::TutorialScreen {
   static constexpr const char* START_SCENE = "StartScreen";
   static constexpr const char* LOGIN_SCENE = "lobby/LoginScreen";
   static constexpr const char* WORLD_MAP = "lobby/WorldMap";
+  static constexpr const char* WORLD_MAP_PICTURE = "bg/World Map Torluria.png";  // the adventure card's art
   static constexpr const char* STAGE_MAP = "lobby/StageSelect";
   static constexpr const char* GACHA_SCENE = "lobby/SummonHub";
   static constexpr const char* HERO_PAGE = "lobby/HeroPage";

@@ -176,12 +176,8 @@ std::unique_ptr<ui::Button> MarketPage::_choice_button(const std::string& text, 
 }
 
 void MarketPage::_open_filter_dialog() {
-  if (auto* d = _dialog.get()) d->queue_free();
   _work = {_slot_i, _rarity, _min_up, _min_ench, _stat, _max_price, _sort_i};
-  auto* layer = _page_dialog("FilterDialog", Lang::t("FILTERS", "ตัวกรอง"), {880, 600});
-  layer->shade()->set_color({0, 0, 0, 0.75f});
-  layer->set_z_index(DIALOG_ORDER);
-  _dialog = layer;
+  auto* layer = _market_dialog("FilterDialog", Lang::t("FILTERS", "ตัวกรอง"), {880, 600});
   auto* col = layer->content();
   col->add_theme_constant_override("separation", 10);
   col->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 20});
@@ -208,11 +204,7 @@ void MarketPage::_open_filter_dialog() {
   auto* apply = row->add_child(_flat_button(Lang::t("Apply", "ใช้ตัวกรอง"), true, 240, 52));
   apply->set_name("FilterApply");
   apply->pressed.connect(this, [this] {
-    if (auto* d = _dialog.get()) {
-      d->hide();
-      d->queue_free();
-    }
-    _dialog = nullptr;
+    _close_dialog();
     _apply_filters(_work);
   });
   layer->show();

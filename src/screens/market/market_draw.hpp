@@ -9,6 +9,9 @@ namespace torlune::screens::market_draw {
 
 inline constexpr engine::Color HEAD_INK{0.5f, 0.58f, 0.78f};
 inline constexpr engine::Color LINE_INK{0.17f, 0.24f, 0.43f};
+// Second lines of list rows, and the info lines under forms.
+inline constexpr engine::Color SOFT_INK{0.7f, 0.78f, 0.95f};
+inline constexpr engine::Color INFO_INK{0.78f, 0.86f, 1.0f};
 
 // A 1 px divider of the market's line colour.
 inline void rule(ui::Control* parent, engine::Vec2 at, float width) {

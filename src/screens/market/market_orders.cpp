@@ -32,8 +32,6 @@ using namespace market_draw;
 
 namespace {
 
-constexpr Color SOFT_INK{0.7f, 0.78f, 0.95f};
-constexpr Color INFO_INK{0.78f, 0.86f, 1.0f};
 constexpr Color BOOK_INK{0.7f, 0.76f, 0.92f};
 
 std::string n(std::int64_t v) { return std::to_string(v); }
@@ -396,10 +394,7 @@ void MarketPage::_open_fill_dialog(const json& bid) {
     _show_toast(Lang::t("You do not have this item.", "คุณไม่มีไอเทมนี้"));
     return;
   }
-  if (auto* d = _dialog.get()) d->queue_free();
-  auto* layer = _page_dialog("FillDialog", Lang::t("SELL TO ORDER", "ขายให้คำสั่งซื้อ"), {540, 340});
-  layer->set_z_index(DIALOG_ORDER);
-  _dialog = layer;
+  auto* layer = _market_dialog("FillDialog", Lang::t("SELL TO ORDER", "ขายให้คำสั่งซื้อ"), {540, 340}, 0.7f);
   auto* col = layer->content();
   col->add_theme_constant_override("separation", 10);
   col->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 6});

@@ -218,10 +218,7 @@ std::string MarketPage::_title_of(const json& entry) {
     return fill(Lang::t("%s x%d", "%s x%d"),
                 {_material_name(core::text(entry, "item_id")), std::to_string(core::integer(entry, "qty", 1))});
   }
-  const GearPiece piece = _item_of(entry);
-  std::string title = EquipmentDB::title(piece);
-  if (piece.upgrade > 0) title += "  +" + std::to_string(piece.upgrade);
-  return title;
+  return _piece_title(_item_of(entry));
 }
 
 std::string MarketPage::_history_time(const std::string& at) {
@@ -442,6 +439,24 @@ void MarketPage::_confirm_dialog(const std::string& message, std::function<void(
   layer->show();
 }
 
+ui_kit::DialogLayer* MarketPage::_market_dialog(const std::string& name, const std::string& title, Vec2 size,
+                                                float shade) {
+  _close_dialog();
+  auto* layer = _page_dialog(name, title, size);
+  layer->shade()->set_color({0, 0, 0, shade});
+  layer->set_z_index(DIALOG_ORDER);
+  _dialog = layer;
+  return layer;
+}
+
+void MarketPage::_close_dialog() {
+  if (auto* d = _dialog.get()) {
+    d->hide();
+    d->queue_free();
+  }
+  _dialog = nullptr;
+}
+
 // ---- page-level drawing --------------------------------------------------------------------
 
 ui::Label* MarketPage::_text(const std::string& text, int size, Color colour, int outline) const {
@@ -585,18 +600,9 @@ void MarketPage::_rebuild() {
     return;
   }
   if (_tab == "market") engine::start(this, _build_market());
+  else if (_tab == "private") engine::start(this, _build_private());
   else if (history) engine::start(this, _build_history(_tab));
-  else if (_tab == "private") _not_yet_tab();
   else engine::start(this, _build_orders());
-}
-
-void MarketPage::_not_yet_tab() {
-  _panel(LEFT);
-  _panel({MARKET_ORIGIN, MARKET_SIZE});
-  auto* l = _text(Lang::t("This part of the market opens soon.", "ส่วนนี้ของตลาดจะเปิดเร็ว ๆ นี้"), 18,
-                  {0.75f, 0.8f, 0.95f}, 3);
-  l->set_name("SoonText");
-  l->set_position({70, 320});
 }
 
 bool MarketPage::_key(engine::InputEvent& event) {
@@ -611,9 +617,7 @@ bool MarketPage::_key(engine::InputEvent& event) {
       }
     }
     if (auto* d = _dialog.get(); d && d->is_visible_in_tree()) {
-      d->hide();
-      d->queue_free();
-      _dialog = nullptr;
+      _close_dialog();
       return true;
     }
   }

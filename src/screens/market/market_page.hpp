@@ -19,6 +19,10 @@
 #include "screens/items/items_page.hpp"
 #include "ui/style_box.hpp"
 
+namespace torlune::ui {
+class LineEdit;
+}
+
 namespace torlune::screens {
 
 // The browse filters and the sort, as the filter dialog applies them.
@@ -112,6 +116,12 @@ class MarketPage : public ItemsPage {
   std::unique_ptr<ui::Button> _folder_tab(const std::string& text, bool active, float width, int edge = 0) const;
   static float _tab_width(const std::string& text, int size, float pad);
   void _confirm_dialog(const std::string& message, std::function<void()> on_yes);
+  // The page's one dialog (filters, selling to an order, offers): frees the open one, makes the new
+  // one over the page (drawn at DIALOG_ORDER) and keeps it in `_dialog`; shown by the caller once
+  // filled.
+  ui_kit::DialogLayer* _market_dialog(const std::string& name, const std::string& title, Vec2 size,
+                                      float shade = 0.75f);
+  void _close_dialog();
 
   // --- the page contract ---
   void _rebuild() override;
@@ -124,6 +134,26 @@ class MarketPage : public ItemsPage {
   // The filter dialog over a working copy of the filters and the sort; Apply takes them.
   void _open_filter_dialog();
   ui::Control* dialog() const { return _dialog.get(); }
+
+  // --- private offers (market_offers.cpp) ---
+  // The sell-to-a-friend dialog's choices; they start over each time the dialog opens.
+  struct OfferDraft {
+    std::vector<GearPiece> pieces;  // the sellable pieces when the dialog opened
+    std::string piece;              // chosen piece id, or
+    std::string material;           // chosen material id
+    std::int64_t friend_id = 0;
+    std::string bag = "gear";
+  };
+  const json& offers() const { return _offers; }
+  const json& offer_pick() const { return _offer_pick; }
+  const OfferDraft& offer_draft() const { return _draft; }
+  // Divezi, Torlite and every hero's shard, in that order, that the player holds.
+  static std::vector<std::string> _offer_materials();
+  static std::string _piece_title(const GearPiece& piece);
+  // Accepts the offer, or declines one made to the player / cancels one the player made.
+  void _answer_offer(const std::string& offer_id, bool accept);
+  void _open_offer_dialog();
+  void _send_offer();
 
   // --- market tab actions ---
   void _buy_pick();
@@ -214,7 +244,14 @@ class MarketPage : public ItemsPage {
   void _show_history(const json& entries, const std::string& mode);
   std::unique_ptr<ui::Control> _history_row(const json& entry, const std::string& mode);
 
-  void _not_yet_tab();
+  // private offers
+  engine::Task _build_private();
+  std::unique_ptr<ui::Button> _offer_row(const json& offer, bool incoming, float width);
+  void _offer_detail();
+  engine::Task _run_answer(std::string offer_id, bool accept);
+  void _fill_offer_bag();
+  void _refresh_offer();
+  engine::Task _run_send(OfferDraft draft, int qty, std::int64_t gold);
   void _fill_filter_body();
   std::unique_ptr<ui::Button> _choice_button(const std::string& text, bool on, Vec2 size) const;
 
@@ -277,6 +314,15 @@ class MarketPage : public ItemsPage {
   json _mine;
   json _hist;
   json _offer_pick;
+  json _offers;
+  OfferDraft _draft;
+  engine::Ref<ui::Control> _offer_bag;
+  engine::Ref<ui::Label> _offer_summary;
+  engine::Ref<ui::Label> _offer_friend;
+  engine::Ref<ui::Label> _offer_info;
+  engine::Ref<ui::Control> _offer_qty_row;
+  engine::Ref<ui::LineEdit> _offer_qty;
+  engine::Ref<ui::LineEdit> _offer_price;
 };
 
 }  // namespace torlune::screens

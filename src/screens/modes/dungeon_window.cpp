@@ -30,7 +30,6 @@ namespace mp = mode_parts;
 
 namespace {
 
-constexpr const char* BATTLE_SCENE = "BattlePrototype";
 constexpr Vec2 PANEL_SIZE{820, 580};
 
 std::string today_element() {
@@ -183,21 +182,20 @@ void DungeonWindow::_on_start() {
 }
 
 engine::Task DungeonWindow::_start_task() {
-  _busy = true;
-  const data::ModeStart r = co_await DungeonDB::start();
-  _busy = false;
-  if (!is_inside_tree()) co_return;
-  if (!r.ok) {
-    _message->set_text(r.error.find("no dungeon runs") != std::string::npos
-                           ? Lang::t("No dungeon runs left today.", "วันนี้ไม่เหลือรอบดันเจียนแล้ว")
-                           : Backend::friendly_error(r.error));
-    co_await DungeonDB::fetch_info();
-    if (is_inside_tree()) _rebuild();
-    co_return;
-  }
-  const data::DungeonInfo& info = DungeonDB::info;
-  DungeonDB::prepare(today_element(), info.level > 0 ? info.level : 1);
-  tree().change_screen(BATTLE_SCENE);
+  co_await mp::start_fight(this, _busy, DungeonDB::start(),
+                           {.refused =
+                                [this](const std::string& error) {
+                                  _message->set_text(error.find("no dungeon runs") != std::string::npos
+                                                         ? Lang::t("No dungeon runs left today.", "วันนี้ไม่เหลือรอบดันเจียนแล้ว")
+                                                         : Backend::friendly_error(error));
+                                },
+                            .reload = []() -> engine::Task { co_await DungeonDB::fetch_info(); },
+                            .rebuild = [this] { _rebuild(); },
+                            .prepare =
+                                [this] {
+                                  const data::DungeonInfo& info = DungeonDB::info;
+                                  DungeonDB::prepare(today_element(), info.level > 0 ? info.level : 1);
+                                }});
 }
 
 void DungeonWindow::_open_team() {

@@ -10,6 +10,7 @@
 #include "data/team_roster.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/modes/arena_parts.hpp"
 #include "screens/modes/arena_team_screen.hpp"
 #include "screens/panel_center.hpp"
@@ -245,6 +246,21 @@ std::unique_ptr<ui::Control> monster_icon(std::string_view monster_id, float sid
   return tile;
 }
 
+engine::Task start_fight(ui::Control* window, bool& busy, engine::TaskOf<data::ModeStart> start, FightStart steps) {
+  busy = true;
+  const data::ModeStart r = co_await std::move(start);
+  busy = false;
+  if (!window->is_inside_tree()) co_return;
+  if (!r.ok) {
+    steps.refused(r.error);
+    co_await steps.reload();
+    if (window->is_inside_tree()) steps.rebuild();
+    co_return;
+  }
+  steps.prepare();
+  window->tree().change_screen(BATTLE_SCENE);
+}
+
 std::unique_ptr<ui::Control> reward_tile(const std::string& art, const std::string& amount, const std::string& tip,
                                          float side, const std::string& head, float raise) {
   auto tile = std::make_unique<ui::Control>("RewardTile");
@@ -263,6 +279,9 @@ std::unique_ptr<ui::Control> reward_tile(const std::string& art, const std::stri
     a->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
     a->set_rect({{side * 0.08f, side * 0.08f}, {side * 0.84f, side * 0.84f}});
     a->set_mouse_filter(ui::MouseFilter::Ignore);
+  } else if (const MaterialKind kind = MaterialEmblem::kind_of_art(art); kind != MaterialKind::Unknown) {
+    // Lowered a little so the amount in the top-left corner stays clear of it.
+    tile->make_child<MaterialEmblem>(kind)->set_rect({{side * 0.16f, side * 0.22f}, {side * 0.68f, side * 0.68f}});
   } else {
     tile->make_child<RewardGem>()->set_rect({{0, 0}, {side, side}});
   }

@@ -2,7 +2,7 @@
 // Pieces the tower, daily dungeon and world boss windows share: the framed window over the
 // host that frees itself when its dialog closes, the element names, the framed monster icon,
 // the reward tile with its amount corner and optional head, a line of text with the body's thin
-// outline, and the message line's colours.
+// outline, the message line's colours, and the road of a start button into the fight.
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "data/mode_calls.hpp"
 #include "engine/input_event.hpp"
 #include "engine/node_ref.hpp"
+#include "engine/task.hpp"
 #include "render/texture.hpp"
 #include "ui/box_container.hpp"
 #include "ui/scroll_container.hpp"
@@ -72,6 +74,21 @@ std::vector<std::string> label_texts(const engine::Node* top, std::initializer_l
 bool hide_on_escape(engine::InputEvent& event, ui_kit::DialogLayer* dialog);
 // Opens the team editor of `team_key` over `host` once; `slot` follows the open editor.
 void open_team(ui::Control* host, engine::NodeRef& slot, std::string_view team_key, int order);
+
+constexpr const char* BATTLE_SCENE = "BattlePrototype";
+
+// What a mode window does around the start of its fight.
+struct FightStart {
+  std::function<void(const std::string& error)> refused;  // says why the server refused
+  std::function<engine::Task()> reload;                    // reads the mode's state again after a refusal
+  std::function<void()> rebuild;                           // then shows it
+  std::function<void()> prepare;                           // readies the fight the server agreed to
+};
+// The road of a mode window's start button: `busy` is set while the server answers `start`; a
+// refusal is said, the state read again and the window rebuilt; an agreed start is prepared and
+// opens the battle scene. Run it as the window's own task (engine::start(window, ...)): it dies
+// with the window, and a window taken out of the tree meanwhile does nothing more.
+engine::Task start_fight(ui::Control* window, bool& busy, engine::TaskOf<data::ModeStart> start, FightStart steps);
 
 // A body-font line with the thin dark outline, clipping what does not fit.
 ui::Label* line(ui::Control* parent, const std::string& text, const std::string& name, int size, Color color,

@@ -36,7 +36,6 @@ namespace mp = mode_parts;
 
 namespace {
 
-constexpr const char* BATTLE_SCENE = "BattlePrototype";
 constexpr Vec2 PANEL_SIZE{900, 600};
 constexpr Color CLEARED_FILL{0.09f, 0.2f, 0.38f, 0.9f};
 constexpr Color PLAIN_FILL{0.06f, 0.07f, 0.14f, 0.88f};
@@ -294,22 +293,19 @@ void TowerWindow::_on_fight(int floor_no) {
 }
 
 engine::Task TowerWindow::_fight_task(int floor_no) {
-  _busy = true;
-  const data::ModeStart r = co_await TowerDb::start(floor_no);
-  _busy = false;
-  if (!is_inside_tree()) co_return;
-  if (!r.ok) {
-    std::string text;
-    if (r.error.find("bad floor") != std::string::npos) text = Lang::t("This floor is not open yet.", "ชั้นนี้ยังไม่เปิด");
-    else if (r.error.find("tower locked") != std::string::npos) text = Lang::t("Clear stage 1-12 first.", "ผ่านด่าน 1-12 ก่อน");
-    else text = Backend::friendly_error(r.error);
-    _say(text, mp::ERROR_RED);
-    co_await TowerDb::fetch_info();
-    if (is_inside_tree()) _rebuild(true);
-    co_return;
-  }
-  TowerDb::prepare(floor_no);
-  tree().change_screen(BATTLE_SCENE);
+  co_await mp::start_fight(
+      this, _busy, TowerDb::start(floor_no),
+      {.refused =
+           [this](const std::string& error) {
+             std::string text;
+             if (error.find("bad floor") != std::string::npos) text = Lang::t("This floor is not open yet.", "ชั้นนี้ยังไม่เปิด");
+             else if (error.find("tower locked") != std::string::npos) text = Lang::t("Clear stage 1-12 first.", "ผ่านด่าน 1-12 ก่อน");
+             else text = Backend::friendly_error(error);
+             _say(text, mp::ERROR_RED);
+           },
+       .reload = []() -> engine::Task { co_await TowerDb::fetch_info(); },
+       .rebuild = [this] { _rebuild(true); },
+       .prepare = [floor_no] { TowerDb::prepare(floor_no); }});
 }
 
 void TowerWindow::_on_claim() {

@@ -39,7 +39,6 @@ namespace mp = mode_parts;
 
 namespace {
 
-constexpr const char* BATTLE_SCENE = "BattlePrototype";
 constexpr Vec2 PANEL_SIZE{900, 600};
 constexpr Color CARD_FILL{0.06f, 0.07f, 0.15f, 0.92f};
 
@@ -450,19 +449,15 @@ void WorldBossWindow::_on_start() {
 }
 
 engine::Task WorldBossWindow::_start_task() {
-  _busy = true;
-  const data::ModeStart r = co_await WorldBossDb::start();
-  _busy = false;
-  if (!is_inside_tree()) co_return;
-  if (!r.ok) {
-    _say(Backend::friendly_error(r.error), mp::ERROR_RED);
-    co_await WorldBossDb::fetch_info();
-    if (is_inside_tree()) _rebuild();
-    co_return;
-  }
-  const std::string& element = WorldBossDb::info.element;
-  WorldBossDb::prepare(element.empty() ? std::string_view("fire") : std::string_view(element));
-  tree().change_screen(BATTLE_SCENE);
+  co_await mp::start_fight(this, _busy, WorldBossDb::start(),
+                           {.refused = [this](const std::string& error) { _say(Backend::friendly_error(error), mp::ERROR_RED); },
+                            .reload = []() -> engine::Task { co_await WorldBossDb::fetch_info(); },
+                            .rebuild = [this] { _rebuild(); },
+                            .prepare =
+                                [] {
+                                  const std::string& element = WorldBossDb::info.element;
+                                  WorldBossDb::prepare(element.empty() ? std::string_view("fire") : std::string_view(element));
+                                }});
 }
 
 void WorldBossWindow::_open_team() {

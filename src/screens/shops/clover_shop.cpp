@@ -9,8 +9,10 @@
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/heroes/hero_controls.hpp"
 #include "screens/heroes/hero_page.hpp"
+#include "screens/items/items_page.hpp"
 #include "ui/panel.hpp"
 #include "ui/style_box.hpp"
 #include "screens/shops/mall_texts.hpp"
@@ -42,14 +44,10 @@ std::string CloverShop::_clock_text(std::int64_t left) {
   return say("New stock in %s", "ของใหม่ใน %s", {buf});
 }
 
+// Every other offer reads as the items page names it (a shard as "%s Shard" with its hero).
 std::string CloverShop::_offer_name(const std::string& item_id) {
   if (item_id == "gold") return tr("Gold", "ทอง");
-  if (item_id.starts_with("shard_")) {
-    const auto* hero = data::TeamRoster::hero(std::string_view(item_id).substr(6));
-    const std::string name = hero ? std::string(hero->name) : item_id.substr(6);
-    return say("%s Shard", "ชาร์ด %s", {name});
-  }
-  return data::EquipmentDB::material_name(item_id);
+  return ItemsPage::_item_name(item_id);
 }
 
 std::string CloverShop::_offer_art_id(const std::string& item_id) { return item_id == "gold" ? "gold_10000" : item_id; }
@@ -194,8 +192,10 @@ ui::Control* CloverShop::_material_icon(ui::Control* parent, const std::string& 
   plate->set_mouse_filter(ui::MouseFilter::Ignore);
   place(plate, {0, 0}, {side, side});
   if (!_picture(holder, data::EquipmentDB::material_art(item_id), {6, 6}, {side - 12, side - 12})) {
-    auto* glyph = holder->make_child<ShopGlyph>(item_id);
-    place(glyph, {0, 0}, {side, side});
+    // No picture ships: the material's drawn emblem, a plain gem for an item no table knows.
+    const MaterialKind kind = MaterialEmblem::kind_of(item_id);
+    if (kind != MaterialKind::Unknown) place(holder->make_child<MaterialEmblem>(kind), {10, 8}, {side - 20, side - 20});
+    else place(holder->make_child<ShopGlyph>(item_id), {0, 0}, {side, side});
   }
   auto* n = _text(holder, "x" + _thousands(count), {4, side - 24}, {side - 10, 22}, 15, UIKit::CREAM, 4);
   n->set_name("Count");

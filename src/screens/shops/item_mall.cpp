@@ -9,6 +9,7 @@
 #include "data/equipment_db.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/text/text_paragraph.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/shops/mall_texts.hpp"
 #include "screens/shops/shop_glyph.hpp"
@@ -176,8 +177,10 @@ ui::Control* ItemMall::_card(ui::GridContainer* grid, const std::string& art, co
   card->set_mouse_filter(ui::MouseFilter::Pass);
   _card_box(card, {0, 0}, CARD);
   if (!_picture(card, art, {14, 14}, {70, 70}) && !art.empty()) {
-    auto* glyph = card->make_child<ShopGlyph>(art);
-    place(glyph, {14, 14}, {70, 70});
+    // No picture ships: a material's drawn emblem, else the shop's gem or coin.
+    const MaterialKind kind = MaterialEmblem::kind_of_art(art);
+    if (kind != MaterialKind::Unknown) place(card->make_child<MaterialEmblem>(kind), {18, 18}, {62, 62});
+    else place(card->make_child<ShopGlyph>(art), {14, 14}, {70, 70});
   }
 
   int title_size = 20;

@@ -91,17 +91,7 @@ void ShopFrame::_build_frame() {
 }
 
 void ShopFrame::_clear_content() {
-  if (!_content) return;
-  // The old layer goes at the end of the frame; a fresh one takes its place at once, so nothing
-  // of the old drawing is found or pressed after this call.
-  const int at = _content->get_index();
-  _content->hide();
-  _content->set_name("OldContent");
-  _content->queue_free();
-  _content = make_child<ui::Control>("Content");
-  move_child(_content, at + 1);
-  _content->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-  _content->set_mouse_filter(ui::MouseFilter::Ignore);
+  if (_content) _content = fresh_content(this, _content);
 }
 
 void ShopFrame::_back() { tree().change_screen(LOBBY); }
@@ -127,13 +117,7 @@ void ShopFrame::_show_toast(const std::string& text) {
     _toast->set_vertical_alignment(ui::VAlign::Center);
     _toast->set_clip_text(true);
   }
-  _toast->set_text(text);
-  _toast_tween.kill();
-  _toast->set_modulate({1, 1, 1, 1});
-  auto& tw = tree().create_tween(this);
-  tw.tween_interval(TOAST_HOLD);
-  tw.tween_method<float>([this](float a) { _toast->set_modulate({1, 1, 1, a}); }, 1.0f, 0.0f, TOAST_FADE);
-  _toast_tween = tw;
+  show_toast(this, _toast, text, _toast_tween, TOAST_HOLD, TOAST_FADE);
 }
 
 ui_kit::DialogLayer* ShopFrame::confirm_dialog() const {

@@ -377,9 +377,15 @@ Task ChatBox::_poll_party() {
 Task ChatBox::_poll_group(std::string channel) {
   const bool party = channel == "party";
   if (!be().is_signed_in() || !(party ? be().in_party() : be().in_guild())) co_return;
-  // Named before the wait: GCC destroys the temporary of a conditional operand of co_await twice.
-  auto reply = party ? be().party_chat_history(HISTORY_LINES) : be().guild_chat_history(HISTORY_LINES);
-  const json lines = co_await reply;
+  // Two plain branches: GCC 12 runs both calls of a conditional expression handed to co_await.
+  json lines;
+  if (party) {
+    auto reply = be().party_chat_history(HISTORY_LINES);
+    lines = co_await reply;
+  } else {
+    auto reply = be().guild_chat_history(HISTORY_LINES);
+    lines = co_await reply;
+  }
   if (!is_inside_tree()) co_return;
   const ChatStore::Outcome out = _store.poll(channel, lines);
   if (out.redraw) _render();

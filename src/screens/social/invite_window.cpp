@@ -1,5 +1,7 @@
 #include "screens/social/invite_window.hpp"
 
+#include <string_view>
+
 #include "backend/mail_box.hpp"
 #include "core/text_util.hpp"
 #include "screens/adventure/fill_text.hpp"
@@ -15,6 +17,20 @@ using backend::Backend;
 using backend::MailBox;
 using services::Lang;
 using ui_kit::UIKit;
+
+#ifndef TORLUNE_WEB_GAME_URL
+#define TORLUNE_WEB_GAME_URL "https://play.torlune.com"
+#endif
+
+namespace {
+constexpr std::string_view WEB_GAME_URL = TORLUNE_WEB_GAME_URL;
+// A link the player shares must open the game over https, and "/?ref=" is appended as it stands.
+static_assert(WEB_GAME_URL.starts_with("https://") && WEB_GAME_URL.size() > 8,
+              "TORLUNE_WEB_GAME_URL must be an https address");
+static_assert(!WEB_GAME_URL.ends_with("/"), "TORLUNE_WEB_GAME_URL must not end with a slash");
+}  // namespace
+
+const char* const InviteWindow::LINK_BASE = TORLUNE_WEB_GAME_URL "/?ref=";
 
 InviteWindow::InviteWindow() : SocialWindow("InviteWindow") {}
 

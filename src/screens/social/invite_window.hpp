@@ -17,7 +17,8 @@ class InviteWindow : public SocialWindow {
  public:
   static constexpr const char* WINDOW_NAME = "lobby/invite_window";
   static constexpr int ORDER = 65;
-  static constexpr const char* LINK_BASE = "https://play.torlune.com/?ref=";
+  // The web game's address (a build setting, TORLUNE_WEB_GAME_URL) followed by "/?ref=".
+  static const char* const LINK_BASE;
   static constexpr int CODE_CHARS = 24;
 
   InviteWindow();

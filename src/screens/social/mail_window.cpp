@@ -12,7 +12,7 @@
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/adventure/fill_text.hpp"
-#include "screens/lobby/checkin_window.hpp"
+#include "screens/common/material_emblem.hpp"
 #include "screens/panel_center.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
@@ -125,7 +125,7 @@ void RewardTile::_draw(render::Canvas& canvas) {
     const Vec2 s = ts * k;
     canvas.draw_texture_rect(_picture, {(box.size - s) * 0.5f, s}, false, Color{1, 1, 1, alpha});
   } else {
-    KindIcon::draw_emblem(canvas, _entry.emblem, {box.size * 0.15f, box.size * 0.7f}, alpha);
+    MaterialEmblem::draw(canvas, MaterialEmblem::kind_of_key(_entry.emblem), {box.size * 0.15f, box.size * 0.7f}, alpha);
   }
 }
 
@@ -206,20 +206,10 @@ std::vector<RewardEntry> MailWindow::reward_entries(const json& bundle) {
     const std::int64_t n = core::to_int(it.value());
     if (n <= 0) continue;
     std::string hero;
-    std::string emblem = "fragment";
-    if (id.starts_with("shard_")) {
-      emblem = "shard";
-      // The id comes from the server and names a folder: only a plain name is looked up.
-      if (data::is_safe_asset_id(id.substr(6))) hero = id.substr(6);
-    } else if (id == "exp_potion") {
-      emblem = "soul";
-    } else if (id.starts_with("enchant") || id.starts_with("divezi")) {
-      emblem = "divezi";
-    } else if (id.starts_with("torlite")) {
-      emblem = "torlite";
-    }
+    // The id comes from the server and names a folder: only a plain name is looked up.
+    if (id.starts_with("shard_") && data::is_safe_asset_id(id.substr(6))) hero = id.substr(6);
     const std::string picture = data::is_safe_asset_id(id) ? data::EquipmentDB::material_art(id) : std::string();
-    out.push_back({picture, emblem, "x" + short_amount(n), item_name(id) + "  x" + std::to_string(n), hero});
+    out.push_back({picture, id, "x" + short_amount(n), item_name(id) + "  x" + std::to_string(n), hero});
   }
   return out;
 }

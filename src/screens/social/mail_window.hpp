@@ -1,8 +1,9 @@
 #pragma once
 // MailWindow ("MailWindow"): the player's mailbox. The list of the mails the server holds, the
 // text and attached rewards of the chosen mail, and Claim, Claim all and Delete. It holds no mail
-// of its own: it shows and changes the shared `MailBox` cache. `closed` follows the close button
-// (the lobby then reads the mail again for its badge); a window freed directly emits nothing.
+// of its own: it shows and changes the shared `MailBox` cache. `closed` (of `ClosingWindow`)
+// follows the close button (the lobby then reads the mail again for its badge); a window freed
+// directly emits nothing.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/signal.hpp"
 #include "engine/task.hpp"
 #include "render/texture.hpp"
+#include "screens/common/closing_window.hpp"
 #include "screens/social/profile_parts.hpp"
 #include "ui/box_container.hpp"
 
@@ -18,7 +20,7 @@ namespace torlune::screens::social {
 // One reward as a tile shows it.
 struct RewardEntry {
   std::string picture;  // the picture's path
-  std::string emblem;   // the drawn stand-in's kind while the picture is missing
+  std::string emblem;   // the drawn stand-in while the picture is missing: a currency key or the item id
   std::string amount;   // the short amount on the tile
   std::string tooltip;
   std::string hero;  // a hero shard's hero id, else empty
@@ -40,7 +42,7 @@ class RewardTile : public ui::Control {
   render::TexturePtr _picture;
 };
 
-class MailWindow : public SocialWindow {
+class MailWindow : public SocialWindow, public ClosingWindow {
  public:
   static constexpr const char* WINDOW_NAME = "MailWindow";
   static constexpr int ORDER = 65;
@@ -51,8 +53,8 @@ class MailWindow : public SocialWindow {
 
   MailWindow();
   std::string_view type_name() const override { return "MailWindow"; }
-
-  engine::Signal<> closed;
+  // The signal, not the frame's flag of the same name.
+  using ClosingWindow::closed;
 
   // "12K", "1.5M", "9999".
   static std::string short_amount(std::int64_t amount);

@@ -126,6 +126,8 @@ void LoginScreen::_build() {
   panel->set_offset(ui::SIDE_RIGHT, -62);
   panel->set_offset(ui::SIDE_TOP, 0);
   panel->set_offset(ui::SIDE_BOTTOM, 0);
+  // The panel's frame, shadow and body stay still over the moving title picture: filled once.
+  panel->set_kept_as_picture(true);
   ui::VBoxContainer* column = _layer->content();
   column->set_separation(6);
   column->set_alignment(ui::BoxAlignment::Center);

@@ -6,19 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "../chat_script.hpp"
-#include "../signin_fixture.hpp"
+#include "lobby_gl_fixture.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/social/chat_box.hpp"
-#include "services/game_settings.hpp"
-#include "services/lang.hpp"
-#include "services/ui_fonts.hpp"
-#include "settle_check.hpp"
 #include "ui/button.hpp"
 #include "ui/line_edit.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/popup_menu.hpp"
-#include "ui/screen_gl_test.hpp"
-#include "ui/ui_gl.hpp"
 #include "ui_kit/dialog_layer.hpp"
 
 namespace {
@@ -26,26 +20,11 @@ namespace {
 using namespace torlune;
 using screens::MainLobby;
 using screens::social::ChatBox;
-using services::Lang;
 
-struct ChatPanelGl : test::ScreenGlTest {
+struct ChatPanelGl : test::LobbyGlTest {
   void shoot(int w, int h) {
-    for (const std::string lang : {"en", "th"}) {
-      SCOPED_TRACE(lang + " " + std::to_string(w));
-      const std::string tag = lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-      test::WarningCapture warnings;
-      test::SignInFixture f;
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      Lang::set_source([lang] { return lang; });
-      render::set_canvas_size(f.h.tree, {float(w), float(h)});
-      f.net.sign_in_as("u1");
-      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
-      test::script_chat(f.net.server, 3);
-      f.h.tree.change_screen(MainLobby::SCREEN);
-      f.h.frame();
-      MainLobby* lobby = f.lobby();
-      ASSERT_NE(lobby, nullptr);
+    const Player player{.script = [](test::SignInFixture& f) { test::script_chat(f.net.server, 3); }};
+    each_language(w, h, player, [&](test::SignInFixture& f, MainLobby* lobby, const std::string& tag) {
       auto* chat = dynamic_cast<ChatBox*>(lobby->chat_panel());
       ASSERT_NE(chat, nullptr);
       ASSERT_TRUE(f.run_until([&] { return f.net.requests_to("/rest/v1/game_config").size() == 1; }));
@@ -72,7 +51,7 @@ struct ChatPanelGl : test::ScreenGlTest {
       shot("notice");
       chat->_select("general");
       chat->_set_level(-1);
-      chat->_say(lang == "th" ? "ส่งรายงานแล้ว ขอบคุณ" : "Report sent. Thank you.");
+      chat->_say(services::Lang::is_thai() ? "ส่งรายงานแล้ว ขอบคุณ" : "Report sent. Thank you.");
       shot("standard_note");
       chat->_on_name_clicked("p:8:สมชาย");
       shot("name_menu");
@@ -92,9 +71,7 @@ struct ChatPanelGl : test::ScreenGlTest {
       const render::Image bubble = shot("bubble");
       const auto over_town = bubble.pixel(int(frame.position.x + frame.size.x * 0.6f), int(frame.position.y + 8));
       EXPECT_NE(over_town, ground) << "the folded panel shows the town behind it";
-      EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
-      services::GameSettings::set_instance(nullptr);
-    }
+    });
   }
 };
 

@@ -5,11 +5,18 @@
 // rewritten (only after a deliberate change to the look).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "../signin_fixture.hpp"
+#include "core/rng.hpp"
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/golden.hpp"
+#include "screens/lobby/lobby_ambience.hpp"
+#include "screens/lobby/main_lobby.hpp"
 #include "screens/screen_registry.hpp"
+#include "services/game_settings.hpp"
 #include "render/canvas_item.hpp"
 #include "ui/ui_gl.hpp"
 
@@ -26,6 +33,14 @@ void hide_changing(engine::Node* node) {
       item && (node->type_name() == "RiftLightning" || node->type_name() == "LogoGlow" || node->name() == "Version"))
     item->set_visible(false);
   for (const auto& child : node->children()) hide_changing(child.get());
+}
+
+// Items whose name starts with one of `prefixes`.
+void hide_named(engine::Node* node, std::initializer_list<std::string_view> prefixes) {
+  auto* item = dynamic_cast<render::CanvasItem*>(node);
+  if (item && std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return node->name().starts_with(p); }))
+    item->set_visible(false);
+  for (const auto& child : node->children()) hide_named(child.get(), prefixes);
 }
 
 // The picture at half size (each pixel the mean of a 2x2 block), which the goldens hold.
@@ -66,6 +81,41 @@ TEST_F(FrameCostGl, TitleScreensLookAsBefore) {
     save_artifact(image, std::string(c.golden) + ".png");
     EXPECT_EQ(test::match_golden(image, c.golden, 3), "") << c.screen;
   }
+}
+
+// The lobby town at night (the strongest tint over the town, lamps and the crystal's beams lit)
+// and at noon. Particles and the wandering life are off (they start from the clock), the icons'
+// idle motions start from a fixed seed, and the badge showing the time of day and the town
+// characters (who idle and speak at random) are left out.
+TEST_F(FrameCostGl, LobbyLooksAsBefore) {
+  constexpr int W = 1152, H = 648;
+  if (!open_window(W, H)) GTEST_SKIP() << "no GL context";
+  test::LangScope lang("en");
+  services::GameSettings settings;
+  services::GameSettings::set_instance(&settings);
+  settings.set_value("env_fx", 0, false);
+  settings.set_value("light_fx", 3, false);
+  struct Case {
+    double hour;
+    const char* golden;
+  };
+  for (const Case& c : {Case{2.0, "frame_cost_lobby_night"}, Case{12.0, "frame_cost_lobby_noon"}}) {
+    screens::LobbyAmbience::hour_override = c.hour;
+    core::Rng::process() = core::Rng(60);  // the town's idle motions start at the same moments
+    test::SignInFixture f;
+    render::set_canvas_size(f.h.tree, {float(W), float(H)});
+    ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+    f.h.frame();
+    f.h.advance_frames(2.4);
+    hide_changing(&f.h.root());
+    hide_named(&f.h.root(), {"ClockBadge", "Npc_"});
+    f.h.frame();
+    const render::Image image = half_size(render(f.h.tree));
+    save_artifact(image, std::string(c.golden) + ".png");
+    EXPECT_EQ(test::match_golden(image, c.golden, 3), "") << c.hour;
+  }
+  screens::LobbyAmbience::hour_override = -1;
+  services::GameSettings::set_instance(nullptr);
 }
 
 }  // namespace

@@ -3,16 +3,9 @@
 // picture is written to $TORLUNE_TEST_ARTIFACTS to be looked at.
 #include <gtest/gtest.h>
 
-#include "../signin_fixture.hpp"
+#include "lobby_gl_fixture.hpp"
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/checkin_window.hpp"
-#include "screens/lobby/main_lobby.hpp"
-#include "services/game_settings.hpp"
-#include "services/lang.hpp"
-#include "services/ui_fonts.hpp"
-#include "settle_check.hpp"
-#include "ui/screen_gl_test.hpp"
-#include "ui/ui_gl.hpp"
 
 namespace {
 
@@ -20,32 +13,19 @@ using namespace torlune;
 using screens::CheckinWindow;
 using screens::MainLobby;
 using screens::SettingsWindow;
-using services::Lang;
 
-struct LobbyWindowsGl : test::ScreenGlTest {
+struct LobbyWindowsGl : test::LobbyGlTest {
   void shoot(int w, int h) {
-    for (const std::string lang : {"en", "th"}) {
-      SCOPED_TRACE(lang + " " + std::to_string(w));
-      const std::string tag = lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-      test::WarningCapture warnings;
-      test::SignInFixture f;
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      Lang::set_source([lang] { return lang; });
-      render::set_canvas_size(f.h.tree, {float(w), float(h)});
-      f.net.sign_in_as("u1", 3600, true);
-      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
-      f.net.server.on("POST", test::rpc("get_checkin"),
-                      test::FakeReply::json(200, {{"today", 12},
-                                                  {"hero", "mira"},
-                                                  {"claimed", {1, 2, 3, 5, 8, 9}},
-                                                  {"online_seconds", 700},
-                                                  {"online_claimed", {1}}}));
-      f.h.tree.change_screen(MainLobby::SCREEN);
-      f.h.frame();
+    const Player guest{.guest = true, .script = [](test::SignInFixture& f) {
+                         f.net.server.on("POST", test::rpc("get_checkin"),
+                                         test::FakeReply::json(200, {{"today", 12},
+                                                                     {"hero", "mira"},
+                                                                     {"claimed", {1, 2, 3, 5, 8, 9}},
+                                                                     {"online_seconds", 700},
+                                                                     {"online_claimed", {1}}}));
+                       }};
+    each_language(w, h, guest, [&](test::SignInFixture& f, MainLobby* lobby, const std::string& tag) {
       f.h.advance(1.0);
-      MainLobby* lobby = f.lobby();
-      ASSERT_NE(lobby, nullptr);
       for (const char* tab : SettingsWindow::TABS) {
         lobby->open_settings(tab);
         f.h.frames(3);
@@ -61,9 +41,7 @@ struct LobbyWindowsGl : test::ScreenGlTest {
       checkin->_on_day(4);
       f.h.frames(2);
       save_artifact(render(f.h.tree), "lobby_checkin_late_" + tag);
-      EXPECT_TRUE(warnings.lines.empty()) << warnings.first();
-      services::GameSettings::set_instance(nullptr);
-    }
+    });
   }
 };
 

@@ -4,26 +4,18 @@
 // window. Each picture goes to $TORLUNE_TEST_ARTIFACTS for a look by eye.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "backend_net.hpp"
 #include "data/team_roster.hpp"
-#include "headless_tree.hpp"
-#include "render/canvas_layer.hpp"
-#include "screens/market/market_page.hpp"
+#include "market_gl.hpp"
 #include "screens/visuals/stand_in_pack.hpp"
-#include "services/lang.hpp"
-#include "ui/ui_gl.hpp"
 
 namespace {
 
 using namespace torlune;
 using screens::MarketPage;
-using services::Lang;
 using test::FakeReply;
 using test::rpc;
 
-struct MarketOrdersGl : test::UiGlTest {
+struct MarketOrdersGl : test::MarketGlTest {
   void shoot(int w, int h) {
     if (!open_window(w, h)) return;
     test::BackendNet net;
@@ -63,42 +55,11 @@ struct MarketOrdersGl : test::UiGlTest {
                                         {"active", 1}, {"max", 10}, {"claimable", 18}}));
     net.server.on("POST", rpc("market_stats"), FakeReply::json(200, {{"floor", 1450}, {"avg_7d", 1520.4}, {"last", 37.6}}));
     // Each state is the buttons pressed in turn, every press after the answers of the one before.
-    struct State {
-      const char* name;
-      std::vector<std::string> presses;
-      bool premium = true;
-    };
-    const State states[] = {
-        {"orders", {"Tab_orders"}},
-        {"orders_item", {"Tab_orders", "OrderItemRow*"}},
-        {"orders_fill", {"Tab_orders", "OrderItemRow*", "BidSell"}},
-        {"orders_mine", {"Tab_orders", "OrdSub_mine"}},
-        {"sell_hint", {"Sub_sell"}},
-        {"sell_gear", {"Sub_sell", "SellPiece_g1", "SellChip"}},
-        {"sell_material", {"Sub_sell", "Right_material", "SellMat_enchant_stone"}},
-        {"sell_gate", {"Sub_sell", "SellPiece_g2"}, false},
-    };
-    for (const std::string lang : {"en", "th"}) {
-      SCOPED_TRACE(lang);
-      Lang::set_source([lang] { return lang; });
-      for (const State& s : states) {
-        save["player"]["premium"] = s.premium;
+    auto presses = [&net, save](std::vector<std::string> names, bool premium = true) {
+      return [&net, save, names, premium](MarketPage* page, const std::function<void()>& settle) mutable {
+        save["player"]["premium"] = premium;
         net.backend().set_save(save);
-        test::HeadlessTree tree;
-        render::set_canvas_size(tree.tree, {float(w), float(h)});
-        tree.tree.register_screen(MarketPage::SCREEN, [] { return std::make_unique<MarketPage>(); });
-        ASSERT_TRUE(tree.tree.change_screen(MarketPage::SCREEN));
-        auto settle = [&] {
-          for (int i = 0; i < 5; ++i) {
-            net.settle();
-            tree.frames(2);
-          }
-        };
-        settle();
-        auto* page = dynamic_cast<MarketPage*>(tree.tree.current_screen());
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(page->built());
-        for (const std::string& name : s.presses) {
+        for (const std::string& name : names) {
           for (auto* n : page->find_children(name))
             if (auto* b = dynamic_cast<ui::BaseButton*>(n); b && b->is_visible_in_tree()) {
               b->pressed.emit();
@@ -106,12 +67,20 @@ struct MarketOrdersGl : test::UiGlTest {
             }
           settle();
         }
-        const render::Image img = render(tree.tree);
-        save_artifact(img, std::string("market_orders_") + s.name + "_" + lang + "_" + std::to_string(w) + "x" +
-                               std::to_string(h) + ".png");
-      }
-    }
-    Lang::set_source(nullptr);
+      };
+    };
+    net.backend().set_save(save);
+    const std::vector<test::MarketShot> states = {
+        {"orders", presses({"Tab_orders"})},
+        {"orders_item", presses({"Tab_orders", "OrderItemRow*"})},
+        {"orders_fill", presses({"Tab_orders", "OrderItemRow*", "BidSell"})},
+        {"orders_mine", presses({"Tab_orders", "OrdSub_mine"})},
+        {"sell_hint", presses({"Sub_sell"})},
+        {"sell_gear", presses({"Sub_sell", "SellPiece_g1", "SellChip"})},
+        {"sell_material", presses({"Sub_sell", "Right_material", "SellMat_enchant_stone"})},
+        {"sell_gate", presses({"Sub_sell", "SellPiece_g2"}, false)},
+    };
+    shoot_states(net, w, h, "market_orders_", states);
   }
 };
 

@@ -4,21 +4,13 @@
 // $TORLUNE_TEST_ARTIFACTS for a look by eye.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "backend_net.hpp"
-#include "headless_tree.hpp"
-#include "render/canvas_layer.hpp"
-#include "screens/market/market_page.hpp"
+#include "market_gl.hpp"
 #include "screens/visuals/stand_in_pack.hpp"
-#include "services/lang.hpp"
-#include "ui/ui_gl.hpp"
 
 namespace {
 
 using namespace torlune;
 using screens::MarketPage;
-using services::Lang;
 using test::FakeReply;
 using test::rpc;
 
@@ -49,7 +41,7 @@ json listings(bool material) {
   return rows;
 }
 
-struct MarketPageGl : test::UiGlTest {
+struct MarketPageGl : test::MarketGlTest {
   void shoot(int w, int h) {
     if (!open_window(w, h)) return;
     test::BackendNet net;
@@ -77,52 +69,23 @@ struct MarketPageGl : test::UiGlTest {
           return;
         }
     };
-    struct State {
-      const char* name;
-      std::function<void(MarketPage*)> open;
-    };
-    const State states[] = {
-        {"browse", [](MarketPage*) {}},
-        {"detail", [pick](MarketPage* p) { pick(p, "ListingRow*"); }},
+    const std::vector<test::MarketShot> states = {
+        {"browse", [](MarketPage*, auto&) {}},
+        {"detail", [pick](MarketPage* p, auto&) { pick(p, "ListingRow*"); }},
         {"chart",
-         [pick](MarketPage* p) {
+         [pick](MarketPage* p, auto&) {
            pick(p, "ListingRow*");
            pick(p, "Right_chart");
          }},
         {"confirm",
-         [pick](MarketPage* p) {
+         [pick](MarketPage* p, auto&) {
            pick(p, "ListingRow*");
            p->_buy_pick();
          }},
-        {"mine", [pick](MarketPage* p) { pick(p, "Sub_mine"); }},
-        {"sold", [pick](MarketPage* p) { pick(p, "Tab_sold"); }},
+        {"mine", [pick](MarketPage* p, auto&) { pick(p, "Sub_mine"); }},
+        {"sold", [pick](MarketPage* p, auto&) { pick(p, "Tab_sold"); }},
     };
-    for (const std::string lang : {"en", "th"}) {
-      SCOPED_TRACE(lang);
-      Lang::set_source([lang] { return lang; });
-      for (const State& s : states) {
-        test::HeadlessTree tree;
-        render::set_canvas_size(tree.tree, {float(w), float(h)});
-        tree.tree.register_screen(MarketPage::SCREEN, [] { return std::make_unique<MarketPage>(); });
-        ASSERT_TRUE(tree.tree.change_screen(MarketPage::SCREEN));
-        auto settle = [&] {
-          for (int i = 0; i < 5; ++i) {
-            net.settle();
-            tree.frames(2);
-          }
-        };
-        settle();
-        auto* page = dynamic_cast<MarketPage*>(tree.tree.current_screen());
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(page->built());
-        s.open(page);
-        settle();
-        const render::Image img = render(tree.tree);
-        save_artifact(img, std::string("market_page_") + s.name + "_" + lang + "_" + std::to_string(w) + "x" +
-                               std::to_string(h) + ".png");
-      }
-    }
-    Lang::set_source(nullptr);
+    shoot_states(net, w, h, "market_page_", states);
   }
 };
 
