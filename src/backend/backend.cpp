@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backend/json_int.hpp"
 #include "backend/mail_box.hpp"
 #include "backend/net_pipe.hpp"
 #include "backend/session_file.hpp"
@@ -29,7 +30,7 @@ std::map<std::string, int, std::less<>> Backend::owned_copies() const {
   for (const auto& e : core::array(_save, "heroes")) {
     std::string hero = core::text(e, "hero_id");
     if (hero.empty()) continue;
-    out[hero] = static_cast<int>(core::integer(e, "copies", 1));
+    out[hero] = int_of(e, "copies", 1);
   }
   return out;
 }
@@ -87,7 +88,7 @@ std::string Backend::copy_hero(std::string_view copy_id) const {
 
 int Backend::copy_level(std::string_view copy_id) const {
   const json& list = _copy_list();
-  if (const json* e = find_entry(list, copy_id)) return static_cast<int>(core::integer(*e, "level", 1));
+  if (const json* e = find_entry(list, copy_id)) return int_of(*e, "level", 1);
   return 1;
 }
 
@@ -118,7 +119,7 @@ std::array<int, 3> Backend::_clean_skill_ups(const json& raw) const {
 
 int Backend::copy_awaken(std::string_view copy_id) const {
   const json& table = is_signed_in() ? hero_awakens : _offline_awaken;
-  return static_cast<int>(core::integer(table, copy_id, 0));
+  return int_of(table, copy_id, 0);
 }
 
 bool Backend::copy_locked(std::string_view copy_id) const {
@@ -282,6 +283,7 @@ void Backend::_reset_account_caches() {
   friends = json::object();
   party = {{"in_party", false}};
   party_invites_in = json::array();
+  friends_failed = party_failed = party_invites_failed = false;
   guild = {{"in_guild", false}};
   gm_level = 0;
   shop = json::object();

@@ -401,7 +401,7 @@ class Backend {
   // ==== social: rankings, friends and profiles (backend_social.cpp) ====
   // Board keys: "power", "gems", "rubies", "gold".
   Reply<Done> report_power(std::int64_t power);
-  // {top, me, updated}; an empty record signed out or on any failure.
+  // {top, me, updated}; an empty record signed out, {error} when the board could not be read.
   Reply<json> fetch_ranking(std::string board);
   // The found ranking row, or {error: "not found" | the error text}.
   Reply<json> ranking_find(std::string board, std::string query);
@@ -695,6 +695,10 @@ class Backend {
   json friends = json::object();
   json party = {{"in_party", false}};
   json party_invites_in = json::array();
+  // The last fetch of each brought no usable answer; the cache above keeps what it held before.
+  bool friends_failed = false;
+  bool party_failed = false;
+  bool party_invites_failed = false;
   json guild = {{"in_guild", false}};
   // Counts the guild states set by a change's own answer, so a fetch sent before one lands does
   // not put the older state back.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/backend.hpp"
+#include "backend/json_int.hpp"
 #include "backend/error_keys.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
@@ -33,7 +34,7 @@ void Backend::_patch_items(const std::string& item_id, std::int64_t count) {
 
 int Backend::hero_level(std::string_view hero_id) const {
   const auto list = copies_of(hero_id);
-  return list.empty() ? 1 : static_cast<int>(core::integer(list.front(), "level", 1));
+  return list.empty() ? 1 : int_of(list.front(), "level", 1);
 }
 
 std::vector<json> Backend::skill_up_fodder(std::string_view copy_id) const {
@@ -53,12 +54,12 @@ std::vector<json> Backend::skill_up_fodder(std::string_view copy_id) const {
 
 int Backend::hero_cap() const {
   if (!is_signed_in()) return HERO_CAP_DEFAULT;
-  return static_cast<int>(core::integer(capacity, "hero_cap", HERO_CAP_DEFAULT));
+  return int_of(capacity, "hero_cap", HERO_CAP_DEFAULT);
 }
 
 int Backend::bag_cap() const {
   if (!is_signed_in()) return BAG_CAP_DEFAULT;
-  return static_cast<int>(core::integer(capacity, "bag_cap", BAG_CAP_DEFAULT));
+  return int_of(capacity, "bag_cap", BAG_CAP_DEFAULT);
 }
 
 Reply<Done> Backend::fetch_capacity() {

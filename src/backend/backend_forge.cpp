@@ -1,6 +1,7 @@
 // Forge calls: enchant, wipe and upgrade, and the per-piece upgrade pity. Signed out, the forge
 // rules run on the local gear list with the offline materials and gold.
 #include "backend/backend.hpp"
+#include "backend/json_int.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
 
@@ -38,7 +39,7 @@ void Backend::_spend_offline(const json& spent) {
   }
 }
 
-int Backend::pity_of(std::string_view item_id) const { return static_cast<int>(core::integer(upgrade_pity, item_id, 0)); }
+int Backend::pity_of(std::string_view item_id) const { return int_of(upgrade_pity, item_id, 0); }
 
 Reply<Done> Backend::fetch_upgrade_pity() {
   if (!is_signed_in()) co_return Done{};

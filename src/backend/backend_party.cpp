@@ -37,24 +37,28 @@ std::string Backend::party_error(std::string_view raw) {
 }
 
 Reply<Done> Backend::fetch_party() {
+  party_failed = false;
   if (!is_signed_in()) {
     party = {{"in_party", false}};
     co_return Done{};
   }
   auto reply = call_rpc("party_get");
   const RpcResult r = co_await reply;
-  if (r.ok_map()) party = r.data;
+  party_failed = !r.ok_map();
+  if (!party_failed) party = r.data;
   co_return Done{};
 }
 
 Reply<Done> Backend::fetch_party_invites() {
+  party_invites_failed = false;
   if (!is_signed_in()) {
     party_invites_in = json::array();
     co_return Done{};
   }
   auto reply = call_rpc("party_invites");
   const RpcResult r = co_await reply;
-  if (r.ok && r.data.is_array()) party_invites_in = r.data;
+  party_invites_failed = !(r.ok && r.data.is_array());
+  if (!party_invites_failed) party_invites_in = r.data;
   co_return Done{};
 }
 

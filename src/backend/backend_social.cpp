@@ -34,7 +34,9 @@ Reply<json> Backend::fetch_ranking(std::string board) {
   json args = {{"p_board", board}, {"p_limit", 100}};
   auto reply = call_rpc("get_ranking", std::move(args));
   const RpcResult r = co_await reply;
-  co_return r.ok_map() ? r.data : json::object();
+  // A failed load says so ({"error": ...}): an empty board is an answer, not a failure.
+  if (r.ok_map()) co_return r.data;
+  co_return json{{"error", r.ok || r.error.empty() ? std::string("server") : r.error}};
 }
 
 Reply<json> Backend::ranking_find(std::string board, std::string query) {
@@ -47,13 +49,15 @@ Reply<json> Backend::ranking_find(std::string board, std::string query) {
 }
 
 Reply<Done> Backend::fetch_friends() {
+  friends_failed = false;
   if (!is_signed_in()) {
     friends = json::object();
     co_return Done{};
   }
   auto reply = call_rpc("get_friends");
   const RpcResult r = co_await reply;
-  if (r.ok_map()) friends = r.data;
+  friends_failed = !r.ok_map();
+  if (!friends_failed) friends = r.data;
   co_return Done{};
 }
 

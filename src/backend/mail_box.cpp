@@ -18,6 +18,7 @@ bool same_id(const json& mail, std::int64_t id) {
 }  // namespace
 
 bool MailBox::dirty = false;
+bool MailBox::failed = false;
 
 json& MailBox::mails() {
   if (!g_mails.is_array()) g_mails = json::array();
@@ -29,12 +30,14 @@ bool MailBox::available() { return be().is_signed_in(); }
 Reply<json> MailBox::fetch() {
   dirty = false;
   if (!available()) {
+    failed = false;
     mails() = json::array();
     co_return mails();
   }
   auto reply = be().call_rpc("get_mail");
   const RpcResult r = co_await reply;
-  if (r.ok && r.data.is_array()) mails() = r.data;
+  failed = !(r.ok && r.data.is_array());
+  if (!failed) mails() = r.data;
   co_return mails();
 }
 
@@ -109,6 +112,7 @@ Reply<Backend::Answer> MailBox::delete_mail(std::int64_t id) {
 void MailBox::reset() {
   g_mails = json::array();
   dirty = false;
+  failed = false;
 }
 
 }  // namespace torlune::backend

@@ -22,6 +22,9 @@ class MailBox {
   static json& mails();
   // Set by a screen that has just caused a new mail; the lobby then reads the mail again.
   static bool dirty;
+  // The last fetch brought no list (an error, no connection, an answer of another kind): the
+  // list kept is the one before it, so an empty list then means "not known", not "no mail".
+  static bool failed;
 
   static bool available();
   // Clears `dirty`; signed out empties the list and sends nothing; keeps the list on failure.

@@ -42,7 +42,7 @@ DungeonInfo DungeonInfo::from_json(const json& j) {
   i.runs_used = ModeCalls::int_field(j, "runs_used", 0);
   i.runs_limit = ModeCalls::int_field(j, "runs_limit", DungeonDB::FREE_RUNS);
   i.level = ModeCalls::int_field(j, "level", 1);
-  i.bracket = ModeCalls::int_field(j, "bracket", DungeonDB::bracket_of(i.level));
+  i.bracket = std::clamp(ModeCalls::int_field(j, "bracket", DungeonDB::bracket_of(i.level)), 1, DungeonDB::MAX_BRACKET);
   i.premium = core::flag(j, "premium", false);
   i.resets_in = core::integer(j, "resets_in", 0);
   i.offline = core::flag(j, "offline", false);
@@ -78,7 +78,9 @@ int DungeonDB::account_level() {
   return std::max(1, ModeCalls::int_field(player, "level", 1));
 }
 
-int DungeonDB::bracket_of(int level) { return std::max(1, (level + 9) / 10); }
+int DungeonDB::bracket_of(int level) {
+  return static_cast<int>(std::clamp<std::int64_t>((std::int64_t(level) + 9) / 10, 1, MAX_BRACKET));
+}
 
 int DungeonDB::tier() { return tier_source && tier_source() >= 2 ? 2 : 1; }
 

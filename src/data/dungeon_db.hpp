@@ -6,6 +6,7 @@
 //
 // Signed in, the server counts runs and pays; signed out, the file counts won runs and nothing
 // is paid. `fetch_info`, `start` and `finish` are tasks awaited inside a node's task.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -99,8 +100,10 @@ class DungeonDB {
   static int tier();
   static int hero_count();  // 4 at tier 2, else 3
   static int shards_per_run();
-  static int gold_per_run(int bracket) { return GOLD_PER_BRACKET * bracket; }
-  static int soul_per_run(int bracket) { return SOUL_PER_BRACKET * bracket; }
+  // The highest bracket whose rewards an int holds; brackets are kept within [1, MAX_BRACKET].
+  static constexpr int MAX_BRACKET = INT32_MAX / GOLD_PER_BRACKET;
+  static int gold_per_run(int bracket) { return GOLD_PER_BRACKET * std::clamp(bracket, 1, MAX_BRACKET); }
+  static int soul_per_run(int bracket) { return SOUL_PER_BRACKET * std::clamp(bracket, 1, MAX_BRACKET); }
   // The level cap of the strongest copy of the dungeon team, 10..max(account cap, 10).
   static int monster_level(int account = 0);
 

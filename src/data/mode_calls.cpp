@@ -2,6 +2,7 @@
 
 #include "backend/backend.hpp"
 #include "backend/error_texts.hpp"
+#include "backend/json_int.hpp"
 #include "core/text_util.hpp"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ int ModeCalls::int_value(const json& value, int def) {
 }
 
 int ModeCalls::int_field(const json& record, std::string_view key, int def) {
-  return static_cast<int>(std::clamp<std::int64_t>(core::integer(record, key, def), INT32_MIN, INT32_MAX));
+  return backend::int_of(record, key, def);
 }
 
 std::string ModeCalls::map_error(const json& data) {

@@ -1,6 +1,7 @@
 #include "data/team_roster.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "backend/backend.hpp"
@@ -235,7 +236,10 @@ int TeamRoster::hero_cap(std::string_view copy_id) {
   return std::min(AwakenRules::cap_of(steps), std::max(LevelCaps::account_cap(), LEVEL_CAP));
 }
 
-int TeamRoster::exp_to_next(int level) { return 100 * std::max(1, level); }
+int TeamRoster::exp_to_next(int level) {
+  // Bounded: a level far beyond any real one must not overflow the product.
+  return static_cast<int>(std::min<std::int64_t>(std::int64_t(100) * std::max(1, level), INT32_MAX));
+}
 
 // ---- Catalogue ----
 

@@ -49,9 +49,11 @@ TEST(Rankings, PowerBoardsAndSearch) {
   EXPECT_EQ(net.wait(be.fetch_ranking("gems")), board);
   EXPECT_EQ(net.sent("get_ranking"), json({{"p_board", "gems"}, {"p_limit", 100}}));
   net.server.on("POST", rpc("get_ranking"), FakeReply::json(200, json::array()));
-  EXPECT_EQ(net.wait(be.fetch_ranking("gems")), json::object()) << "a list is not a board";
+  EXPECT_EQ(net.wait(be.fetch_ranking("gems")), json({{"error", "server"}})) << "a list is not a board";
   net.server.on("POST", rpc("get_ranking"), sb::raised("boom"));
-  EXPECT_EQ(net.wait(be.fetch_ranking("power")), json::object());
+  const json failed = net.wait(be.fetch_ranking("power"));
+  EXPECT_TRUE(core::has(failed, "error")) << "a failed load is not an empty board";
+  EXPECT_FALSE(core::has(failed, "top"));
 
   struct Find {
     FakeReply answer;

@@ -14,7 +14,8 @@ void star_stages(std::initializer_list<const char*> stages) {
 }  // namespace
 
 TEST(TeamRosterCopies, ExpToNext) {
-  for (auto [level, exp] : {std::pair{-4, 100}, {0, 100}, {1, 100}, {9, 900}, {20, 2000}}) {
+  // A level far beyond any real one gives the largest int, not an overflow.
+  for (auto [level, exp] : {std::pair{-4, 100}, {0, 100}, {1, 100}, {9, 900}, {20, 2000}, {INT32_MAX, INT32_MAX}}) {
     EXPECT_EQ(TeamRoster::exp_to_next(level), exp) << level;
   }
 }

@@ -319,6 +319,31 @@ TEST(ChatPanel, LiveFeedDeletionBlockedSendersAndLeavingTheScene) {
   be.system_say("still fine");
 }
 
+// Live lines of the wrong shape are passed over or shown as text: the panel keeps its history and
+// shows the next good line.
+TEST(ChatPanel, LiveLinesOfTheWrongShapeKeepTheHistoryAndTheFeed) {
+  ChatFixture f;
+  f.open();
+  auto& be = f.net.backend();
+  const json odd[] = {
+      json::object(),
+      {{"id", "x"}, {"channel", "general"}},
+      {{"id", 1e300}, {"channel", "general"}, {"body", 5}, {"sender", "abc"}, {"level", "high"}},
+      {{"id", 51}, {"channel", json::array({"general"})}, {"body", "list channel"}},
+      {{"id", 52}, {"channel", "general"}, {"name", nullptr}, {"body", json::object({{"a", 1}})}},
+      {{"id", 53}, {"channel", "general"}, {"sender", -1e300}, {"body", std::string(20000, 'W')}},
+      {{"id", 10}, {"channel", "general"}, {"deleted", "yes"}},
+      {{"id", 54}, {"channel", "whisper"}, {"to", json::array()}, {"sender", json::object()}, {"body", "odd whisper"}},
+      {{"id", -7}, {"channel", "no such channel"}, {"body", "nowhere"}},
+  };
+  for (const json& m : odd) be.chat_received.emit(m);
+  f.h.frame();
+  EXPECT_NE(f.log().find("hello general"), std::string::npos) << "the history is kept";
+  be.chat_received.emit(line(60, "general", 9, "Cy", "still here"));
+  f.h.frame();
+  EXPECT_NE(f.log().find("still here"), std::string::npos);
+}
+
 TEST(ChatPanel, PollsPartyAndGuildEverySixSeconds) {
   ChatFixture f;
   f.net.server.on_sequence("POST", rpc("party_chat_history"),

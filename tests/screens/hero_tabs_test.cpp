@@ -443,7 +443,8 @@ TEST_F(HeroTabsTest, ABulkActionFinishesItsCallsAndReloadAfterThePageIsGone) {
   gate->open();
   ASSERT_TRUE(test::frames_until(h, [&] { return net.requests_to(rpc("get_equipment")).size() == 1; }));
   net.settle();
-  const auto worn = data::EquipmentDB::worn_by(data::EquipmentDB::normalize(net.backend().equipment), "lumi#1");
+  const auto bag = data::EquipmentDB::normalize(net.backend().equipment);  // the pieces `worn` points into
+  const auto worn = data::EquipmentDB::worn_by(bag, "lumi#1");
   EXPECT_EQ(worn.at("helm")->id, "h2");
   EXPECT_EQ(worn.at("armor")->id, "a2");
   EXPECT_EQ(h.tree.current_screen_name(), HeroPage::LOBBY);

@@ -40,6 +40,9 @@ TEST(MailWindowRules, AmountsDatesExpiryAndNames) {
   EXPECT_EQ(MailWindow::date_text(1767200400), "01/01  00:00") << "17:00 UTC on 31 December is the next day in Thailand";
   const std::pair<std::int64_t, std::int64_t> left[] = {{-10, 0}, {0, 0}, {1, 1}, {86400, 1}, {86401, 2}};
   for (auto [seconds, days] : left) EXPECT_EQ(MailWindow::days_left(1000 + seconds, 1000), days) << seconds;
+  // Stored times at the ends of the range neither overflow nor turn negative.
+  EXPECT_EQ(MailWindow::days_left(INT64_MIN, 1767225600), 0);
+  EXPECT_EQ(MailWindow::days_left(INT64_MAX, 0), INT64_MAX / 86400 + 1);
   EXPECT_EQ(MailWindow::item_name("exp_potion"), "Soul Power");
   EXPECT_EQ(MailWindow::item_name("shard_sun_knight"), "Hero Shard (Sun Knight)");
   EXPECT_EQ(MailWindow::item_name("moon_dust_box"), "Moon Dust Box");

@@ -90,6 +90,9 @@ TEST(RankingWindow, SearchOutcomes) {
       {FakeReply::json(200, entry(5, SocialHost::OWN_ID, 10)), "OwnRow", nullptr},
       {FakeReply::json(200, {{"rank", nullptr}, {"name", "Kai"}, {"game_id", 3}}), "NotRanked", "Kai is not on this board."},
       {test::supabase::raised("not found"), "NotFound", "No player found."},
+      // A search that failed says nothing about the player.
+      {FakeReply::drop(), "Failed", "Could not load. Try again later."},
+      {FakeReply::json(500, {{"message", "internal"}}), "Failed", "Could not load. Try again later."},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.shown);

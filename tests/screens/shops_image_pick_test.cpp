@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/input_event.hpp"
+#include "engine/node_ref.hpp"
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
 #include "render/base64.hpp"
@@ -92,9 +93,10 @@ TEST_F(FileDialogTest, KeysWalkTheFoldersAndChooseAPicture) {
   h.tap_key(engine::keys::BACKSPACE);
   EXPECT_EQ(d->folder(), std::filesystem::weakly_canonical(dir.path()));
   d->open_folder(dir.path() / "b_folder");
+  const engine::Ref<FileDialog> dialog = d;  // a finished dialog frees itself at the end of the frame
   h.tap_key(engine::keys::ENTER);
   EXPECT_EQ(chosen, (std::filesystem::weakly_canonical(dir.path()) / "b_folder" / "inner.png").string());
-  EXPECT_TRUE(d->finished());
+  EXPECT_TRUE(!dialog.alive() || dialog->finished());
 }
 
 TEST_F(FileDialogTest, APickAnswersTheChosenPictureAsJpegOrNothing) {

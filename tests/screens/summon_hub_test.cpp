@@ -110,6 +110,22 @@ TEST_F(SummonHubTest, MissingItemsAreOfferedAtTheShopsPriceElseTheFixedOne) {
   EXPECT_EQ(text_of(hub->buy_dialog(), "Line2"), "Buy 1 for 100 diamonds and summon?");
 }
 
+// A pull answered without a list of what it brought opens no empty reveal and says so.
+TEST_F(SummonHubTest, APullAnsweredWithoutItsResultsSaysSoAndOpensNoReveal) {
+  const json answers[] = {json::object(), "surprise", json::array(), {{"results", "ten heroes"}}, {{"results", json::array()}}};
+  for (const json& answer : answers) {
+    SCOPED_TRACE(answer.dump());
+    signed_in({{"soul_fragment", 10}}, 0, json::object());
+    SummonHub* hub = open();
+    ASSERT_NE(hub, nullptr);
+    net.server.on("POST", rpc("gacha_pull"), FakeReply::json(200, answer));
+    hub->summon_button(0, 1)->pressed.emit();
+    ASSERT_TRUE(test::frames_until(h, [&] { return !hub->busy(); }));
+    EXPECT_EQ(hub->reveal(), nullptr);
+    EXPECT_EQ(hub->toast()->text(), "The summon result could not be read. Check your heroes.");
+  }
+}
+
 TEST_F(SummonHubTest, APullSendsItsBannerAndKeepsTheAnswersPityWhenTheReloadFails) {
   signed_in({{"soul_fragment", 10}}, 0, {{"normal", {{"pulls", 3}, {"newbie_left", 5}}}});
   SummonHub* hub = open();

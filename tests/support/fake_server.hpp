@@ -115,6 +115,8 @@ class FakeServer {
   void on(const std::string& method, const std::string& path, FakeHandler handler);
   // Answers in turn; the last one repeats.
   void on_sequence(const std::string& method, const std::string& path, std::vector<FakeReply> replies);
+  // Answers every request no route matches (in place of the 404).
+  void otherwise(FakeHandler handler);
 
   std::vector<RecordedRequest> requests() const;
   std::size_t request_count() const;

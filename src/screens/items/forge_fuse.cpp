@@ -4,6 +4,7 @@
 #include <set>
 
 #include "backend/backend.hpp"
+#include "backend/json_int.hpp"
 #include "backend/line_text.hpp"
 #include "core/text_util.hpp"
 #include "screens/common/item_icon.hpp"
@@ -292,7 +293,7 @@ engine::Task ForgePage::_run_fuse() {
     _show_fuse_result(made.empty() ? nullptr : &made.front(), last);
     const std::string slot = core::text(last, "slot", _fuse_slot);
     _last_text = fill(Lang::t("Got a %s %s!%s", "ได้ %s %s!%s"),
-                      {EquipmentDB::rarity_name(int(core::integer(last, "rarity", 1))),
+                      {EquipmentDB::rarity_name(backend::int_of(last, "rarity", 1)),
                        EquipmentDB::slot_name(slot), up ? Lang::t("  (rarity up!)", "  (ขึ้นระดับ!)") : ""});
     be.system_say(_last_text);
     _last_color = up ? GREEN : YELLOW;
@@ -352,7 +353,7 @@ void ForgePage::_show_fuse_result(const GearPiece* made, const json& result) {
     icon->set_mouse_filter(ui::MouseFilter::Ignore);
     icon->set_h_size_flags(ui::size_flags::SHRINK_CENTER);
     column->add_child(std::move(icon));
-    const int rarity = std::clamp(int(core::integer(result, "rarity", made->rarity)), 0, 4);
+    const int rarity = std::clamp(backend::int_of(result, "rarity", made->rarity), 0, 4);
     const auto& f = EquipmentDB::RARITY_FILL[std::size_t(rarity)];
     const Color base{f.r, f.g, f.b};
     const Color light = base.lerp(Color{1, 1, 1}, 0.45f);

@@ -607,8 +607,12 @@ void ForgePage::_build_detail() {
   }
   const GearPiece item = _find(_selected);
   if (_selected.empty() || item.id.empty()) {
-    _line("NoGear", Lang::t("No gear yet. Clear stages to find some.", "ยังไม่มีอุปกรณ์ ผ่านด่านเพื่อหาเพิ่ม"), 17, CREAM,
-          PANEL_ORIGIN + Vec2{16, 20}, 436);
+    // An empty bag after a failed load is not known to be empty.
+    const bool failed = Backend::instance().is_signed_in() && !Backend::instance().equipment_loaded;
+    _line("NoGear",
+          failed ? Lang::t("Your gear could not be loaded. Try again later.", "โหลดอุปกรณ์ไม่สำเร็จ ลองใหม่ภายหลัง")
+                 : Lang::t("No gear yet. Clear stages to find some.", "ยังไม่มีอุปกรณ์ ผ่านด่านเพื่อหาเพิ่ม"),
+          17, CREAM, PANEL_ORIGIN + Vec2{16, 20}, 436);
     return;
   }
   const Vec2 O = PANEL_ORIGIN;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/backend.hpp"
+#include "backend/json_int.hpp"
 #include "backend/line_text.hpp"
 #include "core/config_file.hpp"
 #include "core/text_util.hpp"
@@ -179,8 +180,8 @@ engine::TaskOf<json> ForgePage::_attempt(std::string item_id, bool quiet) {
   while (!timer_done) co_await engine::next_frame(this);
   _take_items();
   if (core::flag(r, "ok", false)) {
-    const int from = int(core::integer(r, "from", before.upgrade));
-    const int to = int(core::integer(r, "to", from));
+    const int from = backend::int_of(r, "from", before.upgrade);
+    const int to = backend::int_of(r, "to", from);
     if (core::flag(r, "success", false)) {
       SFX::play(this, "forge_success", 0.0, 11);
       _spawn_fx("success", "+" + n(to));
@@ -207,8 +208,8 @@ void ForgePage::_describe(const json& r) {
     _last_color = RED;
     return;
   }
-  const int from = int(core::integer(r, "from", 0));
-  const int to = int(core::integer(r, "to", 0));
+  const int from = backend::int_of(r, "from", 0);
+  const int to = backend::int_of(r, "to", 0);
   if (core::flag(r, "success", false)) {
     _last_text = fill(Lang::t("Success!  +%d  >  +%d", "สำเร็จ!  +%d  >  +%d"), {n(from), n(to)});
     if (to % 5 == 0) _last_text += Lang::t("   (safe point reached)", "   (ถึงจุดปลอดภัย)");

@@ -106,6 +106,9 @@ engine::Task ItemsPage::_build() {
   co_await be.fetch_capacity();
   _built = true;
   _rebuild();
+  // The bag kept is the one before the failed load (empty on the first): say it may be out of date.
+  if (be.is_signed_in() && !be.equipment_loaded)
+    _show_toast(Lang::t("Your gear could not be loaded. Try again later.", "โหลดอุปกรณ์ไม่สำเร็จ ลองใหม่ภายหลัง"));
 }
 
 void ItemsPage::_exit_tree() { _leave(); }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "backend/backend.hpp"
+#include "backend/json_int.hpp"
 #include "core/text_util.hpp"
 #include "data/equipment_db.hpp"
 #include "data/team_roster.hpp"
@@ -53,7 +54,8 @@ std::string fill(std::string text, std::initializer_list<std::string> values) {
 }
 
 std::string clock_text(double seconds) {
-  const auto s = std::int64_t(std::max(0.0, std::floor(seconds)));
+  // Bounded before the cast: a wild count from the server must not overflow it.
+  const auto s = std::int64_t(std::clamp(std::floor(seconds), 0.0, 1e12));
   const std::int64_t sec = s % 60;
   return std::to_string(s / 60) + ":" + (sec < 10 ? "0" : "") + std::to_string(sec);
 }
@@ -418,7 +420,7 @@ void CheckinWindow::_on_state() {
 void CheckinWindow::_rebuild() {
   if (!_has_state()) return;
   const json& s = _state();
-  const int today = int(core::integer(s, "today", 1));
+  const int today = backend::int_of(s, "today", 1);
   const std::string hero = core::text(s, "hero");
   const json& claimed = core::array(s, "claimed");
   const json& online_claimed = core::array(s, "online_claimed");
@@ -491,7 +493,8 @@ void CheckinWindow::_rebuild() {
 }
 
 double CheckinWindow::_seconds_now() const {
-  const double online = double(core::integer(_state(), "online_seconds", 0));
+  // Seconds online today: a day holds no more.
+  const double online = double(std::clamp<std::int64_t>(core::integer(_state(), "online_seconds", 0), 0, 86400));
   const double since = is_inside_tree() ? tree().real_time() - _received_at : 0.0;
   return online + std::clamp(since, 0.0, MAX_AHEAD);
 }
@@ -520,7 +523,7 @@ void CheckinWindow::_process(double) {
 void CheckinWindow::_on_day(int day) {
   if (_busy || !_has_state()) return;
   const json& s = _state();
-  const int today = int(core::integer(s, "today", 1));
+  const int today = backend::int_of(s, "today", 1);
   if (holds(core::array(s, "claimed"), day)) {
     _show_message(fill(Lang::t("Day %d is already claimed.", "รับรางวัลวันที่ %d ไปแล้ว"), {std::to_string(day)}));
   } else if (day > today) {

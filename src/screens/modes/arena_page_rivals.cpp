@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "backend/backend.hpp"
+#include "backend/json_int.hpp"
 #include "core/text_util.hpp"
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
@@ -352,7 +353,7 @@ void ArenaPage::_fill_ranking(const json& rows) {
                       mine ? UIKit::GOLD : Color{0.2f, 0.26f, 0.45f, 1}, 6, 4));
     auto* row = plate->make_child<ui::HBoxContainer>("Line");
     row->set_separation(6);
-    const int rating = int(core::integer(r, "rating", 0));
+    const int rating = backend::int_of(r, "rating", 0);
     const std::string name = core::text(r, "name");
     cells(row,
           {"#" + std::to_string(position), name.empty() ? "?" : name, _league_name(rating), grouped(rating),

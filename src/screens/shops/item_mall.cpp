@@ -99,6 +99,7 @@ void ItemMall::_build() {
 engine::Task ItemMall::_load() {
   auto& be = Backend::instance();
   co_await be.fetch_shop();
+  _shop_asked = true;
   co_await be.fetch_topup_info();
   _rebuild();
 }
@@ -142,7 +143,9 @@ void ItemMall::_rebuild() {
     return;
   }
   if (!be.shop.is_object() || be.shop.empty()) {
-    _note(tr("Loading...", "กำลังโหลด..."));
+    // Asked and still empty: the load failed, and the page says so rather than loading for good.
+    _note(_shop_asked ? tr("The shop could not be loaded. Try again later.", "โหลดร้านค้าไม่สำเร็จ ลองใหม่ภายหลัง")
+                      : tr("Loading...", "กำลังโหลด..."));
     return;
   }
   if (_tab == "topup") _build_topup();

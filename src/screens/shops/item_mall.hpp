@@ -137,6 +137,7 @@ class ItemMall : public ShopFrame {
 
   std::string _tab = "topup";
   int _page_serial = 0;
+  bool _shop_asked = false;  // the shop has been asked for once since the page opened
   bool _busy_buy = false;
   ui::Label* _gem_label = nullptr;
   engine::Ref<ui::Control> _pay;

@@ -117,7 +117,9 @@ void FriendsWindow::_rebuild() {
   }
   if (_tab == "friends") {
     const json& list = list_of(cache, "friends");
-    if (list.empty()) {
+    if (list.empty() && be.friends_failed) {
+      load_failed_line(body);
+    } else if (list.empty()) {
       text_line(body, Lang::t("No friends yet. Use the Add tab to find players by ID or name.",
                               "ยังไม่มีเพื่อน ใช้แท็บเพิ่มเพื่อค้นหาผู้เล่นด้วยไอดีหรือชื่อ"),
                 "Empty", 15, GREY, true);
@@ -131,7 +133,10 @@ void FriendsWindow::_rebuild() {
   } else if (_tab == "requests") {
     const json& in = list_of(cache, "incoming");
     const json& out = list_of(cache, "outgoing");
-    if (in.empty() && out.empty()) text_line(body, Lang::t("No requests.", "ไม่มีคำขอ"), "Empty", 15, GREY);
+    if (in.empty() && out.empty()) {
+      if (be.friends_failed) load_failed_line(body);
+      else text_line(body, Lang::t("No requests.", "ไม่มีคำขอ"), "Empty", 15, GREY);
+    }
     if (!in.empty()) heading(body, Lang::t("Received", "ได้รับ"), "Received");
     for (const json& r : in) {
       const std::int64_t id = core::integer(r, "game_id", 0);

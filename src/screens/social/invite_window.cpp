@@ -118,7 +118,7 @@ void InviteWindow::_copy_row(ui::VBoxContainer* body, const std::string& title, 
 void InviteWindow::_rebuild(const json& info) {
   ui::VBoxContainer* body = _fresh_body();
   if (!info.is_object() || info.empty()) {
-    text_line(body, Lang::t("Could not load. Try again later.", "โหลดไม่สำเร็จ ลองใหม่ภายหลัง"), "Failed", 16, RED);
+    load_failed_line(body);
     return;
   }
   const std::string code = core::text(info, "code");

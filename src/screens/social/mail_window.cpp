@@ -184,9 +184,10 @@ std::string MailWindow::date_text(std::int64_t unix_seconds) {
 }
 
 std::int64_t MailWindow::days_left(std::int64_t expires_at, std::int64_t now) {
+  // Compared before subtracting, and rounded up without adding: any stored times stay in range.
+  if (expires_at <= now) return 0;
   const std::int64_t left = expires_at - now;
-  if (left <= 0) return 0;
-  return (left + 86399) / 86400;
+  return left / 86400 + (left % 86400 != 0 ? 1 : 0);
 }
 
 std::vector<RewardEntry> MailWindow::reward_entries(const json& bundle) {
@@ -317,7 +318,12 @@ void MailWindow::_rebuild() {
   const json& mails = MailBox::mails();
   if (!mails.is_array() || mails.empty()) {
     _selected = -1;
-    _detail_text(Lang::t("No mail.", "ไม่มีจดหมาย"));
+    if (MailBox::failed) {
+      clear_children(_detail);
+      load_failed_line(_detail)->set_horizontal_alignment(ui::HAlign::Center);
+    } else {
+      _detail_text(Lang::t("No mail.", "ไม่มีจดหมาย"));
+    }
     return;
   }
   const int count = int(mails.size());

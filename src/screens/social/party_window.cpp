@@ -1,7 +1,9 @@
 #include "screens/social/party_window.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "backend/json_int.hpp"
 #include "core/text_util.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/adventure/fill_text.hpp"
@@ -41,7 +43,7 @@ PartyWindow::PartyWindow() : SocialWindow("PartyWindow") {}
 
 std::string PartyWindow::bonus_text(const json& party) {
   const double bonus = core::num(party, "bonus", 0);
-  const int counted = int(core::integer(party, "counted", 0));
+  const int counted = backend::int_of(party, "counted", 0);
   if (bonus > 0) {
     const long long pct = std::llround(bonus * 100);
     return screens::fill(Lang::t("Party bonus: drops +%d%%, stamina recovery +%d%%   (%d members count)",
@@ -86,7 +88,11 @@ engine::Task PartyWindow::_refresh() {
   auto& be = Backend::instance();
   co_await be.fetch_party();
   co_await be.fetch_party_invites();
-  if (!is_inside_tree() || _mode == "board") co_return;
+  if (!is_inside_tree()) co_return;
+  // A failed load keeps the party shown before; the status line says it is not current.
+  if (be.party_failed || be.party_invites_failed) _say(load_failed_text(), RED);
+  else if (status() && status()->text() == load_failed_text()) _say("");
+  if (_mode == "board") co_return;
   _rebuild();
 }
 
@@ -124,7 +130,7 @@ ui::HBoxContainer* PartyWindow::_row(ui::Control* parent, const json& entry, con
                                      const std::string& tag, bool with_online) {
   std::string title = name;
   if (!tag.empty()) title += "   [" + tag + "]";
-  const int level = int(core::integer(entry, "level", 1));
+  const int level = backend::int_of(entry, "level", 1);
   const std::int64_t id = game_id_of(entry);
   const std::string second = id > 0 ? screens::fill(Lang::t("Lv.%d    ID %d", "Lv.%d    ID %d"), level, id) : screens::fill("Lv.%d", level);
   std::optional<bool> online;
@@ -180,7 +186,7 @@ void PartyWindow::_party_view(ui::VBoxContainer* body) {
   auto& be = Backend::instance();
   const json& party = be.party;
   const json& members = list_or_empty(core::array(party, "members"));
-  const int max = int(core::integer(party, "max", PARTY_SIZE));
+  const int max = backend::int_of(party, "max", PARTY_SIZE);
   const bool leader = _is_leader();
   auto* top = button_row(body, "Actions");
   if (leader) {
@@ -272,7 +278,7 @@ void PartyWindow::_details_view(ui::VBoxContainer* body) {
   auto& be = Backend::instance();
   kit_button(body, Lang::t("Back", "กลับ"), "Back", false)->set_h_size_flags(ui::size_flags::SHRINK_BEGIN);
   button("Back")->pressed.connect(this, [this] { _set_mode("main"); });
-  _bonus_card(body, be.in_party() ? int(core::integer(be.party, "counted", 0)) : 0);
+  _bonus_card(body, be.in_party() ? backend::int_of(be.party, "counted", 0) : 0);
 }
 
 void PartyWindow::_open_board(bool keep_status) { engine::start(this, _board_task(keep_status)); }

@@ -82,6 +82,10 @@ ui::Label* text_line(ui::Control* parent, const std::string& text, const std::st
   return l;
 }
 
+std::string load_failed_text() { return services::Lang::t("Could not load. Try again later.", "โหลดไม่สำเร็จ ลองใหม่ภายหลัง"); }
+
+ui::Label* load_failed_line(ui::Control* parent) { return text_line(parent, load_failed_text(), "Failed", 16, RED, true); }
+
 ui::Label* heading(ui::Control* parent, const std::string& text, const std::string& name) {
   auto* l = text_line(parent, text, name, 19, UIKit::GOLD);
   l->set_font(services::UIFonts::heading_soft());

@@ -42,6 +42,10 @@ std::string avatar_of(const json& entry);
 // A text line in the body font with a dark outline.
 ui::Label* text_line(ui::Control* parent, const std::string& text, const std::string& name, int size,
                      engine::Color color, bool wrap = false);
+// What a list shows when it could not be loaded (an error, no connection, an answer of another
+// kind), in place of its "nothing here" line: an empty list then is not known to be empty.
+std::string load_failed_text();
+ui::Label* load_failed_line(ui::Control* parent);
 ui::Label* heading(ui::Control* parent, const std::string& text, const std::string& name = "Heading");
 // A kit button: primary, or the tall secondary plate.
 ui::Button* kit_button(ui::Control* parent, const std::string& text, const std::string& name, bool primary,

@@ -176,6 +176,11 @@ engine::Task RankingWindow::_load() {
   const json answer = co_await be.fetch_ranking(board);
   if (serial != _serial || !is_inside_tree()) co_return;
   clear_children(_list);
+  if (core::has(answer, "error")) {
+    load_failed_line(_list);
+    _footer->set_text("");
+    co_return;
+  }
   const json& top = core::array(answer, "top");
   const std::int64_t own = core::integer(core::object(be.save(), "player"), "game_id", 0);
   if (!top.is_array() || top.empty()) {
@@ -236,8 +241,11 @@ engine::Task RankingWindow::_find_task(std::string query) {
   const json answer = co_await Backend::instance().ranking_find(_board, query);
   if (!is_inside_tree()) co_return;
   clear_children(_result);
-  if (!answer.is_object() || answer.contains("error")) {
+  if (!answer.is_object() || core::text_is(answer, "error", "not found")) {
     text_line(_result, Lang::t("No player found.", "ไม่พบผู้เล่น"), "NotFound", 16, RED);
+  } else if (answer.contains("error")) {
+    // The search itself failed (no connection, a server error): not an answer about the player.
+    load_failed_line(_result);
   } else if (answer.value("rank", json()).is_null()) {
     text_line(_result, screens::fill(Lang::t("%s is not on this board.", "%s ไม่อยู่ในกระดานนี้"), core::text(answer, "name", "?")),
               "NotRanked", 16, RED);

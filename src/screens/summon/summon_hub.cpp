@@ -535,6 +535,12 @@ engine::Task SummonHub::_pull_task(int index, int count) {
   const json results = r.data.is_object() && r.data.contains("results") && r.data["results"].is_array()
                            ? r.data["results"]
                            : json::array();
+  if (results.empty()) {
+    // An answer without the heroes pulled opens no empty reveal; the reload above already shows
+    // what the server holds.
+    _show_toast(Lang::t("The summon result could not be read. Check your heroes.", "อ่านผลการอัญเชิญไม่ได้ โปรดตรวจดูฮีโร่ของคุณ"));
+    co_return;
+  }
   be.system_summon(results);
   SummonResult::Again again;
   again.label = fill(Lang::t("Summon x%d again", "อัญเชิญ x%d อีกครั้ง"), {num(count)});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "backend/json_int.hpp"
 #include "backend/line_text.hpp"
 #include "data/equipment_db.hpp"
 #include "data/team_roster.hpp"
@@ -135,7 +136,7 @@ std::vector<RevealCard> SummonResult::cards_of(const json& results) {
     std::string id = core::text(e, "id");
     if (id.empty() && kind == "hero") id = core::text(e, "hero_id");
     c.id = id;
-    c.amount = int(core::integer(e, "amount", 1));
+    c.amount = backend::int_of(e, "amount", 1);
     c.kind = core::text(e, "item_kind", "material");
     if (c.kind.empty()) c.kind = "material";
     if (kind == "hero") {

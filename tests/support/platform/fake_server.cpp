@@ -205,6 +205,7 @@ struct FakeServer::Impl {
   mutable std::condition_variable cv;
   bool stopping = false;
   std::vector<Route> routes;
+  FakeHandler fallback;  // for requests no route matches; empty: 404
   std::vector<RecordedRequest> requests;
   std::vector<std::string> ws_frames;
   int ws_sessions = 0;
@@ -309,6 +310,7 @@ struct FakeServer::Impl {
           break;
         }
       }
+      if (!handler) handler = fallback;
     }
     if (!handler) {
       return FakeReply::json(404, {{"code", "PGRST125"}, {"message", "Invalid path specified in request URL"},
@@ -608,6 +610,11 @@ void FakeServer::on(const std::string& method, const std::string& path, FakeRepl
 void FakeServer::on(const std::string& method, const std::string& path, FakeHandler handler) {
   std::lock_guard lock(_impl->mutex);
   _impl->routes.push_back({method, path, std::move(handler)});
+}
+
+void FakeServer::otherwise(FakeHandler handler) {
+  std::lock_guard lock(_impl->mutex);
+  _impl->fallback = std::move(handler);
 }
 
 void FakeServer::on_sequence(const std::string& method, const std::string& path, std::vector<FakeReply> replies) {
