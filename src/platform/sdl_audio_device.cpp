@@ -1,7 +1,6 @@
 #include "platform/sdl_audio_device.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,32 +23,38 @@ bool SdlAudioDevice::open(int rate, int buffer_frames) {
     _error = "another audio device is open";
     return false;
   }
+  // The device plays signed 16-bit stereo, whatever the hardware takes (SDL converts); only the
+  // rate may differ from the one asked for, and the mixer follows it.
+  SDL_AudioSpec have{};
   // Without a sound card the driver libraries print every step of their probe; the reason is
   // kept in open_error() and the console gets one line.
-  bool opened = false;
   {
     const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       _error = std::string("audio unavailable: ") + SDL_GetError();
-    } else if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, buffer_frames) != 0) {
-      _error = std::string("cannot open the audio device: ") + Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
-      opened = true;
+      SDL_AudioSpec want{};
+      want.freq = rate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 2;
+      want.samples = static_cast<Uint16>(std::clamp(buffer_frames, 256, 32768));
+      want.callback = &SdlAudioDevice::_hook;
+      want.userdata = this;
+      _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      if (_device == 0) {
+        _error = std::string("cannot open the audio device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      }
     }
   }
-  if (!opened) {
+  if (_device == 0) {
     g_device_in_use = false;
     core::log_warn(NO_DEVICE_LINE);
     return false;
   }
-  int got_rate = rate;
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&got_rate, &format, &channels);
-  _mixer->set_output_rate(got_rate);
-  _scratch.assign(static_cast<size_t>(std::max(buffer_frames, 4096)) * 2, 0.0f);
-  Mix_HookMusic(&SdlAudioDevice::_hook, this);
+  _mixer->set_output_rate(have.freq);
+  _scratch.assign(static_cast<size_t>(std::max<int>(buffer_frames, std::max<int>(have.samples, 4096))) * 2, 0.0f);
+  SDL_PauseAudioDevice(_device, 0);
   _open = true;
   _error.clear();
   return true;
@@ -57,8 +62,8 @@ bool SdlAudioDevice::open(int rate, int buffer_frames) {
 
 void SdlAudioDevice::close() {
   if (!_open) return;
-  Mix_HookMusic(nullptr, nullptr);  // waits for the callback to finish (takes the audio lock)
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(_device);  // returns once the callback has finished for good
+  _device = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   _open = false;
   g_device_in_use = false;

@@ -1,7 +1,7 @@
 #pragma once
-// Audio through SDL2_mixer: the whole mix (music decks, one-shots, buses) is our AudioMixer,
-// run from Mix_HookMusic. If no device opens (no sound card, a failing driver) the device stays
-// usable and silent. One open device per process.
+// Audio through SDL's own audio device: the whole mix (music decks, one-shots, buses) is our
+// AudioMixer, run from the device's callback. If no device opens (no sound card, a failing
+// driver) the device stays usable and silent. One open device per process.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -62,6 +62,7 @@ class SdlAudioDevice final : public AudioDevice {
   static void _hook(void* self, unsigned char* stream, int len);
 
   std::unique_ptr<AudioMixer> _mixer;
+  std::uint32_t _device = 0;  // SDL's audio device id (0: none)
   bool _open = false;
   std::string _error;
   std::vector<float> _scratch;  // audio thread only

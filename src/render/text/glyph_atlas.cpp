@@ -93,8 +93,8 @@ AtlasGlyph GlyphAtlas::_store(const std::uint8_t* src, int w, int h, int pitch, 
         _packers.emplace_back(PAGE_SIZE, PAGE_SIZE, 1);
         AtlasPage p;
         p.width = PAGE_SIZE;
-        p.height = PAGE_SIZE;
-        p.alpha.assign(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE, 0);
+        p.height = FIRST_PAGE_HEIGHT;
+        p.alpha.assign(static_cast<size_t>(PAGE_SIZE) * FIRST_PAGE_HEIGHT, 0);
         _pages.push_back(std::move(p));
         page = static_cast<int>(_packers.size()) - 1;
         spot = _packers[page].insert(w, h);
@@ -104,6 +104,12 @@ AtlasGlyph GlyphAtlas::_store(const std::uint8_t* src, int w, int h, int pitch, 
     const int x = spot->x + 1;
     const int y = spot->y + 1;
     AtlasPage& p = _pages[page];
+    if (y + h + 1 > p.height) {
+        int grown = p.height;
+        while (grown < y + h + 1) grown *= 2;
+        p.height = std::min(grown, PAGE_SIZE);
+        p.alpha.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height), 0);
+    }
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* s = pitch >= 0 ? src + row * pitch : src + (h - 1 - row) * (-pitch);
         std::memcpy(&p.alpha[static_cast<size_t>(y + row) * p.width + x], s, static_cast<size_t>(w));

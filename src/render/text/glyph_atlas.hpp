@@ -1,7 +1,9 @@
 #pragma once
 // Rasterised glyphs of one face at one pixel size and raster setting, packed into 8-bit coverage
 // pages. Pages only grow; `version` changes whenever a page gains glyphs, so the drawing side
-// re-uploads the texture only then.
+// re-uploads the texture only then. A page starts a few shelves tall and doubles its height as
+// glyphs reach below it (up to PAGE_SIZE): most faces and sizes hold one title or button label,
+// and a full square page for each would cost a megabyte or more of pixels apiece.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -33,7 +35,7 @@ struct AtlasGlyph {
 
 struct AtlasPage {
     int width = 0;
-    int height = 0;
+    int height = 0;  // grows (rows are added at the bottom; what is stored never moves)
     std::vector<std::uint8_t> alpha;  // width * height coverage values
     std::uint64_t version = 0;
     // Rows written since the page's picture was last brought up to date ([dirty_top, dirty_bottom)).
@@ -44,6 +46,8 @@ struct AtlasPage {
 class GlyphAtlas {
 public:
     static constexpr int PAGE_SIZE = 512;
+    // The height a new page starts at.
+    static constexpr int FIRST_PAGE_HEIGHT = 64;
 
     GlyphAtlas(const std::vector<unsigned char>& font_data, GlyphRaster raster);
     ~GlyphAtlas();

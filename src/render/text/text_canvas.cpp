@@ -30,7 +30,9 @@ TexturePtr glyph_page_texture(GlyphAtlas& atlas, int page) {
     if (pages.size() < atlas.pages().size()) pages.resize(atlas.pages().size());
     const AtlasPage& src = atlas.pages()[static_cast<size_t>(page)];
     PageTexture& pt = pages[static_cast<size_t>(page)];
-    if (!pt.texture) {
+    if (!pt.texture || pt.texture->height() != src.height) {
+        // A page that grew gets a new picture: texts already drawn this frame keep the old one,
+        // whose texture coordinates they were given.
         pt.texture = Texture::from_image(page_image(src), "glyphs");
     } else if (pt.version != src.version) {
         // Only the rows new glyphs went into are copied: a page takes many small additions while

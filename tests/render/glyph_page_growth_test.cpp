@@ -1,0 +1,94 @@
+// Glyph pages start short and grow downwards as glyphs fill them: what is stored never moves,
+// and texts drawn before a page grew still sample their own glyphs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/recording_canvas.hpp"
+#include "render/text/font_library.hpp"
+#include "render/text/glyph_atlas.hpp"
+#include "render/text/text_canvas.hpp"
+#include "render/texture.hpp"
+
+namespace torlune::render {
+namespace {
+
+DrawCommand last_triangles(const RecordingCanvas& c) {
+    DrawCommand out;
+    for (const auto& cmd : c.commands())
+        if (cmd.kind == DrawKind::Triangles) out = cmd;
+    return out;
+}
+
+// Coverage the quad's texture shows under the quad, summed.
+long ink_under(const DrawCommand& cmd, size_t quad) {
+    const Image& img = cmd.texture->image();
+    const Vec2 uv0 = cmd.vertices[quad * 4].uv, uv1 = cmd.vertices[quad * 4 + 2].uv;
+    long ink = 0;
+    for (int y = int(uv0.y * img.height()); y < int(uv1.y * img.height()); ++y)
+        for (int x = int(uv0.x * img.width()); x < int(uv1.x * img.width()); ++x) ink += img.pixel(x, y).a;
+    return ink;
+}
+
+TextStyle own_face(int size) {
+    TextStyle st;
+    st.size = size;
+    // A face of its own, so its atlases start empty whatever ran before.
+    st.font = Font::make({FontFace::from_file(FontLibrary::asset_root() / FontLibrary::NOTO_SANS)});
+    return st;
+}
+
+TEST(GlyphPages, GrowAsGlyphsFillThemAndKeepWhatEarlierTextsSample) {
+    const TextStyle st = own_face(40);
+    ASSERT_FALSE(st.font->faces().empty());
+    RecordingCanvas c;
+    draw_text(c, layout_text("Ag", st, {}), {0, 0});
+    const DrawCommand first = last_triangles(c);
+    ASSERT_TRUE(first.texture);
+    const int first_height = first.texture->height();
+    EXPECT_LT(first_height, GlyphAtlas::PAGE_SIZE) << "a page with two glyphs is not a full square";
+    EXPECT_EQ(first.texture->width(), GlyphAtlas::PAGE_SIZE);
+    const long a_ink = ink_under(first, 0);
+    ASSERT_GT(a_ink, 0);
+
+    // Enough new glyphs at this size to need several shelves.
+    std::string many;
+    for (char ch = 'B'; ch <= 'Z'; ++ch) many += ch;
+    for (char ch = 'a'; ch <= 'z'; ++ch) many += ch;
+    draw_text(c, layout_text(many, st, {}), {0, 60});
+    const DrawCommand grown = last_triangles(c);
+    ASSERT_TRUE(grown.texture);
+    EXPECT_GT(grown.texture->height(), first_height) << "the page grew";
+    EXPECT_EQ(grown.texture->height() & (grown.texture->height() - 1), 0) << "by doubling";
+    for (size_t q = 0; q < grown.vertices.size() / 4; ++q) EXPECT_GT(ink_under(grown, q), 0) << "glyph " << q;
+
+    // The text drawn before still samples its glyphs: its picture kept its size, and the glyph
+    // sits at the same texels of the grown page.
+    EXPECT_EQ(first.texture->height(), first_height);
+    EXPECT_EQ(ink_under(first, 0), a_ink);
+    draw_text(c, layout_text("A", st, {}), {0, 120});
+    const DrawCommand again = last_triangles(c);
+    EXPECT_EQ(again.texture, grown.texture) << "nothing new, same picture";
+    EXPECT_EQ(ink_under(again, 0), a_ink) << "the stored glyph did not move";
+}
+
+TEST(GlyphPages, StopGrowingAtTheFullSizeAndOpenAnotherPage) {
+    const TextStyle st = own_face(160);
+    RecordingCanvas c;
+    std::string many;
+    for (char ch = 'A'; ch <= 'Z'; ++ch) many += ch;
+    draw_text(c, layout_text(many, st, {}), {0, 0});
+    int pages_seen = 0;
+    const Texture* last = nullptr;
+    for (const auto& cmd : c.commands()) {
+        if (cmd.kind != DrawKind::Triangles || cmd.texture.get() == last) continue;
+        last = cmd.texture.get();
+        ++pages_seen;
+        EXPECT_LE(cmd.texture->height(), GlyphAtlas::PAGE_SIZE);
+        for (size_t q = 0; q < cmd.vertices.size() / 4; ++q) EXPECT_GT(ink_under(cmd, q), 0);
+    }
+    EXPECT_GE(pages_seen, 2) << "26 capitals at 160 px do not fit one page";
+}
+
+}  // namespace
+}  // namespace torlune::render
