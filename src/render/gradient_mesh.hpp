@@ -4,6 +4,9 @@
 // parts a gradient leaves fully transparent are not drawn at all (a vignette's clear middle, a
 // glow's clear corners). Leaving those out changes nothing under Mix or Add blending, which is
 // how gradients are drawn; do not use them under Multiply.
+// On llvmpipe what a gradient costs is the pixels it covers: drawing the same rings with far fewer,
+// wider pieces costs the same, and working a radial ramp out per pixel in a shader (few wide
+// pieces, no texture) costs more than these interpolated rings.
 #include <span>
 
 #include "render/canvas.hpp"
