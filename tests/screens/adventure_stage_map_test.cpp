@@ -37,7 +37,7 @@ struct StageMapTest : test::AdventureTest {
   void with_tutorial() {
     auto& be = scope.backend();
     be.register_child_factory(backend::Backend::Child::Tutorial, [] { return std::make_unique<engine::Node>("Tutorial"); });
-    host = h.add<engine::Node>("BackendHost");
+    host = h.add<test::BackendTestHost>();
     be.start(*host);
   }
   engine::Node* host = nullptr;

@@ -407,7 +407,7 @@ TEST_F(ItemsPageTest, EquipForPutsThePieceOnTheHandedCopyAndBackReturnsToItsEqui
   test::FakeAudio audio;
   audio.files = {"assets/audio/sfx/equip_item.wav"};
   services::SFX::configure(&audio, "assets");
-  auto* host = h.add<engine::Node>("BackendHost");
+  auto* host = h.add<test::BackendTestHost>();
   sign_in(json::array({gear("sword", "weapon", 1, {{"weapon_type", "sword"}}), gear("helm", "helm", 1),
                        gear("ring", "ring", 1)}),
           {copy("lumi#1", 7), copy("aiden#1", 3)});

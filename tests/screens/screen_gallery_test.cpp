@@ -557,7 +557,7 @@ TEST(ScreenGallery, TutorialOverlayOverTheScreensItPointsAt) {
       services::GameSettings::set_instance(&settings);
       render::set_canvas_size(f.h.tree, size);
       screens::tutorial::install(f.net.backend(), false, {});
-      auto* host = f.h.add<engine::Node>("BackendHost");
+      auto* host = f.h.add<test::BackendTestHost>();
       f.net.backend().start(*host);
       auto* tut = screens::tutorial::TutorialManager::of(f.net.backend());
       ASSERT_NE(tut, nullptr);

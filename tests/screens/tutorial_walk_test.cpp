@@ -27,7 +27,7 @@ struct TutorialWalk : test::BattleRoadTest {
     install_battle();
     auto& be = scope.backend();
     screens::tutorial::install(be, false, {});
-    host = h.add<engine::Node>("BackendHost");
+    host = h.add<test::BackendTestHost>();
     be.start(*host);
     tut = TutorialManager::of(be);
   }

@@ -3,9 +3,19 @@
 // forgotten afterwards. Signed out unless the test signs in.
 #include "backend/backend.hpp"
 #include "core/json.hpp"
+#include "engine/node.hpp"
 #include "test_dir.hpp"
 
 namespace torlune::test {
+
+// A bare node to start the backend on (`backend().start(*host)`) in a test that wants the
+// backend's timers and children without the app's host. Like the app's host, it tells the backend
+// when it goes, so nothing keeps pointing at it.
+class BackendTestHost : public engine::Node {
+ public:
+  BackendTestHost() : engine::Node("BackendHost") {}
+  ~BackendTestHost() override { backend::Backend::instance()._host_gone(this); }
+};
 
 class BackendScope {
  public:

@@ -51,7 +51,7 @@ struct TutorialGl : test::ScreenGlTest {
       render::set_canvas_size(t.tree, {float(w), float(h)});
       screens::register_all(t.tree);
       screens::tutorial::install(scope.backend(), false, {});
-      auto* host = t.add<engine::Node>("BackendHost");
+      auto* host = t.add<test::BackendTestHost>();
       scope.backend().start(*host);
       TutorialManager* tut = TutorialManager::of(scope.backend());
       ASSERT_NE(tut, nullptr);
