@@ -330,52 +330,72 @@ std::vector<ScreenState> states_of(const std::string& screen) {
   return {};
 }
 
+// One gallery case: a window size and a language, named for the pictures ("th 1920x1080").
+struct Look {
+  engine::Vec2 size;
+  const char* language;
+  std::string what;
+};
+
+// Runs `body` for each size in both languages, each on a fresh sign-in fixture with the language
+// in force (set after the fixture, whose backend pins English), its own game settings and the
+// canvas at that size.
+template <std::size_t N>
+void for_each_look(const engine::Vec2 (&sizes)[N], const std::function<void(test::SignInFixture&, const Look&)>& body) {
+  for (const engine::Vec2 size : sizes) {
+    for (const char* language : {"en", "th"}) {
+      const Look look{size, language, std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y))};
+      SCOPED_TRACE(look.what);
+      test::SignInFixture f;
+      test::LangScope lang(language);
+      services::GameSettings settings;
+      services::GameSettings::set_instance(&settings);
+      render::set_canvas_size(f.h.tree, size);
+      body(f, look);
+      services::GameSettings::set_instance(nullptr);
+    }
+  }
+}
+
 TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
   // The canvas never gets narrower than the 1152 x 648 reference (the window's content scale
   // expands along the longer side); a landscape phone of 19.5:9 gives 1404 x 648. A phone held
   // upright is covered by the rotate-device guard.
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
-  for (const engine::Vec2 size : sizes) {
-    for (const char* language : {"en", "th"}) {
-      test::SignInFixture f;
-      test::LangScope lang(language);  // after the fixture, whose backend pins English
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      render::set_canvas_size(f.h.tree, size);
-      screens::register_all(f.h.tree);  // the real start screen, not the fixture's stand-in
-      const auto names = f.h.tree.screen_names();
-      ASSERT_GE(names.size(), 3u);
-      for (const std::string& name : names) {
-        const std::string what = name + " " + language + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-        SCOPED_TRACE(what);
-        test::WarningCapture warnings;
+  for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
+    [[maybe_unused]] const auto& [size, language, what] = look;
+    screens::register_all(f.h.tree);  // the real start screen, not the fixture's stand-in
+    const auto names = f.h.tree.screen_names();
+    ASSERT_GE(names.size(), 3u);
+    for (const std::string& name : names) {
+      const std::string what = name + " " + language + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      SCOPED_TRACE(what);
+      test::WarningCapture warnings;
+      ASSERT_TRUE(f.h.tree.change_screen(name));
+      f.h.frame();
+      f.h.advance(1.0);  // past entrance fades
+      expect_clean(f.h, size, what, warnings);
+      // Every window the screen built, one at a time.
+      engine::Node* screen = f.h.tree.current_screen();
+      ASSERT_NE(screen, nullptr);
+      std::vector<ui_kit::DialogLayer*> dialogs;
+      for (engine::Node* n : screen->find_children("*")) {
+        if (auto* d = dynamic_cast<ui_kit::DialogLayer*>(n); d && !d->is_visible()) dialogs.push_back(d);
+      }
+      for (ui_kit::DialogLayer* d : dialogs) {
+        d->show();
+        expect_clean(f.h, size, what + " window " + d->name(), warnings);
+        d->hide();
+      }
+      for (const ScreenState& state : states_of(name)) {
         ASSERT_TRUE(f.h.tree.change_screen(name));
         f.h.frame();
-        f.h.advance(1.0);  // past entrance fades
-        expect_clean(f.h, size, what, warnings);
-        // Every window the screen built, one at a time.
-        engine::Node* screen = f.h.tree.current_screen();
-        ASSERT_NE(screen, nullptr);
-        std::vector<ui_kit::DialogLayer*> dialogs;
-        for (engine::Node* n : screen->find_children("*")) {
-          if (auto* d = dynamic_cast<ui_kit::DialogLayer*>(n); d && !d->is_visible()) dialogs.push_back(d);
-        }
-        for (ui_kit::DialogLayer* d : dialogs) {
-          d->show();
-          expect_clean(f.h, size, what + " window " + d->name(), warnings);
-          d->hide();
-        }
-        for (const ScreenState& state : states_of(name)) {
-          ASSERT_TRUE(f.h.tree.change_screen(name));
-          f.h.frame();
-          state.open(f.h.tree.current_screen());
-          f.h.advance(1.0);
-          expect_clean(f.h, size, what + " " + state.name, warnings);
-        }
+        state.open(f.h.tree.current_screen());
+        f.h.advance(1.0);
+        expect_clean(f.h, size, what + " " + state.name, warnings);
       }
-      services::GameSettings::set_instance(nullptr);
     }
-  }
+  });
 }
 
 
@@ -385,39 +405,30 @@ TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
   const json state = {{"today", 12},        {"hero", "mira"},         {"claimed", {1, 2, 3, 5, 8}},
                       {"online_seconds", 700}, {"online_claimed", {1}}};
-  for (const engine::Vec2 size : sizes) {
-    for (const char* language : {"en", "th"}) {
-      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-      SCOPED_TRACE(what);
-      test::SignInFixture f;
-      test::LangScope lang(language);  // after the fixture, whose backend pins English
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      render::set_canvas_size(f.h.tree, size);
-      f.net.sign_in_as("u1", 3600, true);
-      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
-      f.net.server.on("POST", test::rpc("get_checkin"), test::FakeReply::json(200, state));
-      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
-      f.h.frame();
-      f.h.advance(1.0);
-      screens::MainLobby* lobby = f.lobby();
-      ASSERT_NE(lobby, nullptr);
-      test::WarningCapture warnings;
-      for (const char* tab : screens::SettingsWindow::TABS) {
-        lobby->open_settings(tab);
-        expect_clean(f.h, size, what + " settings " + tab, warnings);
-      }
-      lobby->settings_window()->hide();
-      lobby->_open_checkin();
-      auto* checkin = dynamic_cast<screens::CheckinWindow*>(lobby->hosted(screens::CheckinWindow::WINDOW_NAME));
-      ASSERT_NE(checkin, nullptr);
-      ASSERT_TRUE(f.run_until([&] { return checkin->tile(1) != nullptr; }));
-      expect_clean(f.h, size, what + " check-in", warnings);
-      checkin->_on_day(4);
-      expect_clean(f.h, size, what + " late check-in", warnings);
-      services::GameSettings::set_instance(nullptr);
+  for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
+    [[maybe_unused]] const auto& [size, language, what] = look;
+    f.net.sign_in_as("u1", 3600, true);
+    f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+    f.net.server.on("POST", test::rpc("get_checkin"), test::FakeReply::json(200, state));
+    ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+    f.h.frame();
+    f.h.advance(1.0);
+    screens::MainLobby* lobby = f.lobby();
+    ASSERT_NE(lobby, nullptr);
+    test::WarningCapture warnings;
+    for (const char* tab : screens::SettingsWindow::TABS) {
+      lobby->open_settings(tab);
+      expect_clean(f.h, size, what + " settings " + tab, warnings);
     }
-  }
+    lobby->settings_window()->hide();
+    lobby->_open_checkin();
+    auto* checkin = dynamic_cast<screens::CheckinWindow*>(lobby->hosted(screens::CheckinWindow::WINDOW_NAME));
+    ASSERT_NE(checkin, nullptr);
+    ASSERT_TRUE(f.run_until([&] { return checkin->tile(1) != nullptr; }));
+    expect_clean(f.h, size, what + " check-in", warnings);
+    checkin->_on_day(4);
+    expect_clean(f.h, size, what + " late check-in", warnings);
+  });
 }
 
 // The item mall on every tab with its confirmation and pay window, and Clover's shop on both
@@ -429,63 +440,54 @@ TEST(ScreenGallery, ShopsPagesAndWindows) {
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
   const std::string hero(data::TeamRoster::HEROES.front().id);
   const std::string payer(data::TeamRoster::HEROES.back().id);
-  for (const engine::Vec2 size : sizes) {
-    for (const char* language : {"en", "th"}) {
-      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-      SCOPED_TRACE(what);
-      test::SignInFixture f;
-      test::LangScope lang(language);
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      render::set_canvas_size(f.h.tree, size);
-      f.net.sign_in_as("u1", 3600, true);
-      json save = test::SignInFixture::player(48213, "Mira");
-      save["player"]["gems"] = 125000;
-      save["player"]["rubies"] = 1840;
-      save["items"] = {{"soul_fragment", 7}, {"shard_" + payer, 40}};
-      f.net.backend().set_save(save);
-      f.net.server.on("POST", test::rpc("get_shop"), test::FakeReply::json(200, test::shops_samples::shop()));
-      f.net.server.on("POST", test::rpc("get_topup_info"), test::FakeReply::json(200, test::shops_samples::topup_info()));
-      f.net.server.on("POST", test::rpc("get_stamina_quote"), test::FakeReply::json(200, test::shops_samples::stamina_quote()));
-      f.net.server.on("POST", test::rpc("clover_get"), test::FakeReply::json(200, test::shops_samples::clover(hero)));
-      test::WarningCapture warnings;
-      ASSERT_TRUE(f.h.tree.change_screen(ItemMall::SCREEN));
-      f.h.frame();
-      auto* mall = dynamic_cast<ItemMall*>(f.h.tree.current_screen());
-      ASSERT_NE(mall, nullptr);
-      ASSERT_TRUE(f.run_until([&] { return f.net.requests_to(test::rpc("get_topup_info")).size() == 1; }));
+  for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
+    [[maybe_unused]] const auto& [size, language, what] = look;
+    f.net.sign_in_as("u1", 3600, true);
+    json save = test::SignInFixture::player(48213, "Mira");
+    save["player"]["gems"] = 125000;
+    save["player"]["rubies"] = 1840;
+    save["items"] = {{"soul_fragment", 7}, {"shard_" + payer, 40}};
+    f.net.backend().set_save(save);
+    f.net.server.on("POST", test::rpc("get_shop"), test::FakeReply::json(200, test::shops_samples::shop()));
+    f.net.server.on("POST", test::rpc("get_topup_info"), test::FakeReply::json(200, test::shops_samples::topup_info()));
+    f.net.server.on("POST", test::rpc("get_stamina_quote"), test::FakeReply::json(200, test::shops_samples::stamina_quote()));
+    f.net.server.on("POST", test::rpc("clover_get"), test::FakeReply::json(200, test::shops_samples::clover(hero)));
+    test::WarningCapture warnings;
+    ASSERT_TRUE(f.h.tree.change_screen(ItemMall::SCREEN));
+    f.h.frame();
+    auto* mall = dynamic_cast<ItemMall*>(f.h.tree.current_screen());
+    ASSERT_NE(mall, nullptr);
+    ASSERT_TRUE(f.run_until([&] { return f.net.requests_to(test::rpc("get_topup_info")).size() == 1; }));
+    f.net.settle();
+    for (const auto& tab : ItemMall::MALL_TABS) {
+      mall->_set_tab(tab.id);
       f.net.settle();
-      for (const auto& tab : ItemMall::MALL_TABS) {
-        mall->_set_tab(tab.id);
-        f.net.settle();
-        f.h.frames(2);
-        f.net.settle();
-        expect_clean(f.h, size, what + " mall " + tab.id, warnings);
-      }
-      mall->_set_tab("topup");
-      mall->_open_pay(1000, 11000);
-      expect_clean(f.h, size, what + " mall pay window", warnings);
-      mall->pay_window()->queue_free();
-      mall->_confirm("Spend 2,000 diamonds on Soul Fragment  x20?", [] {});
-      expect_clean(f.h, size, what + " mall confirmation", warnings);
-
-      ASSERT_TRUE(f.h.tree.change_screen(CloverShop::SCREEN));
-      f.h.frame();
-      auto* shop = dynamic_cast<CloverShop*>(f.h.tree.current_screen());
-      ASSERT_NE(shop, nullptr);
-      ASSERT_TRUE(f.run_until([&] { return !shop->data().empty(); }));
-      expect_clean(f.h, size, what + " clover rubies", warnings);
-      shop->_set_tab("shards");
-      expect_clean(f.h, size, what + " clover shards", warnings);
-      shop->_open_pay(0, "shard_" + hero, 5, 2);
-      ASSERT_NE(shop->pay_dialog(), nullptr);
-      expect_clean(f.h, size, what + " clover pay with", warnings);
-      shop->pay_dialog()->queue_free();
-      shop->make_child<screens::shops::FileDialog>("Choose the slip picture", test::TempUserDir().path().parent_path());
-      expect_clean(f.h, size, what + " file dialog", warnings);
-      services::GameSettings::set_instance(nullptr);
+      f.h.frames(2);
+      f.net.settle();
+      expect_clean(f.h, size, what + " mall " + tab.id, warnings);
     }
-  }
+    mall->_set_tab("topup");
+    mall->_open_pay(1000, 11000);
+    expect_clean(f.h, size, what + " mall pay window", warnings);
+    mall->pay_window()->queue_free();
+    mall->_confirm("Spend 2,000 diamonds on Soul Fragment  x20?", [] {});
+    expect_clean(f.h, size, what + " mall confirmation", warnings);
+
+    ASSERT_TRUE(f.h.tree.change_screen(CloverShop::SCREEN));
+    f.h.frame();
+    auto* shop = dynamic_cast<CloverShop*>(f.h.tree.current_screen());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(f.run_until([&] { return !shop->data().empty(); }));
+    expect_clean(f.h, size, what + " clover rubies", warnings);
+    shop->_set_tab("shards");
+    expect_clean(f.h, size, what + " clover shards", warnings);
+    shop->_open_pay(0, "shard_" + hero, 5, 2);
+    ASSERT_NE(shop->pay_dialog(), nullptr);
+    expect_clean(f.h, size, what + " clover pay with", warnings);
+    shop->pay_dialog()->queue_free();
+    shop->make_child<screens::shops::FileDialog>("Choose the slip picture", test::TempUserDir().path().parent_path());
+    expect_clean(f.h, size, what + " file dialog", warnings);
+  });
 }
 
 // The market's Private tab with offers both ways and one chosen, and the sell-to-a-friend dialog
@@ -493,48 +495,39 @@ TEST(ScreenGallery, ShopsPagesAndWindows) {
 TEST(ScreenGallery, MarketPrivateOffersAndOfferDialog) {
   namespace samples = test::market_offers_samples;
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
-  for (const engine::Vec2 size : sizes) {
-    for (const char* language : {"en", "th"}) {
-      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-      SCOPED_TRACE(what);
-      test::SignInFixture f;
-      test::LangScope lang(language);
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      render::set_canvas_size(f.h.tree, size);
-      f.net.sign_in_as("u1", 3600, false);
-      json save = test::SignInFixture::player(48213, "Mira");
-      save["player"]["premium"] = true;
-      save["items"] = samples::items();
-      f.net.backend().set_save(save);
-      samples::serve(f.net);
-      test::WarningCapture warnings;
-      ASSERT_TRUE(f.h.tree.change_screen(screens::MarketPage::SCREEN));
-      f.h.frame();
-      auto* page = dynamic_cast<screens::MarketPage*>(f.h.tree.current_screen());
-      ASSERT_NE(page, nullptr);
-      ASSERT_TRUE(f.run_until([&] { return page->built() && !page->find_children("ListEmpty").empty(); }));
-      page->_set_tab("private");
-      ASSERT_TRUE(f.run_until([&] { return page->find_children("OfferRow*").size() == 3; }));
-      expect_clean(f.h, size, what + " private offers", warnings);
-      const char* const chosen[] = {"A", "B"};  // a piece of gear, then a stack of Torlite
-      for (std::size_t i = 0; i < 2; ++i) {
-        dynamic_cast<ui::BaseButton*>(page->find_children("OfferRow*").at(i))->pressed.emit();
-        ASSERT_TRUE(f.run_until([&] { return page->offer_pick().value("id", "") == chosen[i] && !page->find_children("OfferPrice").empty(); }));
-        expect_clean(f.h, size, what + " private offer " + chosen[i] + " chosen", warnings);
-      }
-      page->_open_offer_dialog();
-      f.h.advance(0.3);
-      expect_clean(f.h, size, what + " offer dialog, gear", warnings);
-      dynamic_cast<ui::BaseButton*>(page->dialog()->find_children("Bag_material").front())->pressed.emit();
-      f.h.frames(2);
-      dynamic_cast<ui::BaseButton*>(page->dialog()->find_children("Mat_torlite").front())->pressed.emit();
-      f.h.frames(2);
-      ASSERT_EQ(page->offer_draft().material, "torlite");
-      expect_clean(f.h, size, what + " offer dialog, materials", warnings);
-      services::GameSettings::set_instance(nullptr);
+  for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
+    [[maybe_unused]] const auto& [size, language, what] = look;
+    f.net.sign_in_as("u1", 3600, false);
+    json save = test::SignInFixture::player(48213, "Mira");
+    save["player"]["premium"] = true;
+    save["items"] = samples::items();
+    f.net.backend().set_save(save);
+    samples::serve(f.net);
+    test::WarningCapture warnings;
+    ASSERT_TRUE(f.h.tree.change_screen(screens::MarketPage::SCREEN));
+    f.h.frame();
+    auto* page = dynamic_cast<screens::MarketPage*>(f.h.tree.current_screen());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(f.run_until([&] { return page->built() && !page->find_children("ListEmpty").empty(); }));
+    page->_set_tab("private");
+    ASSERT_TRUE(f.run_until([&] { return page->find_children("OfferRow*").size() == 3; }));
+    expect_clean(f.h, size, what + " private offers", warnings);
+    const char* const chosen[] = {"A", "B"};  // a piece of gear, then a stack of Torlite
+    for (std::size_t i = 0; i < 2; ++i) {
+      dynamic_cast<ui::BaseButton*>(page->find_children("OfferRow*").at(i))->pressed.emit();
+      ASSERT_TRUE(f.run_until([&] { return page->offer_pick().value("id", "") == chosen[i] && !page->find_children("OfferPrice").empty(); }));
+      expect_clean(f.h, size, what + " private offer " + chosen[i] + " chosen", warnings);
     }
-  }
+    page->_open_offer_dialog();
+    f.h.advance(0.3);
+    expect_clean(f.h, size, what + " offer dialog, gear", warnings);
+    dynamic_cast<ui::BaseButton*>(page->dialog()->find_children("Bag_material").front())->pressed.emit();
+    f.h.frames(2);
+    dynamic_cast<ui::BaseButton*>(page->dialog()->find_children("Mat_torlite").front())->pressed.emit();
+    f.h.frames(2);
+    ASSERT_EQ(page->offer_draft().material, "torlite");
+    expect_clean(f.h, size, what + " offer dialog, materials", warnings);
+  });
 }
 
 // The tutorial's overlay over each screen it points at (its step there, the skip box, a toast),
@@ -547,85 +540,67 @@ TEST(ScreenGallery, TutorialOverlayOverTheScreensItPointsAt) {
                                                        {"lobby/HeroPage", "level_up"},
                                                        {"lobby/SummonHub", "s_hub"},
                                                        {screens::MainLobby::SCREEN, "lobby_welcome"}};
-  for (const engine::Vec2 size : sizes) {
-    for (const char* language : {"en", "th"}) {
-      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-      SCOPED_TRACE(what);
-      test::SignInFixture f;
-      test::LangScope lang(language);
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      render::set_canvas_size(f.h.tree, size);
-      screens::tutorial::install(f.net.backend(), false, {});
-      auto* host = f.h.add<test::BackendTestHost>();
-      f.net.backend().start(*host);
-      auto* tut = screens::tutorial::TutorialManager::of(f.net.backend());
-      ASSERT_NE(tut, nullptr);
-      test::WarningCapture warnings;
-      for (const auto& [screen, id] : steps) {
-        const std::string where = what + " " + screen + " " + id;
-        ASSERT_TRUE(f.h.tree.change_screen(screen));
-        f.h.frame();
-        f.h.advance(1.0);
-        if (auto* hooks = dynamic_cast<screens::tutorial::TutorialScreen*>(f.h.tree.current_screen())) {
-          hooks->tutorial_prepare();
-          f.h.advance(0.6);
-        }
-        tut->_show(tut->_step_by_id(id), false);
-        f.h.frame();
-        ASSERT_TRUE(tut->overlay()->is_visible()) << where << ": its target is missing";
-        expect_clean(f.h, size, where, warnings);
-        tut->_open_skip_box();
-        expect_clean(f.h, size, where + " skip box", warnings);
-        tut->_hide();
-      }
-      tut->_say(services::Lang::t("Lesson gift sent to your mailbox: 10 Normal summons!",
-                                  "ส่งของขวัญบทเรียนไปที่กล่องจดหมายแล้ว: อัญเชิญปกติ 10 ครั้ง!"),
-                5.0);
-      f.h.advance(0.3);
-      expect_clean(f.h, size, what + " toast", warnings);
-      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+  for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
+    [[maybe_unused]] const auto& [size, language, what] = look;
+    screens::tutorial::install(f.net.backend(), false, {});
+    auto* host = f.h.add<test::BackendTestHost>();
+    f.net.backend().start(*host);
+    auto* tut = screens::tutorial::TutorialManager::of(f.net.backend());
+    ASSERT_NE(tut, nullptr);
+    test::WarningCapture warnings;
+    for (const auto& [screen, id] : steps) {
+      const std::string where = what + " " + screen + " " + id;
+      ASSERT_TRUE(f.h.tree.change_screen(screen));
       f.h.frame();
-      f.h.advance(3.5);  // Orlu's first invitation
-      expect_clean(f.h, size, what + " lobby with Orlu", warnings);
-      ASSERT_NE(screens::tutorial::OrluGuide::open(f.lobby()), nullptr);
-      f.h.advance(0.5);
-      expect_clean(f.h, size, what + " Orlu's guide", warnings);
-      services::GameSettings::set_instance(nullptr);
+      f.h.advance(1.0);
+      if (auto* hooks = dynamic_cast<screens::tutorial::TutorialScreen*>(f.h.tree.current_screen())) {
+        hooks->tutorial_prepare();
+        f.h.advance(0.6);
+      }
+      tut->_show(tut->_step_by_id(id), false);
+      f.h.frame();
+      ASSERT_TRUE(tut->overlay()->is_visible()) << where << ": its target is missing";
+      expect_clean(f.h, size, where, warnings);
+      tut->_open_skip_box();
+      expect_clean(f.h, size, where + " skip box", warnings);
+      tut->_hide();
     }
-  }
+    tut->_say(services::Lang::t("Lesson gift sent to your mailbox: 10 Normal summons!",
+                                "ส่งของขวัญบทเรียนไปที่กล่องจดหมายแล้ว: อัญเชิญปกติ 10 ครั้ง!"),
+              5.0);
+    f.h.advance(0.3);
+    expect_clean(f.h, size, what + " toast", warnings);
+    ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+    f.h.frame();
+    f.h.advance(3.5);  // Orlu's first invitation
+    expect_clean(f.h, size, what + " lobby with Orlu", warnings);
+    ASSERT_NE(screens::tutorial::OrluGuide::open(f.lobby()), nullptr);
+    f.h.advance(0.5);
+    expect_clean(f.h, size, what + " Orlu's guide", warnings);
+  });
 }
 
 // The lobby's social windows (party views, friends, invite, mail, ranking, own profile) with
 // filled lists, signed in, at the same sizes and in both languages.
 TEST(ScreenGallery, LobbySocialWindows) {
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
-  for (const engine::Vec2 size : sizes) {
-    for (const char* language : {"en", "th"}) {
-      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-      SCOPED_TRACE(what);
-      test::SignInFixture f;
-      test::LangScope lang(language);
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      render::set_canvas_size(f.h.tree, size);
-      f.net.sign_in_as("u1");
-      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
-      test::script_social(f.net.server, 48213);
-      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+  for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
+    [[maybe_unused]] const auto& [size, language, what] = look;
+    f.net.sign_in_as("u1");
+    f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+    test::script_social(f.net.server, 48213);
+    ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+    f.h.frame();
+    f.h.advance(1.0);
+    screens::MainLobby* lobby = f.lobby();
+    ASSERT_NE(lobby, nullptr);
+    test::WarningCapture warnings;
+    for (const auto& shot : test::social_shots()) {
+      ASSERT_TRUE(shot.open(lobby, f)) << shot.name;
       f.h.frame();
-      f.h.advance(1.0);
-      screens::MainLobby* lobby = f.lobby();
-      ASSERT_NE(lobby, nullptr);
-      test::WarningCapture warnings;
-      for (const auto& shot : test::social_shots()) {
-        ASSERT_TRUE(shot.open(lobby, f)) << shot.name;
-        f.h.frame();
-        expect_clean(f.h, size, what + " " + shot.name, warnings);
-      }
-      services::GameSettings::set_instance(nullptr);
+      expect_clean(f.h, size, what + " " + shot.name, warnings);
     }
-  }
+  });
 }
 
 // The pre-battle formation screen over a squad of five, at the same sizes and in both languages.
@@ -667,53 +642,44 @@ TEST(ScreenGallery, FormationScreen) {
 // with its name menu and a game master's console windows, in both languages at two sizes.
 TEST(ScreenGallery, LobbyChatPanelTabsLevelsAndConsole) {
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}};
-  for (const engine::Vec2 size : sizes) {
-    for (const char* language : {"en", "th"}) {
-      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-      SCOPED_TRACE(what);
-      test::SignInFixture f;
-      test::LangScope lang(language);
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      render::set_canvas_size(f.h.tree, size);
-      f.net.sign_in_as("u1");
-      f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
-      test::script_chat(f.net.server, 3);
-      ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
-      f.h.frame();
-      screens::MainLobby* lobby = f.lobby();
-      ASSERT_NE(lobby, nullptr);
-      auto* chat = dynamic_cast<screens::social::ChatBox*>(lobby->chat_panel());
-      ASSERT_NE(chat, nullptr);
-      ASSERT_TRUE(f.run_until([&] { return f.net.requests_to("/rest/v1/game_config").size() == 1; }));
-      f.settle();
-      test::WarningCapture warnings;
-      for (const char* tab : screens::social::TAB_ORDER) {
-        chat->_select(tab);
-        expect_clean(f.h, size, what + " chat " + tab, warnings);
-      }
-      chat->_select("general");
-      chat->_say("Blocked สมชาย.");
-      chat->_set_level(1);
-      expect_clean(f.h, size, what + " chat tall", warnings);
-      chat->_set_level(-2);
-      expect_clean(f.h, size, what + " chat bubble", warnings);
-      chat->_set_level(1);
-      chat->_on_name_clicked("p:8:สมชาย");
-      expect_clean(f.h, size, what + " chat name menu", warnings);
-      chat->name_menu()->close();
-      for (const char* command : {"/help", "/reports"}) {
-        chat->message_field()->set_text(command);
-        chat->send_button()->pressed.emit();
-        f.settle();
-        ASSERT_FALSE(chat->gm_windows().empty()) << command;
-        expect_clean(f.h, size, what + " console " + command, warnings);
-        for (auto* w : chat->gm_windows()) w->hide();
-        f.h.frame();
-      }
-      services::GameSettings::set_instance(nullptr);
+  for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
+    [[maybe_unused]] const auto& [size, language, what] = look;
+    f.net.sign_in_as("u1");
+    f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+    test::script_chat(f.net.server, 3);
+    ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
+    f.h.frame();
+    screens::MainLobby* lobby = f.lobby();
+    ASSERT_NE(lobby, nullptr);
+    auto* chat = dynamic_cast<screens::social::ChatBox*>(lobby->chat_panel());
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(f.run_until([&] { return f.net.requests_to("/rest/v1/game_config").size() == 1; }));
+    f.settle();
+    test::WarningCapture warnings;
+    for (const char* tab : screens::social::TAB_ORDER) {
+      chat->_select(tab);
+      expect_clean(f.h, size, what + " chat " + tab, warnings);
     }
-  }
+    chat->_select("general");
+    chat->_say("Blocked สมชาย.");
+    chat->_set_level(1);
+    expect_clean(f.h, size, what + " chat tall", warnings);
+    chat->_set_level(-2);
+    expect_clean(f.h, size, what + " chat bubble", warnings);
+    chat->_set_level(1);
+    chat->_on_name_clicked("p:8:สมชาย");
+    expect_clean(f.h, size, what + " chat name menu", warnings);
+    chat->name_menu()->close();
+    for (const char* command : {"/help", "/reports"}) {
+      chat->message_field()->set_text(command);
+      chat->send_button()->pressed.emit();
+      f.settle();
+      ASSERT_FALSE(chat->gm_windows().empty()) << command;
+      expect_clean(f.h, size, what + " console " + command, warnings);
+      for (auto* w : chat->gm_windows()) w->hide();
+      f.h.frame();
+    }
+  });
 }
 
 }  // namespace
@@ -723,50 +689,41 @@ TEST(ScreenGallery, LobbyChatPanelTabsLevelsAndConsole) {
 TEST(ScreenGallery, GuildWindowEveryPage) {
   const engine::Vec2 sizes[] = {{1152, 648}, {1920, 1080}, {1404, 648}};
   namespace gs = test::guild_sample;
-  for (const engine::Vec2 size : sizes) {
-    for (const char* language : {"en", "th"}) {
-      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-      SCOPED_TRACE(what);
-      test::SignInFixture f;
-      test::LangScope lang(language);
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      render::set_canvas_size(f.h.tree, size);
-      f.net.sign_in_as("u1", 3600, true);
-      f.net.backend().set_save(test::SignInFixture::player(77, "Mira"));
-      gs::serve(f.net, gs::state());
-      auto* host = f.h.add<ui::Control>("GuildHost");
-      host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-      test::WarningCapture warnings;
-      auto* w = host->make_child<screens::guild::GuildWindow>();
+  for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
+    [[maybe_unused]] const auto& [size, language, what] = look;
+    f.net.sign_in_as("u1", 3600, true);
+    f.net.backend().set_save(test::SignInFixture::player(77, "Mira"));
+    gs::serve(f.net, gs::state());
+    auto* host = f.h.add<ui::Control>("GuildHost");
+    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+    test::WarningCapture warnings;
+    auto* w = host->make_child<screens::guild::GuildWindow>();
+    f.h.advance(0.5);
+    for (const char* page : gs::PAGES) {
+      w->_go(page);
       f.h.advance(0.5);
-      for (const char* page : gs::PAGES) {
-        w->_go(page);
-        f.h.advance(0.5);
-        expect_clean(f.h, size, what + " guild " + page, warnings);
-      }
-      w->_go("members");
-      w->_ask(services::Lang::t("Remove Lumi from the guild?", "นำ Lumi ออกจากกิลด์?"), [] {});
-      f.h.advance(0.3);
-      expect_clean(f.h, size, what + " guild question", warnings);
-      w->queue_free();
-      f.h.frame();
-      gs::serve(f.net, gs::outside());
-      w = host->make_child<screens::guild::GuildWindow>();
-      f.h.advance(0.5);
-      expect_clean(f.h, size, what + " guild find", warnings);
-      w->_go("create");
-      f.h.advance(0.3);
-      expect_clean(f.h, size, what + " guild create", warnings);
-      f.net.server.on("POST", test::rpc("guild_list"), test::FakeReply::json(200, json::array()));
-      w->_go("find");
-      f.h.advance(0.5);
-      expect_clean(f.h, size, what + " guild find, empty", warnings);
-      host->queue_free();
-      f.h.frame();
-      services::GameSettings::set_instance(nullptr);
+      expect_clean(f.h, size, what + " guild " + page, warnings);
     }
-  }
+    w->_go("members");
+    w->_ask(services::Lang::t("Remove Lumi from the guild?", "นำ Lumi ออกจากกิลด์?"), [] {});
+    f.h.advance(0.3);
+    expect_clean(f.h, size, what + " guild question", warnings);
+    w->queue_free();
+    f.h.frame();
+    gs::serve(f.net, gs::outside());
+    w = host->make_child<screens::guild::GuildWindow>();
+    f.h.advance(0.5);
+    expect_clean(f.h, size, what + " guild find", warnings);
+    w->_go("create");
+    f.h.advance(0.3);
+    expect_clean(f.h, size, what + " guild create", warnings);
+    f.net.server.on("POST", test::rpc("guild_list"), test::FakeReply::json(200, json::array()));
+    w->_go("find");
+    f.h.advance(0.5);
+    expect_clean(f.h, size, what + " guild find, empty", warnings);
+    host->queue_free();
+    f.h.frame();
+  });
 }
 
 // The market's buy orders tab (the orderable items, a chosen item's book and form, selling into
@@ -782,73 +739,64 @@ TEST(ScreenGallery, MarketBuyOrdersAndSellForm) {
         {"rows", {{{"open", true}, {"stat", "crit"}, {"value", 4}}, {{"open", true}, {"stat", "hp"}, {"value", 3}},
                   {{"open", true}, {"stat", "spd"}, {"value", 2}}, {{"open", true}, {"stat", "p_def"}, {"value", 5}}}}},
        {{"id", "g2"}, {"slot", "ring"}, {"rarity", 2}, {"tier", 1}, {"rows", {{{"open", false}}, {{"open", false}, {"wiped", true}}}}}});
-  for (const engine::Vec2 size : sizes) {
-    for (const char* language : {"en", "th"}) {
-      const std::string what = std::string(language) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-      SCOPED_TRACE(what);
-      test::SignInFixture f;
-      test::LangScope lang(language);
-      services::GameSettings settings;
-      services::GameSettings::set_instance(&settings);
-      render::set_canvas_size(f.h.tree, size);
-      f.net.sign_in_as("u1", 3600, false);
-      json save = test::SignInFixture::player(48213, "Mira");
-      save["player"]["gems"] = 1250000;
-      save["player"]["premium"] = true;
-      save["items"] = {{"enchant_stone", 12500}, {"torlite", 40}, {shard, 7}};
-      f.net.backend().set_save(save);
-      f.net.backend().equipment = gear;
-      f.net.backend().equipment_loaded = true;
-      f.net.server.on("POST", test::rpc("get_equipment"), test::FakeReply::json(200, gear));
-      f.net.server.on("POST", test::rpc("market_browse"), test::FakeReply::json(200, {{"rows", json::array()}, {"total", 0}}));
-      f.net.server.on("POST", test::rpc("market_order_items"),
-                      test::FakeReply::json(200, json::array({{{"item_id", "enchant_stone"}, {"floor", 41.5}, {"last", 40}, {"best_bid", 99999}},
-                                                              {{"item_id", shard}, {"floor", nullptr}, {"last", 123456}}})));
-      f.net.server.on("POST", test::rpc("market_order_book"),
-                      test::FakeReply::json(200, {{"floor", 41.5}, {"last", 100000},
-                                                  {"bids", {{{"id", "o1"}, {"price", 99999}, {"left", 999}, {"buyer_name", "Somchai Longname"}},
-                                                            {{"id", "o2"}, {"price", 36}, {"left", 40}, {"mine", true}}}}}));
-      f.net.server.on("POST", test::rpc("market_my_orders"),
-                      test::FakeReply::json(200, {{"orders", {{{"id", "o2"}, {"item_id", "enchant_stone"}, {"qty", 999}, {"filled", 512}, {"claimed", 4},
-                                                               {"price", 99999}, {"expires_at", "2099-01-03T08:00:00Z"}},
-                                                              {{"id", "o5"}, {"item_id", shard}, {"qty", 10}, {"filled", 0}, {"price", 125}, {"status", "cancelled"}}}},
-                                                  {"active", 1}, {"max", 10}, {"claimable", 508}}));
-      f.net.server.on("POST", test::rpc("market_stats"), test::FakeReply::json(200, {{"floor", 1000000}, {"avg_7d", 888888.8}, {"last", 777777}}));
-      test::WarningCapture warnings;
-      ASSERT_TRUE(f.h.tree.change_screen(MarketPage::SCREEN));
-      f.h.frame();
-      auto* page = dynamic_cast<MarketPage*>(f.h.tree.current_screen());
-      ASSERT_NE(page, nullptr);
-      ASSERT_TRUE(f.run_until([&] { return page->built(); }));
-      auto press = [&](const std::string& name) {
-        bool found = false;
-        for (auto* n : page->find_children(name))
-          if (auto* b = dynamic_cast<ui::BaseButton*>(n); b && b->is_visible_in_tree() && !b->is_disabled()) {
-            b->pressed.emit();
-            found = true;
-            break;
-          }
-        EXPECT_TRUE(found) << what << ": no " << name;
-        for (int i = 0; i < 4; ++i) {
-          f.net.settle();
-          f.h.frames(2);
+  for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
+    [[maybe_unused]] const auto& [size, language, what] = look;
+    f.net.sign_in_as("u1", 3600, false);
+    json save = test::SignInFixture::player(48213, "Mira");
+    save["player"]["gems"] = 1250000;
+    save["player"]["premium"] = true;
+    save["items"] = {{"enchant_stone", 12500}, {"torlite", 40}, {shard, 7}};
+    f.net.backend().set_save(save);
+    f.net.backend().equipment = gear;
+    f.net.backend().equipment_loaded = true;
+    f.net.server.on("POST", test::rpc("get_equipment"), test::FakeReply::json(200, gear));
+    f.net.server.on("POST", test::rpc("market_browse"), test::FakeReply::json(200, {{"rows", json::array()}, {"total", 0}}));
+    f.net.server.on("POST", test::rpc("market_order_items"),
+                    test::FakeReply::json(200, json::array({{{"item_id", "enchant_stone"}, {"floor", 41.5}, {"last", 40}, {"best_bid", 99999}},
+                                                            {{"item_id", shard}, {"floor", nullptr}, {"last", 123456}}})));
+    f.net.server.on("POST", test::rpc("market_order_book"),
+                    test::FakeReply::json(200, {{"floor", 41.5}, {"last", 100000},
+                                                {"bids", {{{"id", "o1"}, {"price", 99999}, {"left", 999}, {"buyer_name", "Somchai Longname"}},
+                                                          {{"id", "o2"}, {"price", 36}, {"left", 40}, {"mine", true}}}}}));
+    f.net.server.on("POST", test::rpc("market_my_orders"),
+                    test::FakeReply::json(200, {{"orders", {{{"id", "o2"}, {"item_id", "enchant_stone"}, {"qty", 999}, {"filled", 512}, {"claimed", 4},
+                                                             {"price", 99999}, {"expires_at", "2099-01-03T08:00:00Z"}},
+                                                            {{"id", "o5"}, {"item_id", shard}, {"qty", 10}, {"filled", 0}, {"price", 125}, {"status", "cancelled"}}}},
+                                                {"active", 1}, {"max", 10}, {"claimable", 508}}));
+    f.net.server.on("POST", test::rpc("market_stats"), test::FakeReply::json(200, {{"floor", 1000000}, {"avg_7d", 888888.8}, {"last", 777777}}));
+    test::WarningCapture warnings;
+    ASSERT_TRUE(f.h.tree.change_screen(MarketPage::SCREEN));
+    f.h.frame();
+    auto* page = dynamic_cast<MarketPage*>(f.h.tree.current_screen());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(f.run_until([&] { return page->built(); }));
+    auto press = [&](const std::string& name) {
+      bool found = false;
+      for (auto* n : page->find_children(name))
+        if (auto* b = dynamic_cast<ui::BaseButton*>(n); b && b->is_visible_in_tree() && !b->is_disabled()) {
+          b->pressed.emit();
+          found = true;
+          break;
         }
-      };
-      const std::pair<const char*, const char*> steps[] = {
-          {"Tab_orders", "orders items"},        {"OrderItemRow*", "orders book"}, {"BidSell", "sell to order"},
-          {"FillCancel", "orders book again"},    {"OrdSub_mine", "my orders"},     {"Tab_market", "market"},
-          {"Sub_sell", "sell hint"},             {"SellPiece_g1", "sell piece"},   {"SellChip*", "sell piece priced"},
-          {"Right_material", "sell stack hint"}, {"SellMat_enchant_stone", "sell stack"}, {"SellAll", "sell stack all"},
-      };
-      for (const auto& [button, state] : steps) {
-        press(button);
-        expect_clean(f.h, size, what + " " + state, warnings);
+      EXPECT_TRUE(found) << what << ": no " << name;
+      for (int i = 0; i < 4; ++i) {
+        f.net.settle();
+        f.h.frames(2);
       }
-      save["player"]["premium"] = false;
-      f.net.backend().set_save(save);
-      press("Right_gear");
-      expect_clean(f.h, size, what + " sell piece behind the gate", warnings);
-      services::GameSettings::set_instance(nullptr);
+    };
+    const std::pair<const char*, const char*> steps[] = {
+        {"Tab_orders", "orders items"},        {"OrderItemRow*", "orders book"}, {"BidSell", "sell to order"},
+        {"FillCancel", "orders book again"},    {"OrdSub_mine", "my orders"},     {"Tab_market", "market"},
+        {"Sub_sell", "sell hint"},             {"SellPiece_g1", "sell piece"},   {"SellChip*", "sell piece priced"},
+        {"Right_material", "sell stack hint"}, {"SellMat_enchant_stone", "sell stack"}, {"SellAll", "sell stack all"},
+    };
+    for (const auto& [button, state] : steps) {
+      press(button);
+      expect_clean(f.h, size, what + " " + state, warnings);
     }
-  }
+    save["player"]["premium"] = false;
+    f.net.backend().set_save(save);
+    press("Right_gear");
+    expect_clean(f.h, size, what + " sell piece behind the gate", warnings);
+  });
 }
