@@ -331,6 +331,10 @@ void Backend::reset() {
   _offline_awaken = json::object();
   _offline_test_copies = json::array();
   _offline_copies_stale = true;
+  // A main team still waiting for the server's word belongs to the run being forgotten.
+  _team_sent = json();
+  _team_user.clear();
+  _team_serial = _team_confirmed = 0;
   _realtime.reset();
   set_web_socket_factory(nullptr);
   _drop_pipe();

@@ -12,6 +12,7 @@
 #include "core/clock.hpp"
 #include "data/arena_db.hpp"
 #include "data/arena_rules.hpp"
+#include "data/backend_rules.hpp"
 #include "data/dungeon_db.hpp"
 #include "data/mode_calls.hpp"
 #include "data/power_score.hpp"
@@ -49,7 +50,9 @@ class ModeStateTest : public StageStateTest {
     PvpMatch::right_guild_bonus = 0.0;
     ArenaRules::stop();
     ModeCalls::pending_report = nullptr;
+    // Back to the backend's own gear list: the rules are handed over once per process.
     PowerScore::equipment_source = nullptr;
+    BackendRules::install();
     StageProgress::install_hooks();
     core::set_unix_time_override(std::nullopt);
   }
