@@ -14,7 +14,7 @@
 #include "screens/visuals/stand_in_pack.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
-#include "ui/ui_gl.hpp"
+#include "signed_in_window_gl.hpp"
 
 namespace {
 
@@ -24,69 +24,52 @@ using test::FakeReply;
 using test::rpc;
 namespace gs = test::guild_sample;
 
-struct GuildGl : test::UiGlTest {
-  services::GameSettings settings;
-
-  void TearDown() override {
-    Lang::set_source(nullptr);
-    services::GameSettings::set_instance(nullptr);
-    UiGlTest::TearDown();
-  }
+struct GuildGl : test::SignedInWindowGl {
 
   void shoot(int w, int h) {
-    if (!open_window(w, h)) return;
-    services::GameSettings::set_instance(&settings);
-    screens::visuals::StandInPack::mount();
-    const std::string size = "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-    for (const std::string lang : {"en", "th"}) {
-      SCOPED_TRACE(lang);
-      test::BackendNet net;
-      Lang::set_source([lang] { return lang; });
-      net.sign_in_as("u1");
-      net.backend().set_save({{"player", {{"game_id", 77}, {"level", 30}, {"gold", 64000}}}});
-      net.server.on("POST", rpc("log_event"), FakeReply::empty(204));
-      gs::serve(net, gs::state());
+    each_language(w, h, [&](test::BackendNet& net, const std::string& lang, const std::string& size) {
+    net.backend().set_save({{"player", {{"game_id", 77}, {"level", 30}, {"gold", 64000}}}});
+    gs::serve(net, gs::state());
 
-      test::HeadlessTree tree;
-      render::set_canvas_size(tree.tree, {float(w), float(h)});
-      tree.tree.register_screen("Host", [] { return std::make_unique<ui::Control>("Host"); });
-      ASSERT_TRUE(tree.tree.change_screen("Host"));
-      tree.frame();
-      auto* host = dynamic_cast<ui::Control*>(tree.tree.current_screen());
-      host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-      auto* win = host->make_child<screens::guild::GuildWindow>();
-      ASSERT_TRUE(test::frames_until(tree, [&] { return net.requests_to(rpc("guild_get")).size() >= 1; }));
-      for (const char* page : gs::PAGES) {
-        win->_go(page);
-        const std::string shown = page;
-        ASSERT_TRUE(test::frames_until(tree, [&] {
-          const auto texts = win->body_texts();
-          if (std::find(texts.begin(), texts.end(), Lang::t("Loading...", "กำลังโหลด...")) != texts.end()) return false;
-          if (shown == "requests") return !win->rows("RequestRow").empty();
-          if (shown == "log") return !win->rows("LogLine").empty();
-          return true;
-        }));
-        tree.frames(6);
-        save_artifact(render(tree.tree), std::string("guild_") + page + "_" + lang + size);
-      }
-      win->_go("members");
-      tree.frames(2);
-      win->_ask(Lang::t("Remove Lumi from the guild?", "นำ Lumi ออกจากกิลด์?"), [] {});
-      tree.frames(3);
-      save_artifact(render(tree.tree), "guild_question_" + lang + size);
-      win->queue_free();
-      tree.frame();
-
-      gs::serve(net, gs::outside());
-      win = host->make_child<screens::guild::GuildWindow>();
-      ASSERT_TRUE(test::frames_until(tree, [&] { return !win->rows("GuildCard").empty(); }));
-      tree.frames(3);
-      save_artifact(render(tree.tree), "guild_find_" + lang + size);
-      win->_go("create");
-      tree.frames(3);
-      save_artifact(render(tree.tree), "guild_create_" + lang + size);
-      net.settle();
+    test::HeadlessTree tree;
+    render::set_canvas_size(tree.tree, {float(w), float(h)});
+    tree.tree.register_screen("Host", [] { return std::make_unique<ui::Control>("Host"); });
+    ASSERT_TRUE(tree.tree.change_screen("Host"));
+    tree.frame();
+    auto* host = dynamic_cast<ui::Control*>(tree.tree.current_screen());
+    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+    auto* win = host->make_child<screens::guild::GuildWindow>();
+    ASSERT_TRUE(test::frames_until(tree, [&] { return net.requests_to(rpc("guild_get")).size() >= 1; }));
+    for (const char* page : gs::PAGES) {
+      win->_go(page);
+      const std::string shown = page;
+      ASSERT_TRUE(test::frames_until(tree, [&] {
+        const auto texts = win->body_texts();
+        if (std::find(texts.begin(), texts.end(), Lang::t("Loading...", "กำลังโหลด...")) != texts.end()) return false;
+        if (shown == "requests") return !win->rows("RequestRow").empty();
+        if (shown == "log") return !win->rows("LogLine").empty();
+        return true;
+      }));
+      tree.frames(6);
+      save_artifact(render(tree.tree), std::string("guild_") + page + "_" + lang + size);
     }
+    win->_go("members");
+    tree.frames(2);
+    win->_ask(Lang::t("Remove Lumi from the guild?", "นำ Lumi ออกจากกิลด์?"), [] {});
+    tree.frames(3);
+    save_artifact(render(tree.tree), "guild_question_" + lang + size);
+    win->queue_free();
+    tree.frame();
+
+    gs::serve(net, gs::outside());
+    win = host->make_child<screens::guild::GuildWindow>();
+    ASSERT_TRUE(test::frames_until(tree, [&] { return !win->rows("GuildCard").empty(); }));
+    tree.frames(3);
+    save_artifact(render(tree.tree), "guild_find_" + lang + size);
+    win->_go("create");
+    tree.frames(3);
+    save_artifact(render(tree.tree), "guild_create_" + lang + size);
+    });
   }
 };
 
