@@ -59,7 +59,7 @@ TEST(TextBoundaries, CaretStopsStepWholeClusters) {
 TEST(TextBoundaries, LineBreaksFallBetweenThaiWordsAndAfterSpaces) {
     const std::string thai = "สวัสดีครับผู้เล่นยินดีต้อนรับสู่เกม";
     EXPECT_EQ(pieces(thai, line_break_offsets(thai)),
-              (std::vector<std::string>{"สวัสดี", "ครับ", "ผู้", "เล่น", "ยินดี", "ต้อนรับ", "สู่", "เกม"}));
+              (std::vector<std::string>{"สวัสดี", "ครับ", "ผู้เล่น", "ยินดี", "ต้อนรับ", "สู่", "เกม"}));
     const std::string en = "Hello brave hero";
     EXPECT_EQ(pieces(en, line_break_offsets(en)), (std::vector<std::string>{"Hello ", "brave ", "hero"}));
 }

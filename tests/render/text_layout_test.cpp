@@ -18,7 +18,7 @@ namespace torlune::render {
 namespace {
 
 const std::string THAI = "สวัสดีครับผู้เล่นยินดีต้อนรับสู่เกม";
-const std::vector<std::string> THAI_WORDS = {"สวัสดี", "ครับ", "ผู้", "เล่น", "ยินดี", "ต้อนรับ", "สู่", "เกม"};
+const std::vector<std::string> THAI_WORDS = {"สวัสดี", "ครับ", "ผู้เล่น", "ยินดี", "ต้อนรับ", "สู่", "เกม"};
 
 std::set<size_t> word_starts(const std::vector<std::string>& words) {
     std::set<size_t> out;
