@@ -34,8 +34,6 @@ constexpr std::string_view WORDS[] = {
     "ผู้พิทักษ์", "ผู้เฝ้า", "ผู้คุม",
 };
 
-constexpr char32_t THAI_FIRST = 0x0E01, THAI_LAST = 0x0E5B;
-
 bool leading_vowel(char32_t c) { return c >= 0x0E40 && c <= 0x0E44; }
 // Marks written on or under a consonant (vowels, tone marks, the silent-letter mark).
 bool mark(char32_t c) { return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E); }
@@ -62,7 +60,7 @@ struct Index {
     Index() {
         for (std::string_view w : WORDS) {
             const char32_t c = thai_at(w, 0);
-            if (!c) continue;
+            if (!c || !thai_at(w, 3)) continue;  // a word of one letter keeps nothing together
             auto& slot = by_first[c - 0x0E00];
             if (std::find(slot.begin(), slot.end(), w) == slot.end()) slot.push_back(w);
         }
@@ -79,15 +77,6 @@ const Index& index() {
 
 }  // namespace
 
-// Thai is three UTF-8 bytes, E0 B8..B9 xx.
-char32_t thai_at(std::string_view text, size_t at) {
-    if (at + 2 >= text.size() || static_cast<unsigned char>(text[at]) != 0xE0) return 0;
-    const auto b1 = static_cast<unsigned char>(text[at + 1]), b2 = static_cast<unsigned char>(text[at + 2]);
-    if (b1 != 0xB8 && b1 != 0xB9) return 0;
-    const char32_t cp = 0x0E00 + ((b1 - 0xB8) << 6) + (b2 & 0x3F);
-    return cp >= THAI_FIRST && cp <= THAI_LAST ? cp : 0;
-}
-
 std::vector<ThaiWord> find_thai_words(std::string_view text) {
     std::vector<ThaiWord> out;
     const Index* idx = nullptr;
@@ -100,6 +89,8 @@ std::vector<ThaiWord> find_thai_words(std::string_view text) {
         if (!idx) idx = &index();
         size_t end = 0;
         for (std::string_view w : idx->by_first[c - 0x0E00]) {
+            // The first letter matches; the last byte of the second tells most words apart at once.
+            if (w.size() > text.size() - at || w[5] != text[at + 5]) continue;
             if (text.compare(at, w.size(), w) == 0 && on_syllable_edges(text, at, at + w.size())) {
                 end = at + w.size();
                 break;

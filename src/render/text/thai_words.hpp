@@ -20,7 +20,14 @@ struct ThaiWord {
 // syllable ("ไอเทมส์").
 std::vector<ThaiWord> find_thai_words(std::string_view text);
 
-// The Thai code point (U+0E01..U+0E5B) that starts at byte `at`, or 0 for anything else.
-char32_t thai_at(std::string_view text, size_t at);
+// The Thai code point (U+0E01..U+0E5B) that starts at byte `at`, or 0 for anything else. Thai is
+// three UTF-8 bytes, E0 B8..B9 xx.
+inline char32_t thai_at(std::string_view text, size_t at) {
+    if (at + 2 >= text.size() || static_cast<unsigned char>(text[at]) != 0xE0) return 0;
+    const auto b1 = static_cast<unsigned char>(text[at + 1]), b2 = static_cast<unsigned char>(text[at + 2]);
+    if (b1 != 0xB8 && b1 != 0xB9) return 0;
+    const char32_t cp = 0x0E00 + ((b1 - 0xB8u) << 6) + (b2 & 0x3Fu);
+    return cp >= 0x0E01 && cp <= 0x0E5B ? cp : 0;
+}
 
 }  // namespace torlune::render
