@@ -9,25 +9,13 @@
 #include "render/text/text_boundaries.hpp"
 #include "render/text/text_layout.hpp"
 #include "render/text/thai_words.hpp"
+#include "render/text_pieces.hpp"
 
 namespace torlune::render {
 namespace {
 
-std::vector<std::string> pieces(const std::string& text, const std::vector<size_t>& cuts) {
-    std::vector<std::string> out;
-    size_t prev = 0;
-    for (size_t c : cuts) {
-        out.push_back(text.substr(prev, c - prev));
-        prev = c;
-    }
-    return out;
-}
-
-std::vector<std::string> line_texts(const TextLayout& l) {
-    std::vector<std::string> out;
-    for (const auto& line : l.lines) out.push_back(l.text.substr(line.begin, line.end - line.begin));
-    return out;
-}
+using test::line_texts;
+using test::text_pieces;
 
 TEST(ThaiWrap, ListedWordsStandOnlyOnSyllableEdgesAndTheLongestWins) {
     struct Case {
@@ -76,7 +64,7 @@ TEST(ThaiWrap, BreakOffsetsKeepTheGamesWordsWholeAndIcusBreaksElsewhere) {
         // A line feed still ends a line.
         {"กิลด์\nๆ", {"กิลด์\n", "ๆ"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(pieces(c.text, line_break_offsets(c.text)), c.pieces) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(text_pieces(c.text, line_break_offsets(c.text)), c.pieces) << c.text;
 }
 
 TEST(ThaiWrap, LinesNeverBeginAfterALeadingVowelOrBeforeAFollowingOne) {
