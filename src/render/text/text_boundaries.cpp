@@ -78,21 +78,24 @@ std::pair<size_t, size_t> thai_run(std::string_view text, size_t begin, size_t e
     return {begin, end};
 }
 
-// Keeps the glossary's words whole (thai_words.hpp). Where ICU cut a word but its edges agree with
-// ICU's ("ผู้|เล่น"), the cuts inside go. Where ICU's segments straddle an edge ("ออก|จา|กกิ|ลด์"),
-// its reading of the whole Thai run is wrong, so the run is read again: the words are fixed
-// segments and ICU breaks the pieces between them on their own ("ออก|จาก|กิลด์").
+// Keeps the listed words whole (thai_words.hpp). Where ICU cut a word but its edges agree with
+// ICU's ("ผู้|เล่น"), the cuts inside go. Where ICU misread it with a neighbour, cutting it
+// ("ออก|จา|กกิ|ลด์") or gluing a letter of the neighbour to it ("ทด|สอ|บอัลฟา"), its reading of the
+// whole Thai run is wrong, so the run is read again: the words are fixed segments and ICU breaks
+// the pieces between them on their own ("ออก|จาก|กิลด์"). A word that lies inside one of ICU's
+// segments with room on both sides is part of a longer word ICU knows, and is left alone.
 void keep_words_whole(std::string_view text, std::vector<size_t>& breaks) {
     const std::vector<ThaiWord> words = find_thai_words(text);
     if (words.empty()) return;
     std::vector<size_t> drop, add;
     std::vector<std::pair<size_t, size_t>> runs;  // Thai runs to read again, in order
     for (const ThaiWord& w : words) {
-        if (!has_break_inside(breaks, w.begin, w.end)) continue;
         const auto run = thai_run(text, w.begin, w.end);
-        const bool edges_agree = (w.begin == run.first || has_break_at(breaks, w.begin)) &&
-                                 (w.end == run.second || has_break_at(breaks, w.end));
-        if (!edges_agree) {
+        const bool begin_agrees = w.begin == run.first || has_break_at(breaks, w.begin);
+        const bool end_agrees = w.end == run.second || has_break_at(breaks, w.end);
+        const bool cut = has_break_inside(breaks, w.begin, w.end);
+        if (!cut && begin_agrees == end_agrees) continue;  // ICU reads it as a word, or inside a longer one
+        if (!begin_agrees || !end_agrees) {
             if (runs.empty() || runs.back() != run) runs.push_back(run);
             continue;
         }
