@@ -40,43 +40,45 @@ std::vector<Vec2> ridge_line(Vec2 s, const Ridge& r) {
   return points;
 }
 
-// A ridge whose lower part lies behind the opaque ridge `front` of the same piece: only the band
-// between the two lines is drawn (the band's lower edge never rises above its upper one, and
-// between samples it stays on or below the front ridge, so nothing visible is left out).
-void draw_band(render::Canvas& canvas, Vec2 s, const Ridge& back, const Ridge& front, Color color) {
-  const std::vector<Vec2> top = ridge_line(s, back), cover = ridge_line(s, front);
+// The strip between the line `upper` and the line `lower` below it (point for point, the same x).
+void draw_strip(render::Canvas& canvas, const std::vector<Vec2>& upper, const std::vector<Vec2>& lower, Color color) {
   std::vector<render::Vertex> v;
   std::vector<std::uint32_t> idx;
-  for (size_t i = 0; i < top.size(); ++i) {
-    v.push_back({top[i], {}, color});
-    v.push_back({{top[i].x, std::max(top[i].y, cover[i].y)}, {}, color});
+  for (size_t i = 0; i < upper.size(); ++i) {
+    v.push_back({upper[i], {}, color});
+    v.push_back({lower[i], {}, color});
   }
-  for (std::uint32_t i = 0; i + 1 < top.size(); ++i) {
+  for (std::uint32_t i = 0; i + 1 < upper.size(); ++i) {
     const std::uint32_t a = 2 * i, b = a + 1, c = a + 3, d = a + 2;
     idx.insert(idx.end(), {a, d, c, a, c, b});
   }
   canvas.draw_triangles(std::move(v), std::move(idx));
 }
 
+// A ridge whose lower part lies behind the opaque ridge `front` of the same piece: only the band
+// between the two lines is drawn (the band's lower edge never rises above its upper one, and
+// between samples it stays on or below the front ridge, so nothing visible is left out).
+void draw_band(render::Canvas& canvas, Vec2 s, const Ridge& back, const Ridge& front, Color color) {
+  const std::vector<Vec2> top = ridge_line(s, back), cover = ridge_line(s, front);
+  std::vector<Vec2> lower;
+  for (size_t i = 0; i < top.size(); ++i) lower.push_back({top[i].x, std::max(top[i].y, cover[i].y)});
+  draw_strip(canvas, top, lower, color);
+}
+
 // The ground below a ridge, down to `bottom`: the strip between the ridge and its lowest point,
 // then one rectangle under it. A software rasterizer fills a rectangle's whole tiles much faster
 // than the long slivers of the same outline cut into a fan.
 void draw_below(render::Canvas& canvas, Vec2 s, const Ridge& r, float bottom, Color color) {
-  const std::vector<Vec2> top = ridge_line(s, r);
+  std::vector<Vec2> upper = ridge_line(s, r);
   float low = 0;
-  for (const Vec2& p : top) low = std::max(low, p.y);
+  for (const Vec2& p : upper) low = std::max(low, p.y);
   low = std::min(low, bottom);
-  std::vector<render::Vertex> v;
-  std::vector<std::uint32_t> idx;
-  for (size_t i = 0; i < top.size(); ++i) {
-    v.push_back({{top[i].x, std::min(top[i].y, low)}, {}, color});
-    v.push_back({{top[i].x, low}, {}, color});
+  std::vector<Vec2> lower;
+  for (Vec2& p : upper) {
+    p.y = std::min(p.y, low);
+    lower.push_back({p.x, low});
   }
-  for (std::uint32_t i = 0; i + 1 < top.size(); ++i) {
-    const std::uint32_t a = 2 * i, b = a + 1, c = a + 3, d = a + 2;
-    idx.insert(idx.end(), {a, d, c, a, c, b});
-  }
-  canvas.draw_triangles(std::move(v), std::move(idx));
+  draw_strip(canvas, upper, lower, color);
   if (bottom > low) canvas.draw_rect(Rect2{{0, low}, {s.x, bottom - low}}, color);
 }
 
