@@ -1,6 +1,9 @@
 // Page-side helpers of the web game, loaded before the game's own script.
 //  - Browsers keep a page's audio suspended until the player first taps, clicks or presses a key:
 //    at the first such gesture every audio context the game made is resumed.
+//  - The player's own files (settings, progress, the session) live in the game's folder /user,
+//    kept in the browser's IndexedDB: read back before the game starts, written back shortly
+//    after each change and at once when the page is hidden or left.
 //  - The game evaluates the rest of its page-side scripts itself (session mirror, sign-in pop-up,
 //    keyboard and wake-lock bridge, update signature); this file holds only what must be in place
 //    before the game starts.
@@ -20,4 +23,69 @@
   ["pointerdown", "touchend", "mousedown", "keydown"].forEach(function (name) {
     window.addEventListener(name, resumeAudio, { capture: true, passive: true });
   });
+
+  var USER_DIR = "/user";
+  window.torluneUserFiles = function (Module) {
+    var FS = Module.FS, IDBFS = FS && FS.filesystems && FS.filesystems.IDBFS;
+    Module.ENV.TORLUNE_USER_DIR = USER_DIR;
+    var files = (window.__tlPage.userFiles = { loaded: false, saves: 0 });
+    try {
+      FS.mkdir(USER_DIR);
+      FS.mount(IDBFS, {}, USER_DIR);
+    } catch (e) {
+      files.error = String(e);  // the files last for this visit only
+      return;
+    }
+    var timer = 0, busy = false, again = false;
+    function save() {
+      clearTimeout(timer);
+      timer = 0;
+      if (busy) return void (again = true);
+      busy = true;
+      FS.syncfs(false, function (err) {
+        busy = false;
+        files.saves++;
+        if (err) files.error = String(err);
+        if (again) {
+          again = false;
+          save();
+        }
+      });
+    }
+    function changed(path) {
+      if (typeof path === "string" && path.indexOf(USER_DIR + "/") === 0 && !timer) timer = setTimeout(save, 250);
+    }
+    // Every change to a file goes through these: a file closed after writing, removed or renamed.
+    function watch(name, pathOf) {
+      var original = FS[name];
+      FS[name] = function () {
+        var result = original.apply(this, arguments);
+        changed(pathOf.apply(null, arguments));
+        return result;
+      };
+    }
+    function onHide() {
+      if (timer) save();
+    }
+    // A storage that never answers holds the start a few seconds at most.
+    var started = false;
+    function start() {
+      if (started) return;
+      started = true;
+      Module.removeRunDependency("torlune-user-files");
+    }
+    Module.addRunDependency("torlune-user-files");
+    setTimeout(start, 3000);
+    FS.syncfs(true, function (err) {
+      if (err) files.error = String(err);
+      files.loaded = true;
+      watch("close", function (stream) { return stream && (stream.flags & 3) !== 0 ? stream.path : null; });
+      watch("unlink", function (path) { return path; });
+      watch("rmdir", function (path) { return path; });
+      watch("rename", function (from, to) { return to; });
+      document.addEventListener("visibilitychange", function () { if (document.visibilityState === "hidden") onHide(); });
+      window.addEventListener("pagehide", onHide);
+      start();
+    });
+  };
 })();

@@ -13,7 +13,7 @@ namespace {
 namespace sb = supabase;
 
 // Where the road's controls sit on the 1152 x 648 canvas in Thai (the page's first language):
-// the same road walked once in the headless tree, offline, with the first lesson showing.
+// the same road walked once in the headless tree, offline.
 struct RoadLayout {
   Vec2 battle, adventure, chapter1, stage11, start, story_skip, auto_play, speed, stage_map, home;
 };

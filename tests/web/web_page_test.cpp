@@ -113,6 +113,20 @@ TEST_F(WebPage, EmailSignInThroughTheKeyboardBridgeIsMirroredAndRestoredAfterARe
   EXPECT_EQ(count_to("/auth/v1/token"), tokens) << "restored from the mirror without signing in again";
 }
 
+TEST_F(WebPage, ThePlayersFilesOutliveThePage) {
+  open_game("/");
+  // The install's own file is written at the first start and kept in the browser's storage.
+  const std::string install = "(function(){try{return Module.FS.readFile('/user/install.cfg',{encoding:'utf8'})}catch(e){return null}})()";
+  ASSERT_TRUE(browser->wait_for("window.__tlPage.userFiles.saves > 0", 10).is_boolean());
+  const json first = browser->eval(install);
+  ASSERT_TRUE(first.is_string());
+  EXPECT_FALSE(browser->eval("window.__tlPage.userFiles.error").is_string());
+  browser->reload();
+  wait_first_frame();
+  EXPECT_EQ(browser->eval(install), first) << "the next visit is the same install";
+  EXPECT_TRUE(browser->eval("window.__tlPage.userFiles.loaded").get<bool>());
+}
+
 TEST_F(WebPage, ARecoveryLinkOpensTheNewPasswordDialogAndLeavesTheAddress) {
   open_game("/?iosKb=1&ref=friend7#type=recovery&access_token=rec-tok&refresh_token=rec-ref&expires_in=3600");
   EXPECT_EQ(browser->eval("location.hash"), "");
