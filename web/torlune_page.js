@@ -1,6 +1,8 @@
 // Page-side helpers of the web game, loaded before the game's own script.
 //  - Browsers keep a page's audio suspended until the player first taps, clicks or presses a key:
 //    at the first such gesture every audio context the game made is resumed.
+//  - The loading text stays in both languages with the data's progress; a game that cannot start
+//    (or stops) says so there instead of loading for ever.
 //  - The player's own files (settings, progress, the session) live in the game's folder /user,
 //    kept in the browser's IndexedDB: read back before the game starts, written back shortly
 //    after each change and at once when the page is hidden or left.
@@ -22,6 +24,30 @@
   }
   ["pointerdown", "touchend", "mousedown", "keydown"].forEach(function (name) {
     window.addEventListener(name, resumeAudio, { capture: true, passive: true });
+  });
+
+  var LOADING = "Loading… / กำลังโหลด…";
+  function status(text) {
+    var s = document.getElementById("status");
+    if (!s || window.__tlPage.failed) return;
+    s.textContent = text;
+    s.style.display = "flex";
+  }
+  // Emscripten reports "Downloading data... (loaded/total)", then "Running...", then "".
+  window.torluneStatus = function (text) {
+    var m = /\((\d+)\/(\d+)\)/.exec(text || "");
+    if (m && +m[2] > 0) status(LOADING + " " + Math.floor((100 * m[1]) / m[2]) + "%");
+  };
+  window.torluneFailed = function () {
+    status(window.__tlPage.firstFrame
+        ? "The game stopped. Reload the page to play again. / เกมหยุดทำงาน โหลดหน้าใหม่เพื่อเล่นต่อ"
+        : "The game could not start. Reload the page or try another browser. / เริ่มเกมไม่สำเร็จ ลองโหลดหน้าใหม่หรือใช้เบราว์เซอร์อื่น");
+    window.__tlPage.failed = true;
+  };
+  // Before the first frame any uncaught error means the start failed (a browser without shared
+  // memory, a host without the isolation headers, a file that did not load).
+  window.addEventListener("error", function () {
+    if (!window.__tlPage.firstFrame) window.torluneFailed();
   });
 
   var USER_DIR = "/user";

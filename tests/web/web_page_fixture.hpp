@@ -70,15 +70,17 @@ inline const Layout& layout() {
   return l;
 }
 
-inline FakeReply page_file(const std::string& name) {
+inline FakeReply page_file(const std::string& name, bool isolated = true) {
   std::ifstream in(WEB_DIR / name, std::ios::binary);
   std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string type = "application/octet-stream";
   if (name.ends_with(".html")) type = "text/html; charset=utf-8";
   if (name.ends_with(".js")) type = "text/javascript";
   if (name.ends_with(".wasm")) type = "application/wasm";
+  FakeReply reply = FakeReply::text(200, std::move(body), type);
+  if (!isolated) return reply;
   // The threads share memory, which a browser allows only to a cross-origin isolated page.
-  return FakeReply::text(200, std::move(body), type)
+  return std::move(reply)
       .with_header("Cross-Origin-Opener-Policy", "same-origin")
       .with_header("Cross-Origin-Embedder-Policy", "require-corp")
       .with_header("Cross-Origin-Resource-Policy", "same-origin")

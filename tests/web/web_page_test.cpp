@@ -127,6 +127,20 @@ TEST_F(WebPage, ThePlayersFilesOutliveThePage) {
   EXPECT_TRUE(browser->eval("window.__tlPage.userFiles.loaded").get<bool>());
 }
 
+TEST_F(WebPage, AHostWithoutTheIsolationHeadersGetsAnErrorTextNotEndlessLoading) {
+  // The same files from a folder served without the headers that allow shared memory.
+  for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "index.pck", "torlune.worker.js", "torlune_page.js"})
+    server->on("GET", std::string("/bare/") + f, page_file(f, false));
+  server->on("GET", "/bare/", page_file("index.html", false));
+  browser->navigate(ORIGIN + "/bare/");
+  const std::string text = "document.getElementById('status').textContent";
+  const json shown = browser->wait_for("window.__tlPage.failed && " + text, 30);
+  ASSERT_TRUE(shown.is_string()) << "still showing: " << browser->eval(text);
+  EXPECT_EQ(shown.get<std::string>().rfind("The game could not start.", 0), 0u) << shown;
+  EXPECT_NE(shown.get<std::string>().find("เริ่มเกมไม่สำเร็จ"), std::string::npos) << "in both languages";
+  save_screenshot("web_start_failed.png");
+}
+
 TEST_F(WebPage, ARecoveryLinkOpensTheNewPasswordDialogAndLeavesTheAddress) {
   open_game("/?iosKb=1&ref=friend7#type=recovery&access_token=rec-tok&refresh_token=rec-ref&expires_in=3600");
   EXPECT_EQ(browser->eval("location.hash"), "");
