@@ -32,14 +32,14 @@ struct RoadProbe : BattleRoadTest {
     h.advance_frames(0.5);
     out.adventure = tap_group("tut_card_adventure");
     h.advance_frames(0.8);
-    auto* world = dynamic_cast<screens::WorldMap*>(h.tree.current_screen());
+    auto* world = need(dynamic_cast<screens::WorldMap*>(h.tree.current_screen()), "the world map");
     out.chapter1 = tap(world->plate(1));
     h.advance_frames(0.8);
-    auto* map = dynamic_cast<screens::StageSelect*>(h.tree.current_screen());
-    out.home = centre(map->home_button());
+    auto* map = need(dynamic_cast<screens::StageSelect*>(h.tree.current_screen()), "the stage map");
+    out.home = centre(need(map->home_button(), "the stage map's home"));
     out.stage11 = tap(map->medal("1-1"));
     h.advance_frames(0.5);
-    out.start = tap(map->popup()->start_button());
+    out.start = tap(need(map->popup(), "the stage window")->start_button());
     // The opening story of a first visit: its Skip, one scene at a time.
     for (int i = 0; i < 8; ++i) {
       h.advance_frames(0.5);
@@ -48,18 +48,24 @@ struct RoadProbe : BattleRoadTest {
       out.story_skip = tap(story->skip_button());
     }
     h.advance_frames(0.5);
-    screens::BattleUI* ui = battle_ui();
+    screens::BattleUI* ui = need(battle_ui(), "the fight");
     out.auto_play = centre(ui->auto_button());
     out.speed = centre(ui->speed_button());
     auto_at_four_times(ui);
-    fight_to_result(ui);
+    need(fight_to_result(ui), "the result window");
     h.advance_frames(1.5);
     out.stage_map = tap_group(screens::BattleResultWindow::TUT_MAP);
     TearDown();
     return out;
   }
+  // The headless road must reach each step; a step it missed stops the case with its name.
+  template <class T>
+  static T* need(T* found, const char* what) {
+    if (!found) throw std::runtime_error(std::string("the headless road found no ") + what);
+    return found;
+  }
   Vec2 tap(ui::Control* c) {
-    const Vec2 at = centre(c);
+    const Vec2 at = centre(need(c, "control to press"));
     click(c);
     return at;
   }
