@@ -78,15 +78,19 @@
         }
       });
     }
-    function changed(path) {
-      if (typeof path === "string" && path.indexOf(USER_DIR + "/") === 0 && !timer) timer = setTimeout(save, 250);
+    // Writes come in bursts and are saved together; a removal (the session's at a sign-out) is
+    // saved at once, so a page closed right after it cannot bring the file back.
+    function changed(path, now) {
+      if (typeof path !== "string" || path.indexOf(USER_DIR + "/") !== 0) return;
+      if (now) save();
+      else if (!timer) timer = setTimeout(save, 250);
     }
     // Every change to a file goes through these: a file closed after writing, removed or renamed.
-    function watch(name, pathOf) {
+    function watch(name, pathOf, now) {
       var original = FS[name];
       FS[name] = function () {
         var result = original.apply(this, arguments);
-        changed(pathOf.apply(null, arguments));
+        changed(pathOf.apply(null, arguments), now);
         return result;
       };
     }
@@ -106,8 +110,8 @@
       if (err) files.error = String(err);
       files.loaded = true;
       watch("close", function (stream) { return stream && (stream.flags & 3) !== 0 ? stream.path : null; });
-      watch("unlink", function (path) { return path; });
-      watch("rmdir", function (path) { return path; });
+      watch("unlink", function (path) { return path; }, true);
+      watch("rmdir", function (path) { return path; }, true);
       watch("rename", function (from, to) { return to; });
       document.addEventListener("visibilitychange", function () { if (document.visibilityState === "hidden") onHide(); });
       window.addEventListener("pagehide", onHide);
