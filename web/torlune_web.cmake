@@ -72,9 +72,9 @@ set(TORLUNE_NATIVE_ONLY
 # tail calls the coroutines need, so the loop must hand itself to the browser's frame callback.
 add_link_options(
   -sPTHREAD_POOL_SIZE=8 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576 -sFETCH=1 -lwebsocket.js
+  -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576 -sFETCH=1 -lwebsocket.js -lidbfs.js
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker
   # SDL's audio calls these page helpers; the list is a file since its names start with a "$".
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_funcs.json"
-  "-sEXPORTED_RUNTIME_METHODS=['ENV','UTF8ToString','stringToUTF8','lengthBytesUTF8','ccall']"
+  "-sEXPORTED_RUNTIME_METHODS=['ENV','UTF8ToString','stringToUTF8','lengthBytesUTF8','ccall','FS']"
   "--preload-file=${PROJECT_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md")
