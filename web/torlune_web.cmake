@@ -63,6 +63,7 @@ set_target_properties(stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${TORLUNE_WE
 # Native implementations the web build replaces with the files of src/platform/web/.
 set(TORLUNE_NATIVE_ONLY
   platform/curl_http_client.cpp platform/beast_http_connection.cpp platform/curl_transfer.cpp
+  platform/curl_library.cpp
   platform/beast_web_socket.cpp platform/socket_loopback_listener.cpp platform/system_browser.cpp
   platform/crypto_openssl.cpp platform/page_native.cpp platform/frame_driver_native.cpp)
 
