@@ -9,7 +9,7 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${TORLUNE_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${TORLUNE_WEB_PREFIX}")
 set(TORLUNE_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(TORLUNE_BUILD_BENCH OFF CACHE BOOL "" FORCE)
-set(TORLUNE_MIMALLOC OFF CACHE BOOL "" FORCE)
+set(TORLUNE_WITH_MIMALLOC OFF CACHE BOOL "" FORCE)
 
 # Every object of a threaded wasm shares one memory.
 # Coroutines hand over to each other with tail calls (symmetric transfer).
