@@ -5,19 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "render/text_pieces.hpp"
+
 namespace torlune::render {
 namespace {
 
-std::vector<std::string> pieces(const std::string& text, const std::vector<size_t>& cuts) {
-    std::vector<std::string> out;
-    size_t prev = 0;
-    for (size_t c : cuts) {
-        if (c == 0) continue;
-        out.push_back(text.substr(prev, c - prev));
-        prev = c;
-    }
-    return out;
-}
+using test::text_pieces;
 
 TEST(TextBoundaries, GraphemeClustersKeepThaiMarksWithTheirLetter) {
     struct Case {
@@ -35,7 +28,7 @@ TEST(TextBoundaries, GraphemeClustersKeepThaiMarksWithTheirLetter) {
         {"", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pieces(c.text, grapheme_boundaries(c.text)), c.clusters) << c.text;
+        EXPECT_EQ(text_pieces(c.text, grapheme_boundaries(c.text)), c.clusters) << c.text;
         EXPECT_EQ(grapheme_count(c.text), c.clusters.size()) << c.text;
     }
 }
@@ -58,10 +51,10 @@ TEST(TextBoundaries, CaretStopsStepWholeClusters) {
 
 TEST(TextBoundaries, LineBreaksFallBetweenThaiWordsAndAfterSpaces) {
     const std::string thai = "สวัสดีครับผู้เล่นยินดีต้อนรับสู่เกม";
-    EXPECT_EQ(pieces(thai, line_break_offsets(thai)),
-              (std::vector<std::string>{"สวัสดี", "ครับ", "ผู้", "เล่น", "ยินดี", "ต้อนรับ", "สู่", "เกม"}));
+    EXPECT_EQ(text_pieces(thai, line_break_offsets(thai)),
+              (std::vector<std::string>{"สวัสดี", "ครับ", "ผู้เล่น", "ยินดี", "ต้อนรับ", "สู่", "เกม"}));
     const std::string en = "Hello brave hero";
-    EXPECT_EQ(pieces(en, line_break_offsets(en)), (std::vector<std::string>{"Hello ", "brave ", "hero"}));
+    EXPECT_EQ(text_pieces(en, line_break_offsets(en)), (std::vector<std::string>{"Hello ", "brave ", "hero"}));
 }
 
 }  // namespace

@@ -13,12 +13,13 @@
 #include "render/text/markup.hpp"
 #include "render/text/text_boundaries.hpp"
 #include "render/text/text_shaper.hpp"
+#include "render/text_pieces.hpp"
 
 namespace torlune::render {
 namespace {
 
 const std::string THAI = "สวัสดีครับผู้เล่นยินดีต้อนรับสู่เกม";
-const std::vector<std::string> THAI_WORDS = {"สวัสดี", "ครับ", "ผู้", "เล่น", "ยินดี", "ต้อนรับ", "สู่", "เกม"};
+const std::vector<std::string> THAI_WORDS = {"สวัสดี", "ครับ", "ผู้เล่น", "ยินดี", "ต้อนรับ", "สู่", "เกม"};
 
 std::set<size_t> word_starts(const std::vector<std::string>& words) {
     std::set<size_t> out;
@@ -30,11 +31,7 @@ std::set<size_t> word_starts(const std::vector<std::string>& words) {
     return out;
 }
 
-std::vector<std::string> line_texts(const TextLayout& l) {
-    std::vector<std::string> out;
-    for (const auto& line : l.lines) out.push_back(l.text.substr(line.begin, line.end - line.begin));
-    return out;
-}
+using test::line_texts;
 
 TEST(TextLayout, LatinAndDigitsComeFromTheBaseFaceAndThaiFromTheFallback) {
     const std::string text = "Stage 12 ด่าน";

@@ -34,9 +34,14 @@ bool has(const std::vector<std::string>& texts, const std::string& t) {
 }
 
 TEST(DungeonWindowText, CountdownReadsHoursAndTwoDigitMinutes) {
-  EXPECT_EQ(DungeonWindow::_time_text(5 * 3600 + 7 * 60 + 30), "5h 07m");
-  EXPECT_EQ(DungeonWindow::_time_text(86400), "24h 00m");
-  EXPECT_EQ(DungeonWindow::_time_text(-5), "0h 00m");
+  {
+    test::LangScope en("en");
+    EXPECT_EQ(DungeonWindow::_time_text(5 * 3600 + 7 * 60 + 30), "5h 07m");
+    EXPECT_EQ(DungeonWindow::_time_text(86400), "24h 00m");
+    EXPECT_EQ(DungeonWindow::_time_text(-5), "0h 00m");
+  }
+  test::LangScope th("th");
+  EXPECT_EQ(DungeonWindow::_time_text(5 * 3600 + 7 * 60 + 30), "5 ชม. 07 นาที") << "Thai units in Thai";
 }
 
 struct DungeonWindowTest : test::ModeWindowTest {

@@ -191,6 +191,52 @@ TEST(WalkingGuards, TenWalkStayInTheirAreasAndTheLowestFeetIsPicked) {
   EXPECT_EQ(lobby->leaving_to(), screens::MainLobby::HERO_PAGE);
 }
 
+TEST(WalkingGuards, APressOnAControlOverTheTownIsNotAPressOnTheGuardBehindIt) {
+  test::SignInFixture f;
+  data::TeamRoster::lobby_set({"aiden"});
+  f.h.tree.change_screen(screens::MainLobby::SCREEN);
+  f.h.frame();
+  auto* lobby = f.lobby();
+  ASSERT_NE(lobby, nullptr);
+  screens::LobbyHud* hud = lobby->hud();
+  ASSERT_EQ(hud->walkers().size(), 1u);
+  const auto& guard = hud->walkers()[0];
+  std::string pressed;
+  hud->hero_pressed.connect(hud, [&pressed](const std::string& id) { pressed = id; });
+  // Puts the guard's body under a canvas point (the hit box stands above the feet).
+  auto stand_under = [&](engine::Vec2 point) {
+    guard.node->set_position(hud->world->to_local(point) + engine::Vec2{0, 30});
+    f.h.frame();
+  };
+
+  // A lesson's speech panel, on a layer over the town, takes the press.
+  auto* layer = lobby->add_child(std::make_unique<render::CanvasLayer>());
+  layer->set_layer(50);
+  auto* panel = layer->make_child<ui::Control>("SpeechPanel");
+  panel->set_mouse_filter(ui::MouseFilter::Stop);
+  panel->set_position({250, 400});
+  panel->set_size({300, 150});
+  stand_under({400, 470});
+  f.h.click({400, 470});
+  EXPECT_TRUE(pressed.empty()) << "the panel covers the guard";
+  EXPECT_TRUE(lobby->leaving_to().empty());
+
+  // The shortcut column's toggle over the guard: the toggle answers, the guard does not.
+  layer->queue_free();
+  f.h.frame();
+  const bool was_open = hud->menu_open();
+  const engine::Vec2 toggle = hud->toggle()->global_rect().center();
+  stand_under(toggle);
+  f.h.click(toggle);
+  EXPECT_TRUE(pressed.empty()) << "the toggle covers the guard";
+  EXPECT_NE(hud->menu_open(), was_open);
+
+  // The open town: the guard answers.
+  stand_under({400, 470});
+  f.h.click({400, 470});
+  EXPECT_EQ(pressed, guard.id);
+}
+
 TEST(WalkingGuards, PaintedHeroesTakeTheLobbyFramesOfTheWindowsTier) {
   EXPECT_EQ(screens::LobbyHud::lobby_tier(1152), 0);
   EXPECT_EQ(screens::LobbyHud::lobby_tier(1153.2f), 1);

@@ -204,7 +204,7 @@ TEST_F(StoryPlayerTest, TheNarratorHasNoPlateCentredPaleTextAndDimsEveryFigure) 
   EXPECT_NEAR(dim.b, DialoguePlayer::DIM.b, 0.01f);
 }
 
-TEST_F(StoryPlayerTest, ThePlateShowsTheFieldInEnglishAndTheTableNameInThai) {
+TEST_F(StoryPlayerTest, ThePlateShowsTheFieldInEnglishAndTheTableNameInThaiAndSkipIsInTheLanguage) {
   struct Case {
     const char* lang;
     const char* speaker;
@@ -224,6 +224,8 @@ TEST_F(StoryPlayerTest, ThePlateShowsTheFieldInEnglishAndTheTableNameInThai) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->plate_label()->text(), c.plate);
     EXPECT_EQ(p->text_label()->text(), c.text);
+    EXPECT_EQ(p->skip_button()->text(), std::string(c.lang) == "th" ? "ข้าม  >>" : "Skip  >>")
+        << "the Skip button speaks the player's language";
     p->skip();
     h.advance(1.0);
     h.frames(2);

@@ -31,13 +31,18 @@ using screens::modes::TowerWindow;
 using test::FakeReply;
 using test::rpc;
 
-TEST(TowerWindowText, CountdownReadsDaysHoursAndTwoDigitMinutes) {
+TEST(TowerWindowText, CountdownReadsDaysHoursAndTwoDigitMinutesInThePlayersLanguage) {
   const struct {
+    const char* lang;
     long long seconds;
     const char* text;
-  } cases[] = {{3 * 86400 + 4 * 3600 + 5 * 60 + 59, "3d 4h 05m"}, {0, "0d 0h 00m"}, {-90, "0d 0h 00m"}, {59 * 60, "0d 0h 59m"},
-               {7 * 86400, "7d 0h 00m"}};
-  for (const auto& c : cases) EXPECT_EQ(TowerWindow::_time_text(c.seconds), c.text) << c.seconds;
+  } cases[] = {{"en", 3 * 86400 + 4 * 3600 + 5 * 60 + 59, "3d 4h 05m"}, {"en", 0, "0d 0h 00m"}, {"en", -90, "0d 0h 00m"},
+               {"en", 59 * 60, "0d 0h 59m"}, {"en", 7 * 86400, "7d 0h 00m"},
+               {"th", 2 * 86400 + 18 * 3600 + 48 * 60, "2 วัน 18 ชม. 48 นาที"}, {"th", -90, "0 วัน 0 ชม. 00 นาที"}};
+  for (const auto& c : cases) {
+    test::LangScope in(c.lang);
+    EXPECT_EQ(TowerWindow::_time_text(c.seconds), c.text) << c.lang << " " << c.seconds;
+  }
 }
 
 struct TowerWindowTest : test::ModeWindowTest {

@@ -56,6 +56,10 @@ TEST(WorldBossWindowText, NumbersTimesRewardsAndRankLabels) {
   EXPECT_EQ(WorldBossWindow::rank_label({{"rank_from", 2}, {"rank_to", 3}}), "Rank 2 - 3");
   EXPECT_EQ(WorldBossWindow::rank_label({{"rank_from", 101}, {"pct_to", 0.1}}), "Below 100: top 10%");
   EXPECT_EQ(WorldBossWindow::rank_label({{"rank_from", 101}, {"rank_to", nullptr}}), "Below 100: top 100%");
+  // Thai units in Thai.
+  test::LangScope th("th");
+  EXPECT_EQ(WorldBossWindow::_time_text(86400 * 2 + 3600 * 5 + 59), "2 วัน 5 ชม.");
+  EXPECT_EQ(WorldBossWindow::_time_text(3600 * 5 + 60 * 7), "5 ชม. 07 นาที");
 }
 
 struct WorldBossWindowTest : test::ModeWindowTest {

@@ -5,7 +5,11 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <utility>
+
+#include "render/text/thai_words.hpp"
 
 namespace torlune::render {
 namespace {
@@ -59,7 +63,91 @@ std::vector<size_t> code_point_boundaries(std::string_view text) {
     return out;
 }
 
+bool has_break_inside(const std::vector<size_t>& breaks, size_t begin, size_t end) {
+    auto it = std::upper_bound(breaks.begin(), breaks.end(), begin);
+    return it != breaks.end() && *it < end;
+}
+bool has_break_at(const std::vector<size_t>& breaks, size_t at) {
+    return std::binary_search(breaks.begin(), breaks.end(), at);
+}
+
+// The Thai run (Thai code points only) around bytes [begin, end).
+std::pair<size_t, size_t> thai_run(std::string_view text, size_t begin, size_t end) {
+    while (begin >= 3 && thai_at(text, begin - 3)) begin -= 3;
+    while (thai_at(text, end)) end += 3;
+    return {begin, end};
+}
+
+// Keeps the listed words whole (thai_words.hpp). Where ICU cut a word but its edges agree with
+// ICU's ("ผู้|เล่น"), the cuts inside go. Where ICU misread it with a neighbour, cutting it
+// ("ออก|จา|กกิ|ลด์") or gluing a letter of the neighbour to it ("ทด|สอ|บอัลฟา"), its reading of the
+// whole Thai run is wrong, so the run is read again: the words are fixed segments and ICU breaks
+// the pieces between them on their own ("ออก|จาก|กิลด์"). A word that lies inside one of ICU's
+// segments with room on both sides is part of a longer word ICU knows, and is left alone.
+void keep_words_whole(std::string_view text, std::vector<size_t>& breaks) {
+    const std::vector<ThaiWord> words = find_thai_words(text);
+    if (words.empty()) return;
+    std::vector<size_t> drop, add;
+    std::vector<std::pair<size_t, size_t>> runs;  // Thai runs to read again, in order
+    for (const ThaiWord& w : words) {
+        const auto run = thai_run(text, w.begin, w.end);
+        const bool begin_agrees = w.begin == run.first || has_break_at(breaks, w.begin);
+        const bool end_agrees = w.end == run.second || has_break_at(breaks, w.end);
+        const bool cut = has_break_inside(breaks, w.begin, w.end);
+        if (!cut && begin_agrees == end_agrees) continue;  // ICU reads it as a word, or inside a longer one
+        if (!begin_agrees || !end_agrees) {
+            if (runs.empty() || runs.back() != run) runs.push_back(run);
+            continue;
+        }
+        for (auto it = std::upper_bound(breaks.begin(), breaks.end(), w.begin); it != breaks.end() && *it < w.end; ++it) {
+            drop.push_back(*it);
+        }
+    }
+    for (const auto& [run_begin, run_end] : runs) {
+        for (auto it = std::upper_bound(breaks.begin(), breaks.end(), run_begin); it != breaks.end() && *it < run_end; ++it) {
+            drop.push_back(*it);
+        }
+        size_t piece = run_begin;
+        auto read_piece = [&](size_t piece_end) {
+            if (piece_end <= piece) return;
+            each_boundary(Kind::Line, text.substr(piece, piece_end - piece), [&](size_t b) {
+                if (piece + b < piece_end) add.push_back(piece + b);
+            });
+        };
+        for (const ThaiWord& w : words) {
+            if (w.begin < run_begin || w.end > run_end) continue;
+            read_piece(w.begin);
+            if (w.begin > run_begin) add.push_back(w.begin);
+            if (w.end < run_end) add.push_back(w.end);
+            piece = w.end;
+        }
+        read_piece(run_end);
+    }
+    if (drop.empty() && add.empty()) return;
+    std::sort(drop.begin(), drop.end());
+    std::vector<size_t> kept;
+    kept.reserve(breaks.size() + add.size());
+    std::set_difference(breaks.begin(), breaks.end(), drop.begin(), drop.end(), std::back_inserter(kept));
+    kept.insert(kept.end(), add.begin(), add.end());
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    breaks = std::move(kept);
+}
+
 }  // namespace
+
+bool may_start_line(std::string_view text, size_t offset) {
+    if (offset == 0 || offset >= text.size()) return true;
+    if (text[offset - 1] == '\n' || text[offset - 1] == '\r') return true;  // a line feed always starts a line
+    // เ แ โ ใ ไ are written before the consonant they belong to.
+    if (offset >= 3) {
+        const char32_t before = thai_at(text, offset - 3);
+        if (before >= 0x0E40 && before <= 0x0E44) return false;
+    }
+    // Nor do marks and vowels that sit on or after a consonant, ๆ or ฯ begin a line.
+    const char32_t c = thai_at(text, offset);
+    return !(c == 0x0E2F || c == 0x0E30 || (c >= 0x0E31 && c <= 0x0E3A) || (c >= 0x0E45 && c <= 0x0E4E));
+}
 
 std::vector<size_t> grapheme_boundaries(std::string_view text) {
     // Plain ASCII has a boundary between every two characters except inside "\r\n".
@@ -88,7 +176,11 @@ std::vector<size_t> line_break_offsets(std::string_view text) {
             if (text[i] == ' ' || text[i] == '\n') out.push_back(i + 1);
         }
         if (!text.empty() && (out.empty() || out.back() != text.size())) out.push_back(text.size());
+        return out;
     }
+    keep_words_whole(text, out);
+    // UAX #14 allows a break after the space in "เร็ว ๆ", but ๆ must stay with its word.
+    std::erase_if(out, [&](size_t b) { return !may_start_line(text, b); });
     return out;
 }
 

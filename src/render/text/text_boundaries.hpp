@@ -14,8 +14,13 @@ std::vector<size_t> grapheme_boundaries(std::string_view text);
 
 // Byte offsets where a line may start, in increasing order, not including 0 but including
 // text.size() when the text is not empty. A break before offset o means the line ends at o.
-// Mandatory breaks (line feeds) are included too.
+// Mandatory breaks (line feeds) are included too. ICU's breaks, mended for Thai: the game's own
+// words stay whole (thai_words.hpp) and no line starts where may_start_line says no.
 std::vector<size_t> line_break_offsets(std::string_view text);
+
+// False where a Thai line cannot begin although a grapheme cluster does: after a leading vowel
+// (เ แ โ ใ ไ), and before ะ า ำ ๅ, ๆ or ฯ. True everywhere else, and at a line feed's end.
+bool may_start_line(std::string_view text, size_t offset);
 
 // The next caret stop after `offset` (text.size() at the end), and the previous one before it
 // (0 at the start). An offset inside a cluster snaps to that cluster's end or start.

@@ -98,6 +98,20 @@ private:
     bool _is_break(uint32_t offset) const {
         return std::binary_search(_breaks.begin(), _breaks.end(), static_cast<size_t>(offset));
     }
+    // A cluster boundary where a line may begin (not after เ or before ะ, ๆ and the like).
+    bool _may_cut(uint32_t offset) const { return _is_grapheme_start(offset) && may_start_line(_out.text, offset); }
+
+    // Where a run wider than the line is cut when no break fits: the last cluster start before
+    // glyph `i` where a line may begin, else the last cluster start at all; 0 when there is none.
+    size_t _cut_inside(const std::vector<LaidGlyph>& g, size_t line_start, size_t i) const {
+        size_t any = 0;
+        for (size_t j = i; j > line_start; --j) {
+            if (!_starts_cluster(g, j) || !_is_grapheme_start(g[j].cluster)) continue;
+            if (may_start_line(_out.text, g[j].cluster)) return j;
+            if (!any) any = j;
+        }
+        return any;
+    }
 
     void _paragraph(size_t pb, size_t pe) {
         std::vector<LaidGlyph> g;
@@ -110,20 +124,13 @@ private:
         float x = 0;
         for (size_t i = 0; i < g.size(); ++i) {
             if (wrap && i > line_start && _starts_cluster(g, i)) {
-                const bool candidate = word ? _is_break(g[i].cluster) : _is_grapheme_start(g[i].cluster);
+                const bool candidate = word ? _is_break(g[i].cluster) : _may_cut(g[i].cluster);
                 if (candidate) last_break = i;
             }
             const float adv = g[i].advance;
             if (wrap && i > line_start && x + adv > _opt.width + 0.01f && adv > 0 && !is_space_byte(_out.text, g[i].cluster)) {
                 size_t brk = last_break > line_start ? last_break : 0;
-                if (!brk && _opt.wrap == WrapMode::WordSmart) {
-                    for (size_t j = i; j > line_start; --j) {
-                        if (_starts_cluster(g, j) && _is_grapheme_start(g[j].cluster)) {
-                            brk = j;
-                            break;
-                        }
-                    }
-                }
+                if (!brk && _opt.wrap != WrapMode::Word) brk = _cut_inside(g, line_start, i);
                 if (brk) {
                     _emit(g, line_start, brk, line_begin_byte, g[brk].cluster);
                     line_start = brk;
@@ -196,7 +203,10 @@ private:
             while (keep > 0 && is_space_byte(_out.text, line.glyphs[keep - 1].cluster)) --keep;
         };
         trim_spaces();
-        while (keep > 0 && pen_at(keep) + ew > _opt.width + 0.01f) {
+        // The dots must fit, and the cut must not leave เ without its consonant or take ะ, ๆ and
+        // the like from theirs.
+        auto cut_allowed = [&] { return keep == line.glyphs.size() || may_start_line(_out.text, line.glyphs[keep].cluster); };
+        while (keep > 0 && (pen_at(keep) + ew > _opt.width + 0.01f || !cut_allowed())) {
             // Drop the whole last grapheme cluster.
             size_t cut = line.glyphs[keep - 1].cluster;
             auto gb = std::upper_bound(_graphemes.begin(), _graphemes.end(), cut);

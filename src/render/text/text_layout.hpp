@@ -13,9 +13,9 @@ namespace torlune::render {
 
 enum class WrapMode {
     None,       // one line per paragraph
-    Arbitrary,  // break at any grapheme cluster
+    Arbitrary,  // break at any grapheme cluster (one a Thai line may begin with, where there is one)
     Word,       // break only between words; a word longer than the width overflows
-    WordSmart,  // between words, and inside a word only when it alone is wider than the width
+    WordSmart,  // between words, and inside a word (as Arbitrary) only when it alone is wider than the width
 };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };

@@ -206,6 +206,7 @@ class LobbyHud : public ui::Control {
   void _speak(Walker& w, const char* kind);
   engine::Vec2 _random_spot(int i);
   engine::Vec2 _pointer_world() const;
+  bool _covered_at(engine::Vec2 pos) const;
   void _build_column();
   void _build_clock();
   void _update_dot();

@@ -13,6 +13,7 @@
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/town_view.hpp"
 #include "screens/visuals/unit_figures.hpp"
+#include "ui/gui.hpp"
 
 namespace torlune::screens {
 
@@ -245,7 +246,7 @@ void LobbyHud::_tick_voice(Walker& w, double delta) {
     }
   }
   const bool inside = hit_box(w.node->position(), w.size).has_point(_pointer_world());
-  if (inside && !w.hover && !w.anchor && (!can_click || can_click())) _speak(w, "lobby_tap");
+  if (inside && !w.hover && !w.anchor && (!can_click || can_click()) && !_covered_at(_pointer)) _speak(w, "lobby_tap");
   w.hover = inside;
   w.talk -= delta;
   if (w.talk <= 0) {
@@ -266,12 +267,23 @@ void LobbyHud::_speak(Walker& w, const char* kind) {
   SpeechBubble::say(holder, line, SPEECH_SECONDS, SPEECH_HEAD, false);
 }
 
+// The walkers hear the press before the interface does, so a press on a control drawn over the
+// town (the menu, the shortcut column, a lesson's speech panel, a toast that takes clicks) must
+// not open the hero behind it: only the town itself, or nothing, may be under the pointer.
+bool LobbyHud::_covered_at(engine::Vec2 pos) const {
+  const ui::Gui* gui = ui::Gui::find(tree());
+  const ui::Control* top = gui ? gui->control_at(pos) : nullptr;
+  if (!top || top == this || top->is_ancestor_of(this)) return false;
+  return !(world && (top == world || world->is_ancestor_of(top)));
+}
+
 void LobbyHud::_input(engine::InputEvent& event) {
   if (auto* m = event.as<engine::PointerMotionEvent>()) _pointer = m->pos;
   auto* b = event.as<engine::PointerButtonEvent>();
   if (!b || !b->pressed || b->button != engine::MouseButton::Left) return;
   _pointer = b->pos;
   if (can_click && !can_click()) return;
+  if (_covered_at(b->pos)) return;
   const int hit = walker_at(_pointer_world());
   if (hit < 0) return;
   event.accept();

@@ -41,8 +41,8 @@ std::string today_element() {
 
 std::string DungeonWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
-  const long long minutes = s / 60 % 60;
-  return std::to_string(s / 3600) + "h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + "m";
+  return mp::time_part(std::to_string(s / 3600), "h", false, "ชม.") + " " +
+         mp::time_part(mp::two_digit_minutes(s), "m", false, "นาที");
 }
 
 DungeonWindow::DungeonWindow() : Control("DungeonWindow") {}

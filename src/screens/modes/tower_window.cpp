@@ -65,9 +65,9 @@ class ElementBadge : public ui::Control {
 
 std::string TowerWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
-  const long long minutes = s / 60 % 60;
-  return std::to_string(s / 86400) + "d " + std::to_string(s / 3600 % 24) + "h " + (minutes < 10 ? "0" : "") +
-         std::to_string(minutes) + "m";
+  return mp::time_part(std::to_string(s / 86400), "d", false, "วัน") + " " +
+         mp::time_part(std::to_string(s / 3600 % 24), "h", false, "ชม.") + " " +
+         mp::time_part(mp::two_digit_minutes(s), "m", false, "นาที");
 }
 
 TowerWindow::TowerWindow() : Control("TowerWindow") {}

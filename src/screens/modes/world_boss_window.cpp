@@ -90,9 +90,11 @@ std::string WorldBossWindow::_commas(long long value) { return guild::GuildWindo
 
 std::string WorldBossWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
-  if (s >= 86400) return std::to_string(s / 86400) + " d " + std::to_string(s % 86400 / 3600) + " h";
-  const long long minutes = s / 60 % 60;
-  return std::to_string(s / 3600) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + " min";
+  if (s >= 86400)
+    return mp::time_part(std::to_string(s / 86400), "d", true, "วัน") + " " +
+           mp::time_part(std::to_string(s % 86400 / 3600), "h", true, "ชม.");
+  return mp::time_part(std::to_string(s / 3600), "h", true, "ชม.") + " " +
+         mp::time_part(mp::two_digit_minutes(s), "min", true, "นาที");
 }
 
 std::string WorldBossWindow::_reward_text(const json& rewards) {

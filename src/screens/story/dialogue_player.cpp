@@ -206,7 +206,7 @@ void DialoguePlayer::_build() {
     tw.tween_method<float>(set_y, ARROW_UP_HIGH, ARROW_UP_LOW, ARROW_BOB);
   }
 
-  _skip = _area->make_child<ui::Button>(SKIP_TEXT, "Skip");
+  _skip = _area->make_child<ui::Button>(services::Lang::t(SKIP_TEXT, SKIP_TEXT_TH), "Skip");
   UIKit::style_secondary(_skip, SKIP_FONT_SIZE);
   _skip->set_position({ScreenFit::BASE.x - SKIP_FROM_RIGHT, SKIP_TOP});
   _skip->set_custom_minimum_size(SKIP_SIZE);

@@ -94,6 +94,7 @@ class DialoguePlayer : public render::CanvasLayer {
   static constexpr int SKIP_FONT_SIZE = 18;
   static constexpr engine::Vec2 SKIP_SIZE{108, 36};
   static constexpr const char* SKIP_TEXT = "Skip  >>";
+  static constexpr const char* SKIP_TEXT_TH = "ข้าม  >>";
   static constexpr const char* BACKGROUND_FOLDER = "bg/";
 
   // Plays `scenes` over `host` and returns once the cutscene is over and gone; at once (marking

@@ -95,7 +95,7 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
                                  ? Lang::t("Hi, I'm Orlu! Pick a lesson and I'll walk you through it. You can come back to me any time.",
                                            "สวัสดี ฉันคือออร์ลู! เลือกบทเรียนแล้วฉันจะพาทำทีละขั้น กลับมาหาฉันได้ทุกเมื่อนะ")
                                  : Lang::t("Hi, I'm Orlu! Start with First steps: every lesson you finish sends a gift of 10 summons to your mailbox!",
-                                           "สวัสดี ฉันคือออร์ลู! เริ่มจาก ก้าวแรก ก่อนเลย ทุกบทเรียนที่เรียนจบจะส่งของขวัญอัญเชิญ 10 ครั้งไปที่กล่องจดหมายของคุณ!"),
+                                           "สวัสดี ฉันคือออร์ลู! เริ่มจากบท “ก้าวแรก” ก่อนเลย ทุกบทเรียนที่เรียนจบจะส่งของขวัญอัญเชิญ 10 ครั้งไปที่กล่องจดหมายของคุณ!"),
                       "Greeting", 17, CREAM);
   hello->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   hello->set_vertical_alignment(ui::VAlign::Center);

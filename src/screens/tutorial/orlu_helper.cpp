@@ -61,13 +61,13 @@ std::string OrluHelper::invite(int index) {
   switch (((index % 3) + 3) % 3) {
     case 0:
       return services::Lang::t("Psst! New here? Finish my First steps lesson and I'll mail you a gift: 10 summons!",
-                               "ชู่ว์! มาใหม่ใช่ไหม? เรียนบท ก้าวแรก ของฉันให้จบ แล้วฉันจะส่งของขวัญไปให้ทางจดหมาย: อัญเชิญ 10 ครั้ง!");
+                               "ชู่ว์! มาใหม่ใช่ไหม? เรียนบท “ก้าวแรก” ของฉันให้จบ แล้วฉันจะส่งของขวัญไปให้ทางจดหมาย: อัญเชิญ 10 ครั้ง!");
     case 1:
       return services::Lang::t("Tap me to see all the lessons. I'll show you around!",
                                "แตะฉันเพื่อดูบทเรียนทั้งหมด ฉันจะพาเที่ยวเอง!");
     default:
       return services::Lang::t("A free gift is waiting for you. Finish First steps and check your mailbox!",
-                               "มีของขวัญฟรีรอคุณอยู่ เรียน ก้าวแรก ให้จบแล้วเช็กกล่องจดหมายนะ!");
+                               "มีของขวัญฟรีรอคุณอยู่ เรียนบท “ก้าวแรก” ให้จบแล้วเช็กกล่องจดหมายนะ!");
   }
 }
 

@@ -36,6 +36,7 @@
 #include "services/ui_fonts.hpp"
 #include "test_dir.hpp"
 #include "ui/theme.hpp"
+#include "ui/game_fonts_scope.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -74,8 +75,7 @@ data::HeroLoadout loadout(std::string hero, int slot, int level) {
 // Opens the battle scene with the game's presentation and lets the entrances play.
 template <class Check>
 void run_fight(OverlaysGl& gl, const std::string& stage, const std::string& name_base, Check check) {
-  ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
-  ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
+  test::GameFontsScope fonts;
   for (const Size& c : SIZES) {
     const std::string name = name_base + "_" + c.lang + "_" + std::to_string(c.w) + "x" + std::to_string(c.h);
     SCOPED_TRACE(name);
@@ -113,7 +113,6 @@ void run_fight(OverlaysGl& gl, const std::string& stage, const std::string& name
     gl.TearDown();
   }
   data::StageDB::current_stage_id = "1-1";
-  ui::set_font_role_resolver(nullptr);
 }
 
 TEST_F(OverlaysGl, ArenaFightAtTurnTwelve) {

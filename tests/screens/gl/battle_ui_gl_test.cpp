@@ -31,6 +31,7 @@
 #include "services/ui_fonts.hpp"
 #include "test_dir.hpp"
 #include "ui/theme.hpp"
+#include "ui/game_fonts_scope.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -50,8 +51,7 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
     const char* lang;
   };
   const Case cases[] = {{1152, 648, "en"}, {1152, 648, "th"}, {1920, 1080, "en"}, {1920, 1080, "th"}};
-  ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
-  ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
+  test::GameFontsScope fonts;
   for (const Case& c : cases) {
     const std::string name = "battle_1-4_" + std::string(c.lang) + "_" + std::to_string(c.w) + "x" + std::to_string(c.h);
     SCOPED_TRACE(name);
@@ -102,7 +102,6 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
     TearDown();  // one window at a time: the next case opens its own size
   }
   screens::StoryDB::set_story_switched_off(false);
-  ui::set_font_role_resolver(nullptr);
 }
 
 // The faces of the action panel side by side, twice their size: ready, hovered, on

@@ -18,6 +18,9 @@
 #include "screens/screen_registry.hpp"
 #include "services/game_settings.hpp"
 #include "render/canvas_item.hpp"
+#include "render/texture_cache.hpp"
+#include "render/vfs.hpp"
+#include "screens/visuals/stand_in_pack.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -91,6 +94,10 @@ TEST_F(FrameCostGl, LobbyLooksAsBefore) {
   constexpr int W = 1152, H = 648;
   if (!open_window(W, H)) GTEST_SKIP() << "no GL context";
   test::LangScope lang("en");
+  // Without the stand-in figures, as the pictures were taken: other cases in the same process may
+  // have mounted them, and then a guard walks through the town and the player's face is a figure's.
+  render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
+  render::TextureCache::shared().clear();
   services::GameSettings settings;
   services::GameSettings::set_instance(&settings);
   settings.set_value("env_fx", 0, false);

@@ -25,6 +25,7 @@
 #include "screens/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
+#include "ui/game_fonts_scope.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -96,8 +97,7 @@ TEST_F(TeamEditorGl, FormationScreenOverStageOneFour) {
     const char* lang;
   };
   const Case cases[] = {{1152, 648, "en"}, {1152, 648, "th"}, {1920, 1080, "en"}, {1920, 1080, "th"}};
-  ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
-  ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
+  test::GameFontsScope fonts;
   battle::BattleDriver::FORMATION_SCREEN_ENABLED = true;
   screens::StoryDB::set_story_switched_off(true);
   for (const Case& c : cases) {
@@ -136,7 +136,6 @@ TEST_F(TeamEditorGl, FormationScreenOverStageOneFour) {
   }
   battle::BattleDriver::FORMATION_SCREEN_ENABLED = false;
   screens::StoryDB::set_story_switched_off(false);
-  ui::set_font_role_resolver(nullptr);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "test_dir.hpp"
 #include "ui/control.hpp"
 #include "ui/theme.hpp"
+#include "ui/game_fonts_scope.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {
@@ -59,8 +60,7 @@ TEST_F(WorldTitanGl, WorldBossFightAtTheSlam) {
     const char* lang;
   };
   const Case cases[] = {{1152, 648, "en"}, {1152, 648, "th"}, {1600, 720, "en"}, {1600, 720, "th"}};
-  ui::set_font_role_resolver([](std::string_view role) { return services::UIFonts::role(role); });
-  ui::Theme::default_theme()->set_default_font(services::UIFonts::body());
+  test::GameFontsScope fonts;
   screens::visuals::StandInPack::mount();
   for (const Case& c : cases) {
     const std::string name = "world_boss_slam_" + std::string(c.lang) + "_" + std::to_string(c.w) + "x" + std::to_string(c.h);
@@ -126,7 +126,6 @@ TEST_F(WorldTitanGl, WorldBossFightAtTheSlam) {
     TearDown();
   }
   screens::StoryDB::set_story_switched_off(false);
-  ui::set_font_role_resolver(nullptr);
   render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
   screens::fx::SkillFx::clear_caches();
 }
