@@ -9,7 +9,7 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${TORLUNE_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${TORLUNE_WEB_PREFIX}")
 set(TORLUNE_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(TORLUNE_BUILD_BENCH OFF CACHE BOOL "" FORCE)
-set(TORLUNE_MIMALLOC OFF CACHE BOOL "" FORCE)
+set(TORLUNE_WITH_MIMALLOC OFF CACHE BOOL "" FORCE)
 
 # Every object of a threaded wasm shares one memory.
 # Coroutines hand over to each other with tail calls (symmetric transfer).
@@ -63,6 +63,7 @@ set_target_properties(stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${TORLUNE_WE
 # Native implementations the web build replaces with the files of src/platform/web/.
 set(TORLUNE_NATIVE_ONLY
   platform/curl_http_client.cpp platform/beast_http_connection.cpp platform/curl_transfer.cpp
+  platform/curl_library.cpp
   platform/beast_web_socket.cpp platform/socket_loopback_listener.cpp platform/system_browser.cpp
   platform/crypto_openssl.cpp platform/page_native.cpp platform/frame_driver_native.cpp)
 
