@@ -9,7 +9,7 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${TORLUNE_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${TORLUNE_WEB_PREFIX}")
 set(TORLUNE_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(TORLUNE_BUILD_BENCH OFF CACHE BOOL "" FORCE)
-set(TORLUNE_MIMALLOC OFF CACHE BOOL "" FORCE)
+set(TORLUNE_WITH_MIMALLOC OFF CACHE BOOL "" FORCE)
 
 # Every object of a threaded wasm shares one memory.
 # Coroutines hand over to each other with tail calls (symmetric transfer).
@@ -63,6 +63,7 @@ set_target_properties(stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${TORLUNE_WE
 # Native implementations the web build replaces with the files of src/platform/web/.
 set(TORLUNE_NATIVE_ONLY
   platform/curl_http_client.cpp platform/beast_http_connection.cpp platform/curl_transfer.cpp
+  platform/curl_library.cpp
   platform/beast_web_socket.cpp platform/socket_loopback_listener.cpp platform/system_browser.cpp
   platform/crypto_openssl.cpp platform/page_native.cpp platform/frame_driver_native.cpp)
 
@@ -72,9 +73,9 @@ set(TORLUNE_NATIVE_ONLY
 # tail calls the coroutines need, so the loop must hand itself to the browser's frame callback.
 add_link_options(
   -sPTHREAD_POOL_SIZE=8 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576 -sFETCH=1 -lwebsocket.js
+  -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576 -sFETCH=1 -lwebsocket.js -lidbfs.js
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker
   # SDL's audio calls these page helpers; the list is a file since its names start with a "$".
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_funcs.json"
-  "-sEXPORTED_RUNTIME_METHODS=['ENV','UTF8ToString','stringToUTF8','lengthBytesUTF8','ccall']"
+  "-sEXPORTED_RUNTIME_METHODS=['ENV','UTF8ToString','stringToUTF8','lengthBytesUTF8','ccall','FS']"
   "--preload-file=${PROJECT_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md")

@@ -4,6 +4,8 @@
 #include "platform/curl_transfer.hpp"
 #include "platform/http_worker_pool.hpp"
 
+#include <string>
+
 namespace torlune::platform {
 
 struct CurlHttpClient::Impl {
@@ -12,22 +14,27 @@ struct CurlHttpClient::Impl {
 };
 
 CurlHttpClient::CurlHttpClient(HttpOptions options) : _impl(std::make_unique<Impl>()) {
-  CurlTransfer::global_init();
   _impl->options = std::move(options);
   if (_impl->options.max_threads < 1) _impl->options.max_threads = 1;
-  // Each worker keeps one curl handle for its whole life.
+  // Each worker keeps one curl handle for its whole life. libcurl itself is opened by the first
+  // worker, so a run that sends nothing never loads it.
   _impl->pool = std::make_unique<HttpWorkerPool>(_impl->options.max_threads, [impl = _impl.get()] {
-    std::shared_ptr<CURL> handle(curl_easy_init(), [](CURL* h) {
-      if (h) curl_easy_cleanup(h);
+    std::string error;
+    const CurlLibrary* curl = CurlLibrary::get(&error);
+    if (!curl) error = "cannot make HTTP requests: " + error;
+    std::shared_ptr<CURL> handle(curl ? curl->easy_init() : nullptr, [curl](CURL* h) {
+      if (h) curl->easy_cleanup(h);
     });
-    return HttpWorkerPool::Transfer([impl, handle](const HttpRequest& request, const std::atomic<bool>* cancel) {
+    if (curl && !handle) error = "cannot create an HTTP handle";
+    return HttpWorkerPool::Transfer([impl, curl, handle, error](const HttpRequest& request,
+                                                                const std::atomic<bool>* cancel) {
       if (!handle) {
         HttpResponse response;
         response.result = TransportResult::RequestFailed;
-        response.error = "cannot create an HTTP handle";
+        response.error = error;
         return response;
       }
-      return CurlTransfer::run(handle.get(), request, impl->options, cancel);
+      return CurlTransfer::run(*curl, handle.get(), request, impl->options, cancel);
     });
   });
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace torlune::platform {
@@ -102,17 +101,13 @@ TransportResult map_code(CURLcode rc) {
 }
 
 struct SlistDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  const CurlLibrary* curl;
+  void operator()(curl_slist* l) const { curl->slist_free_all(l); }
 };
 
 }  // namespace
 
-void CurlTransfer::global_init() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOptions& options,
+HttpResponse CurlTransfer::run(const CurlLibrary& curl, CURL* h, const HttpRequest& request, const HttpOptions& options,
                                const std::atomic<bool>* cancel) {
   HttpResponse response;
   if (!starts_with_nocase(request.url, "http://") && !starts_with_nocase(request.url, "https://")) {
@@ -138,61 +133,61 @@ HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOp
   st.sink = &request.body_sink;
   char errbuf[CURL_ERROR_SIZE] = {0};
 
-  curl_easy_reset(h);
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl.easy_reset(h);
+  curl.easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   const long timeout = request.timeout_ms > 0 ? request.timeout_ms : HttpRequest::DEFAULT_TIMEOUT_MS;
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeout);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.ca_file.c_str());
-  if (!options.user_agent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, options.user_agent.c_str());
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(st.max_body));
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &st);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &st);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &st);
+  curl.easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout);
+  curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+  curl.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.ca_file.empty()) curl.easy_setopt(h, CURLOPT_CAINFO, options.ca_file.c_str());
+  if (!options.user_agent.empty()) curl.easy_setopt(h, CURLOPT_USERAGENT, options.user_agent.c_str());
+  curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(st.max_body));
+  curl.easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+  curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
+  curl.easy_setopt(h, CURLOPT_WRITEDATA, &st);
+  curl.easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
+  curl.easy_setopt(h, CURLOPT_HEADERDATA, &st);
+  curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl.easy_setopt(h, CURLOPT_XFERINFODATA, &st);
   // Every transfer on a connection of its own: curl repeats a request on a fresh connection by
   // itself when a reused one dies before the answer, which would send it to the server twice.
-  curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-  curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+  curl.easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+  curl.easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
 
   const std::string& m = request.method;
   if (m == "GET") {
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(h, CURLOPT_HTTPGET, 1L);
   } else if (m == "HEAD") {
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
   } else {
-    if (m != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, m.c_str());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.c_str());
+    if (m != "POST") curl.easy_setopt(h, CURLOPT_CUSTOMREQUEST, m.c_str());
+    curl.easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl.easy_setopt(h, CURLOPT_POSTFIELDS, request.body.c_str());
   }
 
-  std::unique_ptr<curl_slist, SlistDeleter> list;
+  std::unique_ptr<curl_slist, SlistDeleter> list(nullptr, SlistDeleter{&curl});
   curl_slist* raw = nullptr;
   for (const auto& [k, v] : request.headers) {
-    raw = curl_slist_append(raw, (k + ": " + v).c_str());
+    raw = curl.slist_append(raw, (k + ": " + v).c_str());
   }
-  raw = curl_slist_append(raw, "Expect:");  // no 100-continue round trip
+  raw = curl.slist_append(raw, "Expect:");  // no 100-continue round trip
   list.reset(raw);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
+  curl.easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
 
-  const CURLcode rc = curl_easy_perform(h);
+  const CURLcode rc = curl.easy_perform(h);
 
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   long connects = 0;
-  curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
+  curl.easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
   long request_size = 0;
-  curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &request_size);
+  curl.easy_getinfo(h, CURLINFO_REQUEST_SIZE, &request_size);
   response.new_connections = static_cast<int>(connects);
   response.result = map_code(rc);
   if (st.too_large) response.result = TransportResult::BodyTooLarge;
@@ -215,7 +210,7 @@ HttpResponse CurlTransfer::run(CURL* h, const HttpRequest& request, const HttpOp
   } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
     response.error = "request cancelled";
   } else {
-    response.error = curl_easy_strerror(rc);
+    response.error = curl.easy_strerror(rc);
     if (errbuf[0]) response.error += std::string(": ") + errbuf;
   }
   response.body.clear();

@@ -1,10 +1,9 @@
 #pragma once
 // Internal to the native HTTP client: runs one one-shot exchange on a curl easy handle (always on
 // a fresh connection, closed afterwards) and turns curl's outcome into an HttpResponse.
-#include <curl/curl.h>
-
 #include <atomic>
 
+#include "platform/curl_library.hpp"
 #include "platform/http_options.hpp"
 #include "platform/http_request.hpp"
 #include "platform/http_response.hpp"
@@ -13,10 +12,7 @@ namespace torlune::platform {
 
 class CurlTransfer {
  public:
-  // curl_global_init, once per process, before any handle is made.
-  static void global_init();
-
-  static HttpResponse run(CURL* handle, const HttpRequest& request, const HttpOptions& options,
+  static HttpResponse run(const CurlLibrary& curl, CURL* handle, const HttpRequest& request, const HttpOptions& options,
                           const std::atomic<bool>* cancel);
 };
 

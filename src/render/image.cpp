@@ -1,17 +1,52 @@
 #include "render/image.hpp"
 
+#include "render/vfs.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <jpeglib.h>
 #include <png.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
 namespace torlune::render {
+
+namespace {
+using LoadRw = decltype(&::IMG_Load_RW);
+
+// SDL_image's decoder. Natively the library (and the TIFF, WebP and JPEG libraries it pulls in) is
+// opened on the first picture instead of at process start: the title screen draws its pictures
+// itself, and every library loaded before the GL driver slows the driver's own start. Null when
+// it cannot be opened, with the reason in `error`.
+LoadRw picture_loader(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  return &::IMG_Load_RW;
+#else
+  static std::once_flag once;
+  static LoadRw load = nullptr;
+  static std::string why;
+  std::call_once(once, [] {
+    // Kept open for the rest of the process.
+    void* so = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (so) load = reinterpret_cast<LoadRw>(dlsym(so, "IMG_Load_RW"));
+    if (!load) {
+      const char* e = dlerror();
+      why = std::string("cannot load the picture decoder: ") + (e ? e : "no IMG_Load_RW");
+    }
+  });
+  error = why;
+  return load;
+#endif
+}
+}  // namespace
 
 Image::Image(int width, int height, Rgba8 fill_with) {
   if (width <= 0 || height <= 0) return;
@@ -27,10 +62,13 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::str
     return std::nullopt;
   };
   if (bytes.empty()) return fail("empty picture data");
+  std::string no_decoder;
+  const LoadRw load = picture_loader(no_decoder);
+  if (!load) return fail(no_decoder);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return fail(SDL_GetError());
-  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-  if (!loaded) return fail(std::string("cannot decode picture: ") + IMG_GetError());
+  SDL_Surface* loaded = load(rw, 1);
+  if (!loaded) return fail(std::string("cannot decode picture: ") + SDL_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) return fail(SDL_GetError());
@@ -46,13 +84,12 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::str
 }
 
 std::optional<Image> Image::load_file(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto bytes = read_file_bytes(path);
+  if (!bytes) {
     if (error) *error = "cannot open " + path;
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return decode(bytes, error);
+  return decode(*bytes, error);
 }
 
 std::optional<Image> Image::from_rgba(int width, int height, std::span<const std::uint8_t> rgba) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "render/pack_archive.hpp"
@@ -11,6 +12,25 @@
 namespace torlune::render {
 
 namespace fs = std::filesystem;
+
+std::optional<std::vector<std::uint8_t>> read_file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  const std::streamoff size = in.tellg();
+  if (size >= 0 && in.seekg(0)) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    // A file that grew since its size was taken keeps its tail.
+    if (in) bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
+  }
+  // No size to take (a pipe): read to the end.
+  in.clear();
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return bytes;
+}
 
 std::optional<std::string> Vfs::normalize(std::string_view path) {
   if (path.starts_with("res://")) path.remove_prefix(6);
@@ -58,9 +78,7 @@ std::optional<fs::path> DirectorySource::_resolve(const std::string& path) const
 std::optional<std::vector<std::uint8_t>> DirectorySource::read(const std::string& path) const {
   auto full = _resolve(path);
   if (!full) return std::nullopt;
-  std::ifstream in(*full, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return read_file_bytes(*full);
 }
 
 bool DirectorySource::exists(const std::string& path) const { return _resolve(path).has_value(); }

@@ -15,6 +15,9 @@
 
 namespace torlune::render {
 
+// The whole of one file in a single read (its size taken first); nullopt when it cannot be opened.
+std::optional<std::vector<std::uint8_t>> read_file_bytes(const std::filesystem::path& path);
+
 class VfsSource {
  public:
   virtual ~VfsSource() = default;

@@ -57,7 +57,7 @@ std::shared_ptr<Theme>& default_slot() {
 
 std::shared_ptr<Theme> Theme::make_default() {
   auto t = std::make_shared<Theme>();
-  t->set_default_font(render::FontLibrary::default_font());
+  t->_library_font = true;
   t->set_default_font_size(16);
 
   const Color text = Color::hex(0xEDE6D6), dim = Color::hex(0x8A8577), accent = Color::hex(0xE3B55B);
@@ -163,6 +163,14 @@ std::shared_ptr<Theme> Theme::make_default() {
   for (const char* m : {"margin_left", "margin_top", "margin_right", "margin_bottom"})
     t->set_constant(m, "MarginContainer", 0);
   return t;
+}
+
+const Theme::FontPtr& Theme::default_font() const {
+  if (_library_font) {
+    _default_font = render::FontLibrary::default_font();
+    _library_font = false;
+  }
+  return _default_font;
 }
 
 const std::shared_ptr<Theme>& Theme::default_theme() {

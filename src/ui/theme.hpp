@@ -36,8 +36,13 @@ class Theme {
   std::optional<render::TexturePtr> icon(std::string_view name, std::string_view type) const;
 
   // Used for any control type that names no font or size of its own.
-  void set_default_font(FontPtr font) { _default_font = std::move(font); }
-  const FontPtr& default_font() const { return _default_font; }
+  void set_default_font(FontPtr font) {
+    _default_font = std::move(font);
+    _library_font = false;
+  }
+  // The built-in look's font is the font library's default, opened when first asked for: an app
+  // that sets its own never loads those faces.
+  const FontPtr& default_font() const;
   void set_default_font_size(int size) { _default_font_size = size; }
   int default_font_size() const { return _default_font_size; }
 
@@ -60,7 +65,8 @@ class Theme {
   Table<int> _font_sizes;
   Table<StyleBoxPtr> _boxes;
   Table<render::TexturePtr> _icons;
-  FontPtr _default_font;
+  mutable FontPtr _default_font;
+  mutable bool _library_font = false;
   int _default_font_size = 16;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,11 +76,14 @@ DevToolsBrowser::DevToolsBrowser(int width, int height) : _impl(std::make_unique
   if (::pipe(pipe_fds) != 0) throw std::runtime_error("no pipe");
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // The browser goes with the test: a test that crashes or is killed must not leave it running
+    // with the test's own sockets (the fake backend's fixed port among them) still open.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(pipe_fds[1], 2);
     const int null_fd = ::open("/dev/null", O_RDWR);
     ::dup2(null_fd, 0);
     ::dup2(null_fd, 1);
-    ::close(pipe_fds[0]);
+    ::close_range(3, ~0U, 0);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -216,8 +220,12 @@ std::vector<std::uint8_t> DevToolsBrowser::screenshot_png() {
   return render::base64_decode(r.value("data", "")).value_or(std::vector<std::uint8_t>{});
 }
 
-void DevToolsBrowser::click(double x, double y) {
+void DevToolsBrowser::move_mouse(double x, double y) {
   call("Input.dispatchMouseEvent", {{"type", "mouseMoved"}, {"x", x}, {"y", y}});
+}
+
+void DevToolsBrowser::click(double x, double y) {
+  move_mouse(x, y);
   for (const char* kind : {"mousePressed", "mouseReleased"})
     call("Input.dispatchMouseEvent", {{"type", kind}, {"x", x}, {"y", y}, {"button", "left"}, {"clickCount", 1}});
 }

@@ -41,6 +41,7 @@ class DevToolsBrowser {
 
   // Input as a person gives it, at page coordinates.
   void click(double x, double y);
+  void move_mouse(double x, double y);
   void type_text(const std::string& text);
   void press_key(const std::string& key, int key_code);
 

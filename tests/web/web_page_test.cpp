@@ -2,174 +2,16 @@
 // origin, the page driven in headless chromium. Each case runs on a fresh browser profile.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
-#include "devtools_browser.hpp"
-#include "fake_server.hpp"
 #include "render/image.hpp"
-#include "screens/start/login_screen.hpp"
-#include "screens/start/start_screen.hpp"
-#include "signin_fixture.hpp"
-#include "start_fixture.hpp"
-#include "supabase_shapes.hpp"
 #include "ui/line_edit.hpp"
-#include "watchdog.hpp"
+#include "web_page_fixture.hpp"
 
 namespace torlune::test {
 namespace {
 
 namespace sb = supabase;
-using engine::Vec2;
-
-const std::filesystem::path WEB_DIR = TORLUNE_WEB_TEST_DIR;
-constexpr std::uint16_t PORT = TORLUNE_WEB_TEST_PORT;
-const std::string ORIGIN = "http://127.0.0.1:" + std::to_string(PORT);
-
-std::string artifact(const std::string& name) {
-  const char* dir = std::getenv("TORLUNE_TEST_ARTIFACTS");
-  std::filesystem::path p = dir && *dir ? dir : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(p);
-  return (p / name).string();
-}
-
-// Where the controls the cases press sit on the 1152 x 648 canvas: read from the same screens in
-// the headless tree, so the cases follow the layout rather than copy it.
-struct Layout {
-  Vec2 start, google, toggle, submit;
-};
-
-Vec2 centre(ui::Control* c) {
-  const engine::Rect2 r = c->global_rect();
-  return r.position + r.size * 0.5f;
-}
-
-const Layout& layout() {
-  static const Layout l = [] {
-    Layout out;
-    {
-      StartFixture f;
-      f.open();
-      f.h.advance_frames(3.0);
-      out.start = centre(f.screen()->start_button());
-    }
-    SignInFixture f;
-    f.open();
-    f.h.advance_frames(2.0);  // past the entrance slide
-    out.google = centre(f.screen()->google_button());
-    out.toggle = centre(f.screen()->email_toggle());
-    f.click(f.screen()->email_toggle());
-    f.h.advance_frames(0.5);
-    out.submit = centre(f.screen()->submit_button());
-    return out;
-  }();
-  return l;
-}
-
-FakeReply page_file(const std::string& name) {
-  std::ifstream in(WEB_DIR / name, std::ios::binary);
-  std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string type = "application/octet-stream";
-  if (name.ends_with(".html")) type = "text/html; charset=utf-8";
-  if (name.ends_with(".js")) type = "text/javascript";
-  if (name.ends_with(".wasm")) type = "application/wasm";
-  // The threads share memory, which a browser allows only to a cross-origin isolated page.
-  return FakeReply::text(200, std::move(body), type)
-      .with_header("Cross-Origin-Opener-Policy", "same-origin")
-      .with_header("Cross-Origin-Embedder-Policy", "require-corp")
-      .with_header("Cross-Origin-Resource-Policy", "same-origin")
-      .with_header("Cache-Control", "no-cache");
-}
-
-class WebPage : public ::testing::Test {
- protected:
-  Watchdog watchdog{std::chrono::seconds(240)};
-  std::unique_ptr<FakeServer> server;
-  std::unique_ptr<DevToolsBrowser> browser;
-
-  void SetUp() override {
-    if (!std::filesystem::exists(WEB_DIR / "torlune.wasm")) GTEST_SKIP() << "no web build (./dev test-web builds it)";
-    if (DevToolsBrowser::chromium_path().empty()) GTEST_SKIP() << "chromium is not installed";
-    layout();
-    FakeServer::Options o;
-    o.http_port = PORT;
-    server = std::make_unique<FakeServer>(o);
-    // The game at the top of the origin and in a folder of it; the sign-in pages at the top.
-    for (const std::string folder : {"/", "/play/"}) {
-      for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "index.pck", "torlune.worker.js", "torlune_page.js"})
-        server->on("GET", folder + f, page_file(f));
-      server->on("GET", folder, page_file("index.html"));
-    }
-    for (const char* f : {"oauth.html", "oauth_app.html"}) server->on("GET", std::string("/") + f, page_file(f));
-    server->on("POST", rpc("log_event"), FakeReply::empty(204));
-    browser = std::make_unique<DevToolsBrowser>();
-  }
-  void TearDown() override {
-    if (HasFailure() && browser) {
-      for (const auto& line : browser->console()) std::cerr << "page: " << line << "\n";
-    }
-    browser.reset();
-    server.reset();
-  }
-
-  // Opens `address` (path, query and fragment) and waits until the game has drawn its first frame.
-  void open_game(const std::string& address) {
-    browser->navigate(ORIGIN + address);
-    wait_first_frame();
-  }
-  void wait_first_frame() {
-    const json ok = browser->wait_for("window.__tlPage && window.__tlPage.firstFrame", 60);
-    ASSERT_TRUE(ok.is_number()) << "the game never drew a frame";
-  }
-  void save_screenshot(const std::string& name) {
-    const auto png = browser->screenshot_png();
-    std::ofstream(artifact(name), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-  }
-  // A press at a canvas point (1152 x 648 units).
-  void press(Vec2 at) {
-    const json box = browser->eval(
-        "(function(){var b=document.getElementById('canvas').getBoundingClientRect();return [b.left,b.top,b.width,b.height]})()");
-    browser->click(box[0].get<double>() + at.x / 1152.0 * box[2].get<double>(),
-                   box[1].get<double>() + at.y / 648.0 * box[3].get<double>());
-  }
-  // The keyboard bridge's field rectangles, fractions of the canvas.
-  json fields() { return browser->eval("window.torluKb ? torluKb.fields : null"); }
-  void press_field(const json& r) {
-    press({float((r[0].get<double>() + r[2].get<double>() / 2) * 1152), float((r[1].get<double>() + r[3].get<double>() / 2) * 648)});
-  }
-  // Waits in the page for `seconds` of its own time (the game's animations run meanwhile).
-  void let_page_run(double seconds) {
-    browser->eval("new Promise(function(r){setTimeout(r," + std::to_string(int(seconds * 1000)) + ")})");
-  }
-  // The sign-in screen, from the start screen's START (its fade and entrance).
-  void go_to_sign_in() {
-    press(layout().start);
-    let_page_run(1.5);
-  }
-  // Requests to `path` whose `match` holds (all when none is given).
-  std::size_t count_to(const std::string& path, const std::function<bool(const RecordedRequest&)>& match = nullptr) {
-    std::size_t n = 0;
-    for (const auto& r : server->requests())
-      if (r.path == path && (!match || match(r))) ++n;
-    return n;
-  }
-  // Waits for the server until `count_to` reaches `want`; false when it did not within 20 s.
-  bool wait_count(const std::string& path, std::size_t want,
-                  const std::function<bool(const RecordedRequest&)>& match = nullptr) {
-    while (count_to(path, match) < want)
-      if (!server->wait_for_requests(server->request_count() + 1, std::chrono::seconds(20))) return false;
-    return true;
-  }
-  std::optional<RecordedRequest> first_to(const std::string& path) {
-    if (!wait_count(path, 1)) return std::nullopt;
-    for (const auto& r : server->requests())
-      if (r.path == path) return r;
-    return std::nullopt;
-  }
-};
 
 // Mean difference per channel of two pictures brought down to a coarse grid: a loose likeness
 // that ignores animation phase, text rendering and the exact frame.
@@ -269,6 +111,34 @@ TEST_F(WebPage, EmailSignInThroughTheKeyboardBridgeIsMirroredAndRestoredAfterARe
   go_to_sign_in();
   EXPECT_TRUE(wait_count(rpc("ensure_player"), 2, as_web)) << "the restored session loads the save again";
   EXPECT_EQ(count_to("/auth/v1/token"), tokens) << "restored from the mirror without signing in again";
+}
+
+TEST_F(WebPage, ThePlayersFilesOutliveThePage) {
+  open_game("/");
+  // The install's own file is written at the first start and kept in the browser's storage.
+  const std::string install = "(function(){try{return Module.FS.readFile('/user/install.cfg',{encoding:'utf8'})}catch(e){return null}})()";
+  ASSERT_TRUE(browser->wait_for("window.__tlPage.userFiles.saves > 0", 10).is_boolean());
+  const json first = browser->eval(install);
+  ASSERT_TRUE(first.is_string());
+  EXPECT_FALSE(browser->eval("window.__tlPage.userFiles.error").is_string());
+  browser->reload();
+  wait_first_frame();
+  EXPECT_EQ(browser->eval(install), first) << "the next visit is the same install";
+  EXPECT_TRUE(browser->eval("window.__tlPage.userFiles.loaded").get<bool>());
+}
+
+TEST_F(WebPage, AHostWithoutTheIsolationHeadersGetsAnErrorTextNotEndlessLoading) {
+  // The same files from a folder served without the headers that allow shared memory.
+  for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "index.pck", "torlune.worker.js", "torlune_page.js"})
+    server->on("GET", std::string("/bare/") + f, page_file(f, false));
+  server->on("GET", "/bare/", page_file("index.html", false));
+  browser->navigate(ORIGIN + "/bare/");
+  const std::string text = "document.getElementById('status').textContent";
+  const json shown = browser->wait_for("window.__tlPage.failed && " + text, 30);
+  ASSERT_TRUE(shown.is_string()) << "still showing: " << browser->eval(text);
+  EXPECT_EQ(shown.get<std::string>().rfind("The game could not start.", 0), 0u) << shown;
+  EXPECT_NE(shown.get<std::string>().find("เริ่มเกมไม่สำเร็จ"), std::string::npos) << "in both languages";
+  save_screenshot("web_start_failed.png");
 }
 
 TEST_F(WebPage, ARecoveryLinkOpensTheNewPasswordDialogAndLeavesTheAddress) {

@@ -3,11 +3,10 @@
 #include <hb.h>
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 
 #include "core/log.hpp"
 #include "render/text/woff_decoder.hpp"
+#include "render/vfs.hpp"
 
 namespace torlune::render {
 
@@ -48,10 +47,9 @@ std::shared_ptr<FontFace> FontFace::from_memory(std::vector<unsigned char> data,
 }
 
 std::shared_ptr<FontFace> FontFace::from_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto face = from_memory(std::move(bytes), path.filename().string());
+    auto bytes = read_file_bytes(path);
+    if (!bytes) return nullptr;
+    auto face = from_memory(std::move(*bytes), path.filename().string());
     if (!face) core::log_warn("font: not a font file: " + path.string());
     return face;
 }

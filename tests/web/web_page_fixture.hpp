@@ -1,0 +1,193 @@
+#pragma once
+// The browser tests' fixture: build/web-test/ and the fake backend served from one loopback
+// origin, the page driven in headless chromium on a fresh profile for each case.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+
+#include "devtools_browser.hpp"
+#include "fake_server.hpp"
+#include "screens/start/login_screen.hpp"
+#include "screens/start/start_screen.hpp"
+#include "signin_fixture.hpp"
+#include "start_fixture.hpp"
+#include "supabase_shapes.hpp"
+#include "watchdog.hpp"
+
+namespace torlune::test {
+
+using engine::Vec2;
+
+inline const std::filesystem::path WEB_DIR = TORLUNE_WEB_TEST_DIR;
+constexpr std::uint16_t PORT = TORLUNE_WEB_TEST_PORT;
+inline const std::string ORIGIN = "http://127.0.0.1:" + std::to_string(PORT);
+
+inline std::string artifact(const std::string& name) {
+  const char* dir = std::getenv("TORLUNE_TEST_ARTIFACTS");
+  std::filesystem::path p = dir && *dir ? dir : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(p);
+  return (p / name).string();
+}
+
+// Where the controls the cases press sit on the 1152 x 648 canvas: read from the same screens in
+// the headless tree, so the cases follow the layout rather than copy it.
+struct Layout {
+  Vec2 start, google, toggle, email, password, submit;
+};
+
+inline Vec2 centre(ui::Control* c) {
+  const engine::Rect2 r = c->global_rect();
+  return r.position + r.size * 0.5f;
+}
+
+inline const Layout& layout() {
+  static const Layout l = [] {
+    Layout out;
+    {
+      StartFixture f;
+      f.open();
+      f.h.advance_frames(3.0);
+      out.start = centre(f.screen()->start_button());
+    }
+    SignInFixture f;
+    f.open();
+    f.h.advance_frames(2.0);  // past the entrance slide
+    out.google = centre(f.screen()->google_button());
+    out.toggle = centre(f.screen()->email_toggle());
+    f.click(f.screen()->email_toggle());
+    f.h.advance_frames(0.5);
+    out.email = centre(f.screen()->email_field());
+    out.password = centre(f.screen()->password_field());
+    out.submit = centre(f.screen()->submit_button());
+    return out;
+  }();
+  return l;
+}
+
+inline FakeReply page_file(const std::string& name, bool isolated = true) {
+  std::ifstream in(WEB_DIR / name, std::ios::binary);
+  std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string type = "application/octet-stream";
+  if (name.ends_with(".html")) type = "text/html; charset=utf-8";
+  if (name.ends_with(".js")) type = "text/javascript";
+  if (name.ends_with(".wasm")) type = "application/wasm";
+  FakeReply reply = FakeReply::text(200, std::move(body), type);
+  if (!isolated) return reply;
+  // The threads share memory, which a browser allows only to a cross-origin isolated page.
+  return std::move(reply)
+      .with_header("Cross-Origin-Opener-Policy", "same-origin")
+      .with_header("Cross-Origin-Embedder-Policy", "require-corp")
+      .with_header("Cross-Origin-Resource-Policy", "same-origin")
+      .with_header("Cache-Control", "no-cache");
+}
+
+class WebPage : public ::testing::Test {
+ protected:
+  Watchdog watchdog{std::chrono::seconds(240)};
+  std::unique_ptr<FakeServer> server;
+  std::unique_ptr<DevToolsBrowser> browser;
+
+  void SetUp() override {
+    if (!std::filesystem::exists(WEB_DIR / "torlune.wasm")) GTEST_SKIP() << "no web build (./dev test-web builds it)";
+    if (DevToolsBrowser::chromium_path().empty()) GTEST_SKIP() << "chromium is not installed";
+    layout();
+    FakeServer::Options o;
+    o.http_port = PORT;
+    server = std::make_unique<FakeServer>(o);
+    // The game at the top of the origin and in a folder of it; the sign-in pages at the top.
+    for (const std::string folder : {"/", "/play/"}) {
+      for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "index.pck", "torlune.worker.js", "torlune_page.js"})
+        server->on("GET", folder + f, page_file(f));
+      server->on("GET", folder, page_file("index.html"));
+    }
+    for (const char* f : {"oauth.html", "oauth_app.html"}) server->on("GET", std::string("/") + f, page_file(f));
+    server->on("POST", rpc("log_event"), FakeReply::empty(204));
+    browser = std::make_unique<DevToolsBrowser>();
+  }
+  void TearDown() override {
+    if (HasFailure() && browser) {
+      for (const auto& line : browser->console()) std::cerr << "page: " << line << "\n";
+    }
+    browser.reset();
+    server.reset();
+  }
+
+  // Opens `address` (path, query and fragment) and waits until the game has drawn its first frame.
+  void open_game(const std::string& address) {
+    browser->navigate(ORIGIN + address);
+    wait_first_frame();
+  }
+  void wait_first_frame() {
+    const json ok = browser->wait_for("window.__tlPage && window.__tlPage.firstFrame", 60);
+    ASSERT_TRUE(ok.is_number()) << "the game never drew a frame";
+  }
+  void save_screenshot(const std::string& name) {
+    const auto png = browser->screenshot_png();
+    std::ofstream(artifact(name), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  }
+  // A press at a canvas point (1152 x 648 units).
+  void press(Vec2 at) {
+    const auto [x, y] = page_point(at);
+    browser->click(x, y);
+  }
+  std::pair<double, double> page_point(Vec2 at) {
+    const json box = browser->eval(
+        "(function(){var b=document.getElementById('canvas').getBoundingClientRect();return [b.left,b.top,b.width,b.height]})()");
+    return {box[0].get<double>() + at.x / 1152.0 * box[2].get<double>(),
+            box[1].get<double>() + at.y / 648.0 * box[3].get<double>()};
+  }
+  // Rests the pointer at a canvas point until the game shows its pressing hand there (a button
+  // is under it), or another CSS cursor; false when it did not come within `seconds`.
+  bool wait_cursor(Vec2 at, const std::string& cursor = "pointer", double seconds = 20) {
+    const auto [x, y] = page_point(at);
+    const std::string hand = "document.getElementById('canvas').style.cursor === '" + cursor + "'";
+    // The game looks again at what is under a pointer that moves: it moves by a pixel each time.
+    for (double waited = 0, step = 1; waited < seconds; waited += 0.1, step = -step) {
+      browser->move_mouse(x + step, y);
+      if (browser->wait_for(hand, 0.1).is_boolean()) return true;
+    }
+    return false;
+  }
+  // The keyboard bridge's field rectangles, fractions of the canvas.
+  json fields() { return browser->eval("window.torluKb ? torluKb.fields : null"); }
+  void press_field(const json& r) {
+    press({float((r[0].get<double>() + r[2].get<double>() / 2) * 1152), float((r[1].get<double>() + r[3].get<double>() / 2) * 648)});
+  }
+  // Waits in the page for `seconds` of its own time (the game's animations run meanwhile).
+  void let_page_run(double seconds) {
+    browser->eval("new Promise(function(r){setTimeout(r," + std::to_string(int(seconds * 1000)) + ")})");
+  }
+  // The sign-in screen, from the start screen's START (its fade and entrance).
+  void go_to_sign_in() {
+    press(layout().start);
+    let_page_run(1.5);
+  }
+  // Requests to `path` whose `match` holds (all when none is given).
+  std::size_t count_to(const std::string& path, const std::function<bool(const RecordedRequest&)>& match = nullptr) {
+    std::size_t n = 0;
+    for (const auto& r : server->requests())
+      if (r.path == path && (!match || match(r))) ++n;
+    return n;
+  }
+  // Waits for the server until `count_to` reaches `want`; false when it did not within 20 s.
+  bool wait_count(const std::string& path, std::size_t want,
+                  const std::function<bool(const RecordedRequest&)>& match = nullptr) {
+    while (count_to(path, match) < want)
+      if (!server->wait_for_requests(server->request_count() + 1, std::chrono::seconds(20))) return false;
+    return true;
+  }
+  std::optional<RecordedRequest> first_to(const std::string& path) {
+    if (!wait_count(path, 1)) return std::nullopt;
+    for (const auto& r : server->requests())
+      if (r.path == path) return r;
+    return std::nullopt;
+  }
+};
+
+}  // namespace torlune::test
