@@ -25,7 +25,7 @@ struct DrawState {
   Transform2D transform;           // local units -> target pixels
   Color modulate{1, 1, 1, 1};      // product of the item's modulates; multiplies every colour
   std::optional<Rect2> clip;       // in target pixels (for turned clips: the rectangle covering them)
-  std::vector<ClipQuad> clip_quads;  // turned clips; drawing stays inside every one (stencil)
+  std::vector<ClipQuad> clip_quads;  // turned clips; drawing stays inside every one
   BlendMode blend = BlendMode::Mix;
   TextureFilter filter = TextureFilter::Linear;
   MaterialPtr material;

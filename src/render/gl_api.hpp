@@ -51,6 +51,7 @@ namespace torlune::render {
   X(PFNGLUNIFORM1FPROC, Uniform1f)                                                          \
   X(PFNGLUNIFORM2FPROC, Uniform2f)                                                          \
   X(PFNGLUNIFORM3FPROC, Uniform3f)                                                          \
+  X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                                        \
   X(PFNGLUNIFORM4FPROC, Uniform4f)                                                          \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                                      \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                \

@@ -69,6 +69,7 @@ vec4 COLOR;
 
 constexpr const char* FRAGMENT_MAIN = R"(
 void main() {
+  CLIP_TEST();
   UV = v_uv;
   SCREEN_UV = v_screen_uv;
   VERTEX_COLOR = v_color;
@@ -85,14 +86,101 @@ void main() {
 // software rasterizer a sampled fragment costs several times a flat one.
 constexpr const char* FLAT_FRAGMENT_MAIN = R"(
 void main() {
+  CLIP_TEST();
   COLOR = v_color;
   if (u_premultiply > 0.5) frag_color = vec4(COLOR.rgb * COLOR.a, COLOR.a);
   else frag_color = COLOR;
 }
 )";
 
+// Turned clips are kept by the fragment shader: each clip edge is a line in window pixels
+// (a, b, c with a x + b y + c >= 0 inside), and a fragment outside any of them is dropped. Only
+// the programs of batches under a turned clip carry the test, so every other batch stays free of
+// discards; and the window and render targets need no stencil buffer, which a software
+// rasterizer would otherwise keep for every pixel and which bars its fastest fill paths.
+constexpr const char* CLIP_TEST_CODE = R"(
+uniform vec3 u_clip_edges[MAX_CLIP_EDGES];
+uniform int u_clip_edge_count;
+void CLIP_TEST() {
+  vec3 p = vec3(gl_FragCoord.xy, 1.0);
+  for (int i = 0; i < MAX_CLIP_EDGES; ++i) {
+    if (i >= u_clip_edge_count) break;
+    if (dot(u_clip_edges[i], p) < 0.0) discard;
+  }
+}
+)";
+constexpr const char* NO_CLIP_TEST_CODE = "#define CLIP_TEST()\n";
+
 std::string version_line(bool gles) {
   return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+// Canvas units the triangles of `mesh` cover, counted once per triangle.
+float covered_area(const Mesh& mesh) {
+  float sum = 0;
+  const auto& v = mesh.vertices;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vec2 a = v[mesh.indices[i]].pos, b = v[mesh.indices[i + 1]].pos, c = v[mesh.indices[i + 2]].pos;
+    sum += std::fabs((b - a).cross(c - a));
+  }
+  return sum * 0.5f;
+}
+
+// An opaque piece covering fewer pixels than this (one rasterizer tile) stays in a blended batch.
+constexpr float OPAQUE_BATCH_MIN_PIXELS = 64 * 64;
+
+// Cuts the triangles of `mesh` to the view 0..`view` (canvas units): what lies outside is left
+// out, and a triangle crossing an edge is cut there, its colours and texture coordinates
+// following linearly (as the GL clipper does). A window without a depth buffer lets the
+// rasterizer take triangles reaching far outside as they are, on a guard band, and their long
+// edges then cover slightly other pixels than the same edges cut at the window.
+void clip_to_view(Mesh& mesh, Vec2 view) {
+  auto inside = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= view.x && p.y <= view.y; };
+  if (std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [&](const Vertex& v) { return inside(v.pos); })) return;
+  const std::size_t count = mesh.indices.size();
+  std::vector<std::uint32_t> out;  // in the order drawn: overlapping triangles keep their order
+  out.reserve(count);
+  std::vector<Vertex> poly, next;
+  for (std::size_t i = 0; i + 2 < count; i += 3) {
+    const std::uint32_t t[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
+    const Vertex& a = mesh.vertices[t[0]];
+    const Vertex& b = mesh.vertices[t[1]];
+    const Vertex& c = mesh.vertices[t[2]];
+    if (inside(a.pos) && inside(b.pos) && inside(c.pos)) {
+      out.insert(out.end(), t, t + 3);
+      continue;
+    }
+    poly = {a, b, c};
+    // Against x >= 0, x <= view.x, y >= 0, y <= view.y in turn.
+    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+      auto dist = [&](const Vertex& v) {
+        switch (edge) {
+          case 0: return v.pos.x;
+          case 1: return view.x - v.pos.x;
+          case 2: return v.pos.y;
+          default: return view.y - v.pos.y;
+        }
+      };
+      next.clear();
+      for (std::size_t k = 0; k < poly.size(); ++k) {
+        const Vertex& p = poly[k];
+        const Vertex& q = poly[(k + 1) % poly.size()];
+        const float dp = dist(p), dq = dist(q);
+        if (dp >= 0) next.push_back(p);
+        if ((dp >= 0) != (dq >= 0)) {
+          const float f = dp / (dp - dq);
+          next.push_back({p.pos.lerp(q.pos, f), p.uv.lerp(q.uv, f), p.color.lerp(q.color, f)});
+        }
+      }
+      poly.swap(next);
+    }
+    if (poly.size() < 3) continue;
+    const auto first = std::uint32_t(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), poly.begin(), poly.end());
+    for (std::uint32_t k = 1; k + 1 < poly.size(); ++k)
+      out.insert(out.end(), {first, first + k, first + k + 1});
+  }
+  mesh.indices.swap(out);
 }
 
 }  // namespace
@@ -119,12 +207,12 @@ bool GlCanvas::_init(std::string* error) {
   int profile = 0;
   SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
   if (!_gl.load(profile == SDL_GL_CONTEXT_PROFILE_ES, error)) return false;
-  _default = _compile("void fragment() {}\n", "");
+  _default = _compile("void fragment() {}\n", "", false, false);
   if (!_default.error.empty()) {
     if (error) *error = "default shader: " + _default.error;
     return false;
   }
-  _flat = _compile("", "", true);
+  _flat = _compile("", "", true, false);
   if (!_flat.error.empty()) {
     if (error) *error = "flat shader: " + _flat.error;
     return false;
@@ -177,8 +265,9 @@ GlCanvas::~GlCanvas() {
   _gl.DeleteTextures(1, &_white);
   if (_default.id) _gl.DeleteProgram(_default.id);
   if (_flat.id) _gl.DeleteProgram(_flat.id);
-  for (auto& [id, p] : _programs)
-    if (p.id) _gl.DeleteProgram(p.id);
+  for (auto* programs : {&_programs, &_clipped_programs})
+    for (auto& [id, p] : *programs)
+      if (p.id) _gl.DeleteProgram(p.id);
 }
 
 std::string GlCanvas::version_string() const {
@@ -187,7 +276,8 @@ std::string GlCanvas::version_string() const {
   return std::string(_gl.gles ? "" : "OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?");
 }
 
-GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::string& vertex, bool flat) {
+GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::string& vertex, bool flat,
+                                     bool clipped) {
   Program p;
   auto stage = [&](GLenum type, const std::string& src) -> GLuint {
     GLuint s = _gl.CreateShader(type);
@@ -208,7 +298,11 @@ GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::str
   std::string head = version_line(_gl.gles);
   GLuint vs = stage(GL_VERTEX_SHADER, head + VERTEX_PRELUDE + (vertex.empty() ? "void vertex() {}\n" : vertex) +
                                           VERTEX_MAIN);
-  GLuint fs = stage(GL_FRAGMENT_SHADER, head + FRAGMENT_PRELUDE + fragment + (flat ? FLAT_FRAGMENT_MAIN : FRAGMENT_MAIN));
+  const std::string clip_code = clipped ? "#define MAX_CLIP_EDGES " + std::to_string(MAX_CLIP_EDGES) + "\n" +
+                                              CLIP_TEST_CODE
+                                        : NO_CLIP_TEST_CODE;
+  GLuint fs = stage(GL_FRAGMENT_SHADER,
+                    head + FRAGMENT_PRELUDE + clip_code + fragment + (flat ? FLAT_FRAGMENT_MAIN : FRAGMENT_MAIN));
   if (vs && fs) {
     p.id = _gl.CreateProgram();
     _gl.AttachShader(p.id, vs);
@@ -232,19 +326,27 @@ GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::str
   return p;
 }
 
-GlCanvas::Program& GlCanvas::_program_for(const Shader* shader) {
-  if (!shader) return _default;
-  auto it = _programs.find(shader->id());
-  if (it == _programs.end()) {
-    it = _programs.emplace(shader->id(), _compile(shader->fragment_code(), shader->vertex_code())).first;
+GlCanvas::Program& GlCanvas::_program_for(const Shader* shader, bool clipped) {
+  if (!shader) return clipped ? _built_in(CLIPPED_DEFAULT, false) : _default;
+  auto& programs = clipped ? _clipped_programs : _programs;
+  auto it = programs.find(shader->id());
+  if (it == programs.end()) {
+    it = programs.emplace(shader->id(), _compile(shader->fragment_code(), shader->vertex_code(), false, clipped)).first;
     if (!it->second.error.empty())
       core::log_error("shader '" + shader->name() + "' failed, drawing without it: " + it->second.error);
   }
-  return it->second.id ? it->second : _default;
+  return it->second.id ? it->second : _program_for(nullptr, clipped);
+}
+
+GlCanvas::Program& GlCanvas::_built_in(std::uint64_t key, bool flat) {
+  auto it = _clipped_programs.find(key);
+  if (it == _clipped_programs.end())
+    it = _clipped_programs.emplace(key, _compile(flat ? "" : "void fragment() {}\n", "", flat, true)).first;
+  return it->second;
 }
 
 std::string GlCanvas::shader_error(const Shader& shader) {
-  _program_for(&shader);
+  _program_for(&shader, false);
   return _programs[shader.id()].error;
 }
 
@@ -387,10 +489,6 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
   _gl.GenFramebuffers(1, &t->_fbo);
   _gl.BindFramebuffer(GL_FRAMEBUFFER, t->_fbo);
   _gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-  _gl.GenRenderbuffers(1, &t->_stencil);
-  _gl.BindRenderbuffer(GL_RENDERBUFFER, t->_stencil);
-  _gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  _gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->_stencil);
   if (_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     core::log_error("render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
   t->_texture = Texture::gpu_only(width, height, tex, _id, "render target");
@@ -404,7 +502,6 @@ RenderTargetPtr GlCanvas::create_target(int width, int height) {
 RenderTarget::~RenderTarget() {
   if (!g_live_gl || _owner != g_live_id) return;
   if (_fbo) g_live_gl->DeleteFramebuffers(1, &_fbo);
-  if (_stencil) g_live_gl->DeleteRenderbuffers(1, &_stencil);
 }
 
 void GlCanvas::begin_target(const RenderTargetPtr& target, std::optional<Color> clear) {
@@ -477,14 +574,30 @@ void GlCanvas::submit(DrawCommand&& c) {
     key.tex_h = std::uint32_t(std::max(c.texture->height(), 1));
   }
   if (key.clip && !key.clip->has_area()) return;  // clipped away entirely
-  if (!_mesh.indices.empty() && !key.same(_key)) flush();
+  _piece.clear();
+  tessellate(c, _piece);
+  if (!key.material) _drop_clear_triangles(_piece);
+  clip_to_view(_piece, _passes.back().canvas_size);
+  if (_piece.indices.empty()) return;
+  // A flat, plain-blended piece whose every vertex is opaque goes into a batch of its own kind:
+  // such a batch is drawn without blending, which spares a software rasterizer the read of every
+  // pixel it covers (and lets it drop what an opaque tile hides). A small one joins a blended
+  // batch as it is: a draw call of its own would cost more than the blending it spares.
+  const bool joins = !_mesh.indices.empty() && key.same(_key);
+  const Vec2 k = surface_scale();
+  const bool opaque = !key.texture && !key.material && key.blend == BlendMode::Mix &&
+                      std::all_of(_piece.vertices.begin(), _piece.vertices.end(),
+                                  [](const Vertex& v) { return v.color.a >= 1.0f; }) &&
+                      ((joins && _opaque) || covered_area(_piece) * k.x * k.y >= OPAQUE_BATCH_MIN_PIXELS);
+  if (!_mesh.indices.empty() && (!joins || opaque != _opaque)) flush();
   if (_mesh.indices.empty()) {
     _key = key;
     _key.material_ref = c.state.material;
+    _opaque = opaque;
   }
-  const std::size_t first_index = _mesh.indices.size();
-  tessellate(c, _mesh);
-  if (!_key.material) _drop_clear_triangles(first_index);
+  const auto base = std::uint32_t(_mesh.vertices.size());
+  _mesh.vertices.insert(_mesh.vertices.end(), _piece.vertices.begin(), _piece.vertices.end());
+  for (std::uint32_t i : _piece.indices) _mesh.indices.push_back(base + i);
   if (_mesh.vertices.size() > 60000) flush();
 }
 
@@ -493,11 +606,11 @@ void GlCanvas::submit(DrawCommand&& c) {
 // source by its alpha; the premultiplied and multiply paths scale the colour by it first). A
 // triangle whose three vertices are clear is therefore invisible and is not drawn: a faded-out
 // shade or a clear gradient band costs a software rasterizer nothing.
-void GlCanvas::_drop_clear_triangles(std::size_t first_index) {
-  auto& idx = _mesh.indices;
-  const auto& v = _mesh.vertices;
-  std::size_t kept = first_index;
-  for (std::size_t i = first_index; i + 2 < idx.size(); i += 3) {
+void GlCanvas::_drop_clear_triangles(Mesh& mesh) {
+  auto& idx = mesh.indices;
+  const auto& v = mesh.vertices;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
     if (v[idx[i]].color.a <= 0.0f && v[idx[i + 1]].color.a <= 0.0f && v[idx[i + 2]].color.a <= 0.0f) continue;
     if (kept != i) {
       idx[kept] = idx[i];
@@ -521,10 +634,12 @@ void GlCanvas::flush() {
 
 void GlCanvas::_draw_batch() {
   const Pass& pass = _passes.back();
-  if (!_key.clip_quads.empty()) _stencil_clip(_key.clip_quads);
-  Program& prog = !_key.material && !_key.texture ? _flat
-                                                  : _program_for(_key.material ? _key.material->shader().get() : nullptr);
+  const bool clipped = !_key.clip_quads.empty();
+  const bool flat = !_key.material && !_key.texture;
+  Program& prog = flat ? (clipped ? _built_in(CLIPPED_FLAT, true) : _flat)
+                       : _program_for(_key.material ? _key.material->shader().get() : nullptr, clipped);
   _gl.UseProgram(prog.id);
+  if (clipped) _set_clip_edges(prog, _key.clip_quads);
   _gl.BindVertexArray(_vao);
   _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
   _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
@@ -579,12 +694,8 @@ void GlCanvas::_draw_batch() {
     _gl.ActiveTexture(GL_TEXTURE0);
   }
 
-  // A flat batch whose every vertex is opaque blends to its own colour: skipping the blend spares
-  // a software rasterizer the read of every covered pixel.
-  const bool opaque = &prog == &_flat && _key.blend == BlendMode::Mix &&
-                      std::all_of(_mesh.vertices.begin(), _mesh.vertices.end(),
-                                  [](const Vertex& v) { return v.color.a >= 1.0f; });
-  if (opaque)
+  // A flat batch whose every vertex is opaque blends to its own colour.
+  if (_opaque && !clipped)
     _gl.Disable(GL_BLEND);
   else
     _gl.Enable(GL_BLEND);
@@ -614,41 +725,36 @@ void GlCanvas::_draw_batch() {
   }
 
   _gl.DrawElements(GL_TRIANGLES, GLsizei(_mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-  if (!_key.clip_quads.empty()) _gl.Disable(GL_STENCIL_TEST);
   ++_stats.draw_calls;
   _stats.vertices += int(_mesh.vertices.size());
 }
 
-void GlCanvas::_stencil_clip(const std::vector<ClipQuad>& quads) {
+void GlCanvas::_set_clip_edges(Program& prog, const std::vector<ClipQuad>& quads) {
   const Pass& pass = _passes.back();
-  std::vector<Vertex> verts;
-  std::vector<std::uint32_t> idx;
+  const float kx = pass.viewport.size.x / pass.canvas_size.x, ky = pass.viewport.size.y / pass.canvas_size.y;
+  // Canvas units -> the pixels gl_FragCoord counts: from the bottom row up in the window, from the
+  // top row down in render targets (which keep the top row first).
+  auto to_frag = [&](Vec2 p) {
+    const float x = pass.viewport.position.x + p.x * kx, y = pass.viewport.position.y + p.y * ky;
+    return Vec2{x, pass.flipped ? y : float(pass.framebuffer.h) - y};
+  };
+  std::vector<float> edges;
   for (const ClipQuad& q : quads) {
-    std::uint32_t b = std::uint32_t(verts.size());
-    for (const Vec2& p : q) verts.push_back({p, {}, Color::white()});
-    idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    if (edges.size() / 3 + 4 > std::size_t(MAX_CLIP_EDGES)) break;  // deeper nesting keeps the outer clips
+    Vec2 f[4];
+    for (int i = 0; i < 4; ++i) f[i] = to_frag(q[size_t(i)]);
+    float area = 0;
+    for (int i = 0; i < 4; ++i) area += f[i].cross(f[(i + 1) % 4]);
+    const float side = area >= 0 ? 1.0f : -1.0f;
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 a = f[i], b = f[(i + 1) % 4];
+      // Inside is where (b - a) x (p - a) has the quad's own winding.
+      const float ea = -(b.y - a.y) * side, eb = (b.x - a.x) * side;
+      edges.insert(edges.end(), {ea, eb, -(ea * a.x + eb * a.y)});
+    }
   }
-  _gl.UseProgram(_default.id);
-  _gl.Uniform2f(_default.uniform(_gl, "u_canvas_size"), pass.canvas_size.x, pass.canvas_size.y);
-  _gl.Uniform1f(_default.uniform(_gl, "u_flip"), pass.flipped ? -1.0f : 1.0f);
-  _gl.BindVertexArray(_vao);
-  _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
-  _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-  _gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
-  _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STREAM_DRAW);
-  _gl.Disable(GL_SCISSOR_TEST);
-  _gl.Enable(GL_STENCIL_TEST);
-  _gl.StencilMask(0xff);
-  _gl.ClearStencil(0);
-  _gl.Clear(GL_STENCIL_BUFFER_BIT);
-  // Each quad adds one where it covers; inside all of them the count equals the number of quads.
-  _gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  _gl.StencilFunc(GL_ALWAYS, 0, 0xff);
-  _gl.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-  _gl.DrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
-  _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  _gl.StencilFunc(GL_EQUAL, GLint(quads.size()), 0xff);
-  _gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  _gl.Uniform3fv(prog.uniform(_gl, "u_clip_edges"), GLsizei(edges.size() / 3), edges.data());
+  _gl.Uniform1i(prog.uniform(_gl, "u_clip_edge_count"), GLint(edges.size() / 3));
 }
 
 Image GlCanvas::read_pixels() const {

@@ -42,7 +42,6 @@ class RenderTarget {
   RenderTarget() = default;
   std::uint64_t _owner = 0;  // the GL canvas that made it
   std::uint32_t _fbo = 0;
-  std::uint32_t _stencil = 0;  // renderbuffer for turned clips
   IntSize _size;
   TexturePtr _texture;
 };
@@ -133,15 +132,21 @@ class GlCanvas : public Canvas {
 
   GlCanvas() = default;
   bool _init(std::string* error);
-  Program& _program_for(const Shader* shader);
-  Program _compile(const std::string& fragment, const std::string& vertex, bool flat = false);
+  // `clipped`: the variant that keeps turned clips (see _set_clip_edges).
+  Program& _program_for(const Shader* shader, bool clipped);
+  // The clipped variants of the default and flat programs, made when first needed.
+  static constexpr std::uint64_t CLIPPED_DEFAULT = 0, CLIPPED_FLAT = ~std::uint64_t(0);
+  Program& _built_in(std::uint64_t key, bool flat);
+  Program _compile(const std::string& fragment, const std::string& vertex, bool flat, bool clipped);
   std::uint32_t _texture_name(Texture& t, bool mipmaps);
   void _apply_pass(const Pass& p);
   void _draw_batch();
-  // Drops the triangles from `first_index` on whose three vertices are all clear.
-  void _drop_clear_triangles(std::size_t first_index);
-  // Marks the inside of every turned clip in the stencil buffer; drawing then tests against it.
-  void _stencil_clip(const std::vector<ClipQuad>& quads);
+  // Drops the triangles of `mesh` whose three vertices are all clear.
+  void _drop_clear_triangles(Mesh& mesh);
+  // Hands the edges of every turned clip to `prog`, whose fragments then stay inside all of them.
+  void _set_clip_edges(Program& prog, const std::vector<ClipQuad>& quads);
+  // Edges the clip test holds: four for each turned clip, so four clips nested.
+  static constexpr int MAX_CLIP_EDGES = 16;
 
   struct Kept {
     RenderTargetPtr target;
@@ -162,9 +167,12 @@ class GlCanvas : public Canvas {
   Program _default;
   Program _flat;  // no texture, no material
   std::map<std::uint64_t, Program> _programs;
+  std::map<std::uint64_t, Program> _clipped_programs;
   std::vector<Pass> _passes;
   Mesh _mesh;
+  Mesh _piece;  // the command being added, before it joins the batch
   BatchKey _key;
+  bool _opaque = false;  // the batch is flat, plain-blended and every vertex opaque
   float _time = 0;
   GlFrameStats _stats;
 };

@@ -32,7 +32,10 @@ void set_context_attributes(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // No depth or stencil buffer: nothing tests depth, turned clips are kept by the shaders, and a
+  // software rasterizer fills a window without them several milliseconds a frame faster.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 // Before the video subsystem and the first GL call: the driver reads the variable when it starts.
 void apply_software_gl_threads(int wanted) {

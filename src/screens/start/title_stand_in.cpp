@@ -40,12 +40,19 @@ std::vector<Vec2> ridge_line(Vec2 s, const Ridge& r) {
   return points;
 }
 
-// The ground below a ridge, down to `bottom`.
-std::vector<Vec2> below(Vec2 s, const Ridge& r, float bottom) {
-  std::vector<Vec2> points = ridge_line(s, r);
-  points.push_back({s.x, bottom});
-  points.push_back({0, bottom});
-  return points;
+// The strip between the line `upper` and the line `lower` below it (point for point, the same x).
+void draw_strip(render::Canvas& canvas, const std::vector<Vec2>& upper, const std::vector<Vec2>& lower, Color color) {
+  std::vector<render::Vertex> v;
+  std::vector<std::uint32_t> idx;
+  for (size_t i = 0; i < upper.size(); ++i) {
+    v.push_back({upper[i], {}, color});
+    v.push_back({lower[i], {}, color});
+  }
+  for (std::uint32_t i = 0; i + 1 < upper.size(); ++i) {
+    const std::uint32_t a = 2 * i, b = a + 1, c = a + 3, d = a + 2;
+    idx.insert(idx.end(), {a, d, c, a, c, b});
+  }
+  canvas.draw_triangles(std::move(v), std::move(idx));
 }
 
 // A ridge whose lower part lies behind the opaque ridge `front` of the same piece: only the band
@@ -53,17 +60,26 @@ std::vector<Vec2> below(Vec2 s, const Ridge& r, float bottom) {
 // between samples it stays on or below the front ridge, so nothing visible is left out).
 void draw_band(render::Canvas& canvas, Vec2 s, const Ridge& back, const Ridge& front, Color color) {
   const std::vector<Vec2> top = ridge_line(s, back), cover = ridge_line(s, front);
-  std::vector<render::Vertex> v;
-  std::vector<std::uint32_t> idx;
-  for (size_t i = 0; i < top.size(); ++i) {
-    v.push_back({top[i], {}, color});
-    v.push_back({{top[i].x, std::max(top[i].y, cover[i].y)}, {}, color});
+  std::vector<Vec2> lower;
+  for (size_t i = 0; i < top.size(); ++i) lower.push_back({top[i].x, std::max(top[i].y, cover[i].y)});
+  draw_strip(canvas, top, lower, color);
+}
+
+// The ground below a ridge, down to `bottom`: the strip between the ridge and its lowest point,
+// then one rectangle under it. A software rasterizer fills a rectangle's whole tiles much faster
+// than the long slivers of the same outline cut into a fan.
+void draw_below(render::Canvas& canvas, Vec2 s, const Ridge& r, float bottom, Color color) {
+  std::vector<Vec2> upper = ridge_line(s, r);
+  float low = 0;
+  for (const Vec2& p : upper) low = std::max(low, p.y);
+  low = std::min(low, bottom);
+  std::vector<Vec2> lower;
+  for (Vec2& p : upper) {
+    p.y = std::min(p.y, low);
+    lower.push_back({p.x, low});
   }
-  for (std::uint32_t i = 0; i + 1 < top.size(); ++i) {
-    const std::uint32_t a = 2 * i, b = a + 1, c = a + 3, d = a + 2;
-    idx.insert(idx.end(), {a, d, c, a, c, b});
-  }
-  canvas.draw_triangles(std::move(v), std::move(idx));
+  draw_strip(canvas, upper, lower, color);
+  if (bottom > low) canvas.draw_rect(Rect2{{0, low}, {s.x, bottom - low}}, color);
 }
 
 // The part of `outside` not inside `inside` (which lies within it), as four bands.
@@ -122,17 +138,16 @@ void TitleStandIn::_sky(render::Canvas& canvas, Vec2 s) {
 // every covered pixel too.
 void TitleStandIn::_far(render::Canvas& canvas, Vec2 s) {
   draw_band(canvas, s, FAR_BACK, FAR_FRONT, Color::hex(0x3B2D62).with_alpha(0.9f));
-  canvas.draw_colored_polygon(below(s, FAR_FRONT, std::min(s.y, _covered_below)), Color::hex(0x2A2350));
+  draw_below(canvas, s, FAR_FRONT, std::min(s.y, _covered_below), Color::hex(0x2A2350));
 }
 
 void TitleStandIn::_ground(render::Canvas& canvas, Vec2 s) {
   draw_band(canvas, s, GROUND_BACK, GROUND_FRONT, Color::hex(0x1E2A3E));
-  canvas.draw_colored_polygon(below(s, GROUND_FRONT, std::min(s.y, _covered_below)), Color::hex(0x17243A));
+  draw_below(canvas, s, GROUND_FRONT, std::min(s.y, _covered_below), Color::hex(0x17243A));
 }
 
 void TitleStandIn::_front(render::Canvas& canvas, Vec2 s) {
-  auto front = below(s, FRONT, s.y);
-  canvas.draw_colored_polygon(front, Color::hex(0x0C1424));
+  draw_below(canvas, s, FRONT, s.y, Color::hex(0x0C1424));
   for (int i = 0; i < 90; ++i) {
     const float x = s.x * (float(i) + 0.5f) / 90.0f;
     const float lean = 0.01f * s.y * std::sin(float(i) * 1.7f);
