@@ -126,7 +126,7 @@ float covered_area(const Mesh& mesh) {
   return sum * 0.5f;
 }
 
-// An opaque piece covering fewer pixels than this (one rasterizer tile) stays in a blended batch.
+// An opaque shape covering fewer pixels than this (one rasterizer tile) stays in a blended batch.
 constexpr float OPAQUE_BATCH_MIN_PIXELS = 64 * 64;
 
 // Cuts the triangles of `mesh` to the view 0..`view` (canvas units): what lies outside is left
@@ -574,21 +574,21 @@ void GlCanvas::submit(DrawCommand&& c) {
     key.tex_h = std::uint32_t(std::max(c.texture->height(), 1));
   }
   if (key.clip && !key.clip->has_area()) return;  // clipped away entirely
-  _piece.clear();
-  tessellate(c, _piece);
-  if (!key.material) _drop_clear_triangles(_piece);
-  clip_to_view(_piece, _passes.back().canvas_size);
-  if (_piece.indices.empty()) return;
-  // A flat, plain-blended piece whose every vertex is opaque goes into a batch of its own kind:
+  _shape.clear();
+  tessellate(c, _shape);
+  if (!key.material) _drop_clear_triangles(_shape);
+  clip_to_view(_shape, _passes.back().canvas_size);
+  if (_shape.indices.empty()) return;
+  // A flat, plain-blended shape whose every vertex is opaque goes into a batch of its own kind:
   // such a batch is drawn without blending, which spares a software rasterizer the read of every
   // pixel it covers (and lets it drop what an opaque tile hides). A small one joins a blended
   // batch as it is: a draw call of its own would cost more than the blending it spares.
   const bool joins = !_mesh.indices.empty() && key.same(_key);
   const Vec2 k = surface_scale();
   const bool opaque = !key.texture && !key.material && key.blend == BlendMode::Mix &&
-                      std::all_of(_piece.vertices.begin(), _piece.vertices.end(),
+                      std::all_of(_shape.vertices.begin(), _shape.vertices.end(),
                                   [](const Vertex& v) { return v.color.a >= 1.0f; }) &&
-                      ((joins && _opaque) || covered_area(_piece) * k.x * k.y >= OPAQUE_BATCH_MIN_PIXELS);
+                      ((joins && _opaque) || covered_area(_shape) * k.x * k.y >= OPAQUE_BATCH_MIN_PIXELS);
   if (!_mesh.indices.empty() && (!joins || opaque != _opaque)) flush();
   if (_mesh.indices.empty()) {
     _key = key;
@@ -596,8 +596,8 @@ void GlCanvas::submit(DrawCommand&& c) {
     _opaque = opaque;
   }
   const auto base = std::uint32_t(_mesh.vertices.size());
-  _mesh.vertices.insert(_mesh.vertices.end(), _piece.vertices.begin(), _piece.vertices.end());
-  for (std::uint32_t i : _piece.indices) _mesh.indices.push_back(base + i);
+  _mesh.vertices.insert(_mesh.vertices.end(), _shape.vertices.begin(), _shape.vertices.end());
+  for (std::uint32_t i : _shape.indices) _mesh.indices.push_back(base + i);
   if (_mesh.vertices.size() > 60000) flush();
 }
 

@@ -170,7 +170,7 @@ class GlCanvas : public Canvas {
   std::map<std::uint64_t, Program> _clipped_programs;
   std::vector<Pass> _passes;
   Mesh _mesh;
-  Mesh _piece;  // the command being added, before it joins the batch
+  Mesh _shape;  // the command being added, before it joins the batch
   BatchKey _key;
   bool _opaque = false;  // the batch is flat, plain-blended and every vertex opaque
   float _time = 0;

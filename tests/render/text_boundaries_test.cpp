@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "render/text_pieces.hpp"
+#include "render/text_segments.hpp"
 
 namespace torlune::render {
 namespace {
 
-using test::text_pieces;
+using test::text_segments;
 
 TEST(TextBoundaries, GraphemeClustersKeepThaiMarksWithTheirLetter) {
     struct Case {
@@ -28,7 +28,7 @@ TEST(TextBoundaries, GraphemeClustersKeepThaiMarksWithTheirLetter) {
         {"", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(text_pieces(c.text, grapheme_boundaries(c.text)), c.clusters) << c.text;
+        EXPECT_EQ(text_segments(c.text, grapheme_boundaries(c.text)), c.clusters) << c.text;
         EXPECT_EQ(grapheme_count(c.text), c.clusters.size()) << c.text;
     }
 }
@@ -51,10 +51,10 @@ TEST(TextBoundaries, CaretStopsStepWholeClusters) {
 
 TEST(TextBoundaries, LineBreaksFallBetweenThaiWordsAndAfterSpaces) {
     const std::string thai = "สวัสดีครับผู้เล่นยินดีต้อนรับสู่เกม";
-    EXPECT_EQ(text_pieces(thai, line_break_offsets(thai)),
+    EXPECT_EQ(text_segments(thai, line_break_offsets(thai)),
               (std::vector<std::string>{"สวัสดี", "ครับ", "ผู้เล่น", "ยินดี", "ต้อนรับ", "สู่", "เกม"}));
     const std::string en = "Hello brave hero";
-    EXPECT_EQ(text_pieces(en, line_break_offsets(en)), (std::vector<std::string>{"Hello ", "brave ", "hero"}));
+    EXPECT_EQ(text_segments(en, line_break_offsets(en)), (std::vector<std::string>{"Hello ", "brave ", "hero"}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "render/text/markup.hpp"
 #include "render/text/text_boundaries.hpp"
 #include "render/text/text_shaper.hpp"
-#include "render/text_pieces.hpp"
+#include "render/text_segments.hpp"
 
 namespace torlune::render {
 namespace {

@@ -9,13 +9,13 @@
 #include "render/text/text_boundaries.hpp"
 #include "render/text/text_layout.hpp"
 #include "render/text/thai_words.hpp"
-#include "render/text_pieces.hpp"
+#include "render/text_segments.hpp"
 
 namespace torlune::render {
 namespace {
 
 using test::line_texts;
-using test::text_pieces;
+using test::text_segments;
 
 TEST(ThaiWrap, ListedWordsStandOnlyOnSyllableEdgesAndTheLongestWins) {
     struct Case {
@@ -42,7 +42,7 @@ TEST(ThaiWrap, ListedWordsStandOnlyOnSyllableEdgesAndTheLongestWins) {
 TEST(ThaiWrap, BreakOffsetsKeepTheGamesWordsWholeAndIcusBreaksElsewhere) {
     struct Case {
         std::string text;
-        std::vector<std::string> pieces;
+        std::vector<std::string> segments;
     };
     const std::vector<Case> cases = {
         // A compound ICU splits at a point inside: the point goes.
@@ -68,7 +68,7 @@ TEST(ThaiWrap, BreakOffsetsKeepTheGamesWordsWholeAndIcusBreaksElsewhere) {
         // A line feed still ends a line.
         {"กิลด์\nๆ", {"กิลด์\n", "ๆ"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(text_pieces(c.text, line_break_offsets(c.text)), c.pieces) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(text_segments(c.text, line_break_offsets(c.text)), c.segments) << c.text;
 }
 
 TEST(ThaiWrap, LinesNeverBeginAfterALeadingVowelOrBeforeAFollowingOne) {

@@ -82,7 +82,7 @@ std::pair<size_t, size_t> thai_run(std::string_view text, size_t begin, size_t e
 // ICU's ("ผู้|เล่น"), the cuts inside go. Where ICU misread it with a neighbour, cutting it
 // ("ออก|จา|กกิ|ลด์") or gluing a letter of the neighbour to it ("ทด|สอ|บอัลฟา"), its reading of the
 // whole Thai run is wrong, so the run is read again: the words are fixed segments and ICU breaks
-// the pieces between them on their own ("ออก|จาก|กิลด์"). A word that lies inside one of ICU's
+// the segments between them on their own ("ออก|จาก|กิลด์"). A word that lies inside one of ICU's
 // segments with room on both sides is part of a longer word ICU knows, and is left alone.
 void keep_words_whole(std::string_view text, std::vector<size_t>& breaks) {
     const std::vector<ThaiWord> words = find_thai_words(text);
@@ -107,21 +107,21 @@ void keep_words_whole(std::string_view text, std::vector<size_t>& breaks) {
         for (auto it = std::upper_bound(breaks.begin(), breaks.end(), run_begin); it != breaks.end() && *it < run_end; ++it) {
             drop.push_back(*it);
         }
-        size_t piece = run_begin;
-        auto read_piece = [&](size_t piece_end) {
-            if (piece_end <= piece) return;
-            each_boundary(Kind::Line, text.substr(piece, piece_end - piece), [&](size_t b) {
-                if (piece + b < piece_end) add.push_back(piece + b);
+        size_t segment = run_begin;
+        auto read_segment = [&](size_t segment_end) {
+            if (segment_end <= segment) return;
+            each_boundary(Kind::Line, text.substr(segment, segment_end - segment), [&](size_t b) {
+                if (segment + b < segment_end) add.push_back(segment + b);
             });
         };
         for (const ThaiWord& w : words) {
             if (w.begin < run_begin || w.end > run_end) continue;
-            read_piece(w.begin);
+            read_segment(w.begin);
             if (w.begin > run_begin) add.push_back(w.begin);
             if (w.end < run_end) add.push_back(w.end);
-            piece = w.end;
+            segment = w.end;
         }
-        read_piece(run_end);
+        read_segment(run_end);
     }
     if (drop.empty() && add.empty()) return;
     std::sort(drop.begin(), drop.end());

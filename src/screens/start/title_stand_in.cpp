@@ -55,7 +55,7 @@ void draw_strip(render::Canvas& canvas, const std::vector<Vec2>& upper, const st
   canvas.draw_triangles(std::move(v), std::move(idx));
 }
 
-// A ridge whose lower part lies behind the opaque ridge `front` of the same piece: only the band
+// A ridge whose lower part lies behind the opaque ridge `front` of the same layer: only the band
 // between the two lines is drawn (the band's lower edge never rises above its upper one, and
 // between samples it stays on or below the front ridge, so nothing visible is left out).
 void draw_band(render::Canvas& canvas, Vec2 s, const Ridge& back, const Ridge& front, Color color) {
@@ -133,7 +133,7 @@ void TitleStandIn::_sky(render::Canvas& canvas, Vec2 s) {
   }
 }
 
-// Each piece draws no deeper than the piece in front of it leaves visible (`_covered_below`), and
+// Each layer draws no deeper than the layer in front of it leaves visible (`_covered_below`), and
 // a back ridge only where its own front ridge does not cover it: a software rasterizer pays for
 // every covered pixel too.
 void TitleStandIn::_far(render::Canvas& canvas, Vec2 s) {

@@ -1,6 +1,6 @@
 // The GL back end's cheaper fill keeps every picture as it was: turned clips kept by the shaders
 // (nested, in the window and in render targets), shapes reaching far outside the window cut at
-// its edges with their colours and texture coordinates intact, and opaque pieces drawn without
+// its edges with their colours and texture coordinates intact, and opaque shapes drawn without
 // blending in their own batches, in order with the blended ones around them.
 #include <gtest/gtest.h>
 
@@ -88,9 +88,9 @@ TEST_F(GlTest, ShapesReachingFarOutsideKeepTheirShading) {
 }
 
 // Half-clear red, then an opaque green square over part of it, then half-clear blue over part of
-// both: each region shows what the three give in that order, whether the opaque piece is large
+// both: each region shows what the three give in that order, whether the opaque shape is large
 // enough for a batch of its own or small enough to join the blended one.
-TEST_F(GlTest, OpaquePiecesKeepTheirPlaceAmongBlendedOnes) {
+TEST_F(GlTest, OpaqueShapesKeepTheirPlaceAmongBlendedOnes) {
   for (float side : {120.0f, 20.0f}) {
     SCOPED_TRACE(side);
     begin(Color::black());

@@ -1,8 +1,8 @@
-#include "render/text_pieces.hpp"
+#include "render/text_segments.hpp"
 
 namespace torlune::test {
 
-std::vector<std::string> text_pieces(const std::string& text, const std::vector<size_t>& cuts) {
+std::vector<std::string> text_segments(const std::string& text, const std::vector<size_t>& cuts) {
     std::vector<std::string> out;
     size_t prev = 0;
     for (size_t c : cuts) {

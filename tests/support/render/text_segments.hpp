@@ -1,5 +1,5 @@
 #pragma once
-// The pieces a text is cut into, for readable tests of line breaking and layout.
+// The segments a text is cut into, for readable tests of line breaking and layout.
 #include <string>
 #include <vector>
 
@@ -8,7 +8,7 @@
 namespace torlune::test {
 
 // The text between successive byte offsets (an offset of 0 cuts nothing).
-std::vector<std::string> text_pieces(const std::string& text, const std::vector<size_t>& cuts);
+std::vector<std::string> text_segments(const std::string& text, const std::vector<size_t>& cuts);
 
 // The text of each laid-out line.
 std::vector<std::string> line_texts(const render::TextLayout& layout);
