@@ -357,6 +357,15 @@ void for_each_look(const engine::Vec2 (&sizes)[N], const std::function<void(test
   }
 }
 
+// Mira's save on the fake backend, then the lobby opened and its first frame drawn (the caller signs
+// in and scripts the lobby's other calls first); null when the lobby did not open.
+screens::MainLobby* open_lobby_as_mira(test::SignInFixture& f) {
+  f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
+  if (!f.h.tree.change_screen(screens::MainLobby::SCREEN)) return nullptr;
+  f.h.frame();
+  return f.lobby();
+}
+
 TEST(ScreenGallery, EveryRegisteredScreenAndItsWindows) {
   // The canvas never gets narrower than the 1152 x 648 reference (the window's content scale
   // expands along the longer side); a landscape phone of 19.5:9 gives 1404 x 648. A phone held
@@ -408,13 +417,10 @@ TEST(ScreenGallery, LobbySettingsTabsAndCheckinWindow) {
   for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
     [[maybe_unused]] const auto& [size, language, what] = look;
     f.net.sign_in_as("u1", 3600, true);
-    f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
     f.net.server.on("POST", test::rpc("get_checkin"), test::FakeReply::json(200, state));
-    ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
-    f.h.frame();
-    f.h.advance(1.0);
-    screens::MainLobby* lobby = f.lobby();
+    screens::MainLobby* lobby = open_lobby_as_mira(f);
     ASSERT_NE(lobby, nullptr);
+    f.h.advance(1.0);
     test::WarningCapture warnings;
     for (const char* tab : screens::SettingsWindow::TABS) {
       lobby->open_settings(tab);
@@ -587,13 +593,10 @@ TEST(ScreenGallery, LobbySocialWindows) {
   for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
     [[maybe_unused]] const auto& [size, language, what] = look;
     f.net.sign_in_as("u1");
-    f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
     test::script_social(f.net.server, 48213);
-    ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
-    f.h.frame();
-    f.h.advance(1.0);
-    screens::MainLobby* lobby = f.lobby();
+    screens::MainLobby* lobby = open_lobby_as_mira(f);
     ASSERT_NE(lobby, nullptr);
+    f.h.advance(1.0);
     test::WarningCapture warnings;
     for (const auto& shot : test::social_shots()) {
       ASSERT_TRUE(shot.open(lobby, f)) << shot.name;
@@ -645,11 +648,8 @@ TEST(ScreenGallery, LobbyChatPanelTabsLevelsAndConsole) {
   for_each_look(sizes, [&](test::SignInFixture& f, const Look& look) {
     [[maybe_unused]] const auto& [size, language, what] = look;
     f.net.sign_in_as("u1");
-    f.net.backend().set_save(test::SignInFixture::player(48213, "Mira"));
     test::script_chat(f.net.server, 3);
-    ASSERT_TRUE(f.h.tree.change_screen(screens::MainLobby::SCREEN));
-    f.h.frame();
-    screens::MainLobby* lobby = f.lobby();
+    screens::MainLobby* lobby = open_lobby_as_mira(f);
     ASSERT_NE(lobby, nullptr);
     auto* chat = dynamic_cast<screens::social::ChatBox*>(lobby->chat_panel());
     ASSERT_NE(chat, nullptr);
