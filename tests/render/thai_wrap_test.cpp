@@ -48,6 +48,7 @@ TEST(ThaiWrap, BreakOffsetsKeepTheGamesWordsWholeAndIcusBreaksElsewhere) {
         // A compound ICU splits at a point inside: the point goes.
         {"ไม่พบผู้เล่น", {"ไม่", "พบ", "ผู้เล่น"}},
         {"ความเสียหาย 100%", {"ความเสียหาย ", "100%"}},
+        {"เรียนบท “ก้าวแรก” ให้จบ", {"เรียน", "บท ", "“ก้าวแรก” ", "ให้", "จบ"}},
         // A word ICU misreads with its neighbours ("ออก|จา|กกิ|ลด์"): the run is read again.
         {"คุณเพิ่งออกจากกิลด์", {"คุณ", "เพิ่ง", "ออก", "จาก", "กิลด์"}},
         {"เลเวลบัญชีของคุณ", {"เลเวล", "บัญชี", "ของ", "คุณ"}},
