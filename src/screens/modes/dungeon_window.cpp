@@ -41,8 +41,7 @@ std::string today_element() {
 
 std::string DungeonWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
-  return mp::time_part(std::to_string(s / 3600), "h", false, "ชม.") + " " +
-         mp::time_part(mp::two_digit_minutes(s), "m", false, "นาที");
+  return fill(Lang::t("%dh %sm", "%d ชม. %s นาที"), s / 3600, mp::two_digit_minutes(s));
 }
 
 DungeonWindow::DungeonWindow() : Control("DungeonWindow") {}

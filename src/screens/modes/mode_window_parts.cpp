@@ -101,11 +101,6 @@ std::string element_name(std::string_view key) {
   return std::string(key);
 }
 
-std::string time_part(const std::string& number, std::string_view unit, bool spaced, std::string_view thai_unit) {
-  if (services::Lang::is_thai()) return number + " " + std::string(thai_unit);
-  return number + (spaced ? " " : "") + std::string(unit);
-}
-
 std::string two_digit_minutes(long long seconds) {
   const long long minutes = seconds / 60 % 60;
   return (minutes < 10 ? "0" : "") + std::to_string(minutes);

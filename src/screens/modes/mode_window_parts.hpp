@@ -41,9 +41,6 @@ constexpr Color AMBER{0.42f, 0.3f, 0.08f, 0.92f};
 // "Fire" ... "Dark" for the six element keys in the player's language; any other key unchanged.
 std::string element_name(std::string_view key);
 
-// One part of a countdown in the player's language: the number, then the English unit (after a
-// blank when `spaced`) or, in Thai, a blank and the Thai unit: "4h", "4 h", "4 ชม.".
-std::string time_part(const std::string& number, std::string_view unit, bool spaced, std::string_view thai_unit);
 // Whole minutes of the hour in two digits: "05".
 std::string two_digit_minutes(long long seconds);
 

@@ -65,9 +65,7 @@ class ElementBadge : public ui::Control {
 
 std::string TowerWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
-  return mp::time_part(std::to_string(s / 86400), "d", false, "วัน") + " " +
-         mp::time_part(std::to_string(s / 3600 % 24), "h", false, "ชม.") + " " +
-         mp::time_part(mp::two_digit_minutes(s), "m", false, "นาที");
+  return fill(Lang::t("%dd %dh %sm", "%d วัน %d ชม. %s นาที"), s / 86400, s / 3600 % 24, mp::two_digit_minutes(s));
 }
 
 TowerWindow::TowerWindow() : Control("TowerWindow") {}

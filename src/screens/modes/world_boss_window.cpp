@@ -90,11 +90,8 @@ std::string WorldBossWindow::_commas(long long value) { return guild::GuildWindo
 
 std::string WorldBossWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
-  if (s >= 86400)
-    return mp::time_part(std::to_string(s / 86400), "d", true, "วัน") + " " +
-           mp::time_part(std::to_string(s % 86400 / 3600), "h", true, "ชม.");
-  return mp::time_part(std::to_string(s / 3600), "h", true, "ชม.") + " " +
-         mp::time_part(mp::two_digit_minutes(s), "min", true, "นาที");
+  if (s >= 86400) return fill(Lang::t("%d d %d h", "%d วัน %d ชม."), s / 86400, s % 86400 / 3600);
+  return fill(Lang::t("%d h %s min", "%d ชม. %s นาที"), s / 3600, mp::two_digit_minutes(s));
 }
 
 std::string WorldBossWindow::_reward_text(const json& rewards) {
