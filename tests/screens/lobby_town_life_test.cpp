@@ -134,6 +134,25 @@ TEST(WalkGrid, VerticalStepsCostMoreSoPathsRunSideways) {
   }
 }
 
+TEST(WalkGrid, TownCharactersBlock44By24AroundTheirFeet) {
+  const auto rects = screens::MainLobby::_town_footprints();
+  ASSERT_EQ(rects.size(), 6u) << "three buildings, then the three characters";
+  struct Case {
+    const char* id;
+    engine::Rect2 rect;
+  } cases[] = {{"blacksmith", {772.88f, 396.24f, 44, 24}},
+               {"merchant", {231.44f, 337.92f, 44, 24}},
+               {"wizard", {640.40f, 227.76f, 44, 24}}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].id);
+    const engine::Rect2& r = rects[3 + i];
+    EXPECT_NEAR(r.position.x, cases[i].rect.position.x, 0.01f);
+    EXPECT_NEAR(r.position.y, cases[i].rect.position.y, 0.01f);
+    EXPECT_NEAR(r.size.x, cases[i].rect.size.x, 0.01f);
+    EXPECT_NEAR(r.size.y, cases[i].rect.size.y, 0.01f);
+  }
+}
+
 TEST(WalkGrid, TheDrawnTownGivesOnePlazaWithItsPaths) {
   const auto mask = screens::TownBackdrop::walk_mask(WalkGrid::COLS, WalkGrid::ROWS);
   const WalkGrid g = WalkGrid::build(mask, screens::MainLobby::_town_footprints());

@@ -25,6 +25,7 @@
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/lobby/town_view.hpp"
 #include "screens/panel_center.hpp"
+#include "services/device_info.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "services/music_manager.hpp"
@@ -299,8 +300,11 @@ void MainLobby::_build_buildings() {
 namespace {
 // An emitter sized by the ambient-life level: off (not simulated, hidden) at a factor of 0.
 void size_emitter(render::CPUParticles2D* particles, int base_amount) {
-  const int n = int(std::lround(base_amount * MainLobby::ENV_PARTICLE_FACTOR[size_t(env_level())]));
-  if (n > 0) particles->set_amount(n);
+  const float factor = MainLobby::ENV_PARTICLE_FACTOR[size_t(env_level())];
+  // Rounded up, and never below one dot while the factor is above 0 (the tiny epsilon keeps a
+  // product that is whole on paper from rounding up past itself in float).
+  const int n = factor > 0 ? std::max(1, int(std::ceil(double(base_amount) * double(factor) - 1e-4))) : 0;
+  if (n > 0 && n != particles->amount()) particles->set_amount(n);
   particles->set_emitting(n > 0);
   particles->set_process(n > 0);
   particles->set_visible(n > 0);
@@ -803,6 +807,14 @@ bool MainLobby::_close_first_window() {
 void MainLobby::_unhandled_input(engine::InputEvent& event) {
   auto* key = event.as<engine::KeyEvent>();
   if (!key || !key->pressed || key->echo) return;
+  // The developer's key: straight into the training lab, without the fade, in a development run
+  // of a build that has the lab.
+  if (key->keycode == engine::keys::F1 + 8 /* F9 */ && services::DeviceInfo::current().developer_run && !_leaving &&
+      tree().has_screen(TRAINING_LAB)) {
+    event.accept();
+    tree().change_screen(TRAINING_LAB);
+    return;
+  }
   if (key->keycode == engine::keys::ESCAPE) {
     event.accept();
     if (!_close_first_window()) _ask_leave_lobby();

@@ -22,8 +22,8 @@ const std::array<MainLobby::Npc, 3> MainLobby::NPCS{{
 
 std::vector<engine::Rect2> MainLobby::_town_footprints() {
   std::vector<engine::Rect2> out = _building_footprints();
-  // The town characters stand on the ground too: 68 wide, a little deep around their feet.
-  for (const Npc& n : NPCS) out.push_back({n.feet.x * WORLD_SIZE.x - 34, n.feet.y * WORLD_SIZE.y - 18, 68, 24});
+  // The town characters stand on the ground too: 44 x 24 centred on their feet.
+  for (const Npc& n : NPCS) out.push_back({n.feet.x * WORLD_SIZE.x - 22, n.feet.y * WORLD_SIZE.y - 12, 44, 24});
   return out;
 }
 
