@@ -36,7 +36,9 @@ LobbyNpc* MainLobby::npc(const std::string& id) const {
 
 void MainLobby::_build_npcs() {
   for (const Npc& row : NPCS) {
-    auto* n = _world->make_child<LobbyNpc>();
+    // Every field is set before the character enters the tree, where it builds its frames.
+    auto made = std::make_unique<LobbyNpc>();
+    LobbyNpc* n = made.get();
     n->set_name(std::string("Npc_") + row.id);
     n->npc_id = row.id;
     n->display_name = row.name;
@@ -46,6 +48,7 @@ void MainLobby::_build_npcs() {
     const Vec2 feet{row.feet.x * WORLD_SIZE.x, row.feet.y * WORLD_SIZE.y};
     n->set_position(feet);
     n->set_z_index(int(feet.y));
+    _world->add_child(std::move(made));
     const std::string page = row.page, id = row.id;
     n->clicked.connect(this, [this, page, id] { _open(page, _name_of(id == "blacksmith" ? "upgrade" : id == "merchant" ? "shop" : "summon")); });
     _npcs.push_back(n);
