@@ -19,6 +19,7 @@
 #include "engine/node_ref.hpp"
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
+#include "render/text/font.hpp"
 #include "screens/heroes/hero_controls.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/heroes/hero_stats.hpp"
@@ -29,7 +30,6 @@
 #include "ui/style_box.hpp"
 #include "ui/style_box_flat.hpp"
 #include "ui/texture_rect.hpp"
-#include "render/text/font.hpp"
 #include "ui_kit/virtual_grid.hpp"
 
 namespace torlune::data {
@@ -245,6 +245,7 @@ class HeroPage : public ui::Control {
   void _build_grid_left();
   void _build_detail_left();
   void _build_right_panel();
+  void _step_preview(double delta);
   void _fill_info(ui::VBoxContainer* column, const std::string& hero, bool owned);
   void _head_row(ui::VBoxContainer* column, const std::string& hero, bool owned);
   void _stat_row(ui::VBoxContainer* column, const std::string& label, const std::string& value);
@@ -299,7 +300,6 @@ class HeroPage : public ui::Control {
   engine::Ref<ui::Control> _team_window;
   engine::Ref<ui_kit::VirtualGrid> _grid;
   engine::Ref<ui_kit::VirtualGrid> _strip;
-  void _step_preview(double delta);
   engine::Ref<engine::Node> _figure;  // the stand-in figure of a hero without pictures
   engine::Ref<ui::TextureRect> _picture;
   engine::Ref<ui::TextureRect> _hd_picture;
