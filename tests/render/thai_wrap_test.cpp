@@ -25,7 +25,7 @@ TEST(ThaiWrap, ListedWordsStandOnlyOnSyllableEdgesAndTheLongestWins) {
     const std::vector<Case> cases = {
         {"ไม่พบผู้เล่น", {"ผู้เล่น"}},
         {"เลเวลอัป! Lv.5", {"เลเวลอัป"}},         // not "เลเวล" and then a stray "อัป"
-        {"เช็กอินกิลด์: EXP กิลด์ +20", {"เช็กอิน", "กิลด์", "กิลด์"}},
+        {"เช็คอินกิลด์: EXP กิลด์ +20", {"เช็คอิน", "กิลด์", "กิลด์"}},
         {"เกิลด์", {}},                            // "กิลด์" after a leading vowel is another syllable
         {"แชทะ", {}},                              // ... and before ะ, which finishes its syllable
         {"รูนส์", {}},                             // ... and before a silent letter
