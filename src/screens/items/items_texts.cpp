@@ -47,7 +47,7 @@ constexpr std::array<MaterialText, 11> MATERIALS{{
      "ดีเวซีที่จ้องมองดวงอาทิตย์มานาน รูนที่มันปลุกขึ้นล้วนแข็งแกร่ง"},
     {"reforge_crystal",
      "Wipes one opened sub-stat row; 1 Divezi refills it (Forge > Wipe).",
-     "ลบแถวค่ารองที่เปิดแล้วหนึ่งแถว ใช้ดีเวซี 1 ชิ้นเติมคืน (โรงตีเหล็ก > ลบ)",
+     "ลบแถวค่ารองที่เปิดแล้วหนึ่งแถว ใช้ดีเวซี 1 ชิ้นเติมคืน (โรงตีเหล็ก > ล้างค่า)",
      "A clear crystal that forgets. Touched to a rune, it takes the rune's memory with it.",
      "คริสตัลใสที่ลืมทุกสิ่ง เมื่อแตะรูนก็พาความทรงจำของรูนนั้นไปด้วย"},
 }};

@@ -439,7 +439,7 @@ void ItemMall::_build_pass() {
           "ทุกวัน: %d เพชร + เรเดียนท์ ทอร์ไลต์ 1 + เรเดียนท์ ดีเวซี 1", {num(daily)}),
       tr("Sweep: clear stages you already cleared with 3 stars without fighting", "กวาดด่าน: ผ่านด่านที่เคยได้ 3 ดาวโดยไม่ต้องสู้"),
       tr("Market: list and buy gear and materials with other players",
-         "ตลาด: ลงขายและซื้ออุปกรณ์กับวัตถุดิบกับผู้เล่นอื่น (เร็ว ๆ นี้)"),
+         "ตลาด: ลงขายและซื้ออุปกรณ์กับวัตถุดิบกับผู้เล่นอื่น"),
       tr("Private trade with your friends (coming soon)", "แลกเปลี่ยนส่วนตัวกับเพื่อน (เร็ว ๆ นี้)"),
   };
   for (size_t i = 0; i < std::size(perks); ++i) {

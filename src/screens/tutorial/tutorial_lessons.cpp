@@ -131,7 +131,7 @@ std::vector<TutorialStep> make_steps() {
       // ---- gear
       {"gear", "g_heroes", "MainLobby", "menu_heroes", "click", "", "point",
        "Equipment makes heroes stronger. Open Heroes.", "อุปกรณ์ทำให้ฮีโร่แข็งแกร่งขึ้น เปิด ฮีโร่"},
-      {"gear", "g_tab", "HeroPage", "tab_equip", "click", "", "point", "Open the Equip tab.", "เปิดแท็บ สวมใส่"},
+      {"gear", "g_tab", "HeroPage", "tab_equip", "click", "", "point", "Open the Equip tab.", "เปิดแท็บ อุปกรณ์"},
       {"gear", "g_auto", "HeroPage", "auto_equip", "click", "", "sword",
        "Auto equip wears the best pieces from your bag in every slot. Fight stages to find more gear. Tap it!",
        "สวมอัตโนมัติจะใส่ชิ้นที่ดีที่สุดจากกระเป๋าให้ทุกช่อง สู้ด่านเพื่อหาอุปกรณ์เพิ่ม แตะเลย!"},
