@@ -599,7 +599,7 @@ void SettingsWindow::_refresh() {
     _player_id->set_text(has_id ? std::to_string(core::integer(player, "game_id")) : "-");
     _copy->set_disabled(!has_id);
     _copy->set_text(Lang::t("Copy", "คัดลอก"));
-    _kind->set_text(!in ? Lang::t("Offline", "ออฟไลน์") : be.is_guest() ? Lang::t("Visitor", "ผู้เยี่ยมชม") : "Email");
+    _kind->set_text(!in ? Lang::t("Offline", "ออฟไลน์") : be.is_guest() ? Lang::t("Visitor", "ผู้เยี่ยมชม") : Lang::t("Email", "อีเมล"));
   }
 }
 

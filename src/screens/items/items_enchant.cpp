@@ -116,7 +116,7 @@ void ItemsPage::_enchant_refresh() {
       auto* stars = view->make_child<heroes::StarRow>(EquipmentDB::row_stars(shown, p.tier), 5);
       stars->set_scale({0.7f, 0.7f});
       stars->set_position({176, y + 8});
-      if (fresh) _put_label(view, "NEW", 14, {1.0f, 0.85f, 0.4f}, {306, y + 9})->set_name("RowNew");
+      if (fresh) _put_label(view, Lang::t("NEW", "ใหม่"), 14, {1.0f, 0.85f, 0.4f}, {306, y + 9})->set_name("RowNew");
     } else if (row.wiped) {
       ++wiped_rows;
       auto* tile = view->make_child<ui::Panel>("RowWiped");
