@@ -13,6 +13,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/shops/mall_texts.hpp"
 #include "screens/shops/shop_glyph.hpp"
+#include "services/game_terms.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/grid_container.hpp"
@@ -275,7 +276,8 @@ void ItemMall::_build_products(const std::string& category) {
       const json item = product.value("item_id", json());
       const std::string item_id = item.is_string() ? item.get<std::string>() : "";
       const ProductInfo* info = product_info(id);
-      const std::string title = info ? tr(info->en, info->th) : id;
+      // A product that is one item is called by the item's own name.
+      const std::string title = services::find_item_term(id) ? services::item_name(id) : info ? tr(info->en, info->th) : id;
       const auto it = owned.find(item_id);
       const std::int64_t have = item_id.empty() || it == owned.end() ? 0 : it->second;
       std::string art = item_id.empty() ? std::string() : data::EquipmentDB::material_art(item_id);
