@@ -392,7 +392,7 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
   _stat_pair(list, "Penetration", base, geared, "pen", "%");
   const double F = 1.0;
   auto at = [&](const char* k) { return geared.at(k); };
-  _stat_pair(list, "Crit", base, geared, "crit", "", fill("Crit Chance %s%", {heroes::pct_text(at("crit") / F)}),
+  _stat_pair(list, "Crit", base, geared, "crit", "", fill(Lang::t("Crit Chance %s%", "โอกาสคริติคอล %s%"), {heroes::pct_text(at("crit") / F)}),
              Lang::t("Your chance to land a critical hit, before the enemy's Crit.Resis is taken off.",
                      "โอกาสติดคริติคอลของคุณ ก่อนหัก Crit.Resis ของศัตรู"));
   _stat_pair(list, "Crit.Damage", base, geared, "crit_dmg", "%");
@@ -402,19 +402,19 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
                      "ความแม่นยำ ศัตรูที่มี Free สูงกว่า Hit ของคุณทำให้คุณตีพลาดได้บ้าง (โอกาสโดน = Hit / Free) "
                      "กับมอนสเตอร์ทั่วไปบทที่ 1 (Free ราว 20) Hit ตั้งแต่ 20 ขึ้นไปโดนเสมอ"));
   _stat_pair(list, "Debuff.Hit", base, geared, "debuff_hit", "",
-             fill("Debuff Chance +%s%", {heroes::pct_text(at("debuff_hit") / F)}),
+             fill(Lang::t("Debuff Chance +%s%", "โอกาสติดดีบัฟ +%s%"), {heroes::pct_text(at("debuff_hit") / F)}),
              Lang::t("Added to the chance that your debuff / control skills land, before the enemy's Debuff.Resis is taken "
                      "off. The total chance is capped at 70%.",
                      "เพิ่มโอกาสที่สกิลดีบัฟ / ควบคุมของคุณจะติด ก่อนหัก Debuff.Resis ของศัตรู โอกาสรวมสูงสุด 70%"));
   _stat_section(list, "Defense");
-  _stat_pair(list, "P.DEF", base, geared, "p_def", "", fill("-%s% dmg", {heroes::pct_text(heroes::def_reduction_pct(at("p_def")))}),
+  _stat_pair(list, "P.DEF", base, geared, "p_def", "", fill(Lang::t("-%s% dmg", "ความเสียหาย -%s%"), {heroes::pct_text(heroes::def_reduction_pct(at("p_def")))}),
              Lang::t("Share of physical damage this DEF removes against chapter 1 monsters (at most 70%).",
                      "สัดส่วนความเสียหายกายภาพที่ DEF นี้ลดได้กับมอนสเตอร์บทที่ 1 (สูงสุด 70%)"));
-  _stat_pair(list, "M.DEF", base, geared, "m_def", "", fill("-%s% dmg", {heroes::pct_text(heroes::def_reduction_pct(at("m_def")))}),
+  _stat_pair(list, "M.DEF", base, geared, "m_def", "", fill(Lang::t("-%s% dmg", "ความเสียหาย -%s%"), {heroes::pct_text(heroes::def_reduction_pct(at("m_def")))}),
              Lang::t("Share of magic damage this DEF removes against chapter 1 monsters (at most 70%).",
                      "สัดส่วนความเสียหายเวทที่ DEF นี้ลดได้กับมอนสเตอร์บทที่ 1 (สูงสุด 70%)"));
   _stat_pair(list, "Crit.Resis", base, geared, "crit_resis", "",
-             fill("Enemy Crit Chance -%s%", {heroes::pct_text(at("crit_resis") / F)}),
+             fill(Lang::t("Enemy Crit Chance -%s%", "โอกาสคริติคอลของศัตรู -%s%"), {heroes::pct_text(at("crit_resis") / F)}),
              Lang::t("Lowers the chance that an enemy attack lands a critical hit on this hero, by this many percentage "
                      "points.",
                      "ลดโอกาสที่การโจมตีของศัตรูจะติดคริติคอลใส่ฮีโร่ตัวนี้ ตามจำนวนเปอร์เซ็นต์นี้"));
@@ -426,7 +426,7 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
                           "ถ้าต่ำกว่า Hit ของมอนสเตอร์จะหลบไม่ได้เลย"),
                   {num(std::int64_t(data::PowerScore::REF_ENEMY_HIT))}));
   _stat_pair(list, "Debuff.Resis", base, geared, "debuff_resis", "",
-             fill("Enemy Debuff Chance -%s%", {heroes::pct_text(at("debuff_resis") / F)}),
+             fill(Lang::t("Enemy Debuff Chance -%s%", "โอกาสติดดีบัฟจากศัตรู -%s%"), {heroes::pct_text(at("debuff_resis") / F)}),
              Lang::t("Lowers the chance that an enemy's debuff / control skill lands on this hero by this many percentage "
                      "points (chapter 1). It never drops below 30%.",
                      "ลดโอกาสที่สกิลดีบัฟ / ควบคุมของศัตรูจะติดฮีโร่ตัวนี้ตามจำนวนเปอร์เซ็นต์นี้ (บทที่ 1) "

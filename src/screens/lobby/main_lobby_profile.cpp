@@ -221,7 +221,7 @@ void MainLobby::_open_rename_dialog() {
   if (be.is_guest()) {
     _show_toast(Lang::t("Guests cannot change their name. Link an e-mail to choose one:\n"
                         "Settings > Account > Link e-mail (or Start screen > Start).",
-                        "ผู้เล่นทั่วไปเปลี่ยนชื่อไม่ได้ ผูกอีเมลเพื่อเลือกชื่อ:\n"
+                        "บัญชีผู้เยี่ยมชมเปลี่ยนชื่อไม่ได้ ผูกอีเมลเพื่อเลือกชื่อ:\n"
                         "ตั้งค่า > บัญชี > ผูกอีเมล (หรือ หน้าเริ่ม > เริ่ม)"),
                 GUEST_TOAST_SECONDS);
     return;
