@@ -256,6 +256,7 @@ TEST_F(WebPage, TheBrowsersWorkPerFrameInTheLobbyAndAFight) {
   session.erase("expires_at");
   server->on("POST", TOKEN, FakeReply::json(200, session));
   SignInFixture::script_save_on(*server, FakeReply::json(200, SignInFixture::player(777, "Webby")));
+  count_gl_calls();
   open_game("/?iosKb=1");
   ASSERT_TRUE(browser->wait_for("window.torluKb", 10).is_object());
   go_to_sign_in();
