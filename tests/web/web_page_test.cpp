@@ -165,7 +165,8 @@ TEST_F(WebPage, EachHostFaultGetsItsOwnTextBeforeTheLargeDownload) {
     let_page_run(1.0);
     EXPECT_EQ(browser->eval(text), got);
     for (const std::string& f : c.never_fetched) EXPECT_EQ(count_to(c.folder + f), 0u) << f;
-    save_screenshot(std::string("web_host_fault_") + (c.folder + 1) + "png");
+    const std::string folder = c.folder;
+    save_screenshot("web_host_fault_" + folder.substr(1, folder.size() - 2) + ".png");
   }
 }
 
