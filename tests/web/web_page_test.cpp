@@ -130,8 +130,11 @@ TEST_F(WebPage, ThePlayersFilesOutliveThePage) {
 }
 
 // What the host must provide is checked before the large files are fetched, and each fault has
-// its own text in both languages (not the one sending the player to another browser).
+// its own text in both languages (not the one sending the player to another browser); a browser
+// that lacks what the game needs (here WebGL 2, taken away) gets the text that does.
 TEST_F(WebPage, EachHostFaultGetsItsOwnTextBeforeTheLargeDownload) {
+  browser->call("Page.addScriptToEvaluateOnNewDocument",
+                {{"source", "if (location.pathname.indexOf('/nogl/') === 0) delete window.WebGL2RenderingContext;"}});
   struct Case {
     const char* folder;
     bool isolated;
@@ -147,6 +150,8 @@ TEST_F(WebPage, EachHostFaultGetsItsOwnTextBeforeTheLargeDownload) {
        "ไฟล์เกมบนเว็บไซต์นี้หายไป (index.pck)", {"torlune.js", "torlune.wasm"}},
       {"/nowasm/", true, "torlune.wasm", "A game file is missing on this site (torlune.wasm).",
        "ไฟล์เกมบนเว็บไซต์นี้หายไป (torlune.wasm)", {}},
+      {"/nogl/", true, "", "This browser cannot run the game", "เบราว์เซอร์นี้เล่นเกมไม่ได้",
+       {"torlune.js", "torlune.wasm", "index.pck"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -160,7 +165,10 @@ TEST_F(WebPage, EachHostFaultGetsItsOwnTextBeforeTheLargeDownload) {
     const std::string got = shown.get<std::string>();
     EXPECT_EQ(got.rfind(c.english, 0), 0u) << got;
     EXPECT_NE(got.find(c.thai), std::string::npos) << got;
-    EXPECT_EQ(got.find("try another browser"), std::string::npos) << "the host's fault, not the browser's: " << got;
+    if (c.folder != std::string("/nogl/")) {
+      EXPECT_EQ(got.find("Try a current"), std::string::npos) << "the host's fault, not the browser's: " << got;
+      EXPECT_EQ(got.find("try another browser"), std::string::npos) << "the host's fault, not the browser's: " << got;
+    }
     // The page gives the game no chance to overwrite the text later.
     let_page_run(1.0);
     EXPECT_EQ(browser->eval(text), got);
