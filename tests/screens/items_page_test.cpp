@@ -576,14 +576,25 @@ TEST_F(ItemsPageTest, EnchantRefusalsReadAsTheNote) {
 
 // ---- materials --------------------------------------------------------------------------------
 
-TEST_F(ItemsPageTest, MaterialsShowFixedKindsThenShardsInRosterOrderThenTheRest) {
-  const std::map<std::string, std::int64_t, std::less<>> counts = {
+TEST_F(ItemsPageTest, MaterialsShowFixedKindsThenShardsInRosterOrderThenTheRestInTheSavesOrder) {
+  const std::vector<std::pair<std::string, std::int64_t>> counts = {
       {"zz_odd", 1},     {"torlite", 4}, {"shard_raina", 2}, {"shard_aiden", 3}, {"exp_potion", 999},
       {"gold_2000", 1},  {"soul_fragment", 9}, {"awaken_shard", 0}};
   EXPECT_EQ(ItemsPage::_shown_materials(counts),
-            (std::vector<std::string>{"soul_fragment", "torlite", "shard_aiden", "shard_raina", "gold_2000", "zz_odd"}));
-  sign_in(json::array(), {copy("aiden#1", 1)}, json::object());
+            (std::vector<std::string>{"soul_fragment", "torlite", "shard_aiden", "shard_raina", "zz_odd", "gold_2000"}));
+  // The save's own order reaches the grid.
+  sign_in(json::array(), {copy("aiden#1", 1)}, {{"zz_odd", 1}, {"gold_2000", 2}, {"torlite", 3}});
   ItemsPage* page = open();
+  press(page, "Tab_materials");
+  std::vector<std::string> icons;
+  auto* grid = find<ui::Control>(page, "MaterialGrid");
+  ASSERT_NE(grid, nullptr);
+  for (engine::Node* n : grid->get_children())
+    if (n->name().starts_with("Mat_")) icons.push_back(std::string(n->name()));
+  EXPECT_EQ(icons, (std::vector<std::string>{"Mat_torlite", "Mat_zz_odd", "Mat_gold_2000"}));
+
+  sign_in(json::array(), {copy("aiden#1", 1)}, json::object());
+  page = open();
   press(page, "Tab_materials");
   EXPECT_EQ(text(page, "KindsCounter"), "0 / 200");
   EXPECT_EQ(text(page, "EmptyHint"), "You have no materials yet. Clear stages to find some.");
