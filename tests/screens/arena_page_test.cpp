@@ -238,6 +238,18 @@ TEST_F(ArenaPageTest, SignedOutThePageRunsOnTheLocalStateWithThreeBots) {
   EXPECT_TRUE(rpc_paths().empty());
 }
 
+TEST_F(ArenaPageTest, SignedOutTheRecordShowsTheFightsOfTheLocalFile) {
+  ArenaDB::opponent = {};
+  ArenaDB::opponent.bot = true;
+  ArenaDB::opponent.rating = 1000;
+  run(ArenaDB::report(true));
+  run(ArenaDB::report(true));
+  run(ArenaDB::report(false));
+  ArenaPage* p = open();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->sub_label()->text(), "   Offline: practice against bots (no ranking)   Wins 2  Losses 1");
+}
+
 TEST_F(ArenaPageTest, WithoutAnAttackTeamNothingStartsAndTheButtonGoesOffOnceFilled) {
   sign_in({{"attempts_left", 5}, {"has_defense", true}}, {});
   auto hold = std::make_shared<test::Gate>();
