@@ -261,7 +261,7 @@ TEST(SettingsWindow, RedeemAnswersAndTheirTexts) {
       {"nothing positive", FakeReply::json(200, {{"gems", 0}}), "Sent to your mailbox: a reward", true},
       // The items in the answer's order, not sorted by id.
       {"answer order", FakeReply::text(200, R"({"items":{"torlite":2,"enchant_stone":1}})", "application/json"),
-       "Sent to your mailbox: Torlite x2, Enchant Stone x1", true},
+       "Sent to your mailbox: Torlite x2, Divezi x1", true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
