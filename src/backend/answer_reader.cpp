@@ -22,7 +22,7 @@ class ReadLane {
  public:
   ~ReadLane() { stop(); }
 
-  void add(std::string body, Reply<json> reply) {
+  void add(std::string body, Reply<AnswerReader::Value> reply) {
     std::lock_guard lock(_mutex);
     _jobs.push_back({std::move(body), std::move(reply)});
     if (!_thread.joinable()) {
@@ -46,7 +46,7 @@ class ReadLane {
  private:
   struct Job {
     std::string body;
-    Reply<json> reply;
+    Reply<AnswerReader::Value> reply;
   };
 
   void _run() {
@@ -57,7 +57,7 @@ class ReadLane {
       Job job = std::move(_jobs.front());
       _jobs.pop_front();
       lock.unlock();
-      json value = core::parse_json(job.body);
+      auto value = std::make_shared<json>(core::parse_json(job.body));
       job.body = std::string();
       // The reply is completed, and its last copy here dropped, on the main thread.
       platform::MainQueue::instance().post(
@@ -81,15 +81,15 @@ ReadLane& lane() {
 }  // namespace
 #endif
 
-Reply<json> AnswerReader::read(std::string body) {
-  Reply<json> reply;
+Reply<AnswerReader::Value> AnswerReader::read(std::string body) {
+  Reply<AnswerReader::Value> reply;
 #ifdef TORLUNE_ANSWER_THREAD
   if (body.size() >= OFF_THREAD_FROM) {
     lane().add(std::move(body), reply);
     return reply;
   }
 #endif
-  reply.complete(core::parse_json(body));
+  reply.complete(std::make_shared<json>(core::parse_json(body)));
   return reply;
 }
 

@@ -4,6 +4,7 @@
 // is parsed; the value comes back on the main thread. Small bodies, and builds without threads,
 // are read at once.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "backend/reply.hpp"
@@ -19,8 +20,10 @@ class AnswerReader {
   // hold the frame for seconds however it is read.
   static constexpr std::size_t MAX_BYTES = std::size_t{8} << 20;
 
-  // Discarded when the text is no JSON (see core::parse_json).
-  static Reply<json> read(std::string body);
+  // Discarded when the text is no JSON (see core::parse_json). The value is handed over whole
+  // (a copy of a large one would cost the frame about what reading it did): move it out.
+  using Value = std::shared_ptr<json>;
+  static Reply<Value> read(std::string body);
   // Ends the reading thread once what it holds is read (the answers still come); a later large
   // body starts it again.
   static void shut_down();

@@ -110,8 +110,15 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
       explicit Reading(int& c) : count(c) { ++count; }
       ~Reading() { --count; }
     } reading(_in_flight);
-    auto value = AnswerReader::read(resp.body);
-    parsed = co_await value;
+    // A success's body is not needed again; a refusal's is read for its words below.
+    // (Named first: a temporary made inside a co_await expression is not kept safely by every
+    // compiler across the suspension.)
+    std::string text;
+    if (status >= 200 && status <= 299) text = std::move(resp.body);
+    else text = resp.body;
+    auto reading_reply = AnswerReader::read(std::move(text));
+    const AnswerReader::Value value = co_await reading_reply;
+    parsed = std::move(*value);
   } else if (!resp.body.empty()) {
     parsed = core::parse_json(resp.body);
   }
