@@ -259,6 +259,9 @@ TEST(SettingsWindow, RedeemAnswersAndTheirTexts) {
       {"rewards", FakeReply::json(200, {{"gems", 50.0}, {"gold", 0}, {"items", {{"soul_fragment", 2}}}}),
        "Sent to your mailbox: Diamonds x50, Soul Fragment x2", true},
       {"nothing positive", FakeReply::json(200, {{"gems", 0}}), "Sent to your mailbox: a reward", true},
+      // The items in the answer's order, not sorted by id.
+      {"answer order", FakeReply::text(200, R"({"items":{"torlite":2,"enchant_stone":1}})", "application/json"),
+       "Sent to your mailbox: Torlite x2, Divezi x1", true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,7 +337,7 @@ TEST(SettingsWindow, LanguageSwitchRebuildsOnTheAccountTabAndKeepsARunningRedemp
   gate->open();
   ASSERT_TRUE(t.f.run_until([&] { return !win->redeem_busy(); }));
   EXPECT_EQ(t.f.net.requests_to(rpc("redeem_code")).size(), 1u) << "one redemption at a time";
-  EXPECT_EQ(win->status()->text(), "ส่งไปที่กล่องจดหมายแล้ว: ทับทิม x5") << "the answer lands on the new controls";
+  EXPECT_EQ(win->status()->text(), "ส่งไปที่กล่องจดหมายแล้ว: รูบี้ x5") << "the answer lands on the new controls";
   EXPECT_FALSE(win->redeem_button()->is_disabled());
 }
 

@@ -27,8 +27,6 @@ class GridContainer;
 
 namespace torlune::screens::shops {
 
-using json = nlohmann::json;
-
 class ItemMall : public ShopFrame {
  public:
   static constexpr const char* SCREEN = "lobby/ItemMall";
@@ -48,7 +46,7 @@ class ItemMall : public ShopFrame {
                                                     {"summon", "Summon", "สุ่ม"},
                                                     {"material", "Materials", "วัตถุดิบ"},
                                                     {"stamina", "Stamina", "สเตมินา"},
-                                                    {"pass", "Dovivu Ruvu", "สปิริตพาส"},
+                                                    {"pass", "Dovivu Ruvu", "โดวีวู รูวู"},
                                                     {"other", "Other", "อื่น ๆ"}}};
 
   struct ProductInfo {
