@@ -313,6 +313,11 @@ void MainLobby::_register_env_particles(render::CPUParticles2D* particles, int b
   if (_settings_listener) return;
   if (auto* s = services::GameSettings::instance()) {
     _settings_listener = s->connect_setting_changed([this](const std::string& key, const json&) {
+      if (key == "language") {
+        // After the input event that switched it: the settings window rebuilds itself then too.
+        call_deferred([this] { _retext(); });
+        return;
+      }
       if (key != "env_fx" && key != "quality") return;
       for (auto& [p, base] : _env_particles) size_emitter(p, base);
     });
@@ -406,6 +411,43 @@ void MainLobby::_build_bottom_bar() {
   }
   _board_open = LobbyHudFile::is_open("bottom");
   _apply_board(false);
+}
+
+void MainLobby::_retext() {
+  if (_hud) _hud->retext();
+  if (_handle) _handle->set_tooltip_text(Lang::t("Menu", "เมนู"));
+  for (auto& [id, icon] : _menu_icons) {
+    icon->title = _name_of(id);
+    for (const Shortcut& s : SHORTCUT_KEYS) {
+      if (id == s.action) icon->set_tooltip_text(icon->title + " (" + std::string(1, char(std::toupper(s.key))) + ")");
+    }
+    icon->queue_redraw();
+  }
+  // The card windows and the dialogs built at start-up are built again in the new language; a
+  // card window that was up shows again.
+  ui_kit::DialogLayer** const cards[] = {&_battle_window, &_community_window, &_shop_window};
+  bool shown[std::size(cards)] = {};
+  for (std::size_t i = 0; i < std::size(cards); ++i) {
+    shown[i] = *cards[i] && (*cards[i])->is_visible();
+    if (*cards[i]) remove_child(*cards[i]);
+  }
+  _build_card_windows();
+  for (std::size_t i = 0; i < std::size(cards); ++i)
+    if (shown[i]) (*cards[i])->show();
+  if (_rename && !_rename->is_visible()) {
+    remove_child(_rename);
+    _build_rename_dialog();
+  }
+  if (_profile_dialog && !_profile_dialog->is_visible()) {
+    remove_child(_profile_dialog);
+    _build_profile_dialog();
+  }
+  if (_leave_lobby_dialog && !_leave_lobby_dialog->is_visible()) {
+    remove_child(_leave_lobby_dialog);
+    _leave_lobby_dialog = nullptr;  // made again at the next question
+  }
+  _refresh_friend_badge();
+  _refresh_mall_badge();
 }
 
 void MainLobby::_toggle_board() {
