@@ -383,7 +383,10 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, Release&& on_complete) {
       }
     }
   }
-  const bool dungeon = launch == nullptr && kit != nullptr && typeid(*kit) == typeid(DungeonKit);
+  const bool dungeon = launch == nullptr && kit != nullptr && [&] {
+    const auto& k = *kit;
+    return typeid(k) == typeid(DungeonKit);
+  }();
   Vec2 from = position;
   Vec2 to = target->position;
   double speed = Projectile::DEFAULT_SPEED;
