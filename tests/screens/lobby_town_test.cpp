@@ -547,7 +547,12 @@ TEST(LobbyScene, ToastPlacementAndReplacement) {
   MainLobby* lobby = open_lobby(f);
   lobby->_show_toast("Forge - coming soon");
   EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_LEFT), 0.36f);
-  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_TOP), 0.78f);
+  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_TOP), 0.71f);
+  EXPECT_LE(lobby->toast_box()->anchor(ui::SIDE_BOTTOM), 0.8f) << "clear of the chat panel, from 80 % down";
+  f.h.advance(1.0);
+  // One line too long for the small box takes the two-line box instead of growing over the chat.
+  lobby->_show_toast("Invitation sent to Somchai Longname: the party starts when three players have joined");
+  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_TOP), 0.43f);
   f.h.advance(1.0);
   lobby->_show_toast("Line one\nLine two");
   EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_LEFT), 0.18f);

@@ -906,12 +906,16 @@ void MainLobby::_build_toast() {
 
 void MainLobby::_place_toast(bool two_lines) {
   if (two_lines) apply_rect(_toast_box, 0.18f, 0.43f, 0.82f, 0.55f);
-  else apply_rect(_toast_box, 0.36f, 0.78f, 0.64f, 0.845f);
+  else apply_rect(_toast_box, 0.36f, 0.71f, 0.64f, 0.775f);  // above the chat panel (from 80 % down)
 }
 
 void MainLobby::_show_toast(const std::string& text, double seconds) {
   _toast->set_text(text);
-  _place_toast(text.find('\n') != std::string::npos);
+  // A text that needs a second line takes the two-line box: the one-line box would grow down
+  // over the chat panel.
+  const float one_line = 0.28f * size().x - 16;
+  _place_toast(text.find('\n') != std::string::npos ||
+               UIKit::fit_size(_toast->font(), text, one_line, 1, _toast->font_size(), _toast->font_size() - 1) < _toast->font_size());
   _toast_tween.kill();
   _toast_box->show();
   _toast_box->set_modulate({1, 1, 1, 1});

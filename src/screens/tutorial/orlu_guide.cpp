@@ -1,7 +1,6 @@
 #include "screens/tutorial/orlu_guide.hpp"
 
 #include <cmath>
-#include <numbers>
 
 #include "backend/backend.hpp"
 #include "engine/input_event.hpp"
@@ -31,7 +30,6 @@ using ui_kit::UIKit;
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr Color PALE_BLUE{0.66f, 0.76f, 0.95f, 1};
 
 // Closes the guide on Escape before the screen under it sees the key, as every other window of

@@ -8,6 +8,7 @@
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
+#include "backend/backend.hpp"
 #include "screens/tutorial/orlu_guide.hpp"
 #include "screens/tutorial/tutorial_drawing.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
@@ -58,14 +59,22 @@ OrluHelper::OrluHelper() : Control("OrluHelper"), _rng(0x0271u) {
 }
 
 std::string OrluHelper::invite(int index) {
+  // Lesson gifts come by mail from the server: offline the invitations promise none.
+  const bool offline = !backend::Backend::instance().is_signed_in();
   switch (((index % 3) + 3) % 3) {
     case 0:
+      if (offline)
+        return services::Lang::t("Psst! New here? Tap me and I'll walk you through your first fight!",
+                                 "ชู่ว์! มาใหม่ใช่ไหม? แตะฉันแล้วฉันจะพาคุณผ่านการต่อสู้ครั้งแรกเอง!");
       return services::Lang::t("Psst! New here? Finish my First steps lesson and I'll mail you a gift: 10 summons!",
                                "ชู่ว์! มาใหม่ใช่ไหม? เรียนบท “ก้าวแรก” ของฉันให้จบ แล้วฉันจะส่งของขวัญไปให้ทางจดหมาย: อัญเชิญ 10 ครั้ง!");
     case 1:
       return services::Lang::t("Tap me to see all the lessons. I'll show you around!",
                                "แตะฉันเพื่อดูบทเรียนทั้งหมด ฉันจะพาเที่ยวเอง!");
     default:
+      if (offline)
+        return services::Lang::t("Lesson gifts come to your mailbox when you are signed in. Tap me to see the lessons!",
+                                 "ของขวัญบทเรียนจะส่งไปที่กล่องจดหมายเมื่อเข้าสู่ระบบ แตะฉันเพื่อดูบทเรียน!");
       return services::Lang::t("A free gift is waiting for you. Finish First steps and check your mailbox!",
                                "มีของขวัญฟรีรอคุณอยู่ เรียนบท “ก้าวแรก” ให้จบแล้วเช็กกล่องจดหมายนะ!");
   }
@@ -163,7 +172,9 @@ void OrluHelper::_step(double dt) {
 
   // The labels follow the drawing.
   const Rect2 fig = figure_rect();
-  const bool bubble = bubble_showing();
+  // The invitation waits while the guide it invites to is open over the lobby.
+  auto* guide = get_parent() ? dynamic_cast<ui::Control*>(get_parent()->get_node(OrluGuide::DIALOG_NAME)) : nullptr;
+  const bool bubble = bubble_showing() && !(guide && guide->is_visible());
   _bubble_box->set_visible(bubble);
   if (bubble) {
     if (_bubble_label->text() != _bubble_text) _bubble_label->set_text(_bubble_text);
