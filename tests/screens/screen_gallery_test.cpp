@@ -1,8 +1,8 @@
 // Every screen in the screen registry, and every window that screen builds, at the common window
 // sizes and a landscape phone, in English and Thai: built headless and drawn into the recording
 // canvas, nothing may log a warning or an error, no label or button may have text wider or taller
-// than its own rectangle, no text may stick out of its parent or the window, and no control may lie
-// wholly outside the window.
+// than its own rectangle, no text may stick out of its parent or the window, no control may lie
+// wholly outside the window, and no text may be drawn over by a later text or panel.
 // New screens register in the registry and are covered here without a change to this test.
 #include <gtest/gtest.h>
 
@@ -490,6 +490,7 @@ std::vector<ScreenState> states_of(const std::string& screen) {
         {"ranking window", [arena](engine::Node* n) { arena(n)->_open_ranking(); }},
         {"defence editor", [arena](engine::Node* n) { arena(n)->_open_team("arena_def"); }},
         {"compact arena window", [](engine::Node* n) { n->add_child(std::make_unique<screens::modes::ArenaWindow>()); }},
+        {"sign-in line", [arena](engine::Node* n) { arena(n)->_toggle_scan(); }},  // signed out: FIGHT PLAYERS asks to sign in
     };
   }
   if (screen == screens::modes::TowerPage::SCREEN) {
