@@ -118,7 +118,7 @@ void BattleResults::show_prologue_result(bool won) {
       // Offline a clear pays nothing: only the story and the stars wait there.
       r.summary_line = backend::Backend::instance().is_signed_in()
                            ? Lang::t("That was practice with Orlu: no stamina used. Now play stage 1-1 for real: the story, stars and rewards await.",
-                                     "นั่นคือการฝึกซ้อมกับออร์ลู ไม่ใช้สตามินา ต่อไปเล่นด่าน 1-1 ของจริง เนื้อเรื่อง ดาว และรางวัลรออยู่")
+                                     "นั่นคือการฝึกซ้อมกับออร์ลู ไม่ใช้สเตมินา ต่อไปเล่นด่าน 1-1 ของจริง เนื้อเรื่อง ดาว และรางวัลรออยู่")
                            : Lang::t("That was practice with Orlu: no stamina used. Now play stage 1-1 for real: the story and stars await.",
                                      "นั่นคือการฝึกซ้อมกับออร์ลู ไม่ใช้สเตมินา ต่อไปเล่นด่าน 1-1 ของจริง เนื้อเรื่องและดาวรออยู่");
     } else {
@@ -226,7 +226,7 @@ void BattleResults::show_arena_result(bool won, const json& info, const std::vec
                          (change < 0 ? "-" : "+") + std::to_string(std::llabs(change)) + ")";
       const long long attempts = core::integer(info, "attempts_left", -1);
       if (attempts >= 0)
-        line += FIVE_SPACES + fill(Lang::t("Attempts left today: %d", "โอกาสที่เหลือวันนี้: %d"), {std::to_string(attempts)});
+        line += FIVE_SPACES + fill(Lang::t("Attempts left today: %d", "สิทธิ์ที่เหลือวันนี้: %d"), {std::to_string(attempts)});
       r.summary_line = line;
     }
     r.won = won;

@@ -19,6 +19,7 @@
 #include "engine/node_ref.hpp"
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
+#include "render/text/font.hpp"
 #include "screens/heroes/hero_controls.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/heroes/hero_stats.hpp"
@@ -28,6 +29,7 @@
 #include "ui/scroll_container.hpp"
 #include "ui/style_box.hpp"
 #include "ui/style_box_flat.hpp"
+#include "ui/texture_rect.hpp"
 #include "ui_kit/virtual_grid.hpp"
 
 namespace torlune::data {
@@ -54,9 +56,9 @@ class HeroPage : public ui::Control {
   static constexpr engine::Rect2 WINDOW{{24, 14}, {1104, 620}};
   static constexpr float BOTTOM_ROW_X = 730;
   static constexpr float BOTTOM_ROW_Y = 552;
-  static constexpr Color INK = Color::hex(0x06101F);
-  static constexpr Color GOLD = Color::hex(0xE9CF8A);
-  static constexpr Color CREAM = Color::hex(0xF5E8C4);
+  static constexpr Color INK{0.04f, 0.03f, 0.02f, 0.92f};  // text outlines
+  static constexpr Color GOLD{1.0f, 0.82f, 0.35f};
+  static constexpr Color CREAM{0.97f, 0.93f, 0.8f};
   static constexpr bool NAVY_THEME = true;
   static constexpr int GRID_COLUMNS = 7;
   static constexpr int GRID_ROWS = 6;
@@ -135,6 +137,12 @@ class HeroPage : public ui::Control {
   ui_kit::VirtualGrid* grid() const { return _grid.get(); }
   ui_kit::VirtualGrid* strip() const { return _strip.get(); }
   ui::Label* title() const { return _title; }
+  // The preview of the detail view: the frame picture and, for a hero with painted frames, the
+  // painted picture (one of the two shows); the shared figure only when the hero has no pictures.
+  ui::TextureRect* picture() const { return _picture.get(); }
+  ui::TextureRect* hd_picture() const { return _hd_picture.get(); }
+  bool hd_animated() const { return _hd_animated; }
+  engine::Node* figure() const { return _figure.get(); }
   ViewToggle* view_toggle(const std::string& view) const;
 
   // --- operations ---
@@ -202,6 +210,8 @@ class HeroPage : public ui::Control {
 
   // --- drawing helpers (no page state) ---
   std::unique_ptr<ui::Label> _label(const std::string& text, int size, Color color = CREAM, int outline = 4) const;
+  // The default font, emboldened by 0.9 (the stage's caption, role and story title).
+  static std::shared_ptr<render::Font> _bold_font();
   static bool _has_frame_art();
   static ui::StyleBoxPtr _frame_style();
   static Color _navy(Color c);
@@ -235,6 +245,7 @@ class HeroPage : public ui::Control {
   void _build_grid_left();
   void _build_detail_left();
   void _build_right_panel();
+  void _step_preview(double delta);
   void _fill_info(ui::VBoxContainer* column, const std::string& hero, bool owned);
   void _head_row(ui::VBoxContainer* column, const std::string& hero, bool owned);
   void _stat_row(ui::VBoxContainer* column, const std::string& label, const std::string& value);
@@ -289,7 +300,10 @@ class HeroPage : public ui::Control {
   engine::Ref<ui::Control> _team_window;
   engine::Ref<ui_kit::VirtualGrid> _grid;
   engine::Ref<ui_kit::VirtualGrid> _strip;
-  engine::Ref<engine::Node> _figure;  // the preview's hero figure
+  engine::Ref<engine::Node> _figure;  // the stand-in figure of a hero without pictures
+  engine::Ref<ui::TextureRect> _picture;
+  engine::Ref<ui::TextureRect> _hd_picture;
+  bool _hd_animated = false;
   std::optional<float> _kept_grid_scroll;
   std::optional<float> _kept_strip_scroll;
   bool _built = false;

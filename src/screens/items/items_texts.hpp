@@ -1,6 +1,6 @@
 #pragma once
-// The items page's material texts: names, the line that says what each material is for and a
-// short description, each in English and Thai.
+// The items page's material texts: the line that says what each material is for and a short
+// description, each in English and Thai. The names come from the game's item names.
 #include <string>
 #include <string_view>
 
@@ -8,14 +8,13 @@ namespace torlune::screens::items {
 
 struct MaterialText {
   std::string_view id;
-  std::string_view name_en, name_th;
   std::string_view use_en, use_th;
   std::string_view info_en, info_th;
 };
 
 // The entry of a material id, null for one the page does not know.
 const MaterialText* material_text(std::string_view id);
-// The player name: the language's name, the English name when Thai has none, else the id itself.
+// The player name of a material in the current language, else the id itself.
 std::string material_name(std::string_view id);
 
 }  // namespace torlune::screens::items
