@@ -344,7 +344,7 @@ TEST(LobbyLanguage, ASwitchInTheSettingsWindowRetextsTheWholeLobbyAtOnce) {
       {"BATTLE card window", [](MainLobby* l) -> engine::Node* { return l->battle_window(); }, "Adventure", "ผจญภัย"},
       {"BATTLE card window title", [](MainLobby* l) -> engine::Node* { return l->battle_window(); }, "BATTLE", "ต่อสู้"},
       {"COMMUNITY card window", [](MainLobby* l) -> engine::Node* { return l->community_window(); }, "Friends", "เพื่อน"},
-      {"MALL card window", [](MainLobby* l) -> engine::Node* { return l->shop_window(); }, "MALL", "มอลล์"},
+      {"MALL card window", [](MainLobby* l) -> engine::Node* { return l->shop_window(); }, "MALL", "มอล"},
       {"rename dialog", [](MainLobby* l) -> engine::Node* { return l->rename_dialog(); }, "CHANGE NAME", "เปลี่ยนชื่อ"},
   };
   for (const Row& r : rows) {

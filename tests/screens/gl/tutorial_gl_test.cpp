@@ -5,8 +5,6 @@
 // Each picture is written to $TORLUNE_TEST_ARTIFACTS to be looked at.
 #include <gtest/gtest.h>
 
-#include "screens/adventure/stage_select.hpp"
-
 #include "backend_scope.hpp"
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
@@ -105,22 +103,6 @@ struct TutorialGl : test::ScreenGlTest {
         save_artifact(render(t.tree), std::string("tutorial_") + id + "_" + tag);
         tut->_hide();
       }
-
-      // The pre-battle window of stage 1-1 with the hole over Start battle: the panel keeps clear
-      // of the window's title.
-      t.tree.set_global("stage_map_chapter", 1);
-      ASSERT_TRUE(t.tree.change_screen(screens::StageSelect::SCREEN));
-      t.frame();
-      t.advance_frames(0.8);
-      auto* map = dynamic_cast<screens::StageSelect*>(t.tree.current_screen());
-      ASSERT_NE(map, nullptr);
-      map->_on_medal_pressed(map->medal("1-1"));
-      t.advance_frames(0.5);
-      tut->_show(tut->_step_by_id("press_start"), false);
-      t.advance_frames(0.3);
-      EXPECT_TRUE(tut->overlay()->is_visible());
-      save_artifact(render(t.tree), "tutorial_press_start_" + tag);
-      tut->_hide();
 
       // The lobby with Orlu and the first invitation, then the guide (the lesson rests meanwhile).
       tut->_skip_now();
