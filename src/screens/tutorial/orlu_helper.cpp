@@ -137,6 +137,12 @@ void OrluHelper::_refresh_badge() {
   _badge = t != nullptr && t->has_pending();
 }
 
+bool OrluHelper::_bubble_drawn() const {
+  // The invitation waits while the guide it invites to is open over the lobby.
+  auto* guide = get_parent() ? dynamic_cast<ui::Control*>(get_parent()->get_node(OrluGuide::DIALOG_NAME)) : nullptr;
+  return bubble_showing() && !(guide && guide->is_visible());
+}
+
 void OrluHelper::_step(double dt) {
   _t += dt;
   _badge_clock += dt;
@@ -172,9 +178,7 @@ void OrluHelper::_step(double dt) {
 
   // The labels follow the drawing.
   const Rect2 fig = figure_rect();
-  // The invitation waits while the guide it invites to is open over the lobby.
-  auto* guide = get_parent() ? dynamic_cast<ui::Control*>(get_parent()->get_node(OrluGuide::DIALOG_NAME)) : nullptr;
-  const bool bubble = bubble_showing() && !(guide && guide->is_visible());
+  const bool bubble = _bubble_drawn();
   _bubble_box->set_visible(bubble);
   if (bubble) {
     if (_bubble_label->text() != _bubble_text) _bubble_label->set_text(_bubble_text);
@@ -262,7 +266,7 @@ void OrluHelper::_draw(render::Canvas& canvas) {
     fill_star(canvas, c, 4, r, 0.2f * r, {1.0f, 0.9f, 0.5f, 0.95f * strength});
     canvas.draw_circle(c, 0.22f * r, {1.0f, 1.0f, 0.95f, strength}, true, -1, true);
   }
-  if (bubble_showing()) _draw_bubble(canvas, fig);
+  if (_bubble_drawn()) _draw_bubble(canvas, fig);
   if (_badge) _draw_badge(canvas, fig, fig.size);
 }
 
