@@ -144,11 +144,6 @@ Rgb element_tint(data::ElementType element, bool placeholder) {
 // colour takes the tint and the hit flash.
 class PlaceholderVisual final : public UnitVisual {
  public:
-  static constexpr Vec2 SHADOW_SCALE{0.5f, 0.15f};
-  static constexpr double SHADOW_OPACITY = 0.4;
-  static constexpr double SHADOW_BELOW = 38.0;
-  static constexpr double ICON_SCALE = 0.6;
-
   explicit PlaceholderVisual(Rgb tint) : _tint(tint) {}
   bool offers_play_animation() const override { return false; }
   Rgb tint() const override { return _tint; }
@@ -383,7 +378,10 @@ void BattleUnit::play_ranged_attack(BattleUnit* target, Release&& on_complete) {
       }
     }
   }
-  const bool dungeon = launch == nullptr && kit != nullptr && typeid(*kit) == typeid(DungeonKit);
+  const bool dungeon = launch == nullptr && kit != nullptr && [&] {
+    const auto& k = *kit;
+    return typeid(k) == typeid(DungeonKit);
+  }();
   Vec2 from = position;
   Vec2 to = target->position;
   double speed = Projectile::DEFAULT_SPEED;

@@ -175,9 +175,9 @@ TEST(RobustAnswers, EveryCallSurvivesBadAnswersAndKeepsTheSave) {
     for (const Call& c : calls()) {
       SCOPED_TRACE(c.name);
       const std::optional<bool> ok = c.run(net);
-      if (bad.failed_request && ok.has_value()) EXPECT_FALSE(*ok) << "a failed request reported as done";
+      if (bad.failed_request && ok.has_value()) { EXPECT_FALSE(*ok) << "a failed request reported as done"; }
       net.settle();
-      if (bad.keeps_save) EXPECT_EQ(be.gold(), 777) << "an answer that holds no save changed the gold";
+      if (bad.keeps_save) { EXPECT_EQ(be.gold(), 777) << "an answer that holds no save changed the gold"; }
       EXPECT_TRUE(be.save().is_object()) << "the save is no longer a map";
     }
   }

@@ -23,7 +23,7 @@ TEST(Crypto, DigestsMatchKnownValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    if (c.sha256) EXPECT_EQ(Crypto::sha256_hex(c.text), c.sha256);
+    if (c.sha256) { EXPECT_EQ(Crypto::sha256_hex(c.text), c.sha256); }
     EXPECT_EQ(Crypto::md5_hex(c.text), c.md5);
   }
 }

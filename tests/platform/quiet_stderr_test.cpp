@@ -47,7 +47,7 @@ TEST(QuietStderr, AMissingSoundOutputIsOneLine) {
     {
       SdlAudioDevice dev;
       opened = dev.open();
-      if (!opened) EXPECT_FALSE(dev.open_error().empty());
+      if (!opened) { EXPECT_FALSE(dev.open_error().empty()); }
     }
     const std::string err = testing::internal::GetCapturedStderr();
     if (old != nullptr) ::setenv("SDL_AUDIODRIVER", kept.c_str(), 1);

@@ -124,7 +124,7 @@ TEST(Markup, ColoursParseFromHexAndNames) {
     for (const auto& c : cases) {
         auto col = parse_color(c.text);
         EXPECT_EQ(col ? hex(*col) : "", c.hex) << c.text;
-        if (col) EXPECT_EQ(color_hex(*col), c.hex) << "written back the same way: " << c.text;
+        if (col) { EXPECT_EQ(color_hex(*col), c.hex) << "written back the same way: " << c.text; }
     }
     EXPECT_EQ(color_hex(Color(2, -1, 0.5f)), "#ff0080") << "clamped";
 }

@@ -555,6 +555,39 @@ TEST_F(LiveMeter, PanelHeightFollowsTheRows) {
   }
 }
 
+// Five heroes at the arena's height (the meter's home, 104 from the top) would hide the leftmost
+// hero: the panel folds for that fight and keeps the stored choice; at the stage fights' 26 from
+// the top it stays open.
+TEST_F(LiveMeter, AnOpenPanelThatWouldReachTheHeroesFoldsForTheFight) {
+  struct Case {
+    const char* what;
+    int heroes;
+    float top;
+    bool folds;
+  };
+  const Case cases[] = {
+      {"three heroes in a stage fight", 3, 26, false},
+      {"five heroes in a stage fight (the tower)", 5, 26, false},
+      {"five heroes in the arena", 5, BattleMeter::HOME.y, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    squad.clear();
+    heroes(c.heroes);
+    BattleMeter* m = open();
+    m->set_position({m->position().x, c.top});
+    EXPECT_EQ(m->fold_if_over_heroes(), c.folds);
+    EXPECT_EQ(m->folded(), c.folds);
+    EXPECT_LE(m->folded() ? 0.0f : m->position().y + m->panel_height(), BattleMeter::HEROES_TOP);
+    m->queue_free();
+    f.tree.step(0);
+    core::ConfigFile file;
+    const bool stored = file.load(core::user_path(BattleMeter::SAVE_PATH)) == core::ConfigFile::LoadResult::Ok;
+    EXPECT_FALSE(stored && file.get_value(BattleMeter::SECTION, "folded", false) == json(true))
+        << "the stored choice is not changed";
+  }
+}
+
 TEST_F(LiveMeter, ClockStartsOnTheFirstDamageAndRowsRefreshAtARealTimePace) {
   heroes(3);
   BattleMeter* m = open();

@@ -168,8 +168,8 @@ TEST_F(BattleResultsTest, ModeResultsWriteTheirTitlesLinesAndButtons) {
        "ARENA DEFEAT", "Rating 992 (+0)", {"Back"}},
       {"repeat run", [](BattleResults& r) { r.show_repeat_summary({{"gold", 50}}, 3, 5, "not enough stamina"); },
        "BATTLES COMPLETE", "Rounds done: 3 / 5   (stopped: not enough stamina)", {"Stage map"}},
-      {"practice won", [](BattleResults& r) { r.show_prologue_result(true); }, "PRACTICE COMPLETE",
-       "That was practice with Orlu: no stamina used. Now play stage 1-1 for real: the story, stars and rewards await.",
+      {"practice won offline (a clear pays nothing)", [](BattleResults& r) { r.show_prologue_result(true); }, "PRACTICE COMPLETE",
+       "That was practice with Orlu: no stamina used. Now play stage 1-1 for real: the story and stars await.",
        {"Stage map"}},
   };
   StageDB::current_stage_id = "dungeon";

@@ -118,7 +118,7 @@ TEST_F(DungeonWindowTest, BodyTextsOfTheFixtures) {
     const auto texts = w->body_texts();
     for (const std::string& t : c.shown) EXPECT_TRUE(has(texts, t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(has(texts, t)) << t;
-    if (!c.tiles.empty()) EXPECT_EQ(w->tiles(), c.tiles);
+    if (!c.tiles.empty()) { EXPECT_EQ(w->tiles(), c.tiles); }
     EXPECT_EQ(w->team_button()->tooltip_text(), "Arrange the team of up to " + std::to_string(c.tier == 2 ? 4 : 3) +
                                                     " heroes that fights in the dungeon");
     const bool none_left = c.info.value("runs_used", 0) >= c.info.value("runs_limit", 3);

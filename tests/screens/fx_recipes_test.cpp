@@ -578,7 +578,7 @@ TEST_F(FxRecipesTest, KitHitsTryTheMonstersPictureThenTheElementStripsThenDrawnK
       EXPECT_EQ(made[0]->kind, K::BURST);
       EXPECT_NEAR(made[0]->radius, 28 + 12 * c.slot, EPS);
       EXPECT_NEAR(made[0]->life, 0.25 + 0.08 * c.slot, EPS);
-      if (want == 2) EXPECT_EQ(made[1]->color, DungeonFx::lightened(DungeonFx::color(E::FIRE), 0.25));
+      if (want == 2) { EXPECT_EQ(made[1]->color, DungeonFx::lightened(DungeonFx::color(E::FIRE), 0.25)); }
     }
   }
   f.tree.run_until_idle(2.0);

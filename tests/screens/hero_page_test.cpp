@@ -21,8 +21,10 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/heroes/hero_stats.hpp"
+#include "screens/tutorial/tutorial_manager.hpp"
 #include "screens/visuals/stand_in_pack.hpp"
 #include "ui/label.hpp"
+#include "ui/base_button.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/virtual_grid.hpp"
@@ -272,6 +274,51 @@ TEST_F(HeroPageTest, ASecondTapWhileTheLevelUpWaitsSendsNothing) {
   EXPECT_EQ(net.requests_to(rpc("level_up_copy")).size(), 1u);
   EXPECT_EQ(net.backend().copy_level("aiden#1"), 2);
   EXPECT_EQ(net.requests_to(rpc("level_up_copy")).front().json_body(), (json{{"p_copy", "aiden#1"}, {"p_levels", 1}}));
+}
+
+// The first lesson's level-up step, signed in, points at the arrow and ends only with a level-up
+// that was done: one refused for too little Soul Power or by the server leaves it pointing.
+TEST_F(HeroPageTest, TheLevelUpLessonEndsOnlyWithADoneLevelUp) {
+  using screens::tutorial::TutorialManager;
+  struct Case {
+    const char* what;
+    std::int64_t soul;
+    int status;
+    json answer;
+    bool done;
+  };
+  const Case cases[] = {
+      {"too little Soul Power", 10, 200, json::object(), false},
+      {"refused by the server", 1000, 400, {{"message", "level cap reached"}}, false},
+      {"done", 1000, 200, {{"level", 2}, {"soul_power", 900}, {"gold", 900}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    roster({copy("aiden#1", 1)}, c.soul, 1000);
+    json save = net.backend().save();
+    save["stages"] = {{"1-1", 3}};  // the first stage is cleared: the lesson has reached the heroes
+    net.backend().set_save(save);
+    net.server.on("POST", rpc("level_up_copy"), FakeReply::json(c.status, c.answer));
+    auto* tut = h.add<TutorialManager>(false, std::vector<std::string>{});
+    HeroPage* page = open();
+    h.advance(1.0);  // the lesson's tick
+    ASSERT_EQ(tut->active().id, "level_up");
+    // The player's tap as the lesson sees it, and the press of the arrow it points at.
+    const std::size_t sent = net.requests_to(rpc("level_up_copy")).size();
+    h.click(tut->target_rect().center());
+    auto* arrow = dynamic_cast<ui::BaseButton*>(h.tree.get_nodes_in_group("tut_level_arrow").front());
+    ASSERT_NE(arrow, nullptr);
+    if (!page->level_busy() && net.requests_to(rpc("level_up_copy")).size() == sent) arrow->pressed.emit();
+    ASSERT_TRUE(test::frames_until(h, [&] { return !page->level_busy(); }));
+    h.advance(1.0);
+    EXPECT_EQ(TutorialManager::_is_done("level_up"), c.done);
+    EXPECT_EQ(net.backend().copy_level("aiden#1"), c.done ? 2 : 1);
+    if (!c.done) {
+      EXPECT_EQ(tut->active().id, "level_up") << "the arrow is still pointed at";
+    }
+    tut->queue_free();
+    h.frame();
+  }
 }
 
 TEST_F(HeroPageTest, AnAnswerAfterThePageIsGoneTouchesNoPage) {

@@ -193,7 +193,7 @@ TEST(ForcedNotice, ReconnectLeadsToTheLobbyOrTheSignInScreen) {
     ui::Button* reconnect = w->reconnect_button();
     ASSERT_TRUE(f.click(reconnect));
     // (After a ban nothing can be restored: the notice goes within the same frame.)
-    if (!c.banned) EXPECT_TRUE(reconnect->is_disabled());
+    if (!c.banned) { EXPECT_TRUE(reconnect->is_disabled()); }
     gate->open();
     ASSERT_TRUE(f.run_until([&] { return f.h.tree.current_screen_name() == c.screen; }));
     EXPECT_TRUE(notices(host).empty());

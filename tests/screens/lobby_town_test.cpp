@@ -12,6 +12,13 @@
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/lobby/town_view.hpp"
+#include "screens/common/settings_window.hpp"
+#include "screens/lobby/lobby_hud.hpp"
+#include "screens/tutorial/orlu_guide.hpp"
+#include "screens/tutorial/tutorial_install.hpp"
+#include "ui/option_button.hpp"
+#include "ui/label.hpp"
+#include "ui/button.hpp"
 #include "render/cpu_particles_2d.hpp"
 #include "services/device_info.hpp"
 #include "services/game_settings.hpp"
@@ -32,6 +39,7 @@ using screens::CardWindow;
 using screens::LobbyHudFile;
 using screens::MainLobby;
 using screens::ProfileFile;
+using screens::SettingsWindow;
 using test::SignInFixture;
 
 void write_file(const std::string& name, const std::string& text) {
@@ -155,9 +163,9 @@ TEST(LobbyScene, EmittersFollowTheParticleSetting) {
     MainLobby* lobby = open_lobby(f);
     EXPECT_EQ(lobby->sparks()->is_emitting(), c.sparks > 0) << c.env;
     EXPECT_EQ(lobby->warm_motes()->is_emitting(), c.motes > 0) << c.env;
-    if (c.sparks) EXPECT_EQ(lobby->sparks()->amount(), c.sparks);
-    if (c.smoke) EXPECT_EQ(lobby->smoke()->amount(), c.smoke);
-    if (c.motes) EXPECT_EQ(lobby->warm_motes()->amount(), c.motes) << c.env;
+    if (c.sparks) { EXPECT_EQ(lobby->sparks()->amount(), c.sparks); }
+    if (c.smoke) { EXPECT_EQ(lobby->smoke()->amount(), c.smoke); }
+    if (c.motes) { EXPECT_EQ(lobby->warm_motes()->amount(), c.motes) << c.env; }
   }
   settings.set_value("env_fx", 1, false);
   EXPECT_EQ(f.lobby()->smoke()->amount(), 20) << "a change applies at once";
@@ -269,6 +277,90 @@ TEST(LobbyKeys, EscapeChainClosesOneThingAtATime) {
   EXPECT_FALSE(lobby->settings_window()->is_visible());
   f.h.key(engine::keys::ESCAPE, 0, true, true);
   EXPECT_FALSE(lobby->leave_dialog()->is_visible()) << "a key repeat is not a press";
+}
+
+TEST(LobbyKeys, EscapeClosesOrlusGuideBeforeTheLobbySeesIt) {
+  SignInFixture f;
+  screens::tutorial::install(f.net.backend(), false, {});
+  f.net.backend().start(*f.h.add<test::BackendTestHost>());
+  MainLobby* lobby = open_lobby(f);
+  ASSERT_NE(screens::tutorial::OrluGuide::open(lobby), nullptr);
+  f.h.frame();
+  f.h.key(engine::keys::ESCAPE);
+  f.h.frame();
+  EXPECT_EQ(lobby->get_node(screens::tutorial::OrluGuide::DIALOG_NAME), nullptr) << "the guide is gone";
+  EXPECT_TRUE(!lobby->leave_dialog() || !lobby->leave_dialog()->is_visible()) << "and the lobby asked nothing";
+  f.h.key(engine::keys::ESCAPE);
+  ASSERT_NE(lobby->leave_dialog(), nullptr);
+  EXPECT_TRUE(lobby->leave_dialog()->is_visible()) << "the next Escape is the lobby's";
+}
+
+// Every text of a subtree: labels' and buttons' texts, tooltips, and the lobby's drawn captions.
+std::vector<std::string> texts_under(engine::Node* root) {
+  std::vector<std::string> out;
+  std::vector<engine::Node*> stack{root};
+  while (!stack.empty()) {
+    engine::Node* n = stack.back();
+    stack.pop_back();
+    for (engine::Node* child : n->get_children()) stack.push_back(child);
+    if (auto* l = dynamic_cast<ui::Label*>(n)) out.push_back(l->text());
+    if (auto* b = dynamic_cast<ui::Button*>(n)) out.push_back(b->text());
+    if (auto* m = dynamic_cast<screens::MenuIcon*>(n)) out.push_back(m->title);
+    if (auto* s = dynamic_cast<screens::ShortcutButton*>(n)) out.push_back(s->caption);
+    if (auto* c = dynamic_cast<ui::Control*>(n)) out.push_back(c->tooltip_text());
+  }
+  return out;
+}
+
+TEST(LobbyLanguage, ASwitchInTheSettingsWindowRetextsTheWholeLobbyAtOnce) {
+  SignInFixture f;
+  services::GameSettings settings;
+  services::GameSettings::set_instance(&settings);
+  services::Lang::set_source([&] { return settings.get_text("language"); });
+  settings.set_value("language", "en");
+  struct Restore {
+    ~Restore() {
+      services::Lang::set_source(nullptr);
+      services::GameSettings::set_instance(nullptr);
+    }
+  } restore;
+  MainLobby* lobby = open_lobby(f);
+  lobby->_on_menu_pressed("battle", "");  // a card window up while the settings window opens
+  lobby->open_settings("account");
+  f.h.frame();
+  SettingsWindow::of(lobby->settings_window())->picker("language")->item_selected.emit(1);
+  f.h.frame();
+  ASSERT_EQ(settings.get_text("language"), "th");
+  struct Row {
+    const char* where;
+    engine::Node* (*node)(MainLobby*);
+    const char* english;
+    const char* thai;
+  };
+  const Row rows[] = {
+      {"left column", [](MainLobby* l) -> engine::Node* { return l->hud(); }, "Check-in", "เช็คอิน"},
+      {"left column toggle", [](MainLobby* l) -> engine::Node* { return l->hud(); }, "Menu", "เมนู"},
+      {"bottom menu", [](MainLobby* l) -> engine::Node* { return l->board(); }, "Heroes", "ฮีโร่"},
+      {"BATTLE card window", [](MainLobby* l) -> engine::Node* { return l->battle_window(); }, "Adventure", "ผจญภัย"},
+      {"BATTLE card window title", [](MainLobby* l) -> engine::Node* { return l->battle_window(); }, "BATTLE", "ต่อสู้"},
+      {"COMMUNITY card window", [](MainLobby* l) -> engine::Node* { return l->community_window(); }, "Friends", "เพื่อน"},
+      {"MALL card window", [](MainLobby* l) -> engine::Node* { return l->shop_window(); }, "MALL", "มอล"},
+      {"rename dialog", [](MainLobby* l) -> engine::Node* { return l->rename_dialog(); }, "CHANGE NAME", "เปลี่ยนชื่อ"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.where);
+    engine::Node* node = r.node(lobby);
+    ASSERT_NE(node, nullptr);
+    const auto texts = texts_under(node);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), r.thai), texts.end()) << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), r.english), texts.end()) << "still in English";
+  }
+  EXPECT_TRUE(lobby->battle_window()->is_visible()) << "the card window that was up is up again";
+  EXPECT_TRUE(lobby->settings_window()->is_visible());
+  std::string pressed;
+  lobby->hud()->shortcut_pressed.connect(lobby, [&](const std::string&, const std::string& caption) { pressed = caption; });
+  lobby->hud()->shortcut("ranking")->pressed.emit();
+  EXPECT_EQ(pressed, "อันดับ") << "a shortcut names itself in the new language";
 }
 
 TEST(LobbyBoard, FoldsSavesAndComesBackFolded) {
@@ -489,7 +581,12 @@ TEST(LobbyScene, ToastPlacementAndReplacement) {
   MainLobby* lobby = open_lobby(f);
   lobby->_show_toast("Forge - coming soon");
   EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_LEFT), 0.36f);
-  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_TOP), 0.78f);
+  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_TOP), 0.71f);
+  EXPECT_LE(lobby->toast_box()->anchor(ui::SIDE_BOTTOM), 0.8f) << "clear of the chat panel, from 80 % down";
+  f.h.advance(1.0);
+  // One line too long for the small box takes the two-line box instead of growing over the chat.
+  lobby->_show_toast("Invitation sent to Somchai Longname: the party starts when three players have joined");
+  EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_TOP), 0.43f);
   f.h.advance(1.0);
   lobby->_show_toast("Line one\nLine two");
   EXPECT_FLOAT_EQ(lobby->toast_box()->anchor(ui::SIDE_LEFT), 0.18f);

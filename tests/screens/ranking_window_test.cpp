@@ -100,7 +100,7 @@ TEST(RankingWindow, SearchOutcomes) {
     w->search_field()->set_text("  4242 ");
     w->_find();
     ASSERT_TRUE(t.until([&] { return w->result()->find_child<ui::Control>(c.shown, false) != nullptr; }));
-    if (c.text) EXPECT_EQ(w->result()->find_child<ui::Label>(c.shown, false)->text(), c.text);
+    if (c.text) { EXPECT_EQ(w->result()->find_child<ui::Label>(c.shown, false)->text(), c.text); }
   }
   EXPECT_EQ(t.sent("ranking_find").front().json_body()["p_query"], "4242");
 }

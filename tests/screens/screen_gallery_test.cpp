@@ -1,12 +1,14 @@
 // Every screen in the screen registry, and every window that screen builds, at the common window
 // sizes and a landscape phone, in English and Thai: built headless and drawn into the recording
 // canvas, nothing may log a warning or an error, no label or button may have text wider or taller
-// than its own rectangle, no text may stick out of its parent or the window, and no control may lie
-// wholly outside the window.
+// than its own rectangle, no text may stick out of its parent or the window, no control may lie
+// wholly outside the window, and no text may be drawn over by a later text or panel.
 // New screens register in the registry and are covered here without a change to this test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "lang_scope.hpp"
@@ -18,6 +20,8 @@
 #include "battle/battle_unit.hpp"
 #include "battle/scripted_rng.hpp"
 #include "data/team_roster.hpp"
+#include "screens/adventure/stage_select.hpp"
+#include "screens/adventure/stage_team_popup.hpp"
 #include "screens/adventure/team_screen.hpp"
 #include "screens/battle_view/formation_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
@@ -43,6 +47,7 @@
 #include "profile_fixture.hpp"
 #include "test_dir.hpp"
 #include "ui/button.hpp"
+#include "ui/color_rect.hpp"
 #include "ui/label.hpp"
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/checkin_window.hpp"
@@ -154,6 +159,178 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
   return faults;
 }
 
+// What may lie over other controls' texts by design, by a part of its node path, and why. A
+// window's title ("Title") is never to be covered, by these either.
+struct Exempt {
+  const char* cover;
+  const char* reason;
+};
+constexpr Exempt COVERS_BY_DESIGN[] = {
+    {"/TutorialManager/Overlay/Panel",
+     "the lesson's panel lies over the screen it explains; it keeps clear of the control it points at and of "
+     "the window's title"},
+    {"/TutorialManager/Overlay/Ring", "the lesson's ring and arrow mark the control it points at"},
+    {"/TutorialManager/Toast", "the lesson's passing line, a few seconds at the top of whatever screen is open"},
+    {"/ArenaPage/Page/RivalPanel", "the rival list slides over the arena's stage while the player has it open"},
+    {"/ChatBox/Frame/Column/Log/NoteStrip",
+     "a chat note sits for a moment on the log's lower edge so that it takes no line of the log in the panel's low height"},
+};
+
+bool by_design(const std::string& cover, const ui::Control* covered) {
+  if (covered->name() == "Title") return false;
+  for (const Exempt& e : COVERS_BY_DESIGN)
+    if (cover.find(e.cover) != std::string::npos) return true;
+  return false;
+}
+
+// The screen rectangle of a local rectangle drawn under `xf`, cut by `clip` when there is one.
+engine::Rect2 on_screen(const render::Transform2D& xf, const engine::Rect2& local, const std::optional<engine::Rect2>& clip) {
+  engine::Rect2 r{xf.xform(local.position), {0, 0}};
+  for (engine::Vec2 p : {engine::Vec2{local.end().x, local.position.y}, engine::Vec2{local.position.x, local.end().y}, local.end()})
+    r = r.expand_to(xf.xform(p));
+  return clip ? r.intersection(*clip) : r;
+}
+
+// Where a label's text stands inside its rectangle by its alignment (local units).
+engine::Rect2 text_box(ui::Label* label) {
+  const engine::Vec2 size = label->size();
+  const engine::Vec2 need{std::min(label->paragraph().size().x, size.x), std::min(label->paragraph().size().y, size.y)};
+  const float fx = label->horizontal_alignment() == ui::HAlign::Left ? 0.0f : label->horizontal_alignment() == ui::HAlign::Right ? 1.0f : 0.5f;
+  const float fy = label->vertical_alignment() == ui::VAlign::Top ? 0.0f : label->vertical_alignment() == ui::VAlign::Bottom ? 1.0f : 0.5f;
+  return {{(size.x - need.x) * fx, (size.y - need.y) * fy}, need};
+}
+
+// The rectangles an item covers with what it draws solidly (filled shapes, pictures, glyph runs
+// at half opacity or more), in screen units.
+std::vector<engine::Rect2> solid_rects(const render::CanvasDrawer::Entry& e) {
+  using render::DrawKind;
+  std::vector<engine::Rect2> out;
+  if (e.item->effective_material()) return out;  // a shader decides what shows (the tutorial's veil)
+  if (e.item->blend_mode() == render::BlendMode::Add) return out;  // light added over a text hides nothing
+  for (const render::DrawCommand& c : e.item->draw_cache()) {
+    if (c.state.material || c.state.blend == render::BlendMode::Add) continue;
+    float alpha = c.color.a;
+    if (!c.colors.empty()) {
+      alpha = 0;
+      for (const render::Color& k : c.colors) alpha = std::max(alpha, k.a);
+    }
+    if (c.kind == DrawKind::Triangles && !c.vertices.empty()) {
+      alpha = 0;
+      for (const render::Vertex& v : c.vertices) alpha = std::max(alpha, v.color.a * c.color.a);
+    }
+    if (alpha * c.state.modulate.a * e.modulate.a < 0.5f) continue;
+    engine::Rect2 local;
+    switch (c.kind) {
+      case DrawKind::Rect:
+        if (!c.filled) continue;
+        local = c.rect;
+        break;
+      case DrawKind::NineSliceBox:
+        if (!c.nine.draw_center) continue;
+        local = c.rect;
+        break;
+      case DrawKind::TextureRect:
+        local = c.rect;
+        break;
+      case DrawKind::Circle:
+      case DrawKind::Ellipse:
+        if (!c.filled) continue;
+        local = {c.center - c.radii, c.radii * 2};
+        break;
+      case DrawKind::Triangles:
+        // Each triangle by itself: a frame's border is a ring of thin ones around what it frames.
+        for (std::size_t i = 0; i + 2 < (c.indices.empty() ? c.vertices.size() : c.indices.size()); i += 3) {
+          auto at = [&](std::size_t k) { return c.vertices[c.indices.empty() ? k : c.indices[k]]; };
+          if (std::max({at(i).color.a, at(i + 1).color.a, at(i + 2).color.a}) * c.color.a * c.state.modulate.a * e.modulate.a < 0.5f)
+            continue;
+          engine::Rect2 tri{at(i).pos, {0, 0}};
+          tri = tri.expand_to(at(i + 1).pos).expand_to(at(i + 2).pos);
+          std::optional<engine::Rect2> clip = e.clip;
+          if (c.state.clip) clip = clip ? clip->intersection(on_screen(e.transform, *c.state.clip, {})) : on_screen(e.transform, *c.state.clip, {});
+          const engine::Rect2 r = on_screen(e.transform * c.state.transform, tri, clip);
+          if (r.size.x > 0.5f && r.size.y > 0.5f) out.push_back(r);
+        }
+        continue;
+      case DrawKind::Polygon: {
+        bool first = true;
+        auto add = [&](engine::Vec2 p) {
+          local = first ? engine::Rect2{p, {0, 0}} : local.expand_to(p);
+          first = false;
+        };
+        for (engine::Vec2 p : c.points) add(p);
+        if (first) continue;
+        break;
+      }
+      default:
+        continue;
+    }
+    std::optional<engine::Rect2> clip = e.clip;
+    if (c.state.clip) clip = clip ? clip->intersection(on_screen(e.transform, *c.state.clip, {})) : on_screen(e.transform, *c.state.clip, {});
+    const engine::Rect2 r = on_screen(e.transform * c.state.transform, local, clip);
+    if (r.size.x > 0.5f && r.size.y > 0.5f) out.push_back(r);
+  }
+  return out;
+}
+
+bool is_ancestor(const engine::Node* a, const engine::Node* n) {
+  for (const engine::Node* p = n ? n->get_parent() : nullptr; p; p = p->get_parent())
+    if (p == a) return true;
+  return false;
+}
+
+// Texts drawn over by a later text or panel, in drawing order. What covers most of the window (a
+// window's shade, a full page, a big window) puts everything before it out of play: it is meant
+// to be behind.
+std::vector<std::string> overlap_faults(const render::CanvasDrawer& drawer, engine::Vec2 window) {
+  struct Shown {
+    const ui::Control* control;
+    engine::Rect2 rect;
+    std::string text;
+  };
+  std::vector<Shown> texts;
+  std::vector<std::string> faults;
+  for (const render::CanvasDrawer::Entry& e : drawer.entries()) {
+    auto* c = dynamic_cast<const ui::Control*>(e.item);
+    if (!c) continue;
+    const std::vector<engine::Rect2> solid = solid_rects(e);
+    for (const engine::Rect2& r : solid) {
+      // A window's shade over a page kept at the reference size counts too.
+      const bool shade = dynamic_cast<const ui::ColorRect*>(c) && r.area() >= 0.3f * window.x * window.y;
+      if (shade || r.area() >= 0.6f * window.x * window.y) texts.clear();
+    }
+    auto* cover_label = dynamic_cast<const ui::Label*>(c);
+    for (const Shown& t : texts) {
+      if (t.control == c || is_ancestor(c, t.control)) continue;
+      if (cover_label && cover_label->text() == t.text) continue;  // a text's own shadow or outline copy
+      float hidden = 0;
+      engine::Rect2 hit;
+      for (const engine::Rect2& r : solid) {
+        const engine::Rect2 part = t.rect.intersection(r);
+        if (!part.has_area()) continue;
+        hidden += part.area();
+        hit = hit.has_area() ? hit.merge(part) : part;
+      }
+      if (hit.size.x < 4 || hit.size.y < 4 || hidden < 0.1f * t.rect.area()) continue;
+      const std::string cover = describe(c);
+      if (by_design(cover, t.control)) continue;
+      std::string line = "text covered by " + cover + ": " + describe(t.control) + " \"" + t.text + "\"";
+      if (std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(std::move(line));
+    }
+    if (e.modulate.a < 0.5f) continue;
+    if (auto* label = dynamic_cast<ui::Label*>(e.item); label && !label->text().empty()) {
+      const engine::Rect2 r = on_screen(e.transform, text_box(label), e.clip);
+      if (r.has_area()) texts.push_back({c, r, label->text()});
+    } else if (auto* button = dynamic_cast<const ui::Button*>(c); button && !button->text().empty()) {
+      const engine::Vec2 need = button->get_combined_minimum_size();
+      const engine::Vec2 size = c->size();
+      const engine::Vec2 box{std::min(need.x, size.x) * 0.8f, std::min(need.y, size.y) * 0.6f};
+      const engine::Rect2 r = on_screen(e.transform, {(size - box) * 0.5f, box}, e.clip);
+      if (r.has_area()) texts.push_back({c, r, button->text()});
+    }
+  }
+  return faults;
+}
+
 void expect_clean(test::HeadlessTree& h, engine::Vec2 window, const std::string& what, test::WarningCapture& warnings) {
   h.frames(3);
   render::RecordingCanvas canvas;
@@ -161,6 +338,7 @@ void expect_clean(test::HeadlessTree& h, engine::Vec2 window, const std::string&
   drawer.draw(h.root(), canvas);
   EXPECT_FALSE(canvas.commands().empty()) << what << ": draws nothing";
   for (const std::string& f : layout_faults(h.root(), window)) ADD_FAILURE() << what << ": " << f;
+  for (const std::string& f : overlap_faults(drawer, window)) ADD_FAILURE() << what << ": " << f;
   EXPECT_TRUE(warnings.lines.empty()) << what << ": " << warnings.first();
 }
 
@@ -211,6 +389,16 @@ std::vector<ScreenState> states_of(const std::string& screen) {
            page(n)->_open_main_team();
            if (auto* editor = dynamic_cast<screens::TeamScreen*>(page(n)->team_window())) editor->_open_bonus();
          }},
+        {"team editor, team full",
+         [page](engine::Node* n) {
+           page(n)->_open_main_team();
+           if (auto* editor = dynamic_cast<screens::TeamScreen*>(page(n)->team_window())) {
+             // Every hero not in the team is added: the ones after the last free slot find it full.
+             for (const auto& m : editor->members())
+               if (!editor->assignment().count(m.copy_id)) editor->_on_roster_pressed(m.copy_id);
+           }
+         }},
+        {"level-up message", [page](engine::Node* n) { page(n)->_level_up(page(n)->_copy_for(page(n)->selected())); }},
     };
   }
   using screens::summon::SummonHub;
@@ -302,6 +490,7 @@ std::vector<ScreenState> states_of(const std::string& screen) {
         {"ranking window", [arena](engine::Node* n) { arena(n)->_open_ranking(); }},
         {"defence editor", [arena](engine::Node* n) { arena(n)->_open_team("arena_def"); }},
         {"compact arena window", [](engine::Node* n) { n->add_child(std::make_unique<screens::modes::ArenaWindow>()); }},
+        {"sign-in line", [arena](engine::Node* n) { arena(n)->_toggle_scan(); }},  // signed out: FIGHT PLAYERS asks to sign in
     };
   }
   if (screen == screens::modes::TowerPage::SCREEN) {
@@ -312,6 +501,23 @@ std::vector<ScreenState> states_of(const std::string& screen) {
            if (auto* w = tower(n))
              w->_show_claimed({{"carry", 30}, {"awaken_shard", 90}, {"hero_shards", {{"aiden", 10}, {"lumi", 10}, {"mira", 10}}},
                                {"soul_fragment", 30}, {"gold", 15000}, {"soul", 600}});
+         }},
+    };
+  }
+  if (screen == screens::StageSelect::SCREEN) {
+    // The pre-battle window of stage 1-1.
+    auto popup = [](engine::Node* n) {
+      auto* map = dynamic_cast<screens::StageSelect*>(n);
+      map->_on_medal_pressed(map->medal("1-1"));
+      return map->popup();
+    };
+    return {
+        {"pre-battle window", [popup](engine::Node* n) { popup(n); }},
+        {"pre-battle window, team full",
+         [popup](engine::Node* n) {
+           if (auto* p = popup(n))
+             for (const auto& m : p->members())  // the heroes after the last free slot find it full
+               if (!p->assignment().count(m.copy_id)) p->_on_roster_pressed(m.copy_id);
          }},
     };
   }
@@ -545,6 +751,7 @@ TEST(ScreenGallery, TutorialOverlayOverTheScreensItPointsAt) {
   const std::pair<const char*, const char*> steps[] = {{screens::MainLobby::SCREEN, "open_battle"},
                                                        {"lobby/WorldMap", "pick_chapter"},
                                                        {"lobby/StageSelect", "pick_stage"},
+                                                       {"lobby/StageSelect", "press_start"},
                                                        {"lobby/HeroPage", "level_up"},
                                                        {"lobby/SummonHub", "s_hub"},
                                                        {screens::MainLobby::SCREEN, "lobby_welcome"}};
@@ -564,6 +771,12 @@ TEST(ScreenGallery, TutorialOverlayOverTheScreensItPointsAt) {
       if (auto* hooks = dynamic_cast<screens::tutorial::TutorialScreen*>(f.h.tree.current_screen())) {
         hooks->tutorial_prepare();
         f.h.advance(0.6);
+      }
+      if (std::string_view(id) == "press_start") {  // in the pre-battle window of stage 1-1
+        auto* map = dynamic_cast<screens::StageSelect*>(f.h.tree.current_screen());
+        ASSERT_NE(map, nullptr);
+        map->_on_medal_pressed(map->medal("1-1"));
+        f.h.advance(0.5);
       }
       tut->_show(tut->_step_by_id(id), false);
       f.h.frame();

@@ -206,7 +206,7 @@ TEST_F(SkillFxTest, BeamReachesItsEndAtFiveEighthsAndFadesOnlyAfterSixTenths) {
   auto half = drawn(K::BEAM, 0.3125, 40, to);
   EXPECT_NEAR(half.commands().back().rect.center().x, 100, EPS);
   for (const auto& cmd : half.commands())
-    if (cmd.kind == DrawKind::Line) EXPECT_LE(std::max(cmd.points[0].x, cmd.points[1].x), 100 + EPS) << "cut at reveal";
+    if (cmd.kind == DrawKind::Line) { EXPECT_LE(std::max(cmd.points[0].x, cmd.points[1].x), 100 + EPS) << "cut at reveal"; }
   EXPECT_NEAR(drawn(K::BEAM, 0.8, 40, to).commands().back().color.a, 0.5, EPS);
   for (K k : {K::BEAM, K::STREAK, K::CRESCENT, K::CHAIN})
     EXPECT_TRUE(drawn(k, 0.5, 40, {0.5f, 0.5f}).commands().empty()) << SkillFx::kind_name(k) << " too short";

@@ -111,7 +111,7 @@ TEST_F(TowerWindowTest, RowsOfAWeekJustBegunAtABossFloorAndFinished) {
       const engine::Rect2 view = w->list()->global_rect();
       EXPECT_GE(card.position.y, view.position.y);
       EXPECT_LE(card.position.y + card.size.y, view.position.y + view.size.y + 1);
-      if (c.cleared == 9) EXPECT_NEAR(card.position.y - list_top, 4.0f, 1.5f) << "floor 10 stands 4 pixels below the top";
+      if (c.cleared == 9) { EXPECT_NEAR(card.position.y - list_top, 4.0f, 1.5f) << "floor 10 stands 4 pixels below the top"; }
     }
     w->queue_free();
     h.frame();

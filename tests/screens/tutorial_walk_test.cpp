@@ -1,8 +1,8 @@
 // The whole first lesson as a new offline player plays it, on the manual clock: the lobby's
 // welcome, Battle and Adventure, chapter 1, stage 1-1 and its free practice fight (the phase
 // label, the skills, the element tip, AUTO and speed), the practice summary, 1-1 again for real,
-// the result window, home, Heroes, the level-up arrow and the closing words; then the lesson is
-// complete. Every step is reached by acting on the control the overlay points at.
+// the result window, home, Heroes, the level-up arrow (skipped offline) and the closing words;
+// then the lesson is complete. Every step is reached by acting on the control the overlay points at.
 #include <gtest/gtest.h>
 
 #include "battle_road_fixture.hpp"
@@ -140,6 +140,8 @@ TEST_F(TutorialWalk, ANewPlayerWalksTheWholeFirstLesson) {
   }
   ASSERT_TRUE(wait_step("result_info"));
   EXPECT_GE(data::StageProgress::stars("1-1"), 1);
+  EXPECT_NE(tut->text_label()->text().find("paid only when you are signed in"), std::string::npos)
+      << "the result window pays nothing offline, and Orlu says so";
   next();
   ASSERT_TRUE(wait_step("result_map"));
   tap_target();
@@ -150,9 +152,14 @@ TEST_F(TutorialWalk, ANewPlayerWalksTheWholeFirstLesson) {
   ASSERT_TRUE(wait_step("open_heroes"));
   tap_target();
   ASSERT_TRUE(wait_step("level_up"));
-  tap_target();
+  // Offline no stage pays Soul Power: the step shows the arrow, says it is skipped and waits for Next.
+  EXPECT_TRUE(tut->hole().has_area());
+  EXPECT_NE(tut->text_label()->text().find("we skip this step offline"), std::string::npos) << tut->text_label()->text();
+  ASSERT_TRUE(tut->next_button()->is_visible());
+  next();
   ASSERT_TRUE(wait_step("finish"));
   EXPECT_EQ(tut->next_button()->text(), "Got it");
+  EXPECT_NE(tut->text_label()->text().find("only when you are signed in"), std::string::npos) << "no gift promised offline";
   next();
   h.advance_frames(0.5, 0.05);
 

@@ -284,7 +284,7 @@ TEST_F(Figures, ThePaintedMonsterOverlayScalesToItsHeight) {
     EXPECT_TRUE(painted->is_flipped_h());
     EXPECT_FALSE(m->monster_sprite()->is_visible());
     // ash_guardian's body centre keeps its share of the taller figure: x target / pixel height.
-    if (c.id == "ash_guardian") EXPECT_NEAR(m->body_center()->y, -43 * 206 / (100 * 1.14), 1e-3);
+    if (c.id == "ash_guardian") { EXPECT_NEAR(m->body_center()->y, -43 * 206 / (100 * 1.14), 1e-3); }
     // Stand-ins: ultimate -> special -> attack; run -> idle; idle_front has none.
     EXPECT_TRUE(m->play_painted("ultimate"));
     EXPECT_EQ(painted->animation(), "attack");

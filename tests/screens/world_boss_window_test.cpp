@@ -138,7 +138,7 @@ TEST_F(WorldBossWindowTest, BossTabBoxesTriesAndFirstFight) {
     for (const std::string& t : c.shown) EXPECT_TRUE(has(texts, t)) << t;
     ASSERT_NE(w->fight_button(), nullptr);
     EXPECT_EQ(w->fight_button()->is_disabled(), !c.fight_on);
-    if (std::string(c.name) == "unranked") EXPECT_EQ(std::count(texts.begin(), texts.end(), "-"), 2);
+    if (std::string(c.name) == "unranked") { EXPECT_EQ(std::count(texts.begin(), texts.end(), "-"), 2); }
     if (std::string(c.name) == "no tries") {
       EXPECT_EQ(colour_of(w, "Tries left today: 0 / 3"), mp::ERROR_RED);
       EXPECT_EQ(colour_of(w, "First fight of the day: gold 20,000, Soul Power 1,500, Divezi x2   (received today)"), mp::GREY);

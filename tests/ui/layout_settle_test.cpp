@@ -174,7 +174,7 @@ TEST(LayoutSettles, AWidthChangeMovesAWrappedHeightOnceAndOtherResizesAnnounceNo
     EXPECT_EQ(caption_moves, 0) << "the caption's minimum does not depend on its size";
     EXPECT_LE(col_sorts, c.max_col_sorts);
     EXPECT_EQ(note->size().x, c.col_size.x);
-    if (c.note_moves) EXPECT_NE(note->size().y, note_height);
+    if (c.note_moves) { EXPECT_NE(note->size().y, note_height); }
     EXPECT_EQ(note->size().y, note->get_combined_minimum_size().y);
   }
 }

@@ -159,8 +159,10 @@ void StageTeamPopup::_build() {
   _roster = left->make_child<RosterGrid>(6, 2);
   _roster->set_position({16, 282});
   _roster->hero_pressed.connect(this, [this](std::string copy) { _on_roster_pressed(copy); });
-  _toast = left->make_child<FadingToast>(TOAST_HOLD, TOAST_FADE);
-  _toast->set_rect(Rect2{10, 238, 500, 44});
+  // The message line lies under the bottom bar, where it hides none of the window's controls.
+  _toast = frame->make_child<FadingToast>(TOAST_HOLD, TOAST_FADE);
+  _toast->set_rect(Rect2{LEFT_PANEL.position.x, BOTTOM_Y + 50, LEFT_PANEL.size.x, 58});
+  _toast->set_vertical_alignment(ui::VAlign::Center);
   _toast->set_font(services::UIFonts::heading());
   if (Lang::is_thai()) _toast->set_font(services::UIFonts::body());
   _toast->set_font_size(20);
@@ -245,18 +247,18 @@ void StageTeamPopup::_build_drops(ui::Control* panel) {
     auto* bottom = label(cell, chance, 11, Color::white(), "Chance");
     bottom->set_horizontal_alignment(ui::HAlign::Center);
     bottom->set_clip_text(true);
-    bottom->set_rect(Rect2{5, 40, 44, 16});
+    bottom->set_rect(Rect2{5, 39, 44, 15});  // the texts keep inside the tile's 54 x 54
     if (!amount.empty()) {
-      const float top = head.empty() ? 0.0f : 10.0f;
+      const float top = head.empty() ? 0.0f : 9.0f;
       if (!head.empty()) {
         auto* h = label(cell, head, 9, {0.65f, 0.8f, 1.0f, 1}, "Heading");
         h->set_horizontal_alignment(ui::HAlign::Center);
-        h->set_rect(Rect2{5, -2, 44, 12});
+        h->set_rect(Rect2{5, 0, 44, 11});
       }
       auto* a = label(cell, amount, 11, {1.0f, 0.95f, 0.6f, 1}, "Amount");
       a->set_horizontal_alignment(ui::HAlign::Center);
       a->set_clip_text(true);
-      a->set_rect(Rect2{5, top - 2, 44, 16});
+      a->set_rect(Rect2{5, top, 44, 16});
     }
     ++index;
   };

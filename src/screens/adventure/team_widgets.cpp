@@ -80,7 +80,7 @@ const Vec2 ANIM2D_FEET{float(TeamRoster::ANIM2D_FEET_X), float(TeamRoster::ANIM2
 class PictureHolder : public ui::Control {
  public:
   PictureHolder(render::TexturePtr tex, Rect2 at, render::TextureFilter filter)
-      : Control("DragPreview"), _tex(std::move(tex)), _at(at), _filter(filter) {
+      : Control("DragPreview"), _tex(std::move(tex)), _at(at) {
     set_mouse_filter(ui::MouseFilter::Ignore);
     set_texture_filter(filter == render::TextureFilter::Nearest ? render::ItemTextureFilter::Nearest
                                                                  : render::ItemTextureFilter::Linear);
@@ -97,7 +97,6 @@ class PictureHolder : public ui::Control {
  private:
   render::TexturePtr _tex;
   Rect2 _at;
-  render::TextureFilter _filter;
 };
 
 }  // namespace

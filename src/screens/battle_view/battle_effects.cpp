@@ -10,6 +10,10 @@
 #include "screens/battle_view/overhead_hud.hpp"
 #include "screens/battle_view/overlay_draw.hpp"
 #include "screens/battle_view/speech_bubble.hpp"
+#include "engine/scene_tree.hpp"
+#include "screens/battle_view/battle_ui.hpp"
+#include "screens/battle_view/unit_hud.hpp"
+#include "ui/control.hpp"
 
 namespace torlune::screens {
 
@@ -60,7 +64,27 @@ OverheadHUD* BattleEffects::overhead_of(battle::BattleUnit& unit) {
 }
 
 void BattleEffects::say(battle::BattleUnit& unit, std::string_view text, double seconds, double height) {
-  SpeechBubble::say(&overlay::UnitAnchor::of(unit), text, seconds, height);
+  render::Node2D* anchor = &overlay::UnitAnchor::of(unit);
+  SpeechBubble* bubble = SpeechBubble::say(anchor, text, seconds, height);
+  // The interface's rows of unit cards are drawn over the field: a bubble reaching up under them
+  // could not be read, so it is said lower, just under the lowest card it would meet.
+  const engine::SceneTree* tree = unit.tree_or_null();
+  engine::Node* screen = tree ? tree->current_screen() : nullptr;
+  auto* ui = screen ? dynamic_cast<BattleUI*>(screen->get_node("BattleUI")) : nullptr;
+  auto* box = bubble ? bubble->get_node<ui::Control>("Box") : nullptr;
+  if (!ui || !box) return;
+  const engine::Rect2 at = box->global_rect();
+  float under = at.position.y;
+  for (const auto* rows : {&ui->ally_huds(), &ui->enemy_huds()})
+    for (const UnitHUD* card : *rows) {
+      if (!card->is_visible_in_tree()) continue;
+      const engine::Rect2 r = card->global_rect();
+      if (r.intersects(at)) under = std::max(under, r.end().y + 4);
+    }
+  if (under > at.position.y) {
+    const double scale = std::max(1e-3f, std::abs(anchor->get_global_transform().y.y));
+    SpeechBubble::say(anchor, text, seconds, std::max(CARD_CLEAR_MIN, height - (under - at.position.y) / scale));
+  }
 }
 
 void BattleEffects::bind_status_visuals(battle::BattleUnit& unit) { fx::StatusVisuals::attach(unit); }

@@ -15,6 +15,8 @@ class BattleEffects : public battle::EffectSink {
   // Numbers stand 50 px over the feet; words start up to 10 px to either side.
   static constexpr engine::Vec2 POPUP_AT{0.0f, -50.0f};
   static constexpr float WORD_JITTER = 10.0f;
+  // The least a bubble lowered under the unit cards keeps over the unit's origin.
+  static constexpr double CARD_CLEAR_MIN = 40.0;
 
   void popup_damage(battle::BattleUnit& unit, int amount, double multiplier) override;
   void popup_heal(battle::BattleUnit& unit, int amount) override;

@@ -171,6 +171,14 @@ void BattleMeter::toggle_fold() {
   queue_redraw();
 }
 
+bool BattleMeter::fold_if_over_heroes() {
+  if (_folded || position().y + panel_height() <= HEROES_TOP) return false;
+  _folded = true;
+  _slide(false);
+  queue_redraw();
+  return true;
+}
+
 void BattleMeter::_slide(bool animated) {
   _slide_tween.kill();
   const float target = rest_x();

@@ -165,7 +165,7 @@ void DamagePopup::_motion() {
   const Look& l = look(_kind);
   auto& tween = engine::create_tween(this).set_parallel(true);
   const float start_y = position().y;
-  tween.tween_method<double>([this, start_y](double y) { set_position({position().x, static_cast<float>(y)}); },
+  tween.tween_method<double>([this](double y) { set_position({position().x, static_cast<float>(y)}); },
                              start_y, start_y - l.rise, l.rise_time)
       .trans(Trans::Quad)
       .ease(Ease::Out);

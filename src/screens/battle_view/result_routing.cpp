@@ -115,9 +115,12 @@ void BattleResults::show_prologue_result(bool won) {
   BattleResultWindow* w = _open([&](BattleResultWindow& r) {
     if (won) {
       r.summary_title = Lang::t("PRACTICE COMPLETE", "ฝึกซ้อมเสร็จสิ้น");
-      r.summary_line = Lang::t(
-          "That was practice with Orlu: no stamina used. Now play stage 1-1 for real: the story, stars and rewards await.",
-          "นั่นคือการฝึกซ้อมกับออร์ลู ไม่ใช้สเตมินา ต่อไปเล่นด่าน 1-1 ของจริง เนื้อเรื่อง ดาว และรางวัลรออยู่");
+      // Offline a clear pays nothing: only the story and the stars wait there.
+      r.summary_line = backend::Backend::instance().is_signed_in()
+                           ? Lang::t("That was practice with Orlu: no stamina used. Now play stage 1-1 for real: the story, stars and rewards await.",
+                                     "นั่นคือการฝึกซ้อมกับออร์ลู ไม่ใช้สเตมินา ต่อไปเล่นด่าน 1-1 ของจริง เนื้อเรื่อง ดาว และรางวัลรออยู่")
+                           : Lang::t("That was practice with Orlu: no stamina used. Now play stage 1-1 for real: the story and stars await.",
+                                     "นั่นคือการฝึกซ้อมกับออร์ลู ไม่ใช้สเตมินา ต่อไปเล่นด่าน 1-1 ของจริง เนื้อเรื่องและดาวรออยู่");
     } else {
       r.summary_title = Lang::t("PRACTICE", "ฝึกซ้อม");
       r.summary_line = Lang::t("Practice is free: go back to the map and try stage 1-1 again.",

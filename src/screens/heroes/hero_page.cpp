@@ -338,12 +338,16 @@ void HeroPage::_show_toast(const std::string& text) {
     _toast = add_child(std::move(label));
     _toast->set_name("Toast");
     _toast->set_z_index(80);
-    place(_toast, {24, 574}, {1104, 32});
+    // The strip under the title, clear of the list, the tabs, the close button and the bottom
+    // buttons in both views.
+    place(_toast, {48, 48}, {990, 32});
     _toast->set_horizontal_alignment(ui::HAlign::Center);
     _toast->set_vertical_alignment(ui::VAlign::Center);
     _toast->set_clip_text(true);
   }
+  _toast->set_font_size(20);
   show_toast(this, _toast, text, _toast_tween, TOAST_HOLD, TOAST_FADE);
+  ui_kit::UIKit::fit_label(_toast, 990, 1, 12);
 }
 
 void HeroPage::_back() { tree().change_screen(LOBBY); }

@@ -34,8 +34,11 @@ void HeroPage::_level_up(const std::string& copy_id) {
   const std::int64_t soul = be.soul_power();
   const std::int64_t gold = be.gold();
   if (soul < cost) {
-    _show_toast(fill(Lang::t("Not enough EXP (Soul Power): %d needed, you have %d. Earn it by clearing stages.",
-                             "EXP (พลังวิญญาณ) ไม่พอ: ต้องใช้ %d มีอยู่ %d เก็บเพิ่มได้จากการผ่านด่าน"),
+    _show_toast(fill(be.is_signed_in()
+                         ? Lang::t("Not enough EXP (Soul Power): %d needed, you have %d. Earn it by clearing stages.",
+                                   "EXP (พลังวิญญาณ) ไม่พอ: ต้องใช้ %d มีอยู่ %d เก็บเพิ่มได้จากการผ่านด่าน")
+                         : Lang::t("Not enough EXP (Soul Power): %d needed, you have %d. Stage clears pay it only when you are signed in.",
+                                   "EXP (พลังวิญญาณ) ไม่พอ: ต้องใช้ %d มีอยู่ %d การผ่านด่านจะได้พลังวิญญาณเมื่อเข้าสู่ระบบเท่านั้น"),
                      {num(cost), num(soul)}));
     return;
   }
@@ -56,6 +59,7 @@ engine::Task HeroPage::_run_level_up(std::string copy_id) {
     _show_toast(_level_error(core::text(r, "error")));
   } else {
     services::SFX::play(this, "st_buff", 0.0, -9.0);
+    set_meta("tut_levelled", true);  // the level-up lesson waits for a done one
     be.system_say(fill(Lang::t("%s reached level %d.", "%s ขึ้นเลเวล %d แล้ว"),
                        {be.hero_label(be.copy_hero(copy_id)), num(be.copy_level(copy_id))}));
   }

@@ -323,8 +323,7 @@ void HeroPage::_open_collection() {
   layer->set_z_index(50);
   _collection = layer;
   // The shade keeps clicks from the page beneath; a click on it does nothing.
-  auto* shade = layer->make_child<ui::Button>("", "Shade");
-  shade->set_flat(true);
+  auto* shade = layer->make_child<ui::Button>("", "Shade");  // not flat: a flat button draws no box
   shade->set_focus_mode(ui::FocusMode::None);
   shade->add_theme_stylebox_override("normal", ui::StyleBoxFlat::make({0.01f, 0.02f, 0.07f, 0.72f}));
   shade->add_theme_stylebox_override("hover", ui::StyleBoxFlat::make({0.01f, 0.02f, 0.07f, 0.72f}));
@@ -376,7 +375,8 @@ void HeroPage::_open_collection() {
   for (int i = 0; i < total; ++i) {
     const std::string hero = listed[size_t(i)];
     const bool have = TeamRoster::is_owned(hero);
-    const Vec2 at{float(i % 6) * 124 + 14, float(i / 6) * 138 + 4};
+    // Six columns inside the holder, clear of the scroll bar.
+    const Vec2 at{float(i % 6) * 116 + 12, float(i / 6) * 138 + 4};
     auto card = _thumb(hero, 96);
     card->pressed.disconnect_all();
     card->pressed.connect(this, [this, hero, have] {
@@ -394,8 +394,8 @@ void HeroPage::_open_collection() {
     }
     auto* name = holder->add_child(_label(have ? hero_name_text(hero) : "???", 16, have ? CREAM : Color{0.6f, 0.62f, 0.7f}, 3));
     name->set_horizontal_alignment(ui::HAlign::Center);
-    place(name, at + Vec2{-14, 100}, {124, 22});
-    UIKit::fit_label(name, 120);
+    place(name, at + Vec2{-10, 100}, {116, 22});
+    UIKit::fit_label(name, 112);
   }
 
   auto* footer = panel->add_child(

@@ -611,7 +611,9 @@ void ForgePage::_build_detail() {
     const bool failed = Backend::instance().is_signed_in() && !Backend::instance().equipment_loaded;
     _line("NoGear",
           failed ? Lang::t("Your gear could not be loaded. Try again later.", "โหลดอุปกรณ์ไม่สำเร็จ ลองใหม่ภายหลัง")
-                 : Lang::t("No gear yet. Clear stages to find some.", "ยังไม่มีอุปกรณ์ ผ่านด่านเพื่อหาเพิ่ม"),
+          : Backend::instance().is_signed_in()
+                 ? Lang::t("No gear yet. Clear stages to find some.", "ยังไม่มีอุปกรณ์ ผ่านด่านเพื่อหาเพิ่ม")
+                 : Lang::t("No gear yet. Stages drop it only when you are signed in.", "ยังไม่มีอุปกรณ์ ด่านจะดรอปอุปกรณ์เมื่อเข้าสู่ระบบเท่านั้น"),
           17, CREAM, PANEL_ORIGIN + Vec2{16, 20}, 436);
     return;
   }

@@ -45,7 +45,7 @@ void ItemsPage::_open_enchant(const GearPiece& piece) {
   if (auto* old = _enchant.get()) old->queue_free();
   auto* layer = _page_dialog("EnchantDialog", Lang::t("ENCHANT", "เอนชานต์"), {800, 510});
   // Hiding the layer (its own close button does that) removes it.
-  layer->visibility_changed.connect(this, [this, layer] {
+  layer->visibility_changed.connect(this, [layer] {
     if (!layer->is_visible()) layer->queue_free();
   });
   auto* body = layer->make_child<ui::Control>("Body");

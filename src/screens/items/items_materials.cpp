@@ -103,8 +103,10 @@ void ItemsPage::_build_materials() {
   }
 
   if (_mat_selected.empty()) {
-    _empty_panel(Lang::t("You have no materials yet. Clear stages to find some.",
-                         "ยังไม่มีวัตถุดิบ ผ่านด่านเพื่อหาวัตถุดิบ"),
+    _empty_panel(Backend::instance().is_signed_in()
+                     ? Lang::t("You have no materials yet. Clear stages to find some.", "ยังไม่มีวัตถุดิบ ผ่านด่านเพื่อหาวัตถุดิบ")
+                     : Lang::t("You have no materials yet. Stages drop them only when you are signed in.",
+                               "ยังไม่มีวัตถุดิบ ด่านจะดรอปวัตถุดิบเมื่อเข้าสู่ระบบเท่านั้น"),
                  {416, 80});
     return;
   }

@@ -194,8 +194,10 @@ void ShortcutButton::_draw_glyph(render::Canvas& canvas, Vec2 c, float u) {
 
 ClockBadge::ClockBadge(LobbyHud* h) : Control("ClockBadge"), hud(h) {
   set_mouse_filter(ui::MouseFilter::Stop);
-  set_tooltip_text(Lang::t("Game time: one day lasts 48 minutes", "เวลาในเกม: หนึ่งวันยาว 48 นาที"));
+  set_tooltip_text(tooltip());
 }
+
+std::string ClockBadge::tooltip() { return Lang::t("Game time: one day lasts 48 minutes", "เวลาในเกม: หนึ่งวันยาว 48 นาที"); }
 
 void ClockBadge::_ready() {
   tree().add_timer(this, REDRAW, engine::Repeat::Yes, [this] {
@@ -382,10 +384,8 @@ void LobbyHud::_build_column() {
     auto* b = _column->make_child<ShortcutButton>();
     b->set_name(std::string("Shortcut_") + row.id);
     b->glyph = row.id;
-    b->caption = Lang::is_thai() ? row.caption_th : row.caption;
     b->set_size({ShortcutButton::WIDTH, ShortcutButton::HEIGHT});
-    const std::string id = row.id, caption = b->caption;
-    b->pressed.connect(this, [this, id, caption] { shortcut_pressed.emit(id, caption); });
+    b->pressed.connect(this, [this, b] { shortcut_pressed.emit(b->glyph, b->caption); });
     _buttons.push_back(b);
   }
   _toggle = _column->make_child<ShortcutButton>();
@@ -393,9 +393,20 @@ void LobbyHud::_build_column() {
   _toggle->glyph = "toggle";
   _toggle->compact = true;
   _toggle->set_size({ShortcutButton::WIDTH, MENU_TOGGLE_HEIGHT});
-  _toggle->set_tooltip_text(Lang::t("Menu", "เมนู"));
   _toggle->pressed.connect(this, [this] { _toggle_menu(); });
+  retext();
   _apply_menu(false);
+}
+
+void LobbyHud::retext() {
+  for (ShortcutButton* b : _buttons) {
+    for (const Shortcut& row : SHORTCUTS) {
+      if (b->glyph == row.id) b->caption = Lang::is_thai() ? row.caption_th : row.caption;
+    }
+    b->queue_redraw();
+  }
+  if (_toggle) _toggle->set_tooltip_text(Lang::t("Menu", "เมนู"));
+  if (_clock) _clock->set_tooltip_text(ClockBadge::tooltip());
 }
 
 void LobbyHud::_build_clock() {

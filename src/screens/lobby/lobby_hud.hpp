@@ -78,6 +78,8 @@ class ClockBadge : public ui::Control {
   static const char* phase_of(double hour);
   // "%02d:%02d" of the whole minutes of the hour: 13.75 -> "13:45".
   static std::string time_text(double hour);
+  // The badge's tooltip in the language now chosen.
+  static std::string tooltip();
 
  protected:
   void _ready() override;
@@ -122,6 +124,8 @@ class LobbyHud : public ui::Control {
   // Builds the walk grid, the column and the clock, then the walkers; call once, after the
   // overlay is in the tree and sized, with `world` and `blocked_rects` set.
   void setup(const std::string& avatar_id = "");
+  // Sets the column's captions and the tooltips again in the language now chosen.
+  void retext();
 
   // --- walking guards ---
   static constexpr const char* MASK_PATH = "ui/lobby_layers/walk_mask.png";

@@ -88,7 +88,9 @@ void LobbyNpc::_ready() {
   _frame = int(_rng.randi_range(0, FRAME_COUNT - 1));
   _build_sprite();
   _bubble = make_child<NpcBubble>(this);
-  _bubble->set_z_index(700);
+  // Over the whole town (drawn from -1000 up) but under the lobby's interface and windows (0 up).
+  _bubble->set_z_as_relative(false);
+  _bubble->set_z_index(-1);
   _press = make_child<ui::Button>("", "Press");
   make_drawn_button(_press);
   const float top = (FEET_Y - HEAD_Y + 6) * PIXEL_SCALE;

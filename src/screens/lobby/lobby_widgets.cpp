@@ -67,8 +67,6 @@ void shaded_disc(render::Canvas& canvas, Vec2 c, float r, Color color, bool shad
   if (!shadow && r > 3) canvas.draw_circle(c + Vec2{-r * 0.35f, -r * 0.35f}, r * 0.22f, {1, 1, 1, 0.7f}, true, -1, true);
 }
 
-std::vector<Vec2> rect_pts(float x, float y, float w, float h) { return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}; }
-
 }  // namespace
 
 void make_drawn_button(ui::BaseButton* button) {

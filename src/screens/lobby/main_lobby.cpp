@@ -317,6 +317,11 @@ void MainLobby::_register_env_particles(render::CPUParticles2D* particles, int b
   if (_settings_listener) return;
   if (auto* s = services::GameSettings::instance()) {
     _settings_listener = s->connect_setting_changed([this](const std::string& key, const json&) {
+      if (key == "language") {
+        // After the input event that switched it: the settings window rebuilds itself then too.
+        call_deferred([this] { _retext(); });
+        return;
+      }
       if (key != "env_fx" && key != "quality") return;
       for (auto& [p, base] : _env_particles) size_emitter(p, base);
     });
@@ -410,6 +415,43 @@ void MainLobby::_build_bottom_bar() {
   }
   _board_open = LobbyHudFile::is_open("bottom");
   _apply_board(false);
+}
+
+void MainLobby::_retext() {
+  if (_hud) _hud->retext();
+  if (_handle) _handle->set_tooltip_text(Lang::t("Menu", "เมนู"));
+  for (auto& [id, icon] : _menu_icons) {
+    icon->title = _name_of(id);
+    for (const Shortcut& s : SHORTCUT_KEYS) {
+      if (id == s.action) icon->set_tooltip_text(icon->title + " (" + std::string(1, char(std::toupper(s.key))) + ")");
+    }
+    icon->queue_redraw();
+  }
+  // The card windows and the dialogs built at start-up are built again in the new language; a
+  // card window that was up shows again.
+  ui_kit::DialogLayer** const cards[] = {&_battle_window, &_community_window, &_shop_window};
+  bool shown[std::size(cards)] = {};
+  for (std::size_t i = 0; i < std::size(cards); ++i) {
+    shown[i] = *cards[i] && (*cards[i])->is_visible();
+    if (*cards[i]) remove_child(*cards[i]);
+  }
+  _build_card_windows();
+  for (std::size_t i = 0; i < std::size(cards); ++i)
+    if (shown[i]) (*cards[i])->show();
+  if (_rename && !_rename->is_visible()) {
+    remove_child(_rename);
+    _build_rename_dialog();
+  }
+  if (_profile_dialog && !_profile_dialog->is_visible()) {
+    remove_child(_profile_dialog);
+    _build_profile_dialog();
+  }
+  if (_leave_lobby_dialog && !_leave_lobby_dialog->is_visible()) {
+    remove_child(_leave_lobby_dialog);
+    _leave_lobby_dialog = nullptr;  // made again at the next question
+  }
+  _refresh_friend_badge();
+  _refresh_mall_badge();
 }
 
 void MainLobby::_toggle_board() {
@@ -876,12 +918,16 @@ void MainLobby::_build_toast() {
 
 void MainLobby::_place_toast(bool two_lines) {
   if (two_lines) apply_rect(_toast_box, 0.18f, 0.43f, 0.82f, 0.55f);
-  else apply_rect(_toast_box, 0.36f, 0.78f, 0.64f, 0.845f);
+  else apply_rect(_toast_box, 0.36f, 0.71f, 0.64f, 0.775f);  // above the chat panel (from 80 % down)
 }
 
 void MainLobby::_show_toast(const std::string& text, double seconds) {
   _toast->set_text(text);
-  _place_toast(text.find('\n') != std::string::npos);
+  // A text that needs a second line takes the two-line box: the one-line box would grow down
+  // over the chat panel.
+  const float one_line = 0.28f * size().x - 16;
+  _place_toast(text.find('\n') != std::string::npos ||
+               UIKit::fit_size(_toast->font(), text, one_line, 1, _toast->font_size(), _toast->font_size() - 1) < _toast->font_size());
   _toast_tween.kill();
   _toast_box->show();
   _toast_box->set_modulate({1, 1, 1, 1});

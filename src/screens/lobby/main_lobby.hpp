@@ -342,6 +342,8 @@ class MainLobby : public ui::Control, public tutorial::TutorialScreen {
   void _build_bottom_bar();
   void _build_hud();
   void _build_card_windows();
+  // Every text the lobby built once, set again after a language switch.
+  void _retext();
   void _build_toast();
   void _build_fade();
   void _place_toast(bool two_lines);

@@ -331,16 +331,18 @@ void MainLobby::_build_profile_dialog() {
   column->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 26});
   auto* scroll = column->make_child<ui::ScrollContainer>("Scroll");
   scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
-  scroll->set_custom_minimum_size({0, 190});
+  // Two whole rows, names included, before the list scrolls.
+  scroll->set_custom_minimum_size({0, 2 * (TILE + 3 + 24) + 12});
   scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
   UIKit::style_scrollbar(scroll);
   auto* margin = scroll->make_child<ui::MarginContainer>("Margin");
   margin->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  for (const char* m : {"margin_left", "margin_right", "margin_top", "margin_bottom"}) margin->add_theme_constant_override(m, 8);
+  for (const char* m : {"margin_left", "margin_right"}) margin->add_theme_constant_override(m, 8);
+  for (const char* m : {"margin_top", "margin_bottom"}) margin->add_theme_constant_override(m, 4);
   auto* grid = margin->make_child<ui::GridContainer>("Grid");
   grid->set_columns(4);
   grid->set_h_separation(18);
-  grid->set_v_separation(8);
+  grid->set_v_separation(4);
   grid->set_h_size_flags(ui::size_flags::SHRINK_CENTER);
   for (const tb::ProfileHero& row : tb::PROFILE_HEROES) {
     const std::string id(row.id);
@@ -348,7 +350,7 @@ void MainLobby::_build_profile_dialog() {
     const auto& unreleased = TeamRoster::UNRELEASED;
     if (!owned && std::find(unreleased.begin(), unreleased.end(), row.id) != unreleased.end()) continue;
     auto* cell = grid->make_child<ui::VBoxContainer>("Cell_" + id);
-    cell->set_separation(4);
+    cell->set_separation(3);
     auto* tile = cell->make_child<ui::Panel>("Tile");
     tile->set_custom_minimum_size({TILE, TILE});
     tile->set_h_size_flags(ui::size_flags::SHRINK_CENTER);

@@ -478,6 +478,9 @@ void ArenaPage::_rebuild_team() {
 
 void ArenaPage::_say(const std::string& text) {
   _message->set_text(text);
+  // A long line gets smaller rather than cut at both ends.
+  _message->set_font_size(20);
+  UIKit::fit_label(_message, _message->size().x, 1, 12);
   _message->set_modulate({1, 1, 1, 1});
   _message_tween.kill();
   auto& tw = tree().create_tween(this);

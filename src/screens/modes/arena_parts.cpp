@@ -60,10 +60,11 @@ std::unique_ptr<ui::Control> hero_tile(const data::HeroLoadout& hero, float side
     if (!portrait) {
       auto* initial = tile->make_child<ui::Label>(name.substr(0, 1), "Initial");
       initial->set_font(services::UIFonts::display());
-      initial->set_font_size(int(side * 0.5f));
+      initial->set_font_size(int(side * (level_corner ? 0.42f : 0.5f)));
       initial->set_font_color(UIKit::GOLD);
       initial->set_horizontal_alignment(ui::HAlign::Center);
-      initial->set_vertical_alignment(ui::VAlign::Center);
+      // Under the level in the corner, not behind it.
+      initial->set_vertical_alignment(level_corner ? ui::VAlign::Bottom : ui::VAlign::Center);
     }
     auto* face = tile->make_child<ui::TextureRect>(portrait, "Portrait");
     face->set_expand(true);

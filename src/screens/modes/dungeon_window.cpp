@@ -192,7 +192,7 @@ engine::Task DungeonWindow::_start_task() {
                             .reload = []() -> engine::Task { co_await DungeonDB::fetch_info(); },
                             .rebuild = [this] { _rebuild(); },
                             .prepare =
-                                [this] {
+                                [] {
                                   const data::DungeonInfo& info = DungeonDB::info;
                                   DungeonDB::prepare(today_element(), info.level > 0 ? info.level : 1);
                                 }});

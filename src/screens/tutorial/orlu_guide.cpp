@@ -1,8 +1,9 @@
 #include "screens/tutorial/orlu_guide.hpp"
 
 #include <cmath>
-#include <numbers>
 
+#include "backend/backend.hpp"
+#include "engine/input_event.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/panel_center.hpp"
@@ -29,8 +30,25 @@ using ui_kit::UIKit;
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr Color PALE_BLUE{0.66f, 0.76f, 0.95f, 1};
+
+// Closes the guide on Escape before the screen under it sees the key, as every other window of
+// the lobby does.
+class EscapeCloser : public engine::Node {
+ public:
+  explicit EscapeCloser(ui_kit::DialogLayer* layer) : Node("EscapeCloser"), _layer(layer) {}
+
+ protected:
+  void _unhandled_input(engine::InputEvent& event) override {
+    auto* key = event.as<engine::KeyEvent>();
+    if (!key || !key->pressed || key->echo || key->keycode != engine::keys::ESCAPE || !_layer->is_visible_in_tree()) return;
+    event.accept();
+    _layer->queue_free();
+  }
+
+ private:
+  ui_kit::DialogLayer* _layer;
+};
 
 }  // namespace
 
@@ -77,6 +95,8 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
   column->set_separation(8);
 
   const bool basics_done = tut->lesson_done(BASICS);
+  // Lesson gifts come by mail from the server: offline the guide promises none.
+  const bool offline = !backend::Backend::instance().is_signed_in();
   int received = 0;
   for (const auto& l : LESSONS) received += tut->reward_claimed(l.id) ? 1 : 0;
   const int total = int(LESSONS.size());
@@ -94,6 +114,8 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
   auto* hello = make_label(greet, basics_done
                                  ? Lang::t("Hi, I'm Orlu! Pick a lesson and I'll walk you through it. You can come back to me any time.",
                                            "สวัสดี ฉันคือออร์ลู! เลือกบทเรียนแล้วฉันจะพาทำทีละขั้น กลับมาหาฉันได้ทุกเมื่อนะ")
+                                 : offline ? Lang::t("Hi, I'm Orlu! Start with First steps: I'll walk you through your first fight.",
+                                                     "สวัสดี ฉันคือออร์ลู! เริ่มจากบท “ก้าวแรก” ก่อนเลย ฉันจะพาคุณผ่านการต่อสู้ครั้งแรก")
                                  : Lang::t("Hi, I'm Orlu! Start with First steps: every lesson you finish sends a gift of 10 summons to your mailbox!",
                                            "สวัสดี ฉันคือออร์ลู! เริ่มจากบท “ก้าวแรก” ก่อนเลย ทุกบทเรียนที่เรียนจบจะส่งของขวัญอัญเชิญ 10 ครั้งไปที่กล่องจดหมายของคุณ!"),
                       "Greeting", 17, CREAM);
@@ -115,8 +137,10 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
   auto* gift_row = gift->make_child<ui::HBoxContainer>("Row");
   gift_row->set_separation(10);
   auto* gift_text = make_label(gift_row,
-                          Lang::t("Every lesson sends a gift to your mailbox: 10 Normal summons (once per lesson)",
-                                  "ทุกบทเรียนส่งของขวัญไปที่กล่องจดหมาย: อัญเชิญปกติ 10 ครั้ง (ครั้งเดียวต่อบทเรียน)"),
+                          offline ? Lang::t("Lesson gifts (10 Normal summons each) are sent to your mailbox only when you are signed in.",
+                                            "ของขวัญบทเรียน (อัญเชิญปกติ 10 ครั้งต่อบท) จะส่งไปที่กล่องจดหมายเมื่อเข้าสู่ระบบเท่านั้น")
+                                  : Lang::t("Every lesson sends a gift to your mailbox: 10 Normal summons (once per lesson)",
+                                            "ทุกบทเรียนส่งของขวัญไปที่กล่องจดหมาย: อัญเชิญปกติ 10 ครั้ง (ครั้งเดียวต่อบทเรียน)"),
                           "Text", 15, CREAM);
   gift_text->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   std::string count = Lang::t("Received %d / %d", "ได้รับแล้ว %d / %d");
@@ -153,8 +177,10 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
     tag->set_vertical_alignment(ui::VAlign::Center);
     tag->set_v_size_flags(ui::size_flags::EXPAND_FILL);
     tag->set_mouse_filter(ui::MouseFilter::Pass);
-    tag->set_tooltip_text(Lang::t("The gift arrives in your mailbox when you finish the lesson.",
-                                  "ของขวัญจะส่งถึงกล่องจดหมายเมื่อคุณเรียนบทนี้จบ"));
+    tag->set_tooltip_text(offline ? Lang::t("The gift arrives in your mailbox when you finish the lesson while signed in.",
+                                            "ของขวัญจะส่งถึงกล่องจดหมายเมื่อคุณเรียนบทนี้จบขณะเข้าสู่ระบบ")
+                                  : Lang::t("The gift arrives in your mailbox when you finish the lesson.",
+                                            "ของขวัญจะส่งถึงกล่องจดหมายเมื่อคุณเรียนบทนี้จบ"));
     auto* button = row->make_child<ui::Button>(done ? Lang::t("Replay", "เล่นซ้ำ") : Lang::t("Start", "เริ่ม"), "Button");
     if (done) UIKit::style_secondary(button, 15);
     else UIKit::style_primary(button, 16);
@@ -165,6 +191,7 @@ ui_kit::DialogLayer* OrluGuide::open(ui::Control* host) {
       if (TutorialManager* t = TutorialManager::current()) t->start_lesson(id);
     });
   }
+  layer->make_child<EscapeCloser>(layer);
   layer->show();
   return layer;
 }

@@ -8,6 +8,7 @@
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
+#include "backend/backend.hpp"
 #include "screens/tutorial/orlu_guide.hpp"
 #include "screens/tutorial/tutorial_drawing.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
@@ -58,14 +59,22 @@ OrluHelper::OrluHelper() : Control("OrluHelper"), _rng(0x0271u) {
 }
 
 std::string OrluHelper::invite(int index) {
+  // Lesson gifts come by mail from the server: offline the invitations promise none.
+  const bool offline = !backend::Backend::instance().is_signed_in();
   switch (((index % 3) + 3) % 3) {
     case 0:
+      if (offline)
+        return services::Lang::t("Psst! New here? Tap me and I'll walk you through your first fight!",
+                                 "ชู่ว์! มาใหม่ใช่ไหม? แตะฉันแล้วฉันจะพาคุณผ่านการต่อสู้ครั้งแรกเอง!");
       return services::Lang::t("Psst! New here? Finish my First steps lesson and I'll mail you a gift: 10 summons!",
                                "ชู่ว์! มาใหม่ใช่ไหม? เรียนบท “ก้าวแรก” ของฉันให้จบ แล้วฉันจะส่งของขวัญไปให้ทางจดหมาย: อัญเชิญ 10 ครั้ง!");
     case 1:
       return services::Lang::t("Tap me to see all the lessons. I'll show you around!",
                                "แตะฉันเพื่อดูบทเรียนทั้งหมด ฉันจะพาเที่ยวเอง!");
     default:
+      if (offline)
+        return services::Lang::t("Lesson gifts come to your mailbox when you are signed in. Tap me to see the lessons!",
+                                 "ของขวัญบทเรียนจะส่งไปที่กล่องจดหมายเมื่อเข้าสู่ระบบ แตะฉันเพื่อดูบทเรียน!");
       return services::Lang::t("A free gift is waiting for you. Finish First steps and check your mailbox!",
                                "มีของขวัญฟรีรอคุณอยู่ เรียนบท “ก้าวแรก” ให้จบแล้วเช็กกล่องจดหมายนะ!");
   }
@@ -128,6 +137,12 @@ void OrluHelper::_refresh_badge() {
   _badge = t != nullptr && t->has_pending();
 }
 
+bool OrluHelper::_bubble_drawn() const {
+  // The invitation waits while the guide it invites to is open over the lobby.
+  auto* guide = get_parent() ? dynamic_cast<ui::Control*>(get_parent()->get_node(OrluGuide::DIALOG_NAME)) : nullptr;
+  return bubble_showing() && !(guide && guide->is_visible());
+}
+
 void OrluHelper::_step(double dt) {
   _t += dt;
   _badge_clock += dt;
@@ -163,7 +178,7 @@ void OrluHelper::_step(double dt) {
 
   // The labels follow the drawing.
   const Rect2 fig = figure_rect();
-  const bool bubble = bubble_showing();
+  const bool bubble = _bubble_drawn();
   _bubble_box->set_visible(bubble);
   if (bubble) {
     if (_bubble_label->text() != _bubble_text) _bubble_label->set_text(_bubble_text);
@@ -251,7 +266,7 @@ void OrluHelper::_draw(render::Canvas& canvas) {
     fill_star(canvas, c, 4, r, 0.2f * r, {1.0f, 0.9f, 0.5f, 0.95f * strength});
     canvas.draw_circle(c, 0.22f * r, {1.0f, 1.0f, 0.95f, strength}, true, -1, true);
   }
-  if (bubble_showing()) _draw_bubble(canvas, fig);
+  if (_bubble_drawn()) _draw_bubble(canvas, fig);
   if (_badge) _draw_badge(canvas, fig, fig.size);
 }
 

@@ -57,6 +57,8 @@ class OrluHelper : public ui::Control {
   double clock() const { return _t; }
   bool badge() const { return _badge; }
   bool bubble_showing() const { return _bubble_left > 0 && !_bubble_text.empty(); }
+  // Showing and not waiting for the open guide.
+  bool _bubble_drawn() const;
   const std::string& bubble_text() const { return _bubble_text; }
   double bubble_left() const { return _bubble_left; }
   double next_bubble_in() const { return _next_bubble; }

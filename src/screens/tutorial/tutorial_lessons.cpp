@@ -65,9 +65,40 @@ TutorialStep from_row(const Row& r) {
   return s;
 }
 
+// What a step says offline, where its own text promises what only a server gives; a mode set
+// here turns a click step into a Next step (its action needs a server, so it is skipped).
+struct OfflineRow {
+  const char* id;
+  const char* mode;
+  const char* en;
+  const char* th;
+};
+
+constexpr OfflineRow OFFLINE_ROWS[] = {
+    {"again_stage", nullptr, "Now play stage 1-1 for real: the story of your journey begins, and your clear earns stars.",
+     "ทีนี้เล่นด่าน 1-1 จริงกันเลย: เรื่องราวการเดินทางของคุณเริ่มต้นขึ้น และการผ่านด่านจะได้ดาว"},
+    {"result_info", nullptr,
+     "Victory! Stars show how well you did: 3 stars if no hero fell. Rewards and Soul Power are paid only when you are signed in.",
+     "ชนะแล้ว! ดาวบอกว่าคุณทำได้ดีแค่ไหน: 3 ดาวถ้าไม่มีฮีโร่ล้มเลย รางวัลและพลังวิญญาณจะได้รับเมื่อเข้าสู่ระบบเท่านั้น"},
+    {"level_up", "next",
+     "This arrow spends Soul Power and gold to level up. Soul Power comes from stage rewards, which are paid only when you are signed in, so we skip this step offline.",
+     "ลูกศรนี้ใช้พลังวิญญาณและทองเพื่ออัปเลเวล พลังวิญญาณได้จากรางวัลด่าน ซึ่งจะได้รับเมื่อเข้าสู่ระบบเท่านั้น ขั้นนี้จึงข้ามไปเมื่อเล่นแบบออฟไลน์"},
+    {"finish", nullptr,
+     "Well done! That's the basics. Lesson gifts are sent to your mailbox only when you are signed in. Good luck, adventurer!",
+     "เก่งมาก! นี่คือพื้นฐานทั้งหมด ของขวัญบทเรียนจะส่งไปที่กล่องจดหมายเมื่อเข้าสู่ระบบเท่านั้น โชคดีนะนักผจญภัย!"},
+    {"g_auto", nullptr, "Auto equip wears the best pieces from your bag in every slot. Tap it!",
+     "สวมอัตโนมัติจะใส่ชิ้นที่ดีที่สุดจากกระเป๋าให้ทุกช่อง แตะเลย!"},
+    {"s_hub", nullptr,
+     "Each summon uses 1 Soul Fragment (Normal) or 1 Soul Crystal (Legend). Summoning needs a server: sign in to call new heroes.",
+     "อัญเชิญแต่ละครั้งใช้เศษวิญญาณ 1 ชิ้น (ปกติ) หรือคริสตัลวิญญาณ 1 ชิ้น (ตำนาน) การอัญเชิญต้องใช้เซิร์ฟเวอร์ เข้าสู่ระบบเพื่ออัญเชิญฮีโร่ใหม่"},
+    {"d_window", nullptr,
+     "A new element every day, with free runs each day. Its shards are paid only when you are signed in. The monsters are tough, so bring good gear!",
+     "ทุกวันมีธาตุใหม่ พร้อมรอบเล่นฟรีทุกวัน เศษที่ได้จะได้รับเมื่อเข้าสู่ระบบเท่านั้น มอนสเตอร์แข็งแกร่งมาก เตรียมอุปกรณ์ดีๆ ไปด้วยนะ!"},
+};
+
 }  // namespace
 
-std::vector<TutorialStep> make_steps() {
+std::vector<TutorialStep> make_steps(bool offline) {
   constexpr engine::Keycode KEY_1 = '1', KEY_2 = '2', KEY_3 = '3';
   static const Row rows[] = {
       // ---- basics
@@ -212,6 +243,18 @@ std::vector<TutorialStep> make_steps() {
   at("d_window").delay = 0.5;
   at("a_card").recover = "a_battle";
   at("a_page").delay = 1.5;
+  // The level-up can fail (too little Soul Power or gold, the level cap): only a done one counts.
+  at("level_up").until = "levelled";
+  if (offline) {
+    for (const OfflineRow& r : OFFLINE_ROWS) {
+      TutorialStep& s = at(r.id);
+      s.text = Lang::t(r.en, r.th);
+      if (r.mode) {
+        s.mode = r.mode;
+        s.until.clear();
+      }
+    }
+  }
   return steps;
 }
 

@@ -52,12 +52,17 @@ struct TutorialStep {
   std::string expire;  // "result": lapses once a fight result is reached
   bool prepare = false;
   std::string recover;  // an earlier step shown again when this one cannot show
+  // Set on a click step whose action can fail: the click alone does not finish it; it is done
+  // when the screen holds the meta value "tut_<until>" set to true (the action succeeded).
+  std::string until;
 
   bool empty() const { return id.empty(); }
   const std::string& lesson_or_basics() const;
 };
 
-// The whole table in the current language (38 steps).
-std::vector<TutorialStep> make_steps();
+// The whole table in the current language (38 steps). Offline, the steps that speak of what only
+// a server gives (rewards, Soul Power, mailbox gifts, summons) say what is true offline, and a
+// step whose action needs a server becomes a Next step that says it is skipped.
+std::vector<TutorialStep> make_steps(bool offline = false);
 
 }  // namespace torlune::screens::tutorial

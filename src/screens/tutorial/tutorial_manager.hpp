@@ -177,6 +177,8 @@ class TutorialManager : public render::CanvasLayer {
   void _build_skip_box();
   void _update_hole();
   void _layout_panel();
+  // Where the titles of the open windows of the current screen stand.
+  std::vector<engine::Rect2> _window_titles() const;
   render::TexturePtr _mood_texture(std::string_view mood);
   void _say(const std::string& text, double seconds = LESSON_TOAST_SECONDS);
   void _release_pause();
@@ -196,6 +198,7 @@ class TutorialManager : public render::CanvasLayer {
   ui::Button* skip_button() const { return _skip; }
   ui::Control* skip_box() const { return _skip_box; }
   ui::Label* skip_title() const { return _skip_title; }
+  ui::Label* speaker() const { return _name; }
   ui::Button* skip_later() const { return _skip_later; }
   ui::Button* skip_forever() const { return _skip_forever; }
   ui::Button* keep_learning() const { return _keep; }
@@ -227,7 +230,7 @@ class TutorialManager : public render::CanvasLayer {
 
   // Step engine.
   std::vector<TutorialStep> _steps;
-  std::string _steps_lang;
+  std::string _steps_key;
   TutorialStep _active;
   std::map<std::string, double, std::less<>> _seen_since;
   std::string _prepared_id;
@@ -246,6 +249,7 @@ class TutorialManager : public render::CanvasLayer {
   ui::PanelContainer* _panel = nullptr;
   ui::TextureRect* _picture = nullptr;
   ui::Control* _picture_box = nullptr;
+  ui::Label* _name = nullptr;
   ui::Label* _text = nullptr;
   ui::Button* _skip = nullptr;
   ui::Button* _next = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "backend/backend.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
@@ -193,10 +194,9 @@ void TutorialManager::_build_ui() {
   auto* column = row->make_child<ui::VBoxContainer>("Column");
   column->set_custom_minimum_size({COLUMN_MIN, 0});
   column->add_theme_constant_override("separation", 8);
-  auto* name = make_label(column, std::string{}, "Name", 20, GOLD);
-  name->set_autowrap_mode(ui::AutowrapMode::None);
-  name->set_font(services::UIFonts::heading_soft());
-  name->set_text(Lang::t("Orlu", "ออร์ลู"));
+  _name = make_label(column, std::string{}, "Name", 20, GOLD);
+  _name->set_autowrap_mode(ui::AutowrapMode::None);
+  _name->set_font(services::UIFonts::heading_soft());
   _text = make_label(column, std::string{}, "Text", 17, UIKit::CREAM);
   auto* foot = column->make_child<ui::HBoxContainer>("Foot");
   foot->add_theme_constant_override("separation", 12);
@@ -258,6 +258,7 @@ void TutorialManager::_build_skip_box() {
 // Filling and following
 
 void TutorialManager::_fill_panel() {
+  _name->set_text(Lang::t("Orlu", "ออร์ลู"));
   _text->set_text(_active.text);
   _picture->set_texture(_mood_texture(_active.mood.empty() ? "smile" : _active.mood));
   _next->set_visible(_active.mode == "next");
@@ -314,20 +315,59 @@ void TutorialManager::_update_hole() {
   _layout_panel();
 }
 
+std::vector<Rect2> TutorialManager::_window_titles() const {
+  std::vector<Rect2> out;
+  if (!is_inside_tree() || !tree().current_screen()) return out;
+  std::vector<engine::Node*> stack{tree().current_screen()};
+  while (!stack.empty()) {
+    engine::Node* n = stack.back();
+    stack.pop_back();
+    auto* c = dynamic_cast<ui::Control*>(n);
+    if (c && !c->is_visible_in_tree()) continue;
+    for (engine::Node* child : n->get_children()) stack.push_back(child);
+    // Every window names its title "Title" (the kit's dialogs, the editors' title plates).
+    if (auto* l = dynamic_cast<ui::Label*>(n); l && l->name() == "Title" && !l->text().empty()) out.push_back(_screen_rect(l));
+  }
+  return out;
+}
+
 void TutorialManager::_layout_panel() {
   if (!_panel || !_overlay || !_overlay->is_visible() || !_panel->is_visible()) return;
   const Vec2 view = _visible_rect().size;
   const Vec2 s = _panel->get_combined_minimum_size();
   _panel->set_size(s);
-  float y;
   if (!_hole.has_area()) {
-    y = (view.y - s.y) * 0.5f;
-  } else if (_hole.center().y > view.y * 0.5f && _hole.position.y >= s.y + PANEL_CLEARANCE) {
-    y = PANEL_EDGE;
-  } else {
-    y = view.y - PANEL_EDGE - s.y;
+    _panel->set_position({std::round((view.x - s.x) * 0.5f), std::round((view.y - s.y) * 0.5f)});
+    return;
   }
-  _panel->set_position({std::round((view.x - s.x) * 0.5f), std::round(y)});
+  // The panel keeps clear of the control it points at and of the title of any open window. The
+  // places it tries, in order: above or below the hole (the far side of the screen first), then
+  // those to the left and to the right, then the middle rows; where none is clear, the one that
+  // hides least.
+  const std::vector<Rect2> titles = _window_titles();
+  const float top = PANEL_EDGE, bottom = view.y - PANEL_EDGE - s.y, middle = (view.y - s.y) * 0.5f;
+  const bool hole_low = _hole.center().y > view.y * 0.5f && _hole.position.y >= s.y + PANEL_CLEARANCE;
+  const float rows[] = {hole_low ? top : bottom, hole_low ? bottom : top, middle};
+  const float columns[] = {(view.x - s.x) * 0.5f, PANEL_EDGE, view.x - PANEL_EDGE - s.x};
+  const Rect2 keep = _hole.grow(HOLE_GROW);
+  Vec2 best{columns[0], rows[0]};
+  float best_hidden = -1;
+  for (float y : rows) {
+    for (float x : columns) {
+      const Rect2 r{{std::round(x), std::round(y)}, s};
+      float hidden = r.intersection(keep).area() * 4;  // the target counts most
+      for (const Rect2& t : titles) hidden += r.intersection(t).area();
+      if (best_hidden < 0 || hidden < best_hidden) {
+        best_hidden = hidden;
+        best = r.position;
+      }
+      if (hidden <= 0) {
+        _panel->set_position(r.position);
+        return;
+      }
+    }
+  }
+  _panel->set_position(best);
 }
 
 render::TexturePtr TutorialManager::_mood_texture(std::string_view mood) {
@@ -349,8 +389,14 @@ void TutorialManager::_open_skip_box() {
   const bool basics = _active.lesson_or_basics() == BASICS;
   _skip_title->set_text(basics ? Lang::t("Skip the tutorial?", "ข้ามบทแนะนำไหม?")
                                : Lang::t("Stop this lesson?", "หยุดบทเรียนนี้ไหม?"));
+  const bool offline = !backend::Backend::instance().is_signed_in();
   _skip_body->set_text(
-      basics ? Lang::t("Skip for now hides it until you restart the game. Skip forever turns the automatic tutorial off. "
+      basics && offline
+          ? Lang::t("Skip for now hides it until you restart the game. Skip forever turns the automatic tutorial off. "
+                    "You can always finish it later with Orlu in town.",
+                    "ข้ามไปก่อน จะซ่อนไว้จนกว่าคุณจะเปิดเกมใหม่ ข้ามถาวร จะปิดบทแนะนำอัตโนมัติ "
+                    "คุณกลับมาเรียนให้จบกับออร์ลูในเมืองได้เสมอ")
+      : basics ? Lang::t("Skip for now hides it until you restart the game. Skip forever turns the automatic tutorial off. "
                        "You can always finish it later with Orlu in town and still get the welcome gift.",
                        "ข้ามไปก่อน จะซ่อนไว้จนกว่าคุณจะเปิดเกมใหม่ ข้ามถาวร จะปิดบทแนะนำอัตโนมัติ "
                        "คุณกลับมาเรียนให้จบกับออร์ลูในเมืองได้เสมอ และยังได้รับของขวัญต้อนรับ")
@@ -412,14 +458,15 @@ bool TutorialManager::_filter(engine::InputEvent& event) {
       _advance();
       return true;
     }
-    if (_active.mode == "click" && std::find(_active.keys.begin(), _active.keys.end(), k) != _active.keys.end()) {
+    if (_active.mode == "click" && _active.until.empty() &&
+        std::find(_active.keys.begin(), _active.keys.end(), k) != _active.keys.end()) {
       _advance_later();
       return false;
     }
     return k != engine::keys::F11;
   }
   if (auto* b = event.as<engine::PointerButtonEvent>()) {
-    if (_active.mode == "click" && !b->pressed && b->button == engine::MouseButton::Left &&
+    if (_active.mode == "click" && _active.until.empty() && !b->pressed && b->button == engine::MouseButton::Left &&
         _target_rect.has_point(b->pos))
       _advance_later();
   }

@@ -29,10 +29,11 @@ int meta_int(const engine::SceneTree* tree, std::string_view name) {
 }  // namespace
 
 const std::vector<TutorialStep>& TutorialManager::_get_steps() {
-  const std::string lang = services::Lang::code();
-  if (_steps.empty() || lang != _steps_lang) {
-    _steps = make_steps();
-    _steps_lang = lang;
+  const bool offline = !backend::Backend::instance().is_signed_in();
+  const std::string key = services::Lang::code() + (offline ? ":offline" : "");
+  if (_steps.empty() || key != _steps_key) {
+    _steps = make_steps(offline);
+    _steps_key = key;
   }
   return _steps;
 }
@@ -190,6 +191,10 @@ void TutorialManager::_tick() {
     return;
   }
   if (!_active.empty()) {
+    if (!_active.until.empty() && meta_true(tree_or_null(), "tut_" + _active.until)) {
+      _advance();
+      return;
+    }
     if (_active.lesson_or_basics() != lesson || _active.scene != scene || !_need_ok(_active) ||
         (!_active.target.empty() && !_target_rect_of(_active.target).has_area()))
       _hide();
@@ -230,6 +235,8 @@ void TutorialManager::_show(const TutorialStep& step, bool recovering) {
   if (be.logs_events()) be.log_event("tut_step", {{"id", step.id}, {"lesson", step.lesson_or_basics()}}, "tut_step:" + step.id);
   _build_ui();
   _active = step;
+  // Only an action done while the step shows finishes it.
+  if (!step.until.empty() && tree().current_screen()) tree().current_screen()->set_meta("tut_" + step.until, false);
   _fill_panel();
 }
 

@@ -77,6 +77,11 @@ struct AdventureGl : test::ScreenGlTest {
       ASSERT_NE(map->popup(), nullptr);
       const render::Image popup = render(t.tree);
       save_artifact(popup, "adventure_stage_window_" + tag);
+      // Filled to the brim: the 'team is full' line under the bottom bar.
+      for (const auto& m : map->popup()->members())
+        if (!map->popup()->assignment().count(m.copy_id)) map->popup()->_on_roster_pressed(m.copy_id);
+      t.frames(2);
+      save_artifact(render(t.tree), "adventure_stage_window_full_" + tag);
     }
   }
 };

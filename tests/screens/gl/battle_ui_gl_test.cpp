@@ -5,6 +5,10 @@
 // field and the shade at the top.
 #include <gtest/gtest.h>
 
+#include "screens/battle_view/unit_hud.hpp"
+
+#include "screens/battle_view/battle_effects.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +104,63 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
     data::StageDB::current_stage_id = "1-1";
     data::Formation::reset_lanes();
     TearDown();  // one window at a time: the next case opens its own size
+  }
+  screens::StoryDB::set_story_switched_off(false);
+}
+
+// A five-hero stage (chapter 3) a few seconds in: the damage meter beside the heroes.
+TEST_F(BattleScreenGl, AFiveHeroFightWithItsDamageMeter) {
+  test::GameFontsScope fonts;
+  for (const char* lang : {"en", "th"}) {
+    SCOPED_TRACE(lang);
+    if (!open_window(1152, 648)) GTEST_SKIP() << "no GL context";
+    test::TempUserDir dir;
+    test::LangScope scope(lang);
+    backend::Backend::instance().reset();
+    data::TeamRoster::register_backend_rules();
+    battle::BattleDriver::reset_run_flags();
+    data::StageDB::current_stage_id = "1-1";
+    {
+      screens::BattlePresentation presentation;
+      screens::StoryDB::set_story_switched_off(true);
+      test::HeadlessTree h;
+      render::set_canvas_size(h.tree, {1152, 648});
+      battle::BattlePrototype::Config config;
+      presentation.install(config, h.tree);
+      config.args = battle::BattleArgs({"--stage=3-1"}, [](std::string_view name) -> std::optional<std::string> {
+        if (name == "BATTLE_SEED") return "11";
+        return std::nullopt;
+      });
+      battle::BattlePrototype::register_screen(h.tree, config);
+      ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
+      h.advance_frames(3.0);
+      auto* scene = dynamic_cast<battle::BattlePrototype*>(h.tree.current_screen());
+      ASSERT_NE(scene, nullptr);
+      auto* ui = dynamic_cast<screens::BattleUI*>(scene->get_node("BattleUI"));
+      ASSERT_NE(ui, nullptr);
+      ASSERT_EQ(scene->driver().player_squad.size(), 5u);
+      // Every hero says a winner's line: no bubble lies under the interface's unit cards.
+      screens::BattleEffects fx;
+      for (battle::BattleUnit* hero : scene->driver().player_squad) {
+        fx.say(*hero, "Victory is ours, and the road goes on!", 2.0, 168.0);
+        h.frame();
+        auto* box = hero->find_child("Box");
+        ASSERT_NE(dynamic_cast<ui::Control*>(box), nullptr);
+        const engine::Rect2 at = dynamic_cast<ui::Control*>(box)->global_rect();
+        for (const auto* rows : {&ui->ally_huds(), &ui->enemy_huds()})
+          for (const screens::UnitHUD* card : *rows)
+            if (card->is_visible_in_tree()) {
+              EXPECT_FALSE(card->global_rect().intersects(at)) << hero->hero_data.hero_id;
+            }
+      }
+      h.advance_frames(0.3);  // the last one faded in
+      save(draw(h.tree), std::string("battle_3-1_five_heroes_") + lang + "_1152x648.png");
+      h.frame();
+    }
+    battle::BattleReport::clear_pending();
+    data::StageDB::current_stage_id = "1-1";
+    data::Formation::reset_lanes();
+    TearDown();
   }
   screens::StoryDB::set_story_switched_off(false);
 }

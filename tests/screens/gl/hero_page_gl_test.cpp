@@ -61,6 +61,11 @@ struct HeroPageGl : test::UiGlTest {
         tree.frames(2);
         const render::Image img = render(tree.tree);
         save_artifact(img, "hero_page_" + view + "_" + lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        // The message line under the title, clear of the buttons (a level-up short of gold here).
+        page->_show_toast(Lang::t("Not enough gold: 1,200 needed, you have 300.", "ทองไม่พอ: ต้องใช้ 1,200 มีอยู่ 300"));
+        tree.frames(2);
+        save_artifact(render(tree.tree), "hero_page_" + view + "_message_" + lang + "_" + std::to_string(w) + "x" +
+                                             std::to_string(h) + ".png");
         // The page covers the window: no clear colour left in the corners.
         const auto corner = img.pixel(4, 4);
         EXPECT_FALSE(corner.r == 24 && corner.g == 26 && corner.b == 34);

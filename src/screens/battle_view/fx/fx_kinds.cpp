@@ -14,7 +14,6 @@ namespace {
 
 constexpr float PI = engine::PI;
 constexpr float TAU = engine::TAU;
-constexpr Color WHITE{1, 1, 1, 1};
 
 float f(double v) { return static_cast<float>(v); }
 Color white_at(double a) { return {1, 1, 1, f(std::clamp(a, 0.0, 1.0))}; }

@@ -288,8 +288,8 @@ void StatusVisuals::_draw_fear(render::Canvas& c) const {
   }
   const render::TextStyle style =
       overlay::style(services::UIFonts::body(), 16, rgb_at(0.55f, 0.2f, 0.85f, 0.95 + 0.05 * std::sin(10 * _time)));
-  const float width = overlay::text_width("??!!", style);
-  overlay::draw_line_text(c, "??!!", style, {f(-width / 2 + 0.8 * std::sin(40 * _time)), f(_head_y - 4)});
+  const float width = overlay::text_width("?\?!!", style);
+  overlay::draw_line_text(c, "?\?!!", style, {f(-width / 2 + 0.8 * std::sin(40 * _time)), f(_head_y - 4)});
 }
 
 void StatusVisuals::_draw_mute(render::Canvas& c) const {

@@ -18,7 +18,6 @@ namespace torlune::screens::fx {
 namespace {
 
 constexpr int CELL = 64;
-constexpr float PI_F = 3.14159265f;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
