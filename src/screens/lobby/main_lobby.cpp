@@ -433,21 +433,21 @@ void MainLobby::_retext() {
   bool shown[std::size(cards)] = {};
   for (std::size_t i = 0; i < std::size(cards); ++i) {
     shown[i] = *cards[i] && (*cards[i])->is_visible();
-    if (*cards[i]) remove_child(*cards[i]);
+    if (*cards[i]) free_child(*cards[i]);
   }
   _build_card_windows();
   for (std::size_t i = 0; i < std::size(cards); ++i)
     if (shown[i]) (*cards[i])->show();
   if (_rename && !_rename->is_visible()) {
-    remove_child(_rename);
+    free_child(_rename);
     _build_rename_dialog();
   }
   if (_profile_dialog && !_profile_dialog->is_visible()) {
-    remove_child(_profile_dialog);
+    free_child(_profile_dialog);
     _build_profile_dialog();
   }
   if (_leave_lobby_dialog && !_leave_lobby_dialog->is_visible()) {
-    remove_child(_leave_lobby_dialog);
+    free_child(_leave_lobby_dialog);
     _leave_lobby_dialog = nullptr;  // made again at the next question
   }
   _refresh_friend_badge();
