@@ -69,7 +69,9 @@ TEST_F(GlTest, BandedOutlineLooksLikeTheOutlineShader) {
     for (bool bake : {false, true}) {
       SCOPED_TRACE(bake ? "banded" : "outline shader");
       DrawCommand command = commands[0];
-      if (bake) ASSERT_TRUE(band_outline(command));
+      if (bake) {
+        ASSERT_TRUE(band_outline(command));
+      }
       EXPECT_EQ(command.state.material != material, bake);
       begin(Color::rgba8(60, 90, 140));
       gl().replay(std::move(command));
@@ -125,7 +127,9 @@ TEST_F(GlTest, APictureCutToItsVisiblePartDrawsTheSamePixels) {
     rec.set_modulate(Color(1, 0.8f, 0.9f, 0.9f));
     rec.draw_texture_rect_region(picture, c.rect, c.src);
     DrawCommand whole_draw = rec.commands()[0];
-    if (c.material) ASSERT_TRUE(band_outline(whole_draw));
+    if (c.material) {
+      ASSERT_TRUE(band_outline(whole_draw));
+    }
     DrawCommand cut = whole_draw;
     ASSERT_TRUE(trim_clear_margins(cut));
     EXPECT_LT(std::fabs(cut.rect.size.x * cut.rect.size.y), std::fabs(c.rect.size.x * c.rect.size.y) * 0.8f);
@@ -172,7 +176,9 @@ TEST(ClearMargins, OnlyPicturesWhoseClearPixelsChangeNothingAreCut) {
     rec.draw_texture_rect(picture, Rect2{0, 0, 96, 80}, c.tile);
     DrawCommand command = rec.commands()[0];
     EXPECT_EQ(trim_clear_margins(command), c.cut) << c.name;
-    if (!c.cut) EXPECT_EQ(command.rect, (Rect2{0, 0, 96, 80})) << c.name;
+    if (!c.cut) {
+      EXPECT_EQ(command.rect, (Rect2{0, 0, 96, 80})) << c.name;
+    }
   }
   // The visible part with a texel of margin for the filter (the figure's texels span 34..77 by
   // 26..59), in its place on the target (drawn at twice its size from x 100).
