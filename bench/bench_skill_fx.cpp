@@ -16,9 +16,9 @@
 #include "render/recording_canvas.hpp"
 #include "render/tessellator.hpp"
 #include "screens/battle_view/battle_effects.hpp"
-#include "screens/battle_view/fx/fx_recipes.hpp"
-#include "screens/battle_view/fx/skill_fx.hpp"
-#include "screens/battle_view/overlay_draw.hpp"
+#include "screens/kit/fx/fx_recipes.hpp"
+#include "screens/kit/fx/skill_fx.hpp"
+#include "screens/kit/overlay_draw.hpp"
 #include "services/game_settings.hpp"
 
 namespace {

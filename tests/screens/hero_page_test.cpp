@@ -16,7 +16,7 @@
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/heroes/hero_stats.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "ui/label.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/virtual_grid.hpp"
@@ -294,14 +294,13 @@ TEST(HeroPageTexts, LevelErrorsPickTheFirstMatchingRow) {
 }
 
 TEST(HeroPageHelpers, NavyRuleRecoloursDarkWarmFillsOnly) {
-  const engine::Color navy = HeroPage::_navy({0.18f, 0.13f, 0.1f});
+  const engine::Color navy = screens::kit::navy({0.18f, 0.13f, 0.1f});
   EXPECT_GT(navy.b, navy.r);
   const engine::Color light{1.0f, 0.92f, 0.6f};
-  EXPECT_EQ(HeroPage::_box({0.18f, 0.13f, 0.1f}, light, 6, 3)->border_color, light);
-  EXPECT_EQ(HeroPage::_navy({0.2f, 0.5f, 0.9f}), (engine::Color{0.2f, 0.5f, 0.9f}));
-  // A borrowed label on a page that was never shown.
-  HeroPage page;
-  EXPECT_EQ(page._label("x", 14)->text(), "x");
+  EXPECT_EQ(screens::kit::box({0.18f, 0.13f, 0.1f}, light, 6, 3)->border_color, light);
+  EXPECT_EQ(screens::kit::navy({0.2f, 0.5f, 0.9f}), (engine::Color{0.2f, 0.5f, 0.9f}));
+  // A label of the shared look, with no page at all.
+  EXPECT_EQ(screens::kit::label("x", 14)->text(), "x");
 }
 
 TEST(HeroStats, NumbersAreWrittenWholeOrWithTwoDecimals) {

@@ -5,7 +5,7 @@
 
 #include "backend/backend.hpp"
 #include "screens/lobby/card_window.hpp"
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/social/mail_window.hpp"
@@ -15,6 +15,7 @@ namespace {
 
 using namespace torlune;
 using screens::CardWindow;
+using screens::LobbyWindows;
 using screens::MainLobby;
 using test::FakeReply;
 using test::rpc;
@@ -172,7 +173,7 @@ TEST(LobbyBadges, NoPowerReportForAnEmptyTeamAndNothingOffline) {
 
 TEST(LobbyBadges, MailBadgeFollowsThePlayerClosingTheMailWindow) {
   // The real mail window, as the game registers it (the test process starts with none).
-  MainLobby::register_window(screens::social::MailWindow::WINDOW_NAME,
+  LobbyWindows::register_window(screens::social::MailWindow::WINDOW_NAME,
                              [] { return std::make_unique<screens::social::MailWindow>(); });
   SignInFixture f;
   f.net.sign_in_as("u1");
@@ -213,7 +214,7 @@ TEST(LobbyBadges, MailBadgeFollowsThePlayerClosingTheMailWindow) {
     EXPECT_EQ(reads() - opened, w.reads_after);
     EXPECT_EQ(lobby->hud()->shortcut("mail")->badge, w.close_button ? "" : "1");
   }
-  MainLobby::register_window(screens::social::MailWindow::WINDOW_NAME, [] { return std::unique_ptr<ui::Control>(); });
+  LobbyWindows::register_window(screens::social::MailWindow::WINDOW_NAME, [] { return std::unique_ptr<ui::Control>(); });
 }
 
 }  // namespace

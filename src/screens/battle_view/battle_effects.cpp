@@ -4,12 +4,12 @@
 
 #include "battle/battle_unit.hpp"
 #include "screens/battle_view/damage_popup.hpp"
-#include "screens/battle_view/fx/recipe_book.hpp"
-#include "screens/battle_view/fx/skill_fx.hpp"
+#include "screens/kit/fx/recipe_book.hpp"
+#include "screens/kit/fx/skill_fx.hpp"
 #include "screens/battle_view/fx/status_visuals.hpp"
 #include "screens/battle_view/overhead_hud.hpp"
-#include "screens/battle_view/overlay_draw.hpp"
-#include "screens/battle_view/speech_bubble.hpp"
+#include "screens/kit/overlay_draw.hpp"
+#include "screens/kit/speech_bubble.hpp"
 
 namespace torlune::screens {
 
