@@ -178,6 +178,8 @@ struct GuildWindowTest : test::ModeWindowTest {
     const auto fetches = net.requests_to(rpc("guild_get")).size();
     auto* w = host->make_child<GuildWindow>();
     EXPECT_TRUE(test::frames_until(h, [&] { return net.requests_to(rpc("guild_get")).size() > fetches && !w->busy(); }));
+    // The first fetch's answer lands and draws before the caller counts builds.
+    net.settle();
     h.frames(3);
     return w;
   }
