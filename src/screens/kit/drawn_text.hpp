@@ -1,6 +1,6 @@
 #pragma once
 // Text drawn straight from a control's _draw (numbers on badges, captions on baked faces), for
-// the drawn pieces of the adventure screens that are not labels.
+// the drawn pieces of the adventure screens and the team editor that are not labels.
 #include <memory>
 #include <string>
 

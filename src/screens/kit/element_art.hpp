@@ -1,6 +1,6 @@
 #pragma once
-// Element pictures of the adventure screens (`assets/ui/hero_page/element_<key>.png`) and the
-// drawn orb shown while a picture is missing.
+// Element pictures of the adventure screens and the mode windows
+// (`assets/ui/hero_page/element_<key>.png`) and the drawn orb shown while a picture is missing.
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #pragma once
-// Small drawing helpers shared by the lobby's drawn widgets, its town and its card windows:
-// lighter and darker shades, cached gradient pictures, rounded outlines and centred text.
+// Small drawing helpers of the lobby's drawn widgets, its town and its card windows, which the
+// summon hall, the arena and the chat panel draw with too: lighter and darker shades, cached
+// gradient pictures, rounded outlines and centred text.
 #include <string>
 #include <string_view>
 #include <vector>

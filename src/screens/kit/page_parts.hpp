@@ -1,5 +1,6 @@
 #pragma once
-// Small pieces shared by the hero page's source files.
+// Small pieces the hero page's and the items pages' source files share: placing, whole numbers
+// as text, lightened colours.
 #include <cstdint>
 #include <string>
 
