@@ -11,12 +11,12 @@ using line_text::KeyText;
 // In this order; the first contained key wins. "clover_" matches any error naming a shop
 // procedure, such as the server's answer that it has none.
 const KeyText CLOVER_TEXTS[] = {
-    {"not enough rubies", "Not enough rubies.", "ทับทิมไม่พอ"},
-    {"not enough shards", "Not enough shards of that hero.", "ชาร์ดของฮีโร่ตัวนั้นไม่พอ"},
+    {"not enough rubies", "Not enough rubies.", "รูบี้ไม่พอ"},
+    {"not enough shards", "Not enough shards of that hero.", "เศษของฮีโร่ตัวนั้นไม่พอ"},
     {"refresh limit", "No refreshes left this hour.", "ชั่วโมงนี้ไม่เหลือสิทธิ์รีเฟรชแล้ว"},
     {"sold out", "You already took this offer.", "คุณรับข้อเสนอนี้ไปแล้ว"},
     {"offer gone", "The shop has new stock. Look again.", "ร้านมีสินค้าชุดใหม่แล้ว ลองดูอีกครั้ง"},
-    {"same hero", "Pay with shards of a different hero.", "กรุณาจ่ายด้วยชาร์ดของฮีโร่ตัวอื่น"},
+    {"same hero", "Pay with shards of a different hero.", "กรุณาจ่ายด้วยเศษของฮีโร่ตัวอื่น"},
     {"clover_", "The shop is not open yet.", "ร้านยังไม่เปิด"},
 };
 

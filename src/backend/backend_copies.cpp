@@ -7,6 +7,7 @@
 #include "backend/error_keys.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
+#include "services/lang.hpp"
 
 namespace torlune::backend {
 namespace {
@@ -199,7 +200,7 @@ Reply<Backend::Answer> Backend::level_up_copy(std::string copy_id) {
 }
 
 Reply<RpcResult> Backend::combine_hero_shards(std::string hero_id) {
-  if (!is_signed_in()) co_return RpcResult::failure("Sign in to combine shards.");
+  if (!is_signed_in()) co_return RpcResult::failure(services::Lang::t("Sign in to combine shards.", "เข้าสู่ระบบเพื่อรวมเศษ"));
   json args = {{"p_hero", hero_id}};
   RpcResult r = co_await call_rpc("combine_hero_shards", std::move(args));
   if (r.ok) co_await load_save();

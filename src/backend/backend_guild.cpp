@@ -39,7 +39,7 @@ const KeyText GUILD_TEXTS[] = {
     {"rank too low", "You cannot do that to someone of your rank or higher.",
      "คุณทำสิ่งนี้กับผู้ที่มียศเท่ากับหรือสูงกว่าคุณไม่ได้"},
     {"too many deputies", "The guild already has the most deputies it can.", "กิลด์มีรองหัวหน้าครบจำนวนสูงสุดแล้ว"},
-    {"already checked in", "You already checked in today.", "วันนี้คุณเช็กอินแล้ว"},
+    {"already checked in", "You already checked in today.", "วันนี้คุณเช็คอินแล้ว"},
     {"donate limit", "You used today's %d donations.", "คุณบริจาคครบ %d ครั้งของวันนี้แล้ว"},
     {"not enough points", "Not enough guild points.", "แต้มกิลด์ไม่พอ"},
     {"shop limit", "You bought this week's limit of that item.", "คุณซื้อไอเทมนี้ครบจำนวนของสัปดาห์นี้แล้ว"},
@@ -187,7 +187,7 @@ Reply<Backend::Answer> Backend::guild_checkin() {
   if (out["ok"] == true) {
     const std::string n = gained(out["data"]);
     system_say(line_text::say("Guild check-in: guild EXP +%d, guild points +%d",
-                              "เช็กอินกิลด์: EXP กิลด์ +%d, แต้มกิลด์ +%d", {n, n}));
+                              "เช็คอินกิลด์: EXP กิลด์ +%d, แต้มกิลด์ +%d", {n, n}));
   }
   co_return out;
 }

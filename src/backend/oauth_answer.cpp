@@ -110,7 +110,7 @@ std::string OAuthAnswer::refused_page() {
   return "<!doctype html><html><head><meta charset=\"utf-8\"><title>Torlune</title></head>"
          "<body style=\"font-family:sans-serif;text-align:center;color:#f6dda0;background:#0b1630;"
          "padding-top:20vh;margin:0\">"
-         "<h1>Not accepted / ไม่ได้รับคำตอบนี้</h1>"
+         "<h1>Not accepted / ไม่ยอมรับคำตอบนี้</h1>"
          "<p>This answer does not belong to the sign-in in progress. Start the sign-in from the game again."
          "<br>คำตอบนี้ไม่ใช่ของการเข้าสู่ระบบที่กำลังดำเนินอยู่ กรุณาเริ่มเข้าสู่ระบบจากในเกมอีกครั้ง</p>"
          "</body></html>";

@@ -6,6 +6,7 @@
 #include "backend/line_text.hpp"
 #include "backend/mail_box.hpp"
 #include "core/clock.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 
 namespace torlune::backend {
@@ -74,19 +75,22 @@ std::string Backend::hero_label(std::string_view hero_id) const {
 
 std::vector<std::string> Backend::_reward_parts(const json& rewards) const {
   std::vector<std::string> parts;
-  auto add = [&](const char* key, std::string_view en, std::string_view th) {
-    if (const std::int64_t n = whole_field(rewards, key); n > 0) parts.push_back(say(en, th, {num(n)}));
+  // English puts the count first, Thai after the name.
+  auto add = [&](const char* key, std::string_view item) {
+    if (const std::int64_t n = whole_field(rewards, key); n > 0)
+      parts.push_back(services::Lang::is_thai() ? services::item_name(item) + " " + num(n)
+                                                : num(n) + " " + services::item_name_many(item));
   };
-  add("gold", "%d gold", "ทอง %d");
-  add("rubies", "%d rubies", "ทับทิม %d");
-  add("soul", "%d Soul Power", "Soul Power %d");
-  add("stone", "%d Divezi", "Divezi %d");
-  add("torlite", "%d Torlite", "Torlite %d");
-  add("awaken_shard", "%d Awaken Shards", "Awaken Shard %d");
+  add("gold", "gold");
+  add("rubies", "rubies");
+  add("soul", "exp_potion");
+  add("stone", "enchant_stone");
+  add("torlite", "torlite");
+  add("awaken_shard", "awaken_shard");
   if (const std::int64_t n = whole_field(rewards, "hero_shard"); n > 0) {
     const std::string hero = hero_label(core::text(rewards, "hero_shard_hero"));
     // The Thai line names the hero before the count.
-    parts.push_back(services::Lang::is_thai() ? say("", "ชาร์ด %s %d ชิ้น", {hero, num(n)})
+    parts.push_back(services::Lang::is_thai() ? say("", "เศษ %s %d ชิ้น", {hero, num(n)})
                                               : say("%d %s shards", "", {num(n), hero}));
   }
   const json& gear = core::array(rewards, "gear");
@@ -98,7 +102,7 @@ void Backend::_system_extras(const json& rewards) {
   if (core::flag(rewards, "level_up", false)) {
     const std::int64_t level = core::has(rewards, "level") ? whole_field(rewards, "level") : 1;
     std::string line = say("Level up! You are now level %d.", "เลเวลอัป! ตอนนี้คุณเลเวล %d แล้ว", {num(level)});
-    if (level > 0 && level % 10 == 0) line += services::Lang::t(" Bonus: 1,000 rubies!", " โบนัส: ทับทิม 1,000 เม็ด!");
+    if (level > 0 && level % 10 == 0) line += services::Lang::t(" Bonus: 1,000 rubies!", " โบนัส: รูบี้ 1,000 เม็ด!");
     system_say(std::move(line));
   }
   if (auto hero = rewards.is_object() ? rewards.find("hero") : rewards.end();
@@ -123,7 +127,7 @@ void Backend::system_stage_rewards(std::string_view stage_id, const json& reward
 }
 
 void Backend::system_dungeon_rewards(const json& rewards) {
-  _post_reward_line(services::Lang::t("Daily dungeon cleared: ", "ผ่านดันเจียนประจำวันแล้ว: "), rewards);
+  _post_reward_line(services::Lang::t("Daily dungeon cleared: ", "ผ่านดันเจี้ยนประจำวันแล้ว: "), rewards);
 }
 
 void Backend::system_sweep(std::string_view stage_id, const json& data) {

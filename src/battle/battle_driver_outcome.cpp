@@ -12,6 +12,7 @@
 #include "data/team_roster.hpp"
 #include "data/tr.hpp"
 #include "engine/scene_tree.hpp"
+#include "services/game_terms.hpp"
 
 namespace torlune::battle {
 namespace {
@@ -174,9 +175,9 @@ engine::Task BattleDriver::_tower_end(bool won) {
     _fill_report();
     _rewards = co_await _services->finish_tower(true, floor);
     if (core::flag(_rewards, "first", false)) {
-      _services->system_say(fill(data::tr("Tower floor %d cleared: +%d Awaken Shard",
-                                          "ผ่านหอคอยชั้น %d แล้ว: +%d Awaken Shard"),
-                                 {std::to_string(floor), std::to_string(core::integer(_rewards, "awaken_shard", 0))}));
+      _services->system_say(fill(data::tr("Tower floor %d cleared: +%d %s", "ผ่านหอคอยชั้น %d แล้ว: +%d %s"),
+                                 {std::to_string(floor), std::to_string(core::integer(_rewards, "awaken_shard", 0)),
+                                  services::item_name("awaken_shard")}));
     }
   }
   _services->play_stinger(won ? "win" : "lose");

@@ -12,6 +12,7 @@
 #include "data/equipment_db_table.hpp"
 #include "data/hero_data.hpp"
 #include "data/table_lookup.hpp"
+#include "services/game_terms.hpp"
 
 namespace torlune::data {
 namespace {
@@ -180,10 +181,7 @@ std::string EquipmentDB::sub_text(GearRow& row, int tier) {
   return stat_name(row.stat) + " +" + short_number(sub_effect(row)) + sub_suffix(row.stat);
 }
 
-std::string EquipmentDB::material_name(std::string_view item_id) {
-  const auto* m = find_by<MaterialText>(MATERIAL_TEXTS, &MaterialText::item, item_id);
-  return m ? tr(m->name) : std::string(item_id);
-}
+std::string EquipmentDB::material_name(std::string_view item_id) { return services::item_name(item_id); }
 
 std::string EquipmentDB::material_art(std::string_view item_id) {
   if (item_id.starts_with("shard_")) return "assets/items/materials/hero_shard.png";

@@ -179,13 +179,5 @@ constexpr std::array<MaterialFile, 4> MATERIAL_FILES{{
     {"enchant_stone", "divezi"},
 }};
 
-constexpr std::array<MaterialText, 5> MATERIAL_TEXTS{{
-    {"torlite", {"Torlite", "ทอร์ไลต์"}},
-    {"torlite_radiant", {"Radiant Torlite", "ทอร์ไลต์เรเดียนท์"}},
-    {"enchant_stone", {"Divezi", "ดีเวซี"}},
-    {"divezi_radiant", {"Radiant Divezi", "ดีเวซีเรเดียนท์"}},
-    {"reforge_crystal", {"Wipe Crystal", "คริสตัลล้างค่า"}},
-}};
-
 }  // namespace gear_table
 }  // namespace torlune::data

@@ -17,11 +17,6 @@ struct MaterialFile {
   std::string_view file;
 };
 
-struct MaterialText {
-  std::string_view item;
-  TextPair name;
-};
-
 extern const std::array<TierDef, 11> TIER1_DEFS;
 extern const std::array<TierDef, 11> TIER2_DEFS;
 extern const std::array<TierDef, 11> TIER3_DEFS;
@@ -31,6 +26,5 @@ extern const std::array<TextPair, 12> SLOT_TEXTS;
 extern const std::array<TextPair, 5> RARITY_TEXTS;
 extern const std::array<HeroWeapon, 11> HERO_WEAPON;
 extern const std::array<MaterialFile, 4> MATERIAL_FILES;
-extern const std::array<MaterialText, 5> MATERIAL_TEXTS;
 
 }  // namespace torlune::data::gear_table

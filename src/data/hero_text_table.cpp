@@ -37,7 +37,7 @@ constexpr TextPair AIDEN_HURT[] = {
 
 // ---- lumi ----
 constexpr std::string_view LUMI_DESC_TH[] = {
-    "ยิงลมกรรโชกใส่ศัตรูหนึ่งตัว สร้างความเสียหาย 100% ของ M.ATK",
+    "ยิงลมกระโชกใส่ศัตรูหนึ่งตัว สร้างความเสียหาย 100% ของ M.ATK",
     "ปล่อยคลื่นพายุใส่ศัตรูแถวหน้า (หรือทั้งหมดเมื่อไม่มีแถวหน้า) สร้างความเสียหาย 140% ของ M.ATK "
     "และมีโอกาส 50% ลด SPD ของเป้าหมาย 20% เป็นเวลา 2 เทิร์น",
     "ขับขานบทเพลงแห่งพายุ สร้างความเสียหาย 250% ของ M.ATK ใส่ศัตรูทั้งหมด และเพิ่ม SPD ของเพื่อนร่วมทีมทั้งหมด 25% "
@@ -178,7 +178,7 @@ constexpr TextPair ORRIN_HURT[] = {
 constexpr std::string_view STELLA_DESC_TH[] = {
     "ยิงลำแสงดวงดาวใส่ศัตรูหนึ่งตัว สร้างความเสียหาย 100% ของ M.ATK",
     "ทลายกลุ่มดาวใส่ศัตรูหนึ่งตัว สร้างความเสียหาย 170% ของ M.ATK แล้วเชื่อมโยงไปยังศัตรูอื่นอีกสูงสุด 2 ตัว "
-    "สร้างความเสียหาย 85% ของ M.ATK",
+    "สร้างความเสียหายตัวละ 85% ของ M.ATK",
     "เรียกฝนดาวตก 5 ระลอกใส่ศัตรูทั้งหมด แต่ละระลอกสร้างความเสียหาย 44% ของ M.ATK (รวม 220%) "
     "และมีโอกาส 8% ทำให้สตัน 1 เทิร์นในแต่ละครั้ง",
 };
@@ -338,12 +338,12 @@ constexpr TextRow TEXTS[] = {
      {"Raina tends the healing springs of the coastal shrine, where the sea meets the river. She carries "
       "a jar of blessed water everywhere she goes and scolds heroes who forget to rest. Gentle as the tide, "
       "she is just as hard to stop when a friend is in danger.",
-      "เรนาดูแลน้ำพุศักดิ์สิทธิ์ของศาลเจ้าริมชายฝั่ง ณ จุดที่ทะเลบรรจบกับแม่น้ำ เธอพกโถน้ำมนต์ติดตัวไปทุกที่ "
+      "ไรนาดูแลน้ำพุศักดิ์สิทธิ์ของศาลเจ้าริมชายฝั่ง ณ จุดที่ทะเลบรรจบกับแม่น้ำ เธอพกโถน้ำมนต์ติดตัวไปทุกที่ "
       "และคอยดุเหล่าฮีโร่ที่ลืมพักผ่อน อ่อนโยนดั่งกระแสน้ำ แต่เมื่อเพื่อนตกอยู่ในอันตราย ก็ไม่มีใครหยุดเธอได้เช่นกัน"},
      RAINA_DESC_TH, RAINA_DESC_EN,
      {"Every ally in Raina's row receives 10% more healing.",
-      "เพื่อนร่วมทีมทุกคนในแถวเดียวกับเรนาได้รับการฟื้นฟูเพิ่มขึ้น 10%"},
-     VOICE((TextPair{"I'm Raina. I'll take care of everyone.", "ฉันชื่อเรนา จะดูแลทุกคนเองนะ"}),
+      "เพื่อนร่วมทีมทุกคนในแถวเดียวกับไรนาได้รับการฟื้นฟูเพิ่มขึ้น 10%"},
+     VOICE((TextPair{"I'm Raina. I'll take care of everyone.", "ฉันชื่อไรนา จะดูแลทุกคนเองนะ"}),
            (TextPair{"Aqua, bless them all!", "สายน้ำเอ๋ย จงอวยพรทุกคน!"}),
            (TextPair{"Nobody got hurt too badly. Phew.", "ไม่มีใครเจ็บหนัก โล่งอกไปที"}),
            (TextPair{"I couldn't heal them in time...", "ฉันรักษาทุกคนไม่ทัน..."}),
@@ -408,12 +408,12 @@ constexpr TextRow TEXTS[] = {
      {"Varek was a woodcutter in the border villages until cursed beasts came out of the treeline. He "
       "picked up his axe, walked into the woods and came back three days later dragging a horned monster "
       "behind him. Loud, warm and always hungry, he fights like a falling oak.",
-      "วาเร็กเคยเป็นคนตัดไม้ในหมู่บ้านชายแดน จนกระทั่งสัตว์ร้ายต้องคำสาปบุกออกมาจากแนวป่า เขาหยิบขวานขึ้นมา เดินเข้าป่าไป "
+      "วาเรกเคยเป็นคนตัดไม้ในหมู่บ้านชายแดน จนกระทั่งสัตว์ร้ายต้องคำสาปบุกออกมาจากแนวป่า เขาหยิบขวานขึ้นมา เดินเข้าป่าไป "
       "และกลับออกมาในอีกสามวันให้หลังพร้อมลากปีศาจเขาโง้งตามมาด้วย เสียงดัง อบอุ่น และหิวอยู่ตลอดเวลา "
       "เขาต่อสู้ราวกับต้นโอ๊กที่กำลังโค่นล้ม"},
      VAREK_DESC_TH, VAREK_DESC_EN,
-     {"Every ally in Varek's row gains max HP +8%.", "เพื่อนร่วมทีมทุกคนในแถวเดียวกับวาเร็กได้รับ HP สูงสุด +8%"},
-     VOICE((TextPair{"Varek's the name. Point me at something to chop!", "ข้าชื่อวาเร็ก ชี้มาเลยว่าจะให้ผ่าอะไร!"}),
+     {"Every ally in Varek's row gains max HP +8%.", "เพื่อนร่วมทีมทุกคนในแถวเดียวกับวาเรกได้รับ HP สูงสุด +8%"},
+     VOICE((TextPair{"Varek's the name. Point me at something to chop!", "ข้าชื่อวาเรก ชี้มาเลยว่าจะให้ผ่าอะไร!"}),
            (TextPair{"Timber!", "ล้มแล้วโว้ย!"}),
            (TextPair{"Ha! Who's hungry?", "ฮ่า! ใครหิวบ้าง?"}),
            (TextPair{"Ugh... need a bigger axe...", "อึก... ต้องหาขวานที่ใหญ่กว่านี้แล้ว..."}),
@@ -422,12 +422,12 @@ constexpr TextRow TEXTS[] = {
      {"Mira is a young druid who talks to seeds and swears they talk back. She grew up in the greenhouse "
       "of the old botanist and learned to turn bark into armour for her friends. Shy at first, she beams "
       "whenever something she planted blooms.",
-      "มิร่าเป็นดรูอิดสาวน้อยที่คุยกับเมล็ดพันธุ์และยืนยันว่าพวกมันตอบกลับมาได้ เธอเติบโตในเรือนกระจกของนักพฤกษศาสตร์ชรา "
+      "มีราเป็นดรูอิดสาวน้อยที่คุยกับเมล็ดพันธุ์และยืนยันว่าพวกมันตอบกลับมาได้ เธอเติบโตในเรือนกระจกของนักพฤกษศาสตร์ชรา "
       "และเรียนรู้วิธีเปลี่ยนเปลือกไม้ให้กลายเป็นเกราะให้เพื่อน ๆ ตอนแรกเธอขี้อาย แต่จะยิ้มแก้มปริทุกครั้งที่สิ่งที่ปลูกไว้ผลิบาน"},
      MIRA_DESC_TH, MIRA_DESC_EN,
      {"Every ally in Mira's row receives 20% larger shields from her.",
-      "เพื่อนร่วมทีมทุกคนในแถวเดียวกับมิร่าได้รับโล่จากเธอมากขึ้น 20%"},
-     VOICE((TextPair{"I-I'm Mira! Let's grow together!", "ฉ-ฉันชื่อมิร่า! มาเติบโตไปด้วยกันนะ!"}),
+      "เพื่อนร่วมทีมทุกคนในแถวเดียวกับมีราได้รับโล่จากเธอมากขึ้น 20%"},
+     VOICE((TextPair{"I-I'm Mira! Let's grow together!", "ฉ-ฉันชื่อมีรา! มาเติบโตไปด้วยกันนะ!"}),
            (TextPair{"Bloom, heartroot!", "ผลิบานเถิด รากแห่งหัวใจ!"}),
            (TextPair{"Everything is blooming!", "ทุกอย่างเบ่งบานไปหมดเลย!"}),
            (TextPair{"My garden... I'm sorry...", "สวนของฉัน... ขอโทษนะ..."}),

@@ -16,19 +16,19 @@ struct CapHint {
 // In rising order of cap.
 constexpr CapHint HINTS[] = {
     {"1-12", 15,
-     {"Clear stage 1-12 to raise the cap to %d.", "ผ่านด่าน 1-12 เพื่อเพิ่มขีดจำกัดเลเวลเป็น %d"}},
+     {"Clear stage 1-12 to raise the cap to %d.", "ผ่านด่าน 1-12 เพื่อเพิ่มเพดานเลเวลเป็น %d"}},
     {"11-6", 20,
-     {"Clear Hard stage 1-6 to raise the cap to %d.", "ผ่านด่านยาก 1-6 เพื่อเพิ่มขีดจำกัดเลเวลเป็น %d"}},
+     {"Clear Hard stage 1-6 to raise the cap to %d.", "ผ่านด่านยาก 1-6 เพื่อเพิ่มเพดานเลเวลเป็น %d"}},
     {"11-12", 25,
-     {"Clear Hard stage 1-12 to raise the cap to %d.", "ผ่านด่านยาก 1-12 เพื่อเพิ่มขีดจำกัดเลเวลเป็น %d"}},
-    {"2-6", 30, {"Clear stage 2-6 to raise the cap to 30.", "ผ่านด่าน 2-6 เพื่อเพิ่มขีดจำกัดเลเวลเป็น 30"}},
-    {"2-12", 35, {"Clear stage 2-12 to raise the cap to 35.", "ผ่านด่าน 2-12 เพื่อเพิ่มขีดจำกัดเลเวลเป็น 35"}},
+     {"Clear Hard stage 1-12 to raise the cap to %d.", "ผ่านด่านยาก 1-12 เพื่อเพิ่มเพดานเลเวลเป็น %d"}},
+    {"2-6", 30, {"Clear stage 2-6 to raise the cap to 30.", "ผ่านด่าน 2-6 เพื่อเพิ่มเพดานเลเวลเป็น 30"}},
+    {"2-12", 35, {"Clear stage 2-12 to raise the cap to 35.", "ผ่านด่าน 2-12 เพื่อเพิ่มเพดานเลเวลเป็น 35"}},
     {"12-6", 40,
-     {"Clear Hard stage 2-6 to raise the cap to 40.", "ผ่านด่านยาก 2-6 เพื่อเพิ่มขีดจำกัดเลเวลเป็น 40"}},
+     {"Clear Hard stage 2-6 to raise the cap to 40.", "ผ่านด่านยาก 2-6 เพื่อเพิ่มเพดานเลเวลเป็น 40"}},
     {"12-12", 45,
-     {"Clear Hard stage 2-12 to raise the cap to 45.", "ผ่านด่านยาก 2-12 เพื่อเพิ่มขีดจำกัดเลเวลเป็น 45"}},
-    {"3-6", 50, {"Clear stage 3-6 to raise the cap to 50.", "ผ่านด่าน 3-6 เพื่อเพิ่มขีดจำกัดเลเวลเป็น 50"}},
-    {"3-12", 55, {"Clear stage 3-12 to raise the cap to 55.", "ผ่านด่าน 3-12 เพื่อเพิ่มขีดจำกัดเลเวลเป็น 55"}},
+     {"Clear Hard stage 2-12 to raise the cap to 45.", "ผ่านด่านยาก 2-12 เพื่อเพิ่มเพดานเลเวลเป็น 45"}},
+    {"3-6", 50, {"Clear stage 3-6 to raise the cap to 50.", "ผ่านด่าน 3-6 เพื่อเพิ่มเพดานเลเวลเป็น 50"}},
+    {"3-12", 55, {"Clear stage 3-12 to raise the cap to 55.", "ผ่านด่าน 3-12 เพื่อเพิ่มเพดานเลเวลเป็น 55"}},
 };
 
 int default_stars(std::string_view stage_id) {

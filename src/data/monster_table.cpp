@@ -32,7 +32,7 @@ constexpr MonsterDef MONSTER_ROWS[] = {
     {"cursed_stone_golem", {"Cursed Stone Golem", "โกเลมศิลาต้องสาป"}, E::EARTH, R::DEFENSE, false, false, 4500, 150, 120, 75, std::nullopt,
      {"Stone Fist", "หมัดศิลา"}, {"Rock Hide", "ผิวหิน"}, 4, {"Rift Quake", "แผ่นดินไหวรอยแยก"}, 5, 3,
      "assets/monsters/cursed_stone_golem/CursedStoneGolemMonster", -192.0},
-    {"rift_warden", {"Rift Warden", "ผู้คุมรอยแยก"}, E::DARK, R::ATTACK, false, true, 7000, 165, 110, 105, std::nullopt,
+    {"rift_warden", {"Rift Warden", "ผู้เฝ้ารอยแยก"}, E::DARK, R::ATTACK, false, true, 7000, 165, 110, 105, std::nullopt,
      {"Warden's Scythe", "เคียวผู้คุม"}, {"Rift Chains", "โซ่รอยแยก"}, 3, {"Dimensional Collapse", "มิติถล่ม"}, 5, 3,
      "assets/monsters/rift_warden/RiftWardenMonster", -215.0},
     {"cinder_lizard", {"Cinder Lizard", "กิ้งก่าถ่านไฟ"}, E::FIRE, R::ATTACK, false, false, 540, 100, 45, 112, std::nullopt,

@@ -18,7 +18,7 @@ struct ReasonNote {
 
 constexpr ReasonNote NOTES[] = {
     {"defeat", {"(stopped: your squad was defeated)", "(หยุด: ทีมของคุณพ่ายแพ้)"}},
-    {"not enough stamina", {"(stopped: not enough stamina)", "(หยุด: สตามิน่าไม่พอ)"}},
+    {"not enough stamina", {"(stopped: not enough stamina)", "(หยุด: สเตมินาไม่พอ)"}},
     {"bag full", {"(stopped: gear bag is full)", "(หยุด: กระเป๋าอุปกรณ์เต็ม)"}},
     {"left", {"(you left the battle)", "(คุณออกจากการต่อสู้)"}},
 };

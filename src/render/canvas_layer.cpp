@@ -7,6 +7,7 @@ namespace torlune::render {
 namespace {
 constexpr const char* OFFSET_KEY = "render.canvas_offset";
 constexpr const char* SIZE_KEY = "render.canvas_size";
+constexpr const char* PIXELS_KEY = "render.window_pixels";
 
 Vec2 read_vec(const engine::SceneTree& tree, const char* key, Vec2 def) {
   json v = tree.get_global(key);
@@ -25,5 +26,7 @@ void set_canvas_offset(engine::SceneTree& tree, Vec2 offset) { tree.set_global(O
 Vec2 canvas_offset(const engine::SceneTree& tree) { return read_vec(tree, OFFSET_KEY, {0, 0}); }
 void set_canvas_size(engine::SceneTree& tree, Vec2 size) { tree.set_global(SIZE_KEY, json::array({size.x, size.y})); }
 Vec2 canvas_size(const engine::SceneTree& tree) { return read_vec(tree, SIZE_KEY, {1152, 648}); }
+void set_window_pixels(engine::SceneTree& tree, Vec2 size) { tree.set_global(PIXELS_KEY, json::array({size.x, size.y})); }
+Vec2 window_pixels(const engine::SceneTree& tree) { return read_vec(tree, PIXELS_KEY, canvas_size(tree)); }
 
 }  // namespace torlune::render

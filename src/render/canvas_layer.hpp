@@ -49,5 +49,10 @@ Vec2 canvas_offset(const engine::SceneTree& tree);
 // current, headless runs see the 1152x648 reference.
 void set_canvas_size(engine::SceneTree& tree, Vec2 size);
 Vec2 canvas_size(const engine::SceneTree& tree);
+// The window's drawable size in physical pixels (more than the canvas on a large or HiDPI
+// screen), for art that has a high-resolution tier; run_windowed keeps it current, headless runs
+// see the canvas size.
+void set_window_pixels(engine::SceneTree& tree, Vec2 size);
+Vec2 window_pixels(const engine::SceneTree& tree);
 
 }  // namespace torlune::render

@@ -15,6 +15,8 @@ void install_draw_hook(engine::SceneTree& tree, Window& window, Color clear, Col
   auto drawer = std::make_shared<CanvasDrawer>();
   tree.set_draw_hook([&window, drawer, clear, bars](engine::SceneTree& t) {
     set_canvas_size(t, window.canvas_size());
+    const IntSize px = window.drawable_size();
+    set_window_pixels(t, {float(px.w), float(px.h)});
     window.canvas().set_time(float(t.real_time()));
     window.begin_frame(clear, bars);
     drawer->draw(t.root(), window.canvas(), Transform2D::translation(canvas_offset(t)));
@@ -51,6 +53,8 @@ int run_windowed(engine::SceneTree& tree, Window& window, const RunOptions& opti
 WindowedLoop::WindowedLoop(engine::SceneTree& tree, Window& window, RunOptions options)
     : _tree(tree), _window(window), _options(std::move(options)) {
   set_canvas_size(_tree, _window.canvas_size());
+  const IntSize px = _window.drawable_size();
+  set_window_pixels(_tree, {float(px.w), float(px.h)});
   install_draw_hook(_tree, _window, _options.clear, _options.bars);
   SDL_StartTextInput();
   _freq = double(SDL_GetPerformanceFrequency());

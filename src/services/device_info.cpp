@@ -15,6 +15,9 @@ DeviceInfo DeviceInfo::for_build() {
 #if defined(_WIN32)
   d.windows = true;
 #endif
+#if !defined(NDEBUG)
+  d.developer_run = true;
+#endif
   return d;
 }
 

@@ -10,6 +10,7 @@ struct DeviceInfo {
   bool windows = false;
   bool touch_screen = false;  // the device has a touch screen
   bool display = true;        // false in headless runs
+  bool developer_run = false; // a development build (assertions on) run by its developer
 
   // The values in force for the run (defaults from the build's platform macros).
   static DeviceInfo& current();

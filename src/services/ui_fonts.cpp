@@ -22,7 +22,7 @@ constexpr const char* NOTO_B = FontLibrary::NOTO_SANS_BOLD;
 constexpr const char* NOTO_TH = FontLibrary::NOTO_SANS_THAI;
 constexpr const char* NOTO_TH_B = FontLibrary::NOTO_SANS_THAI_BOLD;
 
-constexpr std::array<FaceFiles, 9> FACES{{
+constexpr std::array<FaceFiles, 10> FACES{{
     {UIFonts::CINZEL_BOLD,
      {"fonts/Cinzel/cinzel-latin-700-normal.woff", "fonts/Cinzel/cinzel-latin-ext-700-normal.woff", nullptr},
      NOTO_B, NOTO_TH_B},
@@ -57,6 +57,9 @@ constexpr std::array<FaceFiles, 9> FACES{{
      {"fonts/Mitr/mitr-latin-700-normal.woff", "fonts/Mitr/mitr-latin-ext-700-normal.woff",
       "fonts/Mitr/mitr-thai-700-normal.woff"},
      NOTO_B, NOTO_TH_B},
+    {UIFonts::BANGERS,
+     {"fonts/Bangers/bangers-latin-400-normal.woff", "fonts/Bangers/bangers-latin-ext-400-normal.woff", nullptr},
+     nullptr, nullptr},
 }};
 
 const FaceFiles* files_of(std::string_view face) {
@@ -75,7 +78,7 @@ std::vector<std::shared_ptr<render::FontFace>> load_face(const char* face) {
         if (!sub) break;
         if (auto f = FontLibrary::face(sub)) out.push_back(f);
     }
-    if (out.empty()) {
+    if (out.empty() && ff->latin_stand_in) {
         // Neither the whole file nor its subsets: the stand-ins keep both scripts readable.
         out.push_back(FontLibrary::face(ff->latin_stand_in));
         out.push_back(FontLibrary::face(ff->thai_stand_in));

@@ -29,6 +29,9 @@ public:
     static constexpr const char* LILITA = "fonts/LilitaOne-Regular.ttf";
     static constexpr const char* MITR_MEDIUM = "fonts/Mitr/Mitr-Medium.ttf";
     static constexpr const char* MITR_BOLD = "fonts/Mitr/Mitr-Bold.ttf";
+    // The combat numbers' face. It has no stand-in: without it face_files() is empty and the
+    // numbers keep the display role.
+    static constexpr const char* BANGERS = "fonts/Bangers.ttf";
 
     static std::shared_ptr<render::Font> heading();       // Cinzel Bold, Thai from Kanit Bold
     static std::shared_ptr<render::Font> heading_soft();  // Cinzel SemiBold, Thai from Kanit Medium

@@ -153,7 +153,7 @@ TEST_F(SystemChat, ThaiLinesNameTheValuesInTheirOwnOrder) {
   test::LangScope th("th");
   be().system_stage_rewards("11-4", {{"gold", 120}, {"hero_shard", 4}, {"hero_shard_hero", "lumi"}});
   be().system_summon(json::array({{{"new", true}, {"id", "aiden"}}}));
-  EXPECT_EQ(lines(), (std::vector<std::string>{"ผ่านด่าน 1-4 แล้ว: ทอง 120, ชาร์ด Lumi 4 ชิ้น",
+  EXPECT_EQ(lines(), (std::vector<std::string>{"ผ่านด่าน 1-4 แล้ว: ทอง 120, เศษ Lumi 4 ชิ้น",
                                                "อัญเชิญ x1: ฮีโร่ใหม่ 1 ตัว: Aiden"}));
 }
 

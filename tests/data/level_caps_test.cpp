@@ -49,7 +49,7 @@ TEST(LevelCaps, UnlockHintNamesTheFirstStageWithoutAStar) {
   EXPECT_EQ(LevelCaps::unlock_hint(starred({"1-12", "11-6", "11-12", "2-6", "2-12", "12-6", "12-12", "3-6", "3-12"})),
             "");
   set_language("th");
-  EXPECT_EQ(LevelCaps::unlock_hint(starred({})), "ผ่านด่าน 1-12 เพื่อเพิ่มขีดจำกัดเลเวลเป็น 15");
+  EXPECT_EQ(LevelCaps::unlock_hint(starred({})), "ผ่านด่าน 1-12 เพื่อเพิ่มเพดานเลเวลเป็น 15");
 }
 
 TEST(LevelCaps, StarsComeFromTheFileSignedOutAndTheSaveSignedIn) {

@@ -116,7 +116,7 @@ TEST_F(RepeatRunTest, SummaryLine) {
       {1, 4, "defeat", "Rounds done: 1 / 4   (stopped: your squad was defeated)",
        "จำนวนรอบที่สำเร็จ: 1 / 4   (หยุด: ทีมของคุณพ่ายแพ้)"},
       {0, 5, "not enough stamina", "Rounds done: 0 / 5   (stopped: not enough stamina)",
-       "จำนวนรอบที่สำเร็จ: 0 / 5   (หยุด: สตามิน่าไม่พอ)"},
+       "จำนวนรอบที่สำเร็จ: 0 / 5   (หยุด: สเตมินาไม่พอ)"},
       {2, 3, "left", "Rounds done: 2 / 3   (you left the battle)", "จำนวนรอบที่สำเร็จ: 2 / 3   (คุณออกจากการต่อสู้)"},
       {10, 10, "", "Rounds done: 10 / 10", "จำนวนรอบที่สำเร็จ: 10 / 10"},
       {4, 20, "stage locked", "Rounds done: 4 / 20", "จำนวนรอบที่สำเร็จ: 4 / 20"},

@@ -25,7 +25,7 @@ TEST(ThaiWrap, ListedWordsStandOnlyOnSyllableEdgesAndTheLongestWins) {
     const std::vector<Case> cases = {
         {"ไม่พบผู้เล่น", {"ผู้เล่น"}},
         {"เลเวลอัป! Lv.5", {"เลเวลอัป"}},         // not "เลเวล" and then a stray "อัป"
-        {"เช็กอินกิลด์: EXP กิลด์ +20", {"เช็กอิน", "กิลด์", "กิลด์"}},
+        {"เช็คอินกิลด์: EXP กิลด์ +20", {"เช็คอิน", "กิลด์", "กิลด์"}},
         {"เกิลด์", {}},                            // "กิลด์" after a leading vowel is another syllable
         {"แชทะ", {}},                              // ... and before ะ, which finishes its syllable
         {"รูนส์", {}},                             // ... and before a silent letter
@@ -53,6 +53,9 @@ TEST(ThaiWrap, BreakOffsetsKeepTheGamesWordsWholeAndIcusBreaksElsewhere) {
         {"คุณเพิ่งออกจากกิลด์", {"คุณ", "เพิ่ง", "ออก", "จาก", "กิลด์"}},
         {"เลเวลบัญชีของคุณ", {"เลเวล", "บัญชี", "ของ", "คุณ"}},
         {"ไอเทมนี้ขายในตลาดไม่ได้", {"ไอเทม", "นี้", "ขาย", "ใน", "ตลาด", "ไม่", "ได้"}},
+        // The stamina word and the pass's name, which ICU cuts into syllables.
+        {"ซื้อสเตมินา", {"ซื้อ", "สเตมินา"}},
+        {"ต้องมีโดวีวู รูวูก่อน", {"ต้อง", "มี", "โดวีวู ", "รูวู", "ก่อน"}},
         // ... or glues a neighbour's letter to it ("ทด|สอ|บอัลฟา").
         {"ระหว่างการทดสอบอัลฟา", {"ระหว่าง", "การ", "ทดสอบ", "อัลฟา"}},
         // A listed name inside a longer word ICU knows is left alone.

@@ -32,6 +32,7 @@
 #include "render/image.hpp"
 #include "render/recording_canvas.hpp"
 #include "render/text/text_boundaries.hpp"
+#include "render/text/text_layout.hpp"
 #include "render/texture.hpp"
 #include "render/vfs.hpp"
 #include "render/texture_cache.hpp"
@@ -276,6 +277,64 @@ TEST_F(BattleOverlays, PopupsRunOnBattleTimeAndTheMissIsInThePlayersLanguage) {
   f.tree.advance(1.3 / 4 + 0.01);
   EXPECT_EQ(popups_of(*u).size(), 1u) << "the miss ends four times sooner at speed 4";
   f.tree.set_time_scale(1.0);
+}
+
+// Which face of the label's font draws each non-space character of its text.
+std::vector<std::string> faces_drawing(const ui::Label& label) {
+  render::TextStyle st;
+  st.font = label.font();
+  st.size = label.font_size();
+  const std::string& text = label.text();
+  std::vector<std::string> out;
+  auto layout = render::layout_text(text, st, {});
+  for (const auto& line : layout.lines) {
+    for (const auto& g : line.glyphs) {
+      if (text[g.cluster] == ' ') continue;
+      EXPECT_NE(g.glyph, 0u) << "byte " << g.cluster << " of " << text << " has no glyph";
+      out.push_back(st.font->faces()[size_t(g.face)]->name());
+    }
+  }
+  return out;
+}
+
+TEST_F(BattleOverlays, CombatNumbersAreDrawnInBangersAndThaiWordsInTheDisplayFace) {
+  const std::string bangers = "fonts/Bangers/bangers-latin-400-normal.woff";
+  BattleUnit* u = unit("vesper", true, data::ElementType::FIRE);
+  struct Case {
+    const char* what;
+    const char* lang;
+    std::function<void()> fire;
+    bool thai;
+  };
+  const Case cases[] = {
+      {"crit", "en", [&] { u->last_hit_was_crit = true; fx.popup_damage(*u, 4821, 1.0); }, false},
+      {"advantage", "en", [&] { u->last_hit_was_crit = false; fx.popup_damage(*u, 12, 1.5); }, false},
+      {"heal", "en", [&] { fx.popup_heal(*u, 40); }, false},
+      {"miss", "en", [&] { fx.popup_miss(*u); }, false},
+      {"word", "en", [&] { fx.popup_text(*u, "RESIST", {0.3, 0.6, 1.0}); }, false},
+      {"thai miss", "th", [&] { fx.popup_miss(*u); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::LangScope lang(c.lang);
+    c.fire();
+    auto list = popups_of(*u);
+    ASSERT_EQ(list.size(), 1u);
+    const ui::Label& label = *list[0]->amount_lbl();
+    ASSERT_NE(label.font(), nullptr);
+    EXPECT_EQ(label.font()->faces().front()->name(), bangers);
+    const auto faces = faces_drawing(label);
+    ASSERT_FALSE(faces.empty());
+    for (const std::string& face : faces) {
+      if (c.thai) {
+        EXPECT_NE(face.find("mitr-thai-700"), std::string::npos) << face;
+      } else {
+        EXPECT_EQ(face, bangers);
+      }
+    }
+    list[0]->queue_free();
+    f.tree.advance(0);
+  }
 }
 
 // --- speech bubble ----------------------------------------------------------------------------

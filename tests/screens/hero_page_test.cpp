@@ -3,21 +3,27 @@
 // backend, and the Info tab's numbers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "lang_scope.hpp"
 
 #include "backend_net.hpp"
 #include "core/config_file.hpp"
+#include "core/rng.hpp"
 #include "core/user_dir.hpp"
 #include "data/team_roster.hpp"
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
+#include "render/image.hpp"
+#include "render/text/font_library.hpp"
+#include "render/vfs.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/heroes/hero_stats.hpp"
 #include "screens/kit/visuals/stand_in_pack.hpp"
 #include "ui/label.hpp"
+#include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/virtual_grid.hpp"
 
@@ -279,6 +285,129 @@ TEST_F(HeroPageTest, ASkillAnimationPlaysOnceAndSwitchingToInfoStopsIt) {
   page->_set_tab("info");
   EXPECT_EQ(page->anim(), "idle");
   EXPECT_EQ(page->skill_index(), -1);
+}
+
+// Hero pictures in a pack mounted over the game's files for one test: `count` frames of an
+// animation, each opaque only in columns x0..x0+w (so the used area is known).
+struct HeroArt {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("torlune_hero_art_" + core::Rng::process().random_hex(6));
+  void frames(const std::string& hero, const std::string& folder, const std::string& anim, int count, int side,
+              int x0, int w) {
+    for (int n = 0; n < count; ++n) {
+      const auto path = dir / "characters" / hero / folder / anim / ("f" + std::to_string(n) + ".png");
+      std::filesystem::create_directories(path.parent_path());
+      render::Image img(side, side, {0, 0, 0, 0});
+      for (int y = side / 4; y < side; ++y)
+        for (int x = x0; x < x0 + w; ++x) img.set_pixel(x, y, {220, 160, 90, 255});
+      ASSERT_TRUE(img.save_png(path.string()));
+    }
+  }
+  void mount() {
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(render::Vfs::shared().mount(dir, nullptr, "hero art"));
+    TeamRoster::clear_art_caches();
+  }
+  ~HeroArt() {
+    render::Vfs::shared().unmount("hero art");
+    TeamRoster::clear_art_caches();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+TEST_F(HeroPageTest, ThePreviewPlaysTheHerosPicturesAndTheSharedFigureOnlyStandsIn) {
+  struct Case {
+    const char* what;
+    bool pixel, painted;
+  };
+  const Case cases[] = {{"pixel and painted frames", true, true}, {"pixel frames", true, false}, {"no pictures", false, false}};
+  render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));  // only the test's pictures
+  roster({copy("aiden#1", 10)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeroArt art;
+    if (c.pixel) art.frames("aiden", "anim", "idle", 8, 128, 40, 40);  // the body's middle at x 60
+    if (c.painted) {
+      art.frames("aiden", "anim2d", "idle", 8, 444, 150, 130);
+      art.frames("aiden", "anim2d", "attack", 3, 444, 150, 130);
+    }
+    art.mount();
+    TeamRoster::picked_hero = "aiden";
+    HeroPage* page = open();
+    ASSERT_EQ(page->view(), "detail");
+    if (!c.pixel && !c.painted) {
+      EXPECT_EQ(page->picture(), nullptr);
+      EXPECT_EQ(page->hd_picture(), nullptr);
+      EXPECT_NE(page->figure(), nullptr) << "the shared figure stands in";
+      continue;
+    }
+    EXPECT_EQ(page->figure(), nullptr);
+    ui::TextureRect* pic = page->picture();
+    ASSERT_NE(pic, nullptr);
+    ASSERT_NE(pic->texture(), nullptr);
+    EXPECT_EQ(pic->texture()->name(), "assets/characters/aiden/anim/idle/f0.png");
+    EXPECT_EQ(pic->texture_filter(), render::ItemTextureFilter::Nearest);
+    EXPECT_EQ(pic->size(), (engine::Vec2{128, 128}));
+    const float feet = c.painted ? 258 : 232;  // the tall layout with painted frames
+    EXPECT_EQ(pic->position(), (engine::Vec2{270 - 60, feet - 122}));
+    ui::TextureRect* hd = page->hd_picture();
+    EXPECT_EQ(hd != nullptr, c.painted);
+    EXPECT_EQ(page->hd_animated(), c.painted);
+    if (c.painted) {
+      ASSERT_NE(hd, nullptr);
+      const float scale = float(160.0 / 419.0 * TeamRoster::anim2d_size("aiden"));
+      EXPECT_EQ(hd->texture()->name(), "assets/characters/aiden/anim2d/idle/f0.png");
+      EXPECT_EQ(hd->texture_filter(), render::ItemTextureFilter::LinearMipmaps);
+      EXPECT_NEAR(hd->size().x, 444 * scale, 1e-3);
+      EXPECT_NEAR(hd->position().x + 214.5f * scale, 270, 1e-3) << "the frame's feet on the stage's middle";
+      EXPECT_NEAR(hd->position().y + 429 * scale, feet + 6, 1e-3);
+      h.frame();
+      EXPECT_TRUE(hd->is_visible());
+      EXPECT_FALSE(pic->is_visible()) << "one of the two pictures shows";
+      // Idle loops at 8 painted frames a second; an attack plays once, then idle again.
+      h.advance_frames(1.0 / 8 + 0.02);
+      EXPECT_EQ(hd->texture()->name(), "assets/characters/aiden/anim2d/idle/f1.png");
+      page->_set_tab("skill");
+      page->_play_skill(0);
+      ASSERT_NE(page->hd_picture(), nullptr);
+      EXPECT_EQ(page->anim(), "attack");
+      const double attack = 3 / TeamRoster::anim2d_fps("aiden", "attack");
+      h.advance_frames(attack * 0.9);
+      EXPECT_EQ(page->hd_picture()->texture()->name(), "assets/characters/aiden/anim2d/attack/f2.png");
+      h.advance_frames(attack * 0.2);
+      EXPECT_EQ(page->anim(), "idle") << "its three frames once, then idle";
+    } else {
+      h.advance_frames(1.0 / 6 + 0.02);
+      EXPECT_EQ(pic->texture()->name(), "assets/characters/aiden/anim/idle/f1.png") << "idle at 6 frames a second";
+      EXPECT_TRUE(pic->is_visible());
+    }
+    h.tree.change_screen(HeroPage::LOBBY);
+    h.frame();
+  }
+}
+
+TEST_F(HeroPageTest, TheStageCaptionIsTheDefaultFontEmboldenedAndTextsAreOutlinedInInk) {
+  roster({copy("aiden#1", 10)});
+  TeamRoster::picked_hero = "aiden";
+  HeroPage* page = open();
+  auto* caption = find<ui::Label>(page, "Caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Lv.10  Aiden");
+  ASSERT_NE(caption->font(), nullptr);
+  EXPECT_EQ(caption->font()->faces(), render::FontLibrary::default_font()->faces());
+  EXPECT_FLOAT_EQ(caption->font()->settings().embolden, 0.9f);
+  caption->text_layout();
+  EXPECT_EQ(caption->paragraph().style().outline_color, (engine::Color{0.04f, 0.03f, 0.02f, 0.92f}));
+  EXPECT_EQ(find<ui::Label>(page, "Role")->font(), caption->font());
+  EXPECT_EQ(HeroPage::GOLD, (engine::Color{1.0f, 0.82f, 0.35f}));
+  EXPECT_EQ(HeroPage::CREAM, (engine::Color{0.97f, 0.93f, 0.8f}));
+  // Light page colours never pass the navy rule; a dark warm fill does, and its border only when dark.
+  EXPECT_EQ(screens::kit::navy(HeroPage::GOLD), HeroPage::GOLD);
+  EXPECT_EQ(screens::kit::navy(HeroPage::CREAM), HeroPage::CREAM);
+  const auto story = screens::kit::box({0.06f, 0.04f, 0.03f, 0.72f}, {0.45f, 0.32f, 0.18f, 0.9f}, 8, 2);
+  EXPECT_GT(story->bg_color.b, story->bg_color.r);
+  EXPECT_EQ(story->border_color, (engine::Color{0.45f, 0.32f, 0.18f, 0.9f}));
 }
 
 TEST(HeroPageTexts, LevelErrorsPickTheFirstMatchingRow) {

@@ -334,7 +334,7 @@ TEST(SettingsWindow, LanguageSwitchRebuildsOnTheAccountTabAndKeepsARunningRedemp
   gate->open();
   ASSERT_TRUE(t.f.run_until([&] { return !win->redeem_busy(); }));
   EXPECT_EQ(t.f.net.requests_to(rpc("redeem_code")).size(), 1u) << "one redemption at a time";
-  EXPECT_EQ(win->status()->text(), "ส่งไปที่กล่องจดหมายแล้ว: ทับทิม x5") << "the answer lands on the new controls";
+  EXPECT_EQ(win->status()->text(), "ส่งไปที่กล่องจดหมายแล้ว: รูบี้ x5") << "the answer lands on the new controls";
   EXPECT_FALSE(win->redeem_button()->is_disabled());
 }
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/user_dir.hpp"
 #include "data/team_roster.hpp"
 #include "screens/kit/lobby_files.hpp"
+#include "screens/lobby/lobby_hud.hpp"
 #include "screens/kit/lobby_top_bar.hpp"
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
@@ -317,6 +319,47 @@ TEST(LobbyProfileDialog, GuardsUpToTheLimitOrderFree) {
   lobby->_confirm_profile_dialog();
   ASSERT_TRUE(std::filesystem::exists(lobby_heroes_file()));
   EXPECT_TRUE(TeamRoster::lobby_choice().empty());
+}
+
+TEST(LobbyProfileDialog, OkRebuildsTheWalkingGuardsAtOnceWhenGuardsOrPictureChanged) {
+  SignInFixture f;
+  MainLobby* lobby = open_lobby(f);
+  auto walking = [&] {
+    std::vector<std::string> ids;
+    for (const auto& w : lobby->hud()->walkers()) ids.push_back(w.id);
+    return ids;
+  };
+  ASSERT_EQ(walking(), std::vector<std::string>{"aiden"});
+  struct Case {
+    const char* what;
+    std::function<void()> choose;
+    bool rebuilt;
+    std::vector<std::string> walkers;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, false, {"aiden"}},
+      {"one more guard", [&] { lobby->_pick_in_dialog("mira"); lobby->_toggle_lobby_guard(); }, true, {"aiden", "mira"}},
+      {"the same guards in another order",
+       [&] {
+         lobby->_pick_in_dialog("aiden");
+         lobby->_toggle_lobby_guard();
+         lobby->_toggle_lobby_guard();
+       },
+       false, {"aiden", "mira"}},
+      {"another picture", [&] { lobby->_pick_in_dialog("raina"); ASSERT_TRUE(f.click(dialog_button(lobby, "SetProfile"))); },
+       true, {"aiden", "mira"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lobby->_open_profile_dialog();
+    c.choose();
+    const engine::Node* first = lobby->hud()->walkers().front().node;
+    lobby->_confirm_profile_dialog();
+    EXPECT_EQ(walking(), c.walkers) << "before the lobby is entered again";
+    ASSERT_FALSE(lobby->hud()->walkers().empty());
+    EXPECT_EQ(lobby->hud()->walkers().front().node != first, c.rebuilt);
+    f.h.frame();
+  }
 }
 
 TEST(LobbyProfileDialog, EscapeClosesThePictureDialogFirst) {

@@ -2,6 +2,10 @@
 // stretched path cost, the town characters' bubble and anvil timing, and the lobby's wiring.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <variant>
+
+#include "core/rng.hpp"
 #include "data/team_roster.hpp"
 #include "screens/lobby/lobby_ambience.hpp"
 #include "screens/lobby/lobby_hud.hpp"
@@ -12,8 +16,14 @@
 #include "screens/kit/visuals/hero_figure.hpp"
 #include "screens/kit/visuals/stand_in_pack.hpp"
 #include "render/animated_sprite_2d.hpp"
+#include "render/canvas_drawer.hpp"
+#include "render/canvas_layer.hpp"
+#include "render/material.hpp"
+#include "render/recording_canvas.hpp"
+#include "render/sprite_frames.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
+#include "render/canvas_queries.hpp"
 #include "signin_fixture.hpp"
 
 namespace {
@@ -131,6 +141,25 @@ TEST(WalkGrid, VerticalStepsCostMoreSoPathsRunSideways) {
     ASSERT_GE(pts.size(), 2u);
     const Cell end = WalkGrid::cell_at(pts.back());
     EXPECT_EQ(two.area_of(end), two.area_of({20, 20}));
+  }
+}
+
+TEST(WalkGrid, TownCharactersBlock44By24AroundTheirFeet) {
+  const auto rects = screens::MainLobby::_town_footprints();
+  ASSERT_EQ(rects.size(), 6u) << "three buildings, then the three characters";
+  struct Case {
+    const char* id;
+    engine::Rect2 rect;
+  } cases[] = {{"blacksmith", {772.88f, 396.24f, 44, 24}},
+               {"merchant", {231.44f, 337.92f, 44, 24}},
+               {"wizard", {640.40f, 227.76f, 44, 24}}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].id);
+    const engine::Rect2& r = rects[3 + i];
+    EXPECT_NEAR(r.position.x, cases[i].rect.position.x, 0.01f);
+    EXPECT_NEAR(r.position.y, cases[i].rect.position.y, 0.01f);
+    EXPECT_NEAR(r.size.x, cases[i].rect.size.x, 0.01f);
+    EXPECT_NEAR(r.size.y, cases[i].rect.size.y, 0.01f);
   }
 }
 
@@ -285,6 +314,112 @@ TEST(TownCharacters, TierAndNameOffsets) {
   EXPECT_FALSE(screens::LobbyNpc::use_hd(1920, false));
   EXPECT_FLOAT_EQ(screens::LobbyNpc::body_center_x("someone"), 64);
   EXPECT_FLOAT_EQ(screens::LobbyNpc::painted_slim("someone"), 0.9f);
+}
+
+// Pictures of the town characters in a pack mounted over the game's files for one test.
+struct NpcArt {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("torlune_npc_art_" + core::Rng::process().random_hex(6));
+  void frames(const std::string& id, const std::string& folder, int count, int w = 128, int h = 128) {
+    for (int n = 0; n < count; ++n) {
+      const auto path = dir / "npcs" / id / folder / ("f" + std::to_string(n) + ".png");
+      std::filesystem::create_directories(path.parent_path());
+      ASSERT_TRUE(render::Image(w, h, {200, 120, 60, 255}).save_png(path.string()));
+    }
+  }
+  void mount() {
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(render::Vfs::shared().mount(dir, nullptr, "npc art"));
+  }
+  ~NpcArt() {
+    render::Vfs::shared().unmount("npc art");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// The names of the pictures a character draws.
+std::vector<std::string> pictures_drawn(screens::LobbyNpc& npc) {
+  render::RecordingCanvas canvas;
+  render::CanvasDrawer().draw(npc, canvas);
+  std::vector<std::string> out;
+  for (const auto* c : test::commands_of(canvas, render::DrawKind::TextureRect)) out.push_back(c->texture->name());
+  return out;
+}
+
+TEST(TownCharacters, FramesFromTheirPicturesByTierElseTheDrawnStandIn) {
+  using screens::LobbyNpc;
+  struct Case {
+    const char* what;
+    float window_px;
+    bool normal, hd, pixel;  // which frame sets the pack holds (for the blacksmith)
+    const char* folder;      // the frames played; "" the stand-in
+    engine::Vec2 offset, scale;
+    float outline;  // 0: no outline material
+    render::ItemTextureFilter filter;
+  };
+  const auto smooth = render::ItemTextureFilter::LinearMipmaps, sharp = render::ItemTextureFilter::Nearest;
+  const float hd = 78.0f / 125.0f;
+  const Case cases[] = {
+      {"painted, normal window", 1152, true, true, true, "anim2d_lobby", {-54, -102}, {0.93f, 1}, 1.0f, smooth},
+      {"painted, wide window", 1153, true, true, true, "anim2d_lobby_hd", {-85, -160}, {0.93f * hd, hd}, 1.5f, smooth},
+      {"painted without its HD frames", 1920, true, false, false, "anim2d_lobby", {-54, -102}, {0.93f, 1}, 1.0f, smooth},
+      {"painted frames only in the HD folder", 1920, false, true, true, "anim/idle", {-64, -122}, {0.684f, 0.684f}, 0, sharp},
+      {"pixel frames", 1920, false, false, true, "anim/idle", {-64, -122}, {0.684f, 0.684f}, 0, sharp},
+      {"no pictures", 1920, false, false, false, "", {}, {}, 0, sharp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NpcArt art;
+    if (c.normal) art.frames("blacksmith", "anim2d_lobby", 8, 108, 110);
+    if (c.hd) art.frames("blacksmith", "anim2d_lobby_hd", 8, 170, 172);
+    if (c.pixel) art.frames("blacksmith", "anim/idle", 8);
+    art.frames("wizard", "anim/idle", 8);
+    art.mount();
+    test::SignInFixture f;
+    render::set_window_pixels(f.h.tree, {c.window_px, c.window_px * 9 / 16});
+    f.h.tree.change_screen(screens::MainLobby::SCREEN);
+    f.h.frame();
+    ASSERT_NE(f.lobby(), nullptr);
+    LobbyNpc* smith = f.lobby()->npc("blacksmith");
+    ASSERT_NE(smith, nullptr);
+    const std::string folder = c.folder;
+    if (folder.empty()) {
+      EXPECT_EQ(smith->sprite(), nullptr);
+      EXPECT_TRUE(pictures_drawn(*smith).empty()) << "the drawn stand-in figure";
+    } else {
+      render::AnimatedSprite2D* sprite = smith->sprite();
+      ASSERT_NE(sprite, nullptr);
+      EXPECT_EQ(smith->painted(), folder != "anim/idle");
+      EXPECT_EQ(smith->hd(), folder == "anim2d_lobby_hd");
+      EXPECT_EQ(sprite->sprite_frames()->frame_count("idle"), LobbyNpc::FRAME_COUNT);
+      EXPECT_EQ(sprite->sprite_frames()->animation("idle")->fps, 8.0f);
+      EXPECT_TRUE(sprite->is_playing());
+      EXPECT_FALSE(sprite->is_centered());
+      EXPECT_EQ(sprite->offset(), c.offset);
+      EXPECT_NEAR(sprite->scale().x, c.scale.x, 1e-5);
+      EXPECT_NEAR(sprite->scale().y, c.scale.y, 1e-5);
+      EXPECT_EQ(sprite->texture_filter(), c.filter);
+      if (c.outline > 0) {
+        ASSERT_NE(sprite->material(), nullptr);
+        EXPECT_EQ(std::get<float>(*sprite->material()->param("width")), c.outline);
+      } else {
+        EXPECT_EQ(sprite->material(), nullptr);
+      }
+      const auto drawn = pictures_drawn(*smith);
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].find("npcs/blacksmith/" + folder + "/f"), 0u) << drawn[0];
+      // A frame later the loop has moved on to the next picture.
+      const int first = sprite->frame();
+      f.h.advance(1.0 / 8 + 0.01);
+      EXPECT_EQ(sprite->frame(), (first + 1) % LobbyNpc::FRAME_COUNT);
+    }
+    // The wizard faces left: its pixel frames are mirrored, and its name moves with its body.
+    LobbyNpc* wizard = f.lobby()->npc("wizard");
+    ASSERT_NE(wizard->sprite(), nullptr);
+    EXPECT_TRUE(wizard->sprite()->is_flipped_h());
+    EXPECT_NEAR(wizard->name_offset(), (128 - 59.3f - 64) * 0.684f, 1e-3);
+  }
 }
 
 TEST(TownCharacters, BubbleAndAnvilTimingOnTheManualClock) {

@@ -13,6 +13,7 @@
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/lobby/town_view.hpp"
 #include "render/cpu_particles_2d.hpp"
+#include "services/device_info.hpp"
 #include "services/game_settings.hpp"
 #include "signin_fixture.hpp"
 #include "ui/check_box.hpp"
@@ -144,16 +145,19 @@ TEST(LobbyScene, EmittersFollowTheParticleSetting) {
   SignInFixture f;
   services::GameSettings settings;
   services::GameSettings::set_instance(&settings);
+  // Each base amount times the level's share, rounded up: 46 warm motes x 0.35 = 16.1 gives 17.
   struct Case {
     int env;
-    int sparks, smoke;
-  } cases[] = {{0, 0, 0}, {1, 5, 20}, {2, 14, 56}, {3, 14, 56}};
+    int sparks, smoke, motes;
+  } cases[] = {{0, 0, 0, 0}, {1, 5, 20, 17}, {2, 14, 56, 46}, {3, 14, 56, 46}};
   for (const auto& c : cases) {
     settings.set_value("env_fx", c.env, false);
     MainLobby* lobby = open_lobby(f);
     EXPECT_EQ(lobby->sparks()->is_emitting(), c.sparks > 0) << c.env;
+    EXPECT_EQ(lobby->warm_motes()->is_emitting(), c.motes > 0) << c.env;
     if (c.sparks) EXPECT_EQ(lobby->sparks()->amount(), c.sparks);
     if (c.smoke) EXPECT_EQ(lobby->smoke()->amount(), c.smoke);
+    if (c.motes) EXPECT_EQ(lobby->warm_motes()->amount(), c.motes) << c.env;
   }
   settings.set_value("env_fx", 1, false);
   EXPECT_EQ(f.lobby()->smoke()->amount(), 20) << "a change applies at once";
@@ -196,6 +200,36 @@ TEST(LobbyKeys, ShortcutsOnlyInTheBareTown) {
   EXPECT_EQ(lobby->leaving_to(), MainLobby::STAGE_MAP) << "a remembered chapter opens the stage map";
   f.h.key('s');
   EXPECT_EQ(lobby->leaving_to(), MainLobby::STAGE_MAP) << "S during the fade-out does nothing";
+}
+
+TEST(LobbyKeys, F9OpensARegisteredTrainingLabAtOnceOnlyInADevelopmentRun) {
+  struct Case {
+    const char* what;
+    bool developer_run, lab_registered, leaving, repeat;
+    bool opens;
+  } cases[] = {{"development run with the lab", true, true, false, false, true},
+               {"no lab in this build", true, false, false, false, false},
+               {"a player's run", false, true, false, false, false},
+               {"during the fade-out", true, true, true, false, false},
+               {"a key repeat", true, true, false, true, false}};
+  const bool was = services::DeviceInfo::current().developer_run;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    services::DeviceInfo::current().developer_run = c.developer_run;
+    SignInFixture f;
+    if (c.lab_registered) {
+      f.h.tree.register_screen(MainLobby::TRAINING_LAB, [] { return std::make_unique<ui::Control>("TrainingLab"); });
+    }
+    MainLobby* lobby = open_lobby(f);
+    if (c.leaving) lobby->_go(MainLobby::FORGE_PAGE);
+    f.h.key(engine::keys::F1 + 8, 0, true, c.repeat);
+    f.h.frame();
+    EXPECT_EQ(f.h.tree.current_screen_name() == MainLobby::TRAINING_LAB, c.opens);
+    if (c.opens) {
+      EXPECT_FALSE(lobby->leaving()) << "no fade first";
+    }
+  }
+  services::DeviceInfo::current().developer_run = was;
 }
 
 TEST(LobbyKeys, TypingInAFieldOpensNothing) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
 #include "render/golden.hpp"
 #include "render/image.hpp"
+#include "render/vfs.hpp"
+#include "render/text/font_library.hpp"
 #include "render/text/text_layout.hpp"
 #include "render/text/text_quads.hpp"
 
@@ -63,6 +66,22 @@ TEST(UIFonts, TheShippedSubsetFilesAreLoaded) {
     EXPECT_EQ(UIFonts::face_files(UIFonts::KANIT_LIGHT).size(), 3u);
     EXPECT_EQ(UIFonts::face_files(UIFonts::MITR_BOLD).back()->name(), "fonts/Mitr/mitr-thai-700-normal.woff");
     EXPECT_TRUE(UIFonts::face_files("fonts/Nope.ttf").empty());
+    EXPECT_EQ(names(UIFonts::face_files(UIFonts::BANGERS)),
+              (std::vector<std::string>{"fonts/Bangers/bangers-latin-400-normal.woff",
+                                        "fonts/Bangers/bangers-latin-ext-400-normal.woff"}));
+}
+
+TEST(UIFonts, AMissingFaceTakesItsStandInsExceptTheCombatFaceWhichHasNone) {
+    // A build whose asset folder lacks the subset files of two faces.
+    render::FontLibrary::set_reader([](const std::string& path) -> std::optional<std::vector<unsigned char>> {
+        if (path.rfind("fonts/Bangers", 0) == 0 || path.rfind("fonts/LilitaOne", 0) == 0) return std::nullopt;
+        return render::read_file_bytes(render::FontLibrary::asset_root() / path);
+    });
+    EXPECT_EQ(names(UIFonts::face_files(UIFonts::LILITA)),
+              (std::vector<std::string>{render::FontLibrary::NOTO_SANS_BOLD, render::FontLibrary::NOTO_SANS_THAI_BOLD}));
+    EXPECT_TRUE(UIFonts::face_files(UIFonts::BANGERS).empty()) << "the caller keeps its own face instead";
+    render::FontLibrary::set_reader(nullptr);
+    EXPECT_EQ(UIFonts::face_files(UIFonts::BANGERS).size(), 2u);
 }
 
 TEST(UIFonts, AChangeByOneCallerIsSeenByAll) {

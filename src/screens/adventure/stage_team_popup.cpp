@@ -218,7 +218,7 @@ void StageTeamPopup::_build_drops(ui::Control* panel) {
   _drops = strip;
 
   const DropValues v = drop_values(stage_id, _premium);
-  const std::string premium_note = _premium ? Lang::t("\n(Dovivu Ruvu: +20%)", "\n(โดวิวู รูวู: +20%)") : "";
+  const std::string premium_note = _premium ? Lang::t("\n(Dovivu Ruvu: +20%)", "\n(โดวีวู รูวู: +20%)") : "";
   const auto first_line = [&](int amount) {
     return v.first_clear ? fill(Lang::t("\n(+%d the first time you clear this stage)", "\n(+%d เมื่อผ่านด่านนี้ครั้งแรก)"), amount)
                          : std::string();
@@ -266,7 +266,7 @@ void StageTeamPopup::_build_drops(ui::Control* panel) {
       fill(Lang::t("Gold  +%d every run", "ทอง  +%d ทุกรอบ"), v.gold) + premium_note);
   add(DropKind::Divezi, data::EquipmentDB::material_art("enchant_stone"), nullptr, "100%",
       fill("x%d-%d", v.divezi.first, v.divezi.second), "",
-      fill(Lang::t("Divezi  x%d-%d every run", "ดิเวซี  x%d-%d ทุกรอบ"), v.divezi.first, v.divezi.second) + premium_note +
+      fill(Lang::t("Divezi  x%d-%d every run", "ดีเวซี  x%d-%d ทุกรอบ"), v.divezi.first, v.divezi.second) + premium_note +
           first_line(StageDB::STONE_FIRST_CLEAR));
   add(DropKind::Torlite, data::EquipmentDB::material_art("torlite"), nullptr, "100%",
       fill("x%d-%d", v.torlite.first, v.torlite.second), "",

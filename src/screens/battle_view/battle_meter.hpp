@@ -36,6 +36,7 @@ class BattleMeter : public ui::Control {
   struct Tab {
     const char* name;
     const char* label;
+    const char* label_th;
     std::int64_t battle::CombatStats::*total;
     engine::Color color;
   };

@@ -60,7 +60,7 @@ void BattleUI::show_wave_banner(std::string_view stage_text, int wave, int wave_
   _wave_total = wave_count;
   _refresh_wave_label();
 
-  _banner_label->set_text(fill(Lang::t("Phase %d / %d", "เฟส %d / %d"), {std::to_string(wave), std::to_string(wave_count)}));
+  _banner_label->set_text(fill(Lang::t("Phase %d / %d", "ระลอก %d / %d"), {std::to_string(wave), std::to_string(wave_count)}));
   if (!is_inside_tree()) return;
   // On game time: at 2x or 4x the banner passes that much faster.
   ui::Label* banner = _banner_label;
@@ -100,7 +100,7 @@ void BattleUI::_refresh_wave_label() {
     _wave_label->set_text(text);
     return;
   }
-  _wave_label->set_text(fill(Lang::t("%s   •   Phase %d/%d   •   Turn %d", "%s   •   เฟส %d/%d   •   เทิร์น %d"),
+  _wave_label->set_text(fill(Lang::t("%s   •   Phase %d/%d   •   Turn %d", "%s   •   ระลอก %d/%d   •   เทิร์น %d"),
                              {_wave_stage_text, std::to_string(_wave_no), std::to_string(_wave_total),
                               std::to_string(_turn_count)}));
 }

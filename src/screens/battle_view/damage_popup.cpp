@@ -9,7 +9,6 @@
 
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
-#include "render/text/font_library.hpp"
 #include "render/texture_cache.hpp"
 #include "render/sprite_2d.hpp"
 #include "services/lang.hpp"
@@ -40,9 +39,9 @@ float uniform(std::mt19937& rng, float a, float b) { return std::uniform_real_di
 std::shared_ptr<render::Font> popup_font() {
   static const std::shared_ptr<render::Font> font = [] {
     std::shared_ptr<render::Font> display = services::UIFonts::display();
-    auto bangers = render::FontLibrary::face(DamagePopup::BANGERS_FONT, false);
-    if (!bangers) return display;
-    std::vector<std::shared_ptr<render::FontFace>> faces{bangers};
+    // The whole file when a pack brings one, else the shipped subset files.
+    std::vector<std::shared_ptr<render::FontFace>> faces = services::UIFonts::face_files(DamagePopup::BANGERS_FONT);
+    if (faces.empty()) return display;
     for (auto& f : services::UIFonts::face_files(services::UIFonts::MITR_BOLD)) faces.push_back(f);
     return render::Font::make(std::move(faces));
   }();

@@ -117,7 +117,7 @@ void BattleResults::show_prologue_result(bool won) {
       r.summary_title = Lang::t("PRACTICE COMPLETE", "ฝึกซ้อมเสร็จสิ้น");
       r.summary_line = Lang::t(
           "That was practice with Orlu: no stamina used. Now play stage 1-1 for real: the story, stars and rewards await.",
-          "นั่นคือการฝึกซ้อมกับออร์ลู ไม่ใช้สตามินา ต่อไปเล่นด่าน 1-1 ของจริง เนื้อเรื่อง ดาว และรางวัลรออยู่");
+          "นั่นคือการฝึกซ้อมกับออร์ลู ไม่ใช้สเตมินา ต่อไปเล่นด่าน 1-1 ของจริง เนื้อเรื่อง ดาว และรางวัลรออยู่");
     } else {
       r.summary_title = Lang::t("PRACTICE", "ฝึกซ้อม");
       r.summary_line = Lang::t("Practice is free: go back to the map and try stage 1-1 again.",
@@ -223,7 +223,7 @@ void BattleResults::show_arena_result(bool won, const json& info, const std::vec
                          (change < 0 ? "-" : "+") + std::to_string(std::llabs(change)) + ")";
       const long long attempts = core::integer(info, "attempts_left", -1);
       if (attempts >= 0)
-        line += FIVE_SPACES + fill(Lang::t("Attempts left today: %d", "โอกาสที่เหลือวันนี้: %d"), {std::to_string(attempts)});
+        line += FIVE_SPACES + fill(Lang::t("Attempts left today: %d", "สิทธิ์ที่เหลือวันนี้: %d"), {std::to_string(attempts)});
       r.summary_line = line;
     }
     r.won = won;

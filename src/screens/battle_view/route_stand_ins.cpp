@@ -25,8 +25,8 @@ void RouteStandIn::_ready() {
   }
   add_child(std::make_unique<PlainBackdrop>());
   std::string heading = _title;
-  if (_tab == "upgrade") heading += "  -  " + Lang::t("Upgrade", "อัปเกรด");
-  if (_tab == "enchant") heading += "  -  " + Lang::t("Enchant", "เสริมพลัง");
+  if (_tab == "upgrade") heading += "  -  " + Lang::t("Upgrade", "ตีบวก");
+  if (_tab == "enchant") heading += "  -  " + Lang::t("Enchant", "เอนชานต์");
   auto* title = make_child<ui::Label>(heading, "Title");
   title->set_font_role("heading");
   title->set_font_size(30);

@@ -141,7 +141,7 @@ ui_kit::DialogLayer* LinkEmailDialog::open(ui::Control* host, std::function<void
            Lang::t("Keep your progress safely: add an e-mail and a password to this guest account. You can then sign "
                    "in from any device.",
                    "เก็บความคืบหน้าของคุณไว้อย่างปลอดภัย: เพิ่มอีเมลและรหัสผ่านให้บัญชีผู้เยี่ยมชมนี้ "
-                   "แล้วคุณจะลงชื่อเข้าใช้ได้จากทุกอุปกรณ์"),
+                   "แล้วคุณจะเข้าสู่ระบบได้จากทุกอุปกรณ์"),
            15, 64);
   LinkForm form;
   form.email = column->add_child(make_field(AccountTexts::email_placeholder(), false));

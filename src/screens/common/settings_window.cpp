@@ -7,6 +7,7 @@
 #include "core/text_util.hpp"
 #include "screens/common/link_email_dialog.hpp"
 #include "services/game_settings.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 #include "services/ui_fonts.hpp"
@@ -83,7 +84,7 @@ std::string SettingsWindow::redeem_error_text(const std::string& error) {
   if (error == "code expired") return Lang::t("That code has expired.", "โค้ดนี้หมดอายุแล้ว");
   if (error == "code used up") return Lang::t("That code has been used up.", "โค้ดนี้ถูกใช้ครบจำนวนแล้ว");
   if (error == "already redeemed") return Lang::t("You already used this code.", "คุณใช้โค้ดนี้ไปแล้ว");
-  if (error == "sign in") return Lang::t("Sign in to use reward codes.", "ลงชื่อเข้าใช้เพื่อใช้โค้ดรางวัล");
+  if (error == "sign in") return Lang::t("Sign in to use reward codes.", "เข้าสู่ระบบเพื่อใช้โค้ดรางวัล");
   return Lang::t("Could not redeem the code.", "แลกโค้ดไม่สำเร็จ");
 }
 
@@ -109,11 +110,12 @@ std::string SettingsWindow::rewards_text(const json& rewards) {
     if (n > 0) parts.push_back(name + " x" + std::to_string(n));
   };
   if (rewards.is_object()) {
-    part(Lang::t("Diamonds", "เพชร"), core::integer(rewards, "gems"));
-    part(Lang::t("Rubies", "ทับทิม"), core::integer(rewards, "rubies"));
-    part(Lang::t("Gold", "ทอง"), core::integer(rewards, "gold"));
+    part(services::item_name("diamonds"), core::integer(rewards, "gems"));
+    part(services::item_name("rubies"), core::integer(rewards, "rubies"));
+    part(services::item_name("gold"), core::integer(rewards, "gold"));
     const json& items = core::object(rewards, "items");
-    for (auto it = items.begin(); it != items.end(); ++it) part(words_of(it.key()), core::to_int(it.value()));
+    for (auto it = items.begin(); it != items.end(); ++it)
+      part(services::find_item_term(it.key()) ? services::item_name(it.key()) : words_of(it.key()), core::to_int(it.value()));
   }
   if (parts.empty()) return Lang::t("a reward", "รางวัล");
   std::string out;
@@ -597,7 +599,7 @@ void SettingsWindow::_refresh() {
     _player_id->set_text(has_id ? std::to_string(core::integer(player, "game_id")) : "-");
     _copy->set_disabled(!has_id);
     _copy->set_text(Lang::t("Copy", "คัดลอก"));
-    _kind->set_text(!in ? Lang::t("Offline", "ออฟไลน์") : be.is_guest() ? Lang::t("Visitor", "ผู้เยี่ยมชม") : "Email");
+    _kind->set_text(!in ? Lang::t("Offline", "ออฟไลน์") : be.is_guest() ? Lang::t("Visitor", "ผู้เยี่ยมชม") : Lang::t("Email", "อีเมล"));
   }
 }
 

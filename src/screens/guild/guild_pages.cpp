@@ -13,6 +13,7 @@
 #include "screens/guild/guild_window.hpp"
 #include "screens/kit/arena_parts.hpp"
 #include "screens/kit/mode_window_parts.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
@@ -127,22 +128,8 @@ class BannerBack : public ui::Control {
 };
 
 std::string shop_name(const std::string& item_id) {
-  struct Name {
-    std::string_view id, en, th;
-  };
-  static constexpr std::array<Name, 10> NAMES = {{{"gold", "Gold", "ทอง"},
-                                                  {"exp_potion", "Soul Power", "Soul Power"},
-                                                  {"enchant_stone", "Divezi", "Divezi"},
-                                                  {"torlite", "Torlite", "Torlite"},
-                                                  {"soul_fragment", "Soul Fragment", "เศษวิญญาณ"},
-                                                  {"hero_shard", "Hero Shard (your pick)", "ชาร์ดฮีโร่ (เลือกเอง)"},
-                                                  {"awaken_shard", "Awaken Shard", "Awaken Shard"},
-                                                  {"torlite_radiant", "Radiant Torlite", "Radiant Torlite"},
-                                                  {"divezi_radiant", "Radiant Divezi", "Radiant Divezi"},
-                                                  {"soul_crystal", "Soul Crystal", "คริสตัลวิญญาณ"}}};
-  for (const Name& n : NAMES)
-    if (n.id == item_id) return Lang::t(std::string(n.en), std::string(n.th));
-  return item_id;
+  if (item_id == "hero_shard") return Lang::t("Hero Shard (your pick)", "เศษฮีโร่ (เลือกเอง)");
+  return services::item_name(item_id);
 }
 
 std::string shop_icon(const std::string& item_id) {
@@ -172,7 +159,7 @@ void GuildWindow::_build_banner(ui::Control* parent, const json& state) {
   heading(col, Lang::t("Stronger together", "แข็งแกร่งไปด้วยกัน"), "BannerTitle")->set_font_size(24);
   auto* chips = hrow(col, "Chips", 8);
   const std::string texts[] = {
-      screens::fill(Lang::t("Max stamina +%d per level", "สตามิน่าสูงสุด +%d ต่อเลเวล"), static_cast<long long>(rule(state, "stamina_per_level"))),
+      screens::fill(Lang::t("Max stamina +%d per level", "สเตมินาสูงสุด +%d ต่อเลเวล"), static_cast<long long>(rule(state, "stamina_per_level"))),
       screens::fill(Lang::t("Hero HP / ATK +%s%% per level", "HP / ATK ฮีโร่ +%s%% ต่อเลเวล"), percent(rule(state, "power_per_level"))),
       Lang::t("Guild shop", "ร้านค้ากิลด์"), Lang::t("Guild chat", "แชทกิลด์")};
   for (const std::string& t : texts) {
@@ -181,7 +168,7 @@ void GuildWindow::_build_banner(ui::Control* parent, const json& state) {
   }
   mp::wrapped(col,
               Lang::t("Up to 30 members. Check in and donate every day to raise the guild level (max 20).",
-                      "สมาชิกได้สูงสุด 30 คน เช็กอินและบริจาคทุกวันเพื่อเพิ่มเลเวลกิลด์ (สูงสุด 20)"),
+                      "สมาชิกได้สูงสุด 30 คน เช็คอินและบริจาคทุกวันเพื่อเพิ่มเลเวลกิลด์ (สูงสุด 20)"),
               "BannerNote", 15, UIKit::CREAM);
 }
 
@@ -354,7 +341,7 @@ void GuildWindow::_build_main(ui::Control* parent, const json& state) {
     const long long active = whole(state, "active"), gate = whole(state, "gate");
     mp::wrapped(col,
                 screens::fill(Lang::t("Active members (checked in during the last 7 days): %d of %d needed for Lv.%d",
-                             "สมาชิกที่ใช้งาน (เช็กอินใน 7 วันล่าสุด): %d จาก %d ที่ต้องมีสำหรับ Lv.%d"),
+                             "สมาชิกที่ใช้งาน (เช็คอินใน 7 วันล่าสุด): %d จาก %d ที่ต้องมีสำหรับ Lv.%d"),
                      active, gate, level + 1),
                 "Gate", 15, active >= gate ? mp::OK_GREEN : LIGHT_ORANGE);
   }
@@ -366,11 +353,11 @@ void GuildWindow::_build_main(ui::Control* parent, const json& state) {
   auto* today = hrow(parent, "Today", 10);
   const long long checkin_exp = static_cast<long long>(rule(state, "checkin_exp"));
   const bool checked = core::flag(state, "checked_in", false);
-  auto* check = mp::button(today, checked ? Lang::t("Checked in", "เช็กอินแล้ว") : screens::fill(Lang::t("Guild check-in  +%d", "เช็กอินกิลด์  +%d"), checkin_exp),
+  auto* check = mp::button(today, checked ? Lang::t("Checked in", "เช็คอินแล้ว") : screens::fill(Lang::t("Guild check-in  +%d", "เช็คอินกิลด์  +%d"), checkin_exp),
                            "CheckIn", {260, 48}, !checked, 16);
   check->set_disabled(checked);
   check->pressed.connect(this, [this, checkin_exp] {
-    _act([] { return Backend::instance().guild_checkin(); }, screens::fill(Lang::t("Checked in: guild EXP +%d", "เช็กอินแล้ว: EXP กิลด์ +%d"), checkin_exp));
+    _act([] { return Backend::instance().guild_checkin(); }, screens::fill(Lang::t("Checked in: guild EXP +%d", "เช็คอินแล้ว: EXP กิลด์ +%d"), checkin_exp));
   });
   const bool can_donate = whole(state, "donations_left") > 0;
   const long long gold_cost = static_cast<long long>(rule(state, "gold_cost")), gold_exp = static_cast<long long>(rule(state, "gold_exp"));
@@ -399,9 +386,9 @@ void GuildWindow::_build_main(ui::Control* parent, const json& state) {
   heading(parent, Lang::t("Guild bonuses", "โบนัสกิลด์"), "BonusHead");
   auto* bonus = card(parent, "BonusCard");
   auto* bcol = vcol(bonus, "Col", 2);
-  mp::line(bcol, screens::fill(Lang::t("Max stamina +%d", "สตามิน่าสูงสุด +%d"), whole(state, "stamina_bonus")), "Stamina", 15, UIKit::CREAM);
+  mp::line(bcol, screens::fill(Lang::t("Max stamina +%d", "สเตมินาสูงสุด +%d"), whole(state, "stamina_bonus")), "Stamina", 15, UIKit::CREAM);
   mp::line(bcol,
-           screens::fill(Lang::t("Hero HP and ATK +%s%%  (stages, dungeons, arena)", "HP และ ATK ฮีโร่ +%s%%  (ด่าน ดันเจียน อารีน่า)"),
+           screens::fill(Lang::t("Hero HP and ATK +%s%%  (stages, dungeons, arena)", "HP และ ATK ฮีโร่ +%s%%  (ด่าน ดันเจี้ยน อารีน่า)"),
                 percent(core::num(state, "power_bonus", 0.0))),
            "Power", 15, UIKit::CREAM);
   mp::line(bcol,
@@ -411,7 +398,7 @@ void GuildWindow::_build_main(ui::Control* parent, const json& state) {
   // The shop exists now; the note names only the boss as still to come.
   mp::wrapped(bcol,
               screens::fill(Lang::t("Each guild level adds +%d max stamina and +%s%% hero HP / ATK. The guild boss comes in a later update.",
-                           "กิลด์แต่ละเลเวลเพิ่มสตามิน่าสูงสุด +%d และ HP / ATK ฮีโร่ +%s%% บอสกิลด์จะมาในอัปเดตถัดไป"),
+                           "กิลด์แต่ละเลเวลเพิ่มสเตมินาสูงสุด +%d และ HP / ATK ฮีโร่ +%s%% บอสกิลด์จะมาในอัปเดตถัดไป"),
                    static_cast<long long>(rule(state, "stamina_per_level")), percent(rule(state, "power_per_level"))),
               "BonusNote", 14, mp::GREY);
 }
@@ -438,7 +425,7 @@ void GuildWindow::_build_members(ui::Control* parent, const json& state) {
     std::string presence = Lang::t("offline", "ออฟไลน์");
     if (online) presence = Lang::t("online", "ออนไลน์");
     else if (m.contains("seen_minutes") && m["seen_minutes"].is_number() && whole(m, "seen_minutes") >= 0) presence = _ago(whole(m, "seen_minutes"));
-    const std::string checked = core::flag(m, "checked_in", false) ? "    " + Lang::t("checked in", "เช็กอินแล้ว") : std::string();
+    const std::string checked = core::flag(m, "checked_in", false) ? "    " + Lang::t("checked in", "เช็คอินแล้ว") : std::string();
     mp::line(col,
              screens::fill("Lv.%d    %s %s    %s%s", whole(m, "level", 1), Lang::t("EXP given", "EXP ที่ให้"), kit::commas(whole(m, "contributed")),
                   presence, checked),

@@ -12,6 +12,7 @@
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
+#include "render/text/font_library.hpp"
 #include "screens/common/page_frame.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/kit/visuals/hero_figure.hpp"
@@ -168,8 +169,12 @@ double HeroPage::_anim_length(const std::string& hero, const std::string& anim, 
 }
 
 void HeroPage::_process(double delta) {
-  // The figure plays its own frames; the page only brings a skill animation back to idle once it
-  // has played through (idle and other looping animations run on).
+  if (_picture) {
+    _step_preview(delta);
+    return;
+  }
+  // The stand-in figure plays its own frames; the page only brings a skill animation back to
+  // idle once it has played through (idle and other looping animations run on).
   if (!_figure || _anim == "idle") return;
   _anim_time += delta;
   bool loops = false;
@@ -178,6 +183,42 @@ void HeroPage::_process(double delta) {
   _anim = "idle";
   _anim_time = 0;
   if (auto* f = dynamic_cast<visuals::HeroFigure*>(_figure.get())) f->play_animation("idle");
+}
+
+// One frame of the preview: the painted picture plays the animation's painted frames when it has
+// them, else the frame picture plays its pixel frames. A run that does not loop ends on idle; an
+// animation without pictures leaves the preview standing.
+void HeroPage::_step_preview(double delta) {
+  auto end_of_run = [this](size_t& index, size_t count, bool loops) {
+    if (index < count) return false;
+    if (loops) {
+      index %= count;
+      return false;
+    }
+    _anim = "idle";
+    _anim_time = 0;
+    return true;
+  };
+  ui::TextureRect* hd = _hd_picture.get();
+  if (hd && _hd_animated) {
+    const auto frames = TeamRoster::anim2d_frames(_selected, _anim);
+    hd->set_visible(!frames.empty());
+    _picture->set_visible(frames.empty());
+    if (!frames.empty()) {
+      _anim_time += delta;
+      size_t index = size_t(_anim_time * TeamRoster::anim2d_fps(_selected, _anim));
+      if (end_of_run(index, frames.size(), TeamRoster::anim2d_loops(_anim))) return;
+      hd->set_texture(frames[index]);
+      return;
+    }
+  }
+  const data::AnimSetting config = TeamRoster::anim_config(_selected, _anim);
+  const auto frames = TeamRoster::frames(_selected, _anim);
+  if (frames.empty()) return;
+  _anim_time += delta;
+  size_t index = size_t(_anim_time * config.fps);
+  if (end_of_run(index, frames.size(), config.loops)) return;
+  _picture->set_texture(frames[index]);
 }
 
 void HeroPage::_build_frame() {
@@ -229,6 +270,9 @@ void HeroPage::_rebuild() {
   _grid = nullptr;
   _strip = nullptr;
   _figure = nullptr;
+  _picture = nullptr;
+  _hd_picture = nullptr;
+  _hd_animated = false;
   for (ViewToggle* t : _toggles) {
     if (!t) continue;
     t->active = t->kind() == _view;
@@ -344,6 +388,16 @@ void HeroPage::_unhandled_input(engine::InputEvent& event) {
     event.accept();
     _step_hero(key->keycode == engine::keys::RIGHT ? 1 : -1);
   }
+}
+
+std::shared_ptr<render::Font> HeroPage::_bold_font() {
+  static const std::shared_ptr<render::Font> font = [] {
+    const auto& base = render::FontLibrary::default_font();
+    render::FontSettings bold = base->settings();
+    bold.embolden = 0.9f;
+    return render::Font::make(base->faces(), bold);
+  }();
+  return font;
 }
 
 Color HeroPage::element_color(const std::string& element) {

@@ -19,6 +19,7 @@
 #include "engine/node_ref.hpp"
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
+#include "render/text/font.hpp"
 #include "screens/kit/hero_controls.hpp"
 #include "screens/kit/page_style.hpp"
 #include "screens/heroes/hero_sort.hpp"
@@ -29,6 +30,7 @@
 #include "ui/scroll_container.hpp"
 #include "ui/style_box.hpp"
 #include "ui/style_box_flat.hpp"
+#include "ui/texture_rect.hpp"
 #include "ui_kit/virtual_grid.hpp"
 
 namespace torlune::data {
@@ -55,7 +57,7 @@ class HeroPage : public ui::Control {
   static constexpr engine::Rect2 WINDOW{{24, 14}, {1104, 620}};
   static constexpr float BOTTOM_ROW_X = 730;
   static constexpr float BOTTOM_ROW_Y = 552;
-  static constexpr Color INK = kit::INK;
+  static constexpr Color INK = kit::INK;  // text outlines
   static constexpr Color GOLD = kit::GOLD;
   static constexpr Color CREAM = kit::CREAM;
   static constexpr bool NAVY_THEME = kit::NAVY_THEME;
@@ -136,6 +138,12 @@ class HeroPage : public ui::Control {
   ui_kit::VirtualGrid* grid() const { return _grid.get(); }
   ui_kit::VirtualGrid* strip() const { return _strip.get(); }
   ui::Label* title() const { return _title; }
+  // The preview of the detail view: the frame picture and, for a hero with painted frames, the
+  // painted picture (one of the two shows); the shared figure only when the hero has no pictures.
+  ui::TextureRect* picture() const { return _picture.get(); }
+  ui::TextureRect* hd_picture() const { return _hd_picture.get(); }
+  bool hd_animated() const { return _hd_animated; }
+  engine::Node* figure() const { return _figure.get(); }
   ViewToggle* view_toggle(const std::string& view) const;
 
   // --- operations ---
@@ -201,6 +209,9 @@ class HeroPage : public ui::Control {
   // The colour of an element (CREAM for one outside the table).
   static Color element_color(const std::string& element);
 
+  // --- the page's own font ---
+  // The default font, emboldened by 0.9 (the stage's caption, role and story title).
+  static std::shared_ptr<render::Font> _bold_font();
   // --- windows of the page ---
   // A window of the page over a 70 % shade at drawing order `layer`, its panel centred at `size`.
   ui_kit::DialogLayer* _centred_dialog(const std::string& title, Vec2 size, int layer);
@@ -225,6 +236,7 @@ class HeroPage : public ui::Control {
   void _build_grid_left();
   void _build_detail_left();
   void _build_right_panel();
+  void _step_preview(double delta);
   void _fill_info(ui::VBoxContainer* column, const std::string& hero, bool owned);
   void _head_row(ui::VBoxContainer* column, const std::string& hero, bool owned);
   void _stat_row(ui::VBoxContainer* column, const std::string& label, const std::string& value);
@@ -279,7 +291,10 @@ class HeroPage : public ui::Control {
   engine::Ref<ui::Control> _team_window;
   engine::Ref<ui_kit::VirtualGrid> _grid;
   engine::Ref<ui_kit::VirtualGrid> _strip;
-  engine::Ref<engine::Node> _figure;  // the preview's hero figure
+  engine::Ref<engine::Node> _figure;  // the stand-in figure of a hero without pictures
+  engine::Ref<ui::TextureRect> _picture;
+  engine::Ref<ui::TextureRect> _hd_picture;
+  bool _hd_animated = false;
   std::optional<float> _kept_grid_scroll;
   std::optional<float> _kept_strip_scroll;
   bool _built = false;

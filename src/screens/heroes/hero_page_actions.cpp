@@ -64,7 +64,7 @@ engine::Task HeroPage::_run_level_up(std::string copy_id) {
 std::string HeroPage::_level_error(const std::string& key) {
   if (has(key, "level cap"))
     return Lang::t("This hero is at its level cap. Awaken it, or raise the account cap by clearing stages.",
-                   "ฮีโร่ตัวนี้เลเวลตันแล้ว ปลุกพลังเพื่อเพิ่มเพดาน หรือผ่านด่านเพื่อเพิ่มเพดานบัญชี");
+                   "ฮีโร่ตัวนี้ถึงเพดานเลเวลแล้ว ปลุกพลังเพื่อเพิ่มเพดาน หรือผ่านด่านเพื่อเพิ่มเพดานบัญชี");
   if (has(key, "gold")) return Lang::t("Not enough gold.", "ทองไม่พอ");
   if (has(key, "soul") || has(key, "not enough")) return Lang::t("Not enough EXP (Soul Power).", "EXP (พลังวิญญาณ) ไม่พอ");
   return fill(Lang::t("Could not level up: %s", "อัปเลเวลไม่สำเร็จ: %s"), {Backend::friendly_error(key)});
@@ -104,7 +104,8 @@ void HeroPage::_confirm_dissolve(const std::string& copy_id, const std::string& 
                                         {1.0f, 0.9f, 0.6f}, 4));
   head->set_horizontal_alignment(ui::HAlign::Center);
   auto* text = column->add_child(kit::label(
-      "Turn this copy into 50 shards of the hero.\nIts level is lost and its gear goes back to the bag.\nThis cannot be undone.",
+      Lang::t("Turn this copy into 50 shards of the hero.\nIts level is lost and its gear goes back to the bag.\nThis cannot be undone.",
+              "เปลี่ยนสำเนานี้เป็นเศษของฮีโร่ 50 ชิ้น\nเลเวลของสำเนาจะหายไป และอุปกรณ์จะกลับเข้ากระเป๋า\nย้อนกลับไม่ได้"),
       16, Color::hex(0xCDD6EE), 3));
   text->set_horizontal_alignment(ui::HAlign::Center);
   auto* gap = column->make_child<ui::Control>("Gap");

@@ -58,8 +58,42 @@ void HeroPage::_build_detail_left() {
   place(decor, {0, 0}, {540, 420});
   if (!kit::has_frame_art()) _add_ornament(stage, {0, 0}, {540, 420});
 
-  // The figure plays the page's animation; a hero outside the catalogue gets none.
-  if (known) {
+  // The preview: the first idle frame (or the catalogue's frame picture) and, with painted idle
+  // frames, the painted picture over it; the per-frame step plays them. The shared figure stands
+  // in for a hero without any of those pictures; a hero outside the catalogue gets nothing.
+  const auto idle = known ? TeamRoster::frames(hero, "idle") : std::vector<data::Picture>{};
+  const auto painted = known ? TeamRoster::anim2d_frames(hero, "idle") : std::vector<data::Picture>{};
+  data::Picture first = idle.empty() ? nullptr : idle.front();
+  if (!first && known) first = heroes::picture(std::string(kit::hero_info(hero)->frame));
+  const Color shade = owned ? Color{1, 1, 1, 1} : Color{0, 0, 0, 0.85f};
+  if (first || !painted.empty()) {
+    const render::PixelRect bounds = TeamRoster::idle_bounds(hero);
+    const float body_x = bounds.empty() ? 64.0f : float(bounds.x) + float(bounds.w) / 2;
+    auto* pic = stage->make_child<ui::TextureRect>(first, "Picture");
+    pic->set_expand(true);
+    pic->set_stretch_mode(ui::StretchMode::Scale);
+    pic->set_texture_filter(render::ItemTextureFilter::Nearest);
+    pic->set_mouse_filter(ui::MouseFilter::Ignore);
+    pic->set_modulate(shade);
+    place(pic, {270 - body_x, feet - 122}, {128, 128});
+    _picture = pic;
+    _hd_picture = nullptr;
+    _hd_animated = false;
+    if (!painted.empty()) {
+      const float scale = float(160.0 / TeamRoster::ANIM2D_HEIGHT * TeamRoster::anim2d_size(hero));
+      auto* hd = stage->make_child<ui::TextureRect>(painted.front(), "PaintedPicture");
+      hd->set_expand(true);
+      hd->set_stretch_mode(ui::StretchMode::Scale);
+      hd->set_texture_filter(render::ItemTextureFilter::LinearMipmaps);
+      hd->set_mouse_filter(ui::MouseFilter::Ignore);
+      hd->set_modulate(shade);
+      const Vec2 feet_px{float(TeamRoster::ANIM2D_FEET_X) * scale, float(TeamRoster::ANIM2D_FEET_Y) * scale};
+      place(hd, Vec2{270, feet + 6} - feet_px, Vec2{float(TeamRoster::ANIM2D_FRAME_W), float(TeamRoster::ANIM2D_FRAME_H)} * scale);
+      pic->hide();
+      _hd_picture = hd;
+      _hd_animated = true;
+    }
+  } else if (known) {
     if (auto figure = visuals::make_hero_figure(hero)) {
       figure->setup();
       figure->set_position({270, feet});
@@ -76,7 +110,7 @@ void HeroPage::_build_detail_left() {
   auto* caption = stage->add_child(
       kit::label(fill("Lv.%d  %s", {num(level), owned ? hero_name_text(hero) : std::string("???")}), 28, {1.0f, 0.95f, 0.75f}, 5));
   caption->set_name("Caption");
-  caption->set_font(services::UIFonts::display());
+  caption->set_font(_bold_font());
   caption->set_horizontal_alignment(ui::HAlign::Center);
   place(caption, {0, 12}, {540, 40});
   UIKit::fit_label(caption, 520);
@@ -88,6 +122,7 @@ void HeroPage::_build_detail_left() {
   if (owned) {
     auto* role = stage->add_child(kit::label(_role_text(heroes::hero_role(hero)), 18, {1.0f, 0.93f, 0.7f}, 5));
     role->set_name("Role");
+    role->set_font(_bold_font());
     role->set_horizontal_alignment(ui::HAlign::Center);
     place(role, {0, 82}, {540, 28});
     UIKit::fit_label(role, 520);
@@ -98,6 +133,7 @@ void HeroPage::_build_detail_left() {
   story->set_mouse_filter(ui::MouseFilter::Ignore);
   place(story, tall ? Vec2{32, 284} : Vec2{32, 262}, tall ? Vec2{476, 110} : Vec2{476, 132});
   auto* story_title = story->add_child(kit::label(Lang::t("Story", "เรื่องราว"), 17, GOLD, 3));
+  story_title->set_font(_bold_font());
   place(story_title, tall ? Vec2{14, 5} : Vec2{14, 8}, {200, 26});
   const std::string text = owned && known ? "\u2003\u2003" + TeamRoster::story_text(hero) : "\u2003\u2003???";
   auto* story_text = story->add_child(kit::label(text, 15, {0.9f, 0.86f, 0.76f}, 2));
@@ -356,7 +392,7 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
   _stat_pair(list, "Penetration", base, geared, "pen", "%");
   const double F = 1.0;
   auto at = [&](const char* k) { return geared.at(k); };
-  _stat_pair(list, "Crit", base, geared, "crit", "", fill("Crit Chance %s%", {heroes::pct_text(at("crit") / F)}),
+  _stat_pair(list, "Crit", base, geared, "crit", "", fill(Lang::t("Crit Chance %s%", "โอกาสคริติคอล %s%"), {heroes::pct_text(at("crit") / F)}),
              Lang::t("Your chance to land a critical hit, before the enemy's Crit.Resis is taken off.",
                      "โอกาสติดคริติคอลของคุณ ก่อนหัก Crit.Resis ของศัตรู"));
   _stat_pair(list, "Crit.Damage", base, geared, "crit_dmg", "%");
@@ -366,19 +402,19 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
                      "ความแม่นยำ ศัตรูที่มี Free สูงกว่า Hit ของคุณทำให้คุณตีพลาดได้บ้าง (โอกาสโดน = Hit / Free) "
                      "กับมอนสเตอร์ทั่วไปบทที่ 1 (Free ราว 20) Hit ตั้งแต่ 20 ขึ้นไปโดนเสมอ"));
   _stat_pair(list, "Debuff.Hit", base, geared, "debuff_hit", "",
-             fill("Debuff Chance +%s%", {heroes::pct_text(at("debuff_hit") / F)}),
+             fill(Lang::t("Debuff Chance +%s%", "โอกาสติดดีบัฟ +%s%"), {heroes::pct_text(at("debuff_hit") / F)}),
              Lang::t("Added to the chance that your debuff / control skills land, before the enemy's Debuff.Resis is taken "
                      "off. The total chance is capped at 70%.",
                      "เพิ่มโอกาสที่สกิลดีบัฟ / ควบคุมของคุณจะติด ก่อนหัก Debuff.Resis ของศัตรู โอกาสรวมสูงสุด 70%"));
   _stat_section(list, "Defense");
-  _stat_pair(list, "P.DEF", base, geared, "p_def", "", fill("-%s% dmg", {heroes::pct_text(heroes::def_reduction_pct(at("p_def")))}),
+  _stat_pair(list, "P.DEF", base, geared, "p_def", "", fill(Lang::t("-%s% dmg", "ความเสียหาย -%s%"), {heroes::pct_text(heroes::def_reduction_pct(at("p_def")))}),
              Lang::t("Share of physical damage this DEF removes against chapter 1 monsters (at most 70%).",
                      "สัดส่วนความเสียหายกายภาพที่ DEF นี้ลดได้กับมอนสเตอร์บทที่ 1 (สูงสุด 70%)"));
-  _stat_pair(list, "M.DEF", base, geared, "m_def", "", fill("-%s% dmg", {heroes::pct_text(heroes::def_reduction_pct(at("m_def")))}),
+  _stat_pair(list, "M.DEF", base, geared, "m_def", "", fill(Lang::t("-%s% dmg", "ความเสียหาย -%s%"), {heroes::pct_text(heroes::def_reduction_pct(at("m_def")))}),
              Lang::t("Share of magic damage this DEF removes against chapter 1 monsters (at most 70%).",
                      "สัดส่วนความเสียหายเวทที่ DEF นี้ลดได้กับมอนสเตอร์บทที่ 1 (สูงสุด 70%)"));
   _stat_pair(list, "Crit.Resis", base, geared, "crit_resis", "",
-             fill("Enemy Crit Chance -%s%", {heroes::pct_text(at("crit_resis") / F)}),
+             fill(Lang::t("Enemy Crit Chance -%s%", "โอกาสคริติคอลของศัตรู -%s%"), {heroes::pct_text(at("crit_resis") / F)}),
              Lang::t("Lowers the chance that an enemy attack lands a critical hit on this hero, by this many percentage "
                      "points.",
                      "ลดโอกาสที่การโจมตีของศัตรูจะติดคริติคอลใส่ฮีโร่ตัวนี้ ตามจำนวนเปอร์เซ็นต์นี้"));
@@ -390,7 +426,7 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
                           "ถ้าต่ำกว่า Hit ของมอนสเตอร์จะหลบไม่ได้เลย"),
                   {num(std::int64_t(data::PowerScore::REF_ENEMY_HIT))}));
   _stat_pair(list, "Debuff.Resis", base, geared, "debuff_resis", "",
-             fill("Enemy Debuff Chance -%s%", {heroes::pct_text(at("debuff_resis") / F)}),
+             fill(Lang::t("Enemy Debuff Chance -%s%", "โอกาสติดดีบัฟจากศัตรู -%s%"), {heroes::pct_text(at("debuff_resis") / F)}),
              Lang::t("Lowers the chance that an enemy's debuff / control skill lands on this hero by this many percentage "
                      "points (chapter 1). It never drops below 30%.",
                      "ลดโอกาสที่สกิลดีบัฟ / ควบคุมของศัตรูจะติดฮีโร่ตัวนี้ตามจำนวนเปอร์เซ็นต์นี้ (บทที่ 1) "

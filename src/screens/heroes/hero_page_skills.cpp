@@ -461,7 +461,7 @@ void HeroPage::_open_skill_details(const std::string& hero_id, int index) {
     auto* value = rows->add_child(kit::label(SkillInfo::percent_text(now), 17, Color{0.85f, 0.9f, 1.0f}, 3));
     value->set_name("RowNow" + std::to_string(r));
     rows->add_child(kit::label(">", 17, GOLD, 3));
-    auto* after = rows->add_child(kit::label(SkillInfo::percent_text(next) + (capped ? " (max)" : ""), 17,
+    auto* after = rows->add_child(kit::label(SkillInfo::percent_text(next) + (capped ? Lang::t(" (max)", " (สูงสุด)") : ""), 17,
                                          capped ? MAX_ORANGE : NEXT_GREEN, 3));
     after->set_name("RowNext" + std::to_string(r));
     ++r;

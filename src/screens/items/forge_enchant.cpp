@@ -59,7 +59,7 @@ void ForgePage::_build_enchant_tab(const GearPiece& item) {
         O + Vec2{16, 154});
   for (std::size_t i = 0; i < item.rows.size(); ++i)
     ItemDetail::_build_row(_content, O, item.rows[i], int(i), item.enchant_exp, 184 + 42 * float(i), item.tier);
-  _line("DiveziHeld", fill(Lang::t("Divezi: %d", "ดิเวซี: %d"), {n(be.enchant_stones())}), 16, LIGHT_BLUE, O + Vec2{16, 352});
+  _line("DiveziHeld", fill(Lang::t("Divezi: %d", "ดีเวซี: %d"), {n(be.enchant_stones())}), 16, LIGHT_BLUE, O + Vec2{16, 352});
   auto b = _pbtn(Lang::t("Enchant...", "เอนชานต์..."), 190, true);
   b->set_name("EnchantButton");
   b->set_position(O + Vec2{16, 388});
@@ -97,7 +97,7 @@ void ForgePage::_build_reforge_tab(const GearPiece& item) {
   }
   auto* hint = _line("WipeHint",
                      Lang::t("Pick an opened row to wipe it. Enchant with Divezi to refill it with a new roll.",
-                             "เลือกแถวที่เปิดแล้วเพื่อล้าง เอนชานต์ด้วยดิเวซีเพื่อสุ่มค่าใหม่"),
+                             "เลือกแถวที่เปิดแล้วเพื่อล้าง เอนชานต์ด้วยดีเวซีเพื่อสุ่มค่าใหม่"),
                      13, CREAM, O + Vec2{16, 100});
   hint->set_size({436, 40});
   hint->set_autowrap_mode(ui::AutowrapMode::Word);
@@ -125,7 +125,7 @@ void ForgePage::_build_reforge_tab(const GearPiece& item) {
       const int row = int(i);
       _content->add_child(std::move(tile))->pressed.connect(this, [this, row] { _pick_row(row); });
     } else if (r.wiped) {
-      _line("WipedRow_" + num, fill(Lang::t("Row %d  (wiped: enchant with Divezi to refill)", "แถว %d  (ล้างแล้ว: เอนชานต์ด้วยดิเวซีเพื่อเติม)"), {num}),
+      _line("WipedRow_" + num, fill(Lang::t("Row %d  (wiped: enchant with Divezi to refill)", "แถว %d  (ล้างแล้ว: เอนชานต์ด้วยดีเวซีเพื่อเติม)"), {num}),
             15, ORANGE, O + Vec2{16, y + 10}, 420);
     } else {
       _line("ClosedRow_" + num,
@@ -137,7 +137,7 @@ void ForgePage::_build_reforge_tab(const GearPiece& item) {
   if (open == 0)
     _line("NoOpenRow", Lang::t("No sub-stat row is open yet. Enchant the piece first.", "ยังไม่มีแถวค่ารองที่เปิด เอนชานต์ก่อน"),
           14, CREAM, O + Vec2{16, 138 + 46 * float(item.rows.size()) + 6}, 436);
-  _line("CrystalCount", fill(Lang::t("Wipe Crystal: %d", "คริสตัลล้างค่า: %d"), {n(be.reforge_crystals())}), 18, LILAC,
+  _line("CrystalCount", fill(Lang::t("Wipe Crystal: %d", "คริสตัลลบออปชัน: %d"), {n(be.reforge_crystals())}), 18, LILAC,
         O + Vec2{16, 330});
   if (!_reforge_text.empty()) {
     auto* l = _line("WipeResult", _reforge_text, 15, GREEN, O + Vec2{16, 360});
@@ -151,7 +151,7 @@ void ForgePage::_build_reforge_tab(const GearPiece& item) {
   b->set_position(O + Vec2{16, 384});
   b->set_disabled(!usable);
   _content->add_child(std::move(b))->pressed.connect(this, [this] { _press_wipe(); });
-  _line("CrystalShop", Lang::t("Crystals are sold in the Item Mall.", "คริสตัลมีขายในร้านไอเทม"), 13, CREAM,
+  _line("CrystalShop", Lang::t("Crystals are sold in the Item Mall.", "คริสตัลมีขายในไอเทมมอล"), 13, CREAM,
         O + Vec2{220, 400}, 230, 10);
 }
 
@@ -179,7 +179,7 @@ engine::Task ForgePage::_run_wipe(std::string item_id, int row, std::string row_
   _busy = false;
   _take_items();
   if (core::flag(r, "ok", false)) {
-    _reforge_text = fill(Lang::t("Wiped: %s. Enchant with Divezi to refill the row.", "ล้างแล้ว: %s เอนชานต์ด้วยดิเวซีเพื่อเติมแถว"),
+    _reforge_text = fill(Lang::t("Wiped: %s. Enchant with Divezi to refill the row.", "ล้างแล้ว: %s เอนชานต์ด้วยดีเวซีเพื่อเติมแถว"),
                          {row_text});
     services::SFX::play(this, "forge_enchant", 0.0, -6);
   } else {

@@ -293,9 +293,15 @@ engine::Task ForgePage::_run_fuse() {
     SFX::play(this, up ? "forge_success" : "forge_fail", 0.0, up ? 11 : -8);
     _show_fuse_result(made.empty() ? nullptr : &made.front(), last);
     const std::string slot = core::text(last, "slot", _fuse_slot);
-    _last_text = fill(Lang::t("Got a %s %s!%s", "ได้ %s %s!%s"),
-                      {EquipmentDB::rarity_name(backend::int_of(last, "rarity", 1)),
-                       EquipmentDB::slot_name(slot), up ? Lang::t("  (rarity up!)", "  (ขึ้นระดับ!)") : ""});
+    // The piece's title puts its words in each language's order (Thai: the thing, then its grade).
+    GearPiece got = made.empty() ? GearPiece{} : made.front();
+    if (made.empty()) {
+      got.slot = slot;
+      got.weapon_type = core::text(last, "weapon_type");
+      got.rarity = backend::int_of(last, "rarity", 1);
+    }
+    _last_text = fill(Lang::t("Got a %s!%s", "ได้ %s!%s"),
+                      {EquipmentDB::title(got), up ? Lang::t("  (rarity up!)", "  (ขึ้นระดับ!)") : ""});
     be.system_say(_last_text);
     _last_color = up ? GREEN : YELLOW;
   } else {

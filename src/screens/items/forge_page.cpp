@@ -40,7 +40,7 @@ using heroes::place;
 using services::Lang;
 
 const std::array<ForgePage::TabDef, 4> ForgePage::FORGE_TABS{{
-    {"upgrade", "Upgrade", "อัปเกรด"},
+    {"upgrade", "Upgrade", "ตีบวก"},
     {"enchant", "Enchant", "เอนชานต์"},
     {"reforge", "Wipe", "ล้างค่า"},
     {"fuse", "Fuse", "หลอมรวม"},

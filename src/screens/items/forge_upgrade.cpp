@@ -101,14 +101,14 @@ void ForgePage::_build_upgrade_tab(const GearPiece& item, int level) {
         15, enough ? CREAM : RED, O + Vec2{16, 272}, 436);
 
   auto radiant = kit::plate_button(
-      fill(Lang::t("%s  Radiant Torlite x%d   +%d% chance, no loss", "%s  ทอร์ไลต์เรเดียนท์ x%d   โอกาส +%d% ไม่ลดระดับ"),
+      fill(Lang::t("%s  Radiant Torlite x%d   +%d% chance, no loss", "%s  เรเดียนท์ ทอร์ไลต์ x%d   โอกาส +%d% ไม่ลดระดับ"),
            {_use_radiant ? "[x]" : "[ ]", n(be.radiant_torlite()), n(EquipmentDB::UPGRADE_RADIANT_BONUS)}),
       {436, 46}, 15, _use_radiant);
   radiant->set_name("RadiantToggle");
   radiant->set_position(O + Vec2{16, 298});
   _content->add_child(std::move(radiant))->pressed.connect(this, [this] { _toggle_radiant(); });
 
-  auto up = _pbtn(Lang::t("Upgrade", "อัปเกรด"), 150, true);
+  auto up = _pbtn(Lang::t("Upgrade", "ตีบวก"), 150, true);
   up->set_name("UpgradeButton");
   up->set_position(O + Vec2{16, 350});
   _content->add_child(std::move(up))->pressed.connect(this, [this] { _press_upgrade(); });
@@ -204,7 +204,7 @@ engine::TaskOf<json> ForgePage::_attempt(std::string item_id, bool quiet) {
 
 void ForgePage::_describe(const json& r) {
   if (!core::flag(r, "ok", false)) {
-    _last_text = fill(Lang::t("Cannot upgrade: %s.", "อัปเกรดไม่ได้: %s"),
+    _last_text = fill(Lang::t("Cannot upgrade: %s.", "ตีบวกไม่ได้: %s"),
                       {Backend::friendly_error(core::text(r, "error"))});
     _last_color = RED;
     return;

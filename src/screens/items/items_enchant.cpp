@@ -12,6 +12,7 @@
 #include "screens/kit/hero_controls.hpp"
 #include "screens/kit/page_style.hpp"
 #include "screens/items/items_page.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 #include "ui/panel.hpp"
@@ -115,7 +116,7 @@ void ItemsPage::_enchant_refresh() {
       auto* stars = view->make_child<heroes::StarRow>(EquipmentDB::row_stars(shown, p.tier), 5);
       stars->set_scale({0.7f, 0.7f});
       stars->set_position({176, y + 8});
-      if (fresh) _put_label(view, "NEW", 14, {1.0f, 0.85f, 0.4f}, {306, y + 9})->set_name("RowNew");
+      if (fresh) _put_label(view, Lang::t("NEW", "ใหม่"), 14, {1.0f, 0.85f, 0.4f}, {306, y + 9})->set_name("RowNew");
     } else if (row.wiped) {
       ++wiped_rows;
       auto* tile = view->make_child<ui::Panel>("RowWiped");
@@ -123,7 +124,7 @@ void ItemsPage::_enchant_refresh() {
       tile->set_mouse_filter(ui::MouseFilter::Ignore);
       tile->set_position({24, y});
       tile->set_size({330, 38});
-      auto* l = _put_label(view, fill(Lang::t("Row %d wiped: 1 Divezi refills it", "แถว %d ถูกลบ: ใช้แอสเทรีย 1 ชิ้นเติมคืน"),
+      auto* l = _put_label(view, fill(Lang::t("Row %d wiped: 1 Divezi refills it", "แถว %d ถูกลบ: ใช้ดีเวซี 1 ชิ้นเติมคืน"),
                                       {num(int(r) + 1)}),
                            15, {1.0f, 0.75f, 0.55f}, {34, y + 7});
       UIKit::fit_label(l, 310, 1, 11);
@@ -175,13 +176,13 @@ void ItemsPage::_enchant_refresh() {
       _enchant_refresh();
     });
   };
-  _put_label(view, "Divezi", 18, {0.6f, 0.9f, 1.0f}, {390, 52});
+  _put_label(view, services::item_name("enchant_stone"), 18, {0.6f, 0.9f, 1.0f}, {390, 52});
   _put_label(view,
              fill(Lang::t("You have %d.   Each gives %d EXP for %d gold.", "มี %d   ชิ้นละ %d EXP ใช้ %d ทอง"),
                   {num(be.enchant_stones()), num(EquipmentDB::STONE_EXP), num(EquipmentDB::ENCHANT_GOLD_PER_STONE)}),
              14, CREAM, {390, 78});
   stepper("Divezi", 102, &st.divezi, divezi_limit);
-  _put_label(view, "Radiant Divezi", 18, {1.0f, 0.85f, 0.4f}, {390, 162});
+  _put_label(view, services::item_name("divezi_radiant"), 18, {1.0f, 0.85f, 0.4f}, {390, 162});
   auto* radiant_hint = _put_label(
       view, fill(Lang::t("You have %d.  New rows roll 3 to 5 stars.", "มี %d  แถวใหม่ได้ 3 ถึง 5 ดาว"), {num(be.radiant_divezi())}),
       13, CREAM, {390, 188});

@@ -247,7 +247,7 @@ void MarketPage::_fill_filter_body() {
     b->pressed.connect(this, choose([this, r] { _work.rarity = r; }));
   }
   const std::pair<int*, std::string> levels[] = {{&_work.min_up, Lang::t("Minimum upgrade", "ตีบวกขั้นต่ำ")},
-                                                 {&_work.min_ench, Lang::t("Minimum enchant", "เสริมพลังขั้นต่ำ")}};
+                                                 {&_work.min_ench, Lang::t("Minimum enchant", "เอนชานต์ขั้นต่ำ")}};
   for (const auto& [value, heading] : levels) {
     auto* g = section(heading, 5);
     for (int v : {0, 5, 10, 15, 20}) {
@@ -258,7 +258,7 @@ void MarketPage::_fill_filter_body() {
       b->pressed.connect(this, choose([target, v] { *target = v; }));
     }
   }
-  auto* stats = section(Lang::t("Opened sub stat", "สเตตัสรองที่เปิดแล้ว"), 6);
+  auto* stats = section(Lang::t("Opened sub stat", "ค่ารองที่เปิดแล้ว"), 6);
   static const char* const SUB_STATS[] = {"", "p_atk", "m_atk", "hp", "p_def", "m_def", "spd", "crit", "crit_dmg",
                                           "crit_resis", "crit_def", "hit", "free", "debuff_hit", "debuff_resis", "pen", "atk"};
   for (const char* id : SUB_STATS) {

@@ -414,7 +414,7 @@ void MarketPage::_fill_offer_bag() {
     }));
   }
   if (materials.empty())
-    empty(Lang::t("You have no Divezi, Torlite or hero shards to sell.", "คุณไม่มีดิเวซี ทอร์ไลต์ หรือเศษฮีโร่ให้ขาย"));
+    empty(Lang::t("You have no Divezi, Torlite or hero shards to sell.", "คุณไม่มีดีเวซี ทอร์ไลต์ หรือเศษฮีโร่ให้ขาย"));
 }
 
 void MarketPage::_refresh_offer() {

@@ -135,7 +135,7 @@ void MarketPage::_sell_bag() {
   }
   if (shown == 0) {
     grid->hide();
-    empty(Lang::t("You have no Divezi, Torlite or hero shards to sell.", "คุณไม่มีแอสเทรีย ทอร์ไลต์ หรือเศษฮีโร่ให้ขาย"));
+    empty(Lang::t("You have no Divezi, Torlite or hero shards to sell.", "คุณไม่มีดีเวซี ทอร์ไลต์ หรือเศษฮีโร่ให้ขาย"));
   }
 }
 
@@ -216,7 +216,7 @@ void MarketPage::_sell_detail(const GearPiece& piece, Vec2 at, float width) {
   title->set_size({width - 98, 30});
   title->set_clip_text(true);
   title->set_ellipsis(true);
-  _text(fill(Lang::t("%s    Upgrade +%d    Enchant %d", "%s    ตีบวก +%d    เสริมพลัง %d"),
+  _text(fill(Lang::t("%s    Upgrade +%d    Enchant %d", "%s    ตีบวก +%d    เอนชานต์ %d"),
              {EquipmentDB::tier_text(piece), n(piece.upgrade), n(piece.enchant_level)}),
         14)
       ->set_position(at + Vec2{98, 36});
@@ -226,14 +226,14 @@ void MarketPage::_sell_detail(const GearPiece& piece, Vec2 at, float width) {
       ->set_position(at + Vec2{98, 58});
 
   float y = at.y + 100;
-  _text(Lang::t("Main stat", "สเตตัสหลัก"), 13, GOLD)->set_position({at.x, y});
+  _text(Lang::t("Main stat", "ค่าหลัก"), 13, GOLD)->set_position({at.x, y});
   y += 20;
   for (const auto& m : EquipmentDB::main_stats(piece)) {
     _text(m.name + "   " + m.text, 16)->set_position({at.x + 8, y});
     y += 24;
   }
   y += 6;
-  _text(Lang::t("Sub stats", "สเตตัสรอง"), 13, GOLD)->set_position({at.x, y});
+  _text(Lang::t("Sub stats", "ค่ารอง"), 13, GOLD)->set_position({at.x, y});
   y += 20;
   std::vector<GearRow> open;
   int closed = 0;
@@ -254,7 +254,7 @@ void MarketPage::_sell_detail(const GearPiece& piece, Vec2 at, float width) {
   }
   y += 22.0f * float(two_columns ? (open.size() + 1) / 2 : open.size());
   if (closed > 0) {
-    auto* l = _text(fill(Lang::t("%d more locked (rise with enchant)", "ล็อกอีก %d แถว (เปิดด้วยการเสริมพลัง)"), {n(closed)}), 14,
+    auto* l = _text(fill(Lang::t("%d more locked (rise with enchant)", "ล็อกอีก %d แถว (เปิดด้วยการเอนชานต์)"), {n(closed)}), 14,
                     {0.5f, 0.58f, 0.78f});
     l->set_name("SellLocked");
     l->set_position({at.x, y});

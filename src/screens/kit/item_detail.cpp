@@ -120,7 +120,7 @@ void ItemDetail::_build_row(ui::Control* parent, Vec2 origin, const data::GearRo
   lock->set_size({18, 22});
   place(parent, std::move(lock), origin + Vec2{30, y + 1});
   if (row.wiped) {
-    auto text = _label(Lang::t("Wiped: 1 Divezi refills it", "ถูกลบ: ใช้แอสเทรีย 1 ชิ้นเติมคืน"), 14, {1.0f, 0.7f, 0.5f});
+    auto text = _label(Lang::t("Wiped: 1 Divezi refills it", "ถูกลบ: ใช้ดีเวซี 1 ชิ้นเติมคืน"), 14, {1.0f, 0.7f, 0.5f});
     text->set_name("RowWiped");
     auto* l = place(parent, std::move(text), origin + Vec2{62, y + 4});
     ui_kit::UIKit::fit_label(l, 372, 1, 11);

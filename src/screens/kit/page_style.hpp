@@ -25,9 +25,9 @@ namespace torlune::screens::kit {
 using Color = engine::Color;
 using Vec2 = engine::Vec2;
 
-inline constexpr Color INK = Color::hex(0x06101F);
-inline constexpr Color GOLD = Color::hex(0xE9CF8A);
-inline constexpr Color CREAM = Color::hex(0xF5E8C4);
+inline constexpr Color INK{0.04f, 0.03f, 0.02f, 0.92f};  // text outlines
+inline constexpr Color GOLD{1.0f, 0.82f, 0.35f};
+inline constexpr Color CREAM{0.97f, 0.93f, 0.8f};
 // The pages' dark brown fills and edges are drawn in navy (see `navy`).
 inline constexpr bool NAVY_THEME = true;
 // The painted panel frame; while it is not shipped, panels take a drawn box.

@@ -15,6 +15,7 @@
 #include "screens/kit/material_emblem.hpp"
 #include "screens/kit/lobby_draw.hpp"
 #include "screens/common/panel_center.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
@@ -235,14 +236,12 @@ std::string CheckinWindow::short_amount(std::int64_t amount) {
 }
 
 std::string CheckinWindow::kind_name(const std::string& kind, const std::string& hero) {
-  if (kind == "gold") return Lang::t("Gold", "ทอง");
-  if (kind == "rubies") return Lang::t("Rubies", "ทับทิม");
-  if (kind == "stamina") return Lang::t("Stamina", "สแตมินา");
-  if (kind == "soul") return "Soul Power";
-  if (kind == "divezi") return Lang::t("Divezi", "ดีเวซี");
-  if (kind == "torlite") return Lang::t("Torlite", "ทอร์ไลต์");
-  if (kind == "fragment") return "Soul Fragment";
-  if (kind == "shard") return fill(Lang::t("%s Shard", "ชิ้นส่วน %s"), {Backend::instance().hero_label(hero)});
+  static constexpr std::pair<std::string_view, std::string_view> ITEM_OF[] = {
+      {"gold", "gold"},       {"rubies", "rubies"},   {"stamina", "stamina"},        {"soul", "exp_potion"},
+      {"divezi", "enchant_stone"}, {"torlite", "torlite"}, {"fragment", "soul_fragment"}};
+  for (const auto& [k, item] : ITEM_OF)
+    if (kind == k) return services::item_name(item);
+  if (kind == "shard") return services::hero_shard_name(Backend::instance().hero_label(hero));
   return kind;
 }
 
@@ -341,13 +340,13 @@ void CheckinWindow::_ready() {
   auto& be = Backend::instance();
   be.checkin_changed.connect(this, [this] { _on_state(); });
   if (!be.is_signed_in()) {
-    _show_message(Lang::t("Sign in to use the check-in.", "ลงชื่อเข้าใช้เพื่อใช้การเช็กอิน"));
+    _show_message(Lang::t("Sign in to use the check-in.", "เข้าสู่ระบบเพื่อใช้การเช็คอิน"));
     return;
   }
   _show_message(Lang::t("Loading…", "กำลังโหลด…"));
   if (_has_state()) _on_state();
   be.fetch_checkin().then(this, [this](const bool& ok) {
-    _show_message(ok ? "" : Lang::t("The check-in is not available yet.", "ยังใช้การเช็กอินไม่ได้ในขณะนี้"));
+    _show_message(ok ? "" : Lang::t("The check-in is not available yet.", "ยังใช้การเช็คอินไม่ได้ในขณะนี้"));
   });
 }
 
@@ -359,7 +358,7 @@ void CheckinWindow::_close() {
 }
 
 void CheckinWindow::_build() {
-  _layer = UIKit::make_dialog(this, Lang::t("CHECK-IN", "เช็กอิน"), 0.7f);
+  _layer = UIKit::make_dialog(this, Lang::t("CHECK-IN", "เช็คอิน"), 0.7f);
   _layer->set_name("CheckinDialog");
   ui::Control* panel = _layer->panel();
   center_panel(panel, PANEL_SIZE.x, PANEL_SIZE.y);
@@ -383,7 +382,7 @@ void CheckinWindow::_build() {
 
   auto* month_row = column->make_child<ui::HBoxContainer>("MonthRow");
   month_row->set_separation(8);
-  heading(month_row, Lang::t("Monthly check-in", "เช็กอินรายเดือน"));
+  heading(month_row, Lang::t("Monthly check-in", "เช็คอินรายเดือน"));
   month_row->make_child<ui::Control>("Stretch")->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   _hero_line = text_label(month_row, "", "HeroLine", 15, Color{0.85f, 0.8f, 1, 1});
   _hero_line->set_horizontal_alignment(ui::HAlign::Right);
@@ -397,8 +396,8 @@ void CheckinWindow::_build() {
   auto* rule = text_label(column,
                           Lang::t("Late check-in: up to 3 days back costs gold (15,000, shard box 50,000); older costs "
                                   "diamonds (30, shard box 10 per shard).",
-                                  "เช็กอินย้อนหลัง: ย้อนได้ไม่เกิน 3 วันใช้ทอง (15,000, กล่องชิ้นส่วน 50,000); "
-                                  "เก่ากว่านั้นใช้เพชร (30, กล่องชิ้นส่วน 10 ต่อชิ้น)"),
+                                  "เช็คอินย้อนหลัง: ย้อนได้ไม่เกิน 3 วันใช้ทอง (15,000, กล่องเศษ 50,000); "
+                                  "เก่ากว่านั้นใช้เพชร (30, กล่องเศษ 10 ต่อชิ้น)"),
                           "Rule", 13, HINT);
   rule->set_horizontal_alignment(ui::HAlign::Center);
   rule->set_autowrap_mode(ui::AutowrapMode::WordSmart);
@@ -426,7 +425,7 @@ void CheckinWindow::_rebuild() {
   const json& online_claimed = core::array(s, "online_claimed");
   const std::int64_t online = core::integer(s, "online_seconds", 0);
   auto& be = Backend::instance();
-  _hero_line->set_text(fill(Lang::t("Hero of the month: %s  (50 shards = the hero)", "ฮีโร่ประจำเดือน: %s  (50 ชิ้นส่วน = ได้ฮีโร่)"),
+  _hero_line->set_text(fill(Lang::t("Hero of the month: %s  (50 shards = the hero)", "ฮีโร่ประจำเดือน: %s  (50 เศษ = ได้ฮีโร่)"),
                             {be.hero_label(hero)}));
 
   for (engine::Node* n : _tiers->get_children()) _tiers->remove_child(n);
@@ -535,14 +534,14 @@ void CheckinWindow::_on_day(int day) {
     const auto [currency, amount] = late_price(day, today);
     const std::string price = fill(currency == "gold" ? Lang::t("%s gold", "%s ทอง") : Lang::t("%s diamonds", "%s เพชร"),
                                    {short_amount(amount)});
-    _ask(fill(Lang::t("Check in day %d late for %s?", "เช็กอินย้อนหลังวันที่ %d ด้วย %s ใช่ไหม?"), {std::to_string(day), price}),
+    _ask(fill(Lang::t("Check in day %d late for %s?", "เช็คอินย้อนหลังวันที่ %d ด้วย %s ใช่ไหม?"), {std::to_string(day), price}),
          day);
   }
 }
 
 void CheckinWindow::_ask(const std::string& question, int day) {
   if (_confirm) _confirm->hide();
-  _confirm = UIKit::make_dialog(this, Lang::t("LATE CHECK-IN", "เช็กอินย้อนหลัง"), 0.55f);
+  _confirm = UIKit::make_dialog(this, Lang::t("LATE CHECK-IN", "เช็คอินย้อนหลัง"), 0.55f);
   _confirm->set_name("LateConfirm");
   center_panel(_confirm->panel(), 500, 240);
   ui::VBoxContainer* column = _confirm->content();
@@ -559,7 +558,7 @@ void CheckinWindow::_ask(const std::string& question, int day) {
   auto* cancel = row->make_child<ui::Button>(Lang::t("Cancel", "ยกเลิก"), "Cancel");
   UIKit::style_secondary_tall(cancel, 18);
   cancel->set_custom_minimum_size({150, 0});
-  auto* ok = row->make_child<ui::Button>(Lang::t("Check in", "เช็กอิน"), "CheckIn");
+  auto* ok = row->make_child<ui::Button>(Lang::t("Check in", "เช็คอิน"), "CheckIn");
   UIKit::style_primary(ok, 18);
   ok->set_custom_minimum_size({150, 0});
   ui_kit::DialogLayer* dialog = _confirm;
@@ -591,7 +590,7 @@ void CheckinWindow::_claim_day(int day) {
   _busy = true;
   Backend::instance().claim_checkin(day).then(this, [this, day](const json& answer) {
     _busy = false;
-    _after_claim(answer, fill(Lang::t("Check-in day %d: %s", "เช็กอินวันที่ %d: %s"), {std::to_string(day)}));
+    _after_claim(answer, fill(Lang::t("Check-in day %d: %s", "เช็คอินวันที่ %d: %s"), {std::to_string(day)}));
   });
 }
 

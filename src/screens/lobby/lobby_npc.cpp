@@ -4,6 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "render/canvas_layer.hpp"
+#include "render/material.hpp"
+#include "render/sprite_frames.hpp"
 #include "render/text/text_paragraph.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/kit/lobby_draw.hpp"
@@ -34,9 +37,7 @@ render::TextParagraph paragraph(std::string_view text, Color color, int outline,
   return p;
 }
 
-std::string frame_path(const std::string& id, const char* folder) {
-  return "npcs/" + id + "/" + folder + "/f0.png";
-}
+constexpr engine::Color OUTLINE_INK{0.06f, 0.05f, 0.09f, 1};
 }  // namespace
 
 // The bubble drawer: redrawn every frame, 700 depth units above the character.
@@ -77,14 +78,15 @@ LobbyNpc::LobbyNpc() : Control("LobbyNpc"), _rng(std::uint64_t(std::chrono::stea
   _anvil = _rng.randf_range(0.5, 2.0);
 }
 
+std::string LobbyNpc::frame_path(const std::string& id, const std::string& folder, int n) {
+  return "assets/npcs/" + id + "/" + folder + "/f" + std::to_string(n) + ".png";
+}
+
 bool LobbyNpc::bubble_shown() const { return !window_open && _alpha > 0.01f && !_text.empty(); }
 
 void LobbyNpc::_ready() {
-  auto& cache = render::TextureCache::shared();
-  _painted = bool(cache.get(frame_path(npc_id, "anim2d_lobby")));
-  const float world_px = 1152.0f * get_global_transform().x.x;
-  _hd = _painted && use_hd(int(std::lround(world_px)), bool(cache.get(frame_path(npc_id, "anim2d_lobby_hd"))));
   _frame = int(_rng.randi_range(0, FRAME_COUNT - 1));
+  _build_sprite();
   _bubble = make_child<NpcBubble>(this);
   _bubble->set_z_index(700);
   _press = make_child<ui::Button>("", "Press");
@@ -95,9 +97,48 @@ void LobbyNpc::_ready() {
   _press->pressed.connect(this, [this] { clicked.emit(); });
 }
 
+// The idle loop from the character's frames: painted ones when the first normal-tier frame
+// exists (the tier chosen once, by the window's physical width), else the pixel frames; with
+// neither, no sprite and the stand-in figure is drawn.
+void LobbyNpc::_build_sprite() {
+  auto& cache = render::TextureCache::shared();
+  _painted = bool(cache.get(frame_path(npc_id, "anim2d_lobby", 0)));
+  const float window_px = tree_or_null() ? render::window_pixels(*tree_or_null()).x : 0.0f;
+  _hd = _painted && use_hd(int(std::floor(window_px)), bool(cache.get(frame_path(npc_id, "anim2d_lobby_hd", 0))));
+  const std::string folder = _painted ? (_hd ? "anim2d_lobby_hd" : "anim2d_lobby") : "anim/idle";
+  auto frames = render::SpriteFrames::create();
+  frames->add_animation("idle", float(fps), true);
+  for (int n = 0; n < FRAME_COUNT; ++n) {
+    if (auto pic = cache.get(frame_path(npc_id, folder, n))) frames->add_frame("idle", pic);
+  }
+  if (frames->frame_count("idle") == 0) {
+    _painted = _hd = false;
+    return;
+  }
+  _sprite = make_child<render::AnimatedSprite2D>("Sprite");
+  _sprite->set_sprite_frames(frames);
+  _sprite->set_centered(false);
+  _sprite->set_flip_h(face_left);
+  if (_painted) {
+    const Vec2 feet = _hd ? PAINTED_FEET_HD : PAINTED_FEET;
+    const float tier = _hd ? HD_SCALE : 1.0f;
+    _sprite->set_offset(-feet);
+    _sprite->set_scale(Vec2{PAINTED_SCALE * painted_slim(npc_id), PAINTED_SCALE} * tier);
+    _sprite->set_texture_filter(render::ItemTextureFilter::LinearMipmaps);
+    _sprite->set_material(render::Material::outline(feet.x < 60 ? OUTLINE_WIDTH : OUTLINE_WIDTH_HD, OUTLINE_INK));
+  } else {
+    _sprite->set_offset({-64, -FEET_Y});
+    _sprite->set_scale({PIXEL_SCALE, PIXEL_SCALE});
+    _sprite->set_texture_filter(render::ItemTextureFilter::Nearest);
+  }
+  _sprite->play("idle");
+  _sprite->set_frame(_frame % frames->frame_count("idle"));
+}
+
 void LobbyNpc::_process(double delta) {
   _clock += delta;
-  _frame_clock += delta * fps;
+  if (_sprite) _frame = _sprite->frame();
+  else _frame_clock += delta * fps;
   if (_frame_clock >= 1) {
     const int steps = int(_frame_clock);
     _frame_clock -= steps;
@@ -136,7 +177,7 @@ void LobbyNpc::_process(double delta) {
 
 void LobbyNpc::_draw(render::Canvas& canvas) {
   for (float r : {24.0f, 19.5f, 15.0f, 10.5f}) canvas.draw_ellipse({0, 0}, {r, r * 0.34f}, {0, 0, 0, 0.12f}, true, -1, true);
-  _draw_figure(canvas);
+  if (!_sprite) _draw_figure(canvas);
   if (!display_name.empty()) {
     auto p = paragraph(display_name, {1.0f, 0.96f, 0.8f, 1}, 5, TEXT_INK.with_alpha(0.9f));
     const Vec2 s = p.size();

@@ -3,7 +3,9 @@
 // an idle figure with its shadow and name under the feet, a speech bubble that says its lines now
 // and then, and a press area that emits `clicked`. The blacksmith's anvil rings every 5 s. While
 // the shared flag `window_open` is set (the lobby writes it every 0.15 s) no bubble shows, but the
-// bubble's timing runs on. Without its frames the character is drawn as a small figure.
+// bubble's timing runs on. The idle loop plays painted frames (`npcs/<id>/anim2d_lobby`, or the
+// `_hd` folder on a window wider than 1152 physical pixels) or else 128-pixel pixel frames
+// (`npcs/<id>/anim/idle`); with neither the character is drawn as a small stand-in figure.
 //
 //   auto* npc = world->make_child<LobbyNpc>();
 //   npc->npc_id = "wizard"; npc->lines = {"..."}; npc->display_name = "Ostrevan";
@@ -13,6 +15,7 @@
 
 #include "core/rng.hpp"
 #include "engine/signal.hpp"
+#include "render/animated_sprite_2d.hpp"
 #include "ui/button.hpp"
 #include "ui/control.hpp"
 
@@ -31,6 +34,10 @@ class LobbyNpc : public ui::Control {
   static constexpr float PAINTED_SCALE = 1.0f;
   static constexpr float HD_SCALE = 78.0f / 125.0f;
   static constexpr int HD_FROM_WIDTH = 1153;
+  static constexpr engine::Vec2 PAINTED_FEET{54, 102};
+  static constexpr engine::Vec2 PAINTED_FEET_HD{85, 160};
+  static constexpr float OUTLINE_WIDTH = 1.0f;
+  static constexpr float OUTLINE_WIDTH_HD = 1.5f;
 
   static inline bool window_open = false;
 
@@ -54,6 +61,10 @@ class LobbyNpc : public ui::Control {
 
   bool painted() const { return _painted; }
   bool hd() const { return _hd; }
+  // The idle loop's sprite; null while the stand-in figure is drawn instead.
+  render::AnimatedSprite2D* sprite() const { return _sprite; }
+  // A frame of the character's art: folder "anim2d_lobby", "anim2d_lobby_hd" or "anim/idle".
+  static std::string frame_path(const std::string& id, const std::string& folder, int n);
   int frame() const { return _frame; }
   double bubble_wait() const { return _wait; }
   double bubble_left() const { return _left; }
@@ -71,6 +82,7 @@ class LobbyNpc : public ui::Control {
   void _draw(render::Canvas& canvas) override;
 
  private:
+  void _build_sprite();
   void _draw_figure(render::Canvas& canvas);
   void _draw_bubble(render::Canvas& canvas);
   core::Rng _rng;
@@ -87,6 +99,7 @@ class LobbyNpc : public ui::Control {
   int _rings = 0;
   ui::Button* _press = nullptr;
   ui::Control* _bubble = nullptr;
+  render::AnimatedSprite2D* _sprite = nullptr;
   friend class NpcBubble;
 };
 

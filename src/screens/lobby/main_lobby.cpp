@@ -24,6 +24,7 @@
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/lobby/town_view.hpp"
 #include "screens/common/panel_center.hpp"
+#include "services/device_info.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "services/music_manager.hpp"
@@ -130,7 +131,7 @@ std::string MainLobby::_name_of(const std::string& id) {
       {"summon", {"Summon Heroes", "อัญเชิญฮีโร่"}}, {"upgrade", {"Forge", "โรงตีเหล็ก"}},
       {"shop", {"Shop", "ร้านค้า"}},                  {"battle", {"Battle", "ต่อสู้"}},
       {"heroes", {"Heroes", "ฮีโร่"}},                {"items", {"Items", "ไอเทม"}},
-      {"community", {"Community", "ชุมชน"}},          {"mall", {"Item Mall", "ไอเทมมอลล์"}}};
+      {"community", {"Community", "ชุมชน"}},          {"mall", {"Item Mall", "ไอเทมมอล"}}};
   auto it = names.find(id);
   return it == names.end() ? id : Lang::t(it->second.first, it->second.second);
 }
@@ -289,8 +290,11 @@ void MainLobby::_build_buildings() {
 namespace {
 // An emitter sized by the ambient-life level: off (not simulated, hidden) at a factor of 0.
 void size_emitter(render::CPUParticles2D* particles, int base_amount) {
-  const int n = int(std::lround(base_amount * MainLobby::ENV_PARTICLE_FACTOR[size_t(env_level())]));
-  if (n > 0) particles->set_amount(n);
+  const float factor = MainLobby::ENV_PARTICLE_FACTOR[size_t(env_level())];
+  // Rounded up, and never below one dot while the factor is above 0 (the tiny epsilon keeps a
+  // product that is whole on paper from rounding up past itself in float).
+  const int n = factor > 0 ? std::max(1, int(std::ceil(double(base_amount) * double(factor) - 1e-4))) : 0;
+  if (n > 0 && n != particles->amount()) particles->set_amount(n);
   particles->set_emitting(n > 0);
   particles->set_process(n > 0);
   particles->set_visible(n > 0);
@@ -498,9 +502,9 @@ void MainLobby::_build_card_windows() {
        .button = enter,
        .art = card_art("battle_tower", "tower", blue),
        .on_press = [this] { _open_tower(); }},
-      {.title = Lang::t("Daily Dungeon", "ดันเจียนประจำวัน"),
+      {.title = Lang::t("Daily Dungeon", "ดันเจี้ยนประจำวัน"),
        .text = Lang::t("A new element every day. Fight through 3 phases and a boss for Awaken Shards and Hero Shards.",
-                       "ธาตุใหม่ทุกวัน ต่อสู้ผ่าน 3 ช่วงและบอสเพื่อรับเศษปลุกพลังและเศษฮีโร่"),
+                       "ธาตุใหม่ทุกวัน ต่อสู้ผ่าน 3 ระลอกและบอสเพื่อรับเศษปลุกพลังและเศษฮีโร่"),
        .button = enter,
        .art = card_art("battle_dungeon", "door", teal),
        .on_press = [this] { _open_dungeon(); },
@@ -533,14 +537,14 @@ void MainLobby::_build_card_windows() {
       {.id = "guild",
        .title = Lang::t("Guild", "กิลด์"),
        .text = Lang::t("A home for up to 30 players. Check in and donate to raise the guild level: more max stamina and stronger heroes.",
-                       "บ้านของผู้เล่นสูงสุด 30 คน เช็กอินและบริจาคเพื่อเพิ่มเลเวลกิลด์: สแตมินาสูงสุดมากขึ้นและฮีโร่แข็งแกร่งขึ้น"),
+                       "บ้านของผู้เล่นสูงสุด 30 คน เช็คอินและบริจาคเพื่อเพิ่มเลเวลกิลด์: สเตมินาสูงสุดมากขึ้นและฮีโร่แข็งแกร่งขึ้น"),
        .button = open,
        .art = card_art("community_guild", "shield", blue),
        .on_press = [this] { _open_guild(); }},
       {.id = "party",
        .title = Lang::t("Party", "ปาร์ตี้"),
        .text = Lang::t("Team up with up to 5 players. With 3 or more: +5% drops and +5% stamina recovery, 4: +7%, 5: +10%.",
-                       "รวมทีมกับผู้เล่นได้สูงสุด 5 คน ตั้งแต่ 3 คน: ดรอป +5% และฟื้นสแตมินา +5%, 4 คน: +7%, 5 คน: +10%"),
+                       "รวมทีมกับผู้เล่นได้สูงสุด 5 คน ตั้งแต่ 3 คน: ดรอป +5% และฟื้นสเตมินา +5%, 4 คน: +7%, 5 คน: +10%"),
        .button = open,
        .art = card_art("community_party", "party", purple),
        .on_press = [this] { _open_party(); }},
@@ -563,7 +567,7 @@ void MainLobby::_build_card_windows() {
                                           .note = Lang::t("Discord and Facebook open in your browser.",
                                                           "Discord และ Facebook จะเปิดในเบราว์เซอร์ของคุณ")});
   std::vector<CardEntry> mall{
-      {.title = Lang::t("Item Mall", "ไอเทมมอลล์"),
+      {.title = Lang::t("Item Mall", "ไอเทมมอล"),
        .text = Lang::t("Diamonds, summon items, Radiant materials, the Dovivu Ruvu and more.",
                        "เพชร ไอเทมอัญเชิญ วัตถุดิบเรเดียนท์ โดวีวู รูวู และอื่น ๆ"),
        .button = enter,
@@ -576,7 +580,7 @@ void MainLobby::_build_card_windows() {
        .art = card_art("shop_market", "swords", red),
        .on_press = [this] { _go(MARKET_PAGE); }},
   };
-  _shop_window = CardWindow::create(this, Lang::t("MALL", "มอลล์"), std::move(mall), {.width = 0.34f, .card_height = 290});
+  _shop_window = CardWindow::create(this, Lang::t("MALL", "มอล"), std::move(mall), {.width = 0.34f, .card_height = 290});
   for (auto* w : {_battle_window, _community_window, _shop_window}) w->set_z_index(CARD_ORDER);
 }
 
@@ -660,7 +664,7 @@ ui::Control* MainLobby::_host_window(const std::string& name, const std::string&
 }
 
 void MainLobby::_open_dungeon() {
-  if (auto* w = _host_window("DungeonWindow", Lang::t("DAILY DUNGEON", "ดันเจียนประจำวัน"), _battle_window, {})) {
+  if (auto* w = _host_window("DungeonWindow", Lang::t("DAILY DUNGEON", "ดันเจี้ยนประจำวัน"), _battle_window, {})) {
     w->add_to_group("tut_dungeon_window");
   }
 }
@@ -680,7 +684,7 @@ void MainLobby::_open_mail() {
 }
 void MainLobby::_open_checkin() {
   ui::Control* w = _host_window(
-      CheckinWindow::WINDOW_NAME, Lang::t("DAILY CHECK-IN", "เช็กอินรายวัน"), nullptr,
+      CheckinWindow::WINDOW_NAME, Lang::t("DAILY CHECK-IN", "เช็คอินรายวัน"), nullptr,
       [this] {
         _refresh_checkin_badge();
         _refresh_currencies();
@@ -793,6 +797,14 @@ bool MainLobby::_close_first_window() {
 void MainLobby::_unhandled_input(engine::InputEvent& event) {
   auto* key = event.as<engine::KeyEvent>();
   if (!key || !key->pressed || key->echo) return;
+  // The developer's key: straight into the training lab, without the fade, in a development run
+  // of a build that has the lab.
+  if (key->keycode == engine::keys::F1 + 8 /* F9 */ && services::DeviceInfo::current().developer_run && !_leaving &&
+      tree().has_screen(TRAINING_LAB)) {
+    event.accept();
+    tree().change_screen(TRAINING_LAB);
+    return;
+  }
   if (key->keycode == engine::keys::ESCAPE) {
     event.accept();
     if (!_close_first_window()) _ask_leave_lobby();

@@ -10,6 +10,7 @@
 #include "engine/scene_tree.hpp"
 #include "screens/kit/lobby_draw.hpp"
 #include "screens/kit/lobby_files.hpp"
+#include "screens/lobby/lobby_hud.hpp"
 #include "screens/kit/lobby_top_bar.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/main_lobby.hpp"
@@ -205,7 +206,7 @@ void MainLobby::_open_rename_dialog() {
   if (be.is_guest()) {
     _show_toast(Lang::t("Guests cannot change their name. Link an e-mail to choose one:\n"
                         "Settings > Account > Link e-mail (or Start screen > Start).",
-                        "ผู้เล่นทั่วไปเปลี่ยนชื่อไม่ได้ ผูกอีเมลเพื่อเลือกชื่อ:\n"
+                        "บัญชีผู้เยี่ยมชมเปลี่ยนชื่อไม่ได้ ผูกอีเมลเพื่อเลือกชื่อ:\n"
                         "ตั้งค่า > บัญชี > ผูกอีเมล (หรือ หน้าเริ่ม > เริ่ม)"),
                 GUEST_TOAST_SECONDS);
     return;
@@ -442,8 +443,11 @@ void MainLobby::_confirm_profile_dialog() {
   std::sort(now.begin(), now.end());
   std::sort(before.begin(), before.end());
   // A new order of the same heroes is no change.
-  if (now != before) TeamRoster::lobby_set(_pend_guards);
+  const bool guards_changed = now != before;
+  if (guards_changed) TeamRoster::lobby_set(_pend_guards);
+  // A new picture rebuilds the walking guards itself; new guards alone rebuild them here.
   if (_pend_profile != _avatar_id) _choose_profile(_pend_profile);
+  else if (guards_changed && _hud) _hud->set_hero(_avatar_id);
   _profile_dialog->hide();
   _show_toast(Lang::t("Saved.", "บันทึกแล้ว"));
 }
@@ -451,6 +455,7 @@ void MainLobby::_confirm_profile_dialog() {
 void MainLobby::_choose_profile(const std::string& hero_id) {
   _avatar_id = hero_id;
   if (_avatar_face) _avatar_face->set_texture(_face_texture(hero_id));
+  if (_hud) _hud->set_hero(hero_id);
   _save_profile();
   auto& be = Backend::instance();
   if (be.is_signed_in()) {

@@ -22,8 +22,8 @@ const std::array<MainLobby::Npc, 3> MainLobby::NPCS{{
 
 std::vector<engine::Rect2> MainLobby::_town_footprints() {
   std::vector<engine::Rect2> out = _building_footprints();
-  // The town characters stand on the ground too: 68 wide, a little deep around their feet.
-  for (const Npc& n : NPCS) out.push_back({n.feet.x * WORLD_SIZE.x - 34, n.feet.y * WORLD_SIZE.y - 18, 68, 24});
+  // The town characters stand on the ground too: 44 x 24 centred on their feet.
+  for (const Npc& n : NPCS) out.push_back({n.feet.x * WORLD_SIZE.x - 22, n.feet.y * WORLD_SIZE.y - 12, 44, 24});
   return out;
 }
 
@@ -36,7 +36,9 @@ LobbyNpc* MainLobby::npc(const std::string& id) const {
 
 void MainLobby::_build_npcs() {
   for (const Npc& row : NPCS) {
-    auto* n = _world->make_child<LobbyNpc>();
+    // Every field is set before the character enters the tree, where it builds its frames.
+    auto made = std::make_unique<LobbyNpc>();
+    LobbyNpc* n = made.get();
     n->set_name(std::string("Npc_") + row.id);
     n->npc_id = row.id;
     n->display_name = row.name;
@@ -46,6 +48,7 @@ void MainLobby::_build_npcs() {
     const Vec2 feet{row.feet.x * WORLD_SIZE.x, row.feet.y * WORLD_SIZE.y};
     n->set_position(feet);
     n->set_z_index(int(feet.y));
+    _world->add_child(std::move(made));
     const std::string page = row.page, id = row.id;
     n->clicked.connect(this, [this, page, id] { _open(page, _name_of(id == "blacksmith" ? "upgrade" : id == "merchant" ? "shop" : "summon")); });
     _npcs.push_back(n);

@@ -29,7 +29,7 @@ constexpr Page PAGES[] = {
     {MainLobby::GACHA_SCENE, "Summon Heroes", "อัญเชิญฮีโร่"}, {MainLobby::HERO_PAGE, "Heroes", "ฮีโร่"},
     {MainLobby::ITEMS_PAGE, "Items", "ไอเทม"},              {MainLobby::FORGE_PAGE, "Forge", "โรงตีเหล็ก"},
     {MainLobby::CLOVER_SHOP, "Shop", "ร้านค้า"},            {MainLobby::TOWER_PAGE, "Tower", "หอคอย"},
-    {MainLobby::ARENA_PAGE, "Arena", "อารีน่า"},            {MainLobby::ITEM_MALL, "Item Mall", "ไอเทมมอลล์"},
+    {MainLobby::ARENA_PAGE, "Arena", "อารีน่า"},            {MainLobby::ITEM_MALL, "Item Mall", "ไอเทมมอล"},
     {MainLobby::MARKET_PAGE, "Market", "ตลาด"},
 };
 

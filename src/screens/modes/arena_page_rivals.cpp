@@ -201,7 +201,7 @@ void ArenaPage::_toggle_scan() {
   }
   if (!Backend::instance().is_signed_in()) {
     _say(Lang::t("Sign in to fight other players. You can practise against bots in the Rival list.",
-                 "ลงชื่อเข้าใช้เพื่อสู้กับผู้เล่นอื่น คุณฝึกซ้อมกับบอทได้ในรายการคู่แข่ง"));
+                 "เข้าสู่ระบบเพื่อสู้กับผู้เล่นอื่น คุณฝึกซ้อมกับบอทได้ในรายการคู่แข่ง"));
     return;
   }
   if (ArenaDB::my_loadouts().empty()) {
@@ -290,7 +290,7 @@ void ArenaPage::_open_ranking() {
   _ranking_rows = nullptr;
   _ranking->show();
   if (!Backend::instance().is_signed_in()) {
-    _ranking_status->set_text(Lang::t("Sign in to see the ranking.", "ลงชื่อเข้าใช้เพื่อดูอันดับ"));
+    _ranking_status->set_text(Lang::t("Sign in to see the ranking.", "เข้าสู่ระบบเพื่อดูอันดับ"));
     return;
   }
   engine::start(this, _load_ranking(++_ranking_serial));
@@ -378,11 +378,11 @@ void ArenaPage::_open_info() {
   static constexpr std::pair<const char*, const char*> LINES[5] = {
       {"Teams of up to 5 heroes. You fight LIVE (AUTO or by hand); the defender is another player's saved team played "
        "by the AI.",
-       "ทีมละไม่เกิน 5 ฮีโร่ คุณสู้แบบสด (อัตโนมัติหรือควบคุมเอง) ฝ่ายป้องกันคือทีมที่ผู้เล่นอื่นบันทึกไว้ซึ่ง AI เป็นผู้ควบคุม"},
+       "ทีมละไม่เกิน 5 ฮีโร่ คุณสู้แบบสด (ออโต้หรือควบคุมเอง) ฝ่ายป้องกันคือทีมที่ผู้เล่นอื่นบันทึกไว้ซึ่ง AI เป็นผู้ควบคุม"},
       {"Winning raises your rating, losing lowers it (Elo). The defender loses or gains half.",
        "ชนะแล้วเรตติ้งเพิ่ม แพ้แล้วเรตติ้งลด (Elo) ฝ่ายป้องกันเสียหรือได้ครึ่งหนึ่ง"},
       {"A few attempts per day (more with the Dovivu Ruvu), reset at midnight Thai time.",
-       "มีสิทธิ์สู้ไม่กี่ครั้งต่อวัน (มากขึ้นเมื่อมี Dovivu Ruvu) รีเซ็ตตอนเที่ยงคืนตามเวลาไทย"},
+       "มีสิทธิ์สู้ไม่กี่ครั้งต่อวัน (มากขึ้นเมื่อมีโดวีวู รูวู) รีเซ็ตตอนเที่ยงคืนตามเวลาไทย"},
       {"From turn 10 everyone deals more damage each turn (enrage); from turn 20 even more and healing is halved. At "
        "turn 25 the team with more HP left wins.",
        "ตั้งแต่เทิร์นที่ 10 ทุกคนสร้างความเสียหายมากขึ้นทุกเทิร์น (คลั่ง) ตั้งแต่เทิร์นที่ 20 ยิ่งแรงขึ้นและการฟื้นฟูลดลงครึ่งหนึ่ง "

@@ -50,7 +50,7 @@ void DungeonWindow::_ready() {
   set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   set_mouse_filter(ui::MouseFilter::Ignore);
   set_z_index(ORDER);
-  _dialog = mp::open_dialog(this, Lang::t("DAILY DUNGEON", "ดันเจียนประจำวัน"), 0.7f, PANEL_SIZE, [this] { queue_free(); });
+  _dialog = mp::open_dialog(this, Lang::t("DAILY DUNGEON", "ดันเจี้ยนประจำวัน"), 0.7f, PANEL_SIZE, [this] { queue_free(); });
   _dialog->set_name("DungeonDialog");
   auto* content = _dialog->content();
   content->set_separation(6);
@@ -92,7 +92,7 @@ void DungeonWindow::_rebuild() {
   icon->set_expand(true);
   icon->set_stretch_mode(ui::StretchMode::KeepAspectCentered);
   icon->set_custom_minimum_size({40, 40});
-  auto* title = mp::line(head, screens::fill(Lang::t("%s Dungeon", "ดันเจียนธาตุ%s"), name), "Title", 26, UIKit::GOLD, ui::HAlign::Center);
+  auto* title = mp::line(head, screens::fill(Lang::t("%s Dungeon", "ดันเจี้ยนธาตุ%s"), name), "Title", 26, UIKit::GOLD, ui::HAlign::Center);
   title->set_font(services::UIFonts::heading());
   title->set_clip_text(false);
 
@@ -148,7 +148,7 @@ void DungeonWindow::_rebuild() {
                         left, info.runs_limit),
                    "Runs", 17, left > 0 ? UIKit::CREAM : mp::ERROR_RED, ui::HAlign::Center);
   if (!info.premium && !info.offline)
-    mp::line(col, screens::fill(Lang::t("Dovivu Ruvu members get %d runs a day.", "สมาชิก Dovivu Ruvu ได้ %d รอบต่อวัน"), DungeonDB::PREMIUM_RUNS),
+    mp::line(col, screens::fill(Lang::t("Dovivu Ruvu members get %d runs a day.", "สมาชิกโดวีวู รูวู ได้ %d รอบต่อวัน"), DungeonDB::PREMIUM_RUNS),
              "Premium", 15, mp::GREY, ui::HAlign::Center);
   if (info.offline)
     mp::line(col,
@@ -161,7 +161,7 @@ void DungeonWindow::_rebuild() {
   buttons->set_separation(16);
   _team_button = mp::button(buttons, Lang::t("Team", "ทีม"), "Team", {150, 48}, false);
   _team_button->set_tooltip_text(screens::fill(Lang::t("Arrange the team of up to %d heroes that fights in the dungeon",
-                                              "จัดทีมได้สูงสุด %d ฮีโร่สำหรับต่อสู้ในดันเจียน"),
+                                              "จัดทีมได้สูงสุด %d ฮีโร่สำหรับต่อสู้ในดันเจี้ยน"),
                                       DungeonDB::hero_count()));
   _team_button->pressed.connect(this, [this] { _open_team(); });
   _start = mp::button(buttons, Lang::t("Start", "เริ่ม"), "Start", {170, 48}, true);
@@ -185,7 +185,7 @@ engine::Task DungeonWindow::_start_task() {
                            {.refused =
                                 [this](const std::string& error) {
                                   _message->set_text(error.find("no dungeon runs") != std::string::npos
-                                                         ? Lang::t("No dungeon runs left today.", "วันนี้ไม่เหลือรอบดันเจียนแล้ว")
+                                                         ? Lang::t("No dungeon runs left today.", "วันนี้ไม่เหลือรอบดันเจี้ยนแล้ว")
                                                          : Backend::friendly_error(error));
                                 },
                             .reload = []() -> engine::Task { co_await DungeonDB::fetch_info(); },

@@ -15,6 +15,7 @@
 #include "screens/kit/arena_parts.hpp"
 #include "screens/kit/mode_window_parts.hpp"
 #include "screens/common/panel_center.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
@@ -343,7 +344,7 @@ void TowerWindow::_show_claimed(const json& data) {
 
   std::vector<std::unique_ptr<ui::Control>> tiles;
   const auto amount = [&](std::string_view key) { return "+" + std::to_string(core::integer(data, key, 0)); };
-  tiles.push_back(_tile(EquipmentDB::material_art("awaken_shard"), amount("awaken_shard"), Lang::t("Awaken Shard", "เศษปลุกพลัง"),
+  tiles.push_back(_tile(EquipmentDB::material_art("awaken_shard"), amount("awaken_shard"), services::item_name("awaken_shard"),
                         CLAIM_TILE));
   if (auto it = data.find("hero_shards"); it != data.end() && it->is_object()) {
     for (const auto& [hero, count] : it->items()) {
@@ -354,10 +355,10 @@ void TowerWindow::_show_claimed(const json& data) {
     }
   }
   if (core::integer(data, "soul_fragment", 0) > 0)
-    tiles.push_back(_tile(EquipmentDB::material_art("soul_fragment"), amount("soul_fragment"), Lang::t("Soul Fragment", "เศษวิญญาณ"),
+    tiles.push_back(_tile(EquipmentDB::material_art("soul_fragment"), amount("soul_fragment"), services::item_name("soul_fragment"),
                           CLAIM_TILE));
-  tiles.push_back(_tile("assets/items/materials/gold_2000.png", amount("gold"), Lang::t("Gold", "ทอง"), CLAIM_TILE));
-  tiles.push_back(_tile(EquipmentDB::material_art("exp_potion"), amount("soul"), Lang::t("Soul Power", "พลังวิญญาณ"), CLAIM_TILE));
+  tiles.push_back(_tile("assets/items/materials/gold_2000.png", amount("gold"), services::item_name("gold"), CLAIM_TILE));
+  tiles.push_back(_tile(EquipmentDB::material_art("exp_potion"), amount("soul"), services::item_name("exp_potion"), CLAIM_TILE));
 
   // Centred rows of at most six tiles.
   auto* rows = content->make_child<ui::VBoxContainer>("Tiles");

@@ -17,6 +17,7 @@
 #include "screens/kit/fill_text.hpp"
 #include "screens/kit/arena_parts.hpp"
 #include "screens/kit/mode_window_parts.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
@@ -42,23 +43,7 @@ namespace {
 constexpr Vec2 PANEL_SIZE{900, 600};
 constexpr Color CARD_FILL{0.06f, 0.07f, 0.15f, 0.92f};
 
-struct ItemName {
-  std::string_view id, en, th;
-};
-constexpr std::array<ItemName, 8> ITEM_NAMES = {{{"enchant_stone", "Divezi", "Divezi"},
-                                                 {"torlite", "Torlite", "Torlite"},
-                                                 {"awaken_shard", "Awaken Shard", "Awaken Shard"},
-                                                 {"soul_fragment", "Soul Fragment", "เศษวิญญาณ"},
-                                                 {"soul_crystal", "Soul Crystal", "คริสตัลวิญญาณ"},
-                                                 {"torlite_radiant", "Radiant Torlite", "Radiant Torlite"},
-                                                 {"divezi_radiant", "Radiant Divezi", "Radiant Divezi"},
-                                                 {"exp_potion", "Soul Power", "Soul Power"}}};
-
-std::string item_name(const std::string& id) {
-  for (const ItemName& n : ITEM_NAMES)
-    if (n.id == id) return Lang::t(std::string(n.en), std::string(n.th));
-  return id;
-}
+std::string item_name(const std::string& id) { return services::item_name(id); }
 
 long long n_of(const json& record, std::string_view key) {
   if (!record.is_object()) return 0;
@@ -98,7 +83,7 @@ std::string WorldBossWindow::_reward_text(const json& rewards) {
   if (!rewards.is_object()) return {};
   std::vector<std::string> parts;
   if (long long v = n_of(rewards, "gems"); v > 0) parts.push_back(screens::fill(Lang::t("%s diamonds", "%s เพชร"), _commas(v)));
-  if (long long v = n_of(rewards, "rubies"); v > 0) parts.push_back(screens::fill(Lang::t("%s rubies", "%s ทับทิม"), _commas(v)));
+  if (long long v = n_of(rewards, "rubies"); v > 0) parts.push_back(screens::fill(Lang::t("%s rubies", "%s รูบี้"), _commas(v)));
   if (long long v = n_of(rewards, "gold"); v > 0) parts.push_back(screens::fill(Lang::t("%s gold", "%s ทอง"), _commas(v)));
   if (auto it = rewards.find("items"); it != rewards.end() && it->is_object())
     for (const auto& [id, count] : it->items()) parts.push_back(item_name(id) + " x" + std::to_string(_n(count)));
@@ -301,7 +286,7 @@ void WorldBossWindow::_build_boss(ui::Control* parent, const WorldBossInfo& info
   mp::line(parent, screens::fill(Lang::t("Tries left today: %d / %d", "สิทธิ์ที่เหลือวันนี้: %d / %d"), left, info.tries_limit), "Tries", 17,
            left > 0 ? UIKit::CREAM : mp::ERROR_RED);
   std::string daily = screens::fill(Lang::t("First fight of the day: gold %s, Soul Power %s, Divezi x%d",
-                                   "การต่อสู้ครั้งแรกของวัน: ทอง %s, Soul Power %s, Divezi x%d"),
+                                   "การต่อสู้ครั้งแรกของวัน: ทอง %s, พลังวิญญาณ %s, ดีเวซี x%d"),
                            _commas(n_of(info.daily, "gold")), _commas(n_of(info.daily, "soul")), n_of(info.daily, "stone"));
   if (info.daily_claimed) daily += "   " + Lang::t("(received today)", "(รับแล้ววันนี้)");
   mp::line(parent, daily, "Daily", 15, info.daily_claimed ? mp::GREY : mp::OK_GREEN);
@@ -316,7 +301,7 @@ void WorldBossWindow::_build_boss(ui::Control* parent, const WorldBossInfo& info
   _fight->set_disabled(left <= 0 || !info.open);
   _fight->pressed.connect(this, [this] { _on_start(); });
   mp::line(parent, Lang::t("A try is used when the fight starts. You may play by hand or with AUTO.",
-                           "สิทธิ์จะถูกใช้เมื่อเริ่มต่อสู้ เล่นเองหรือใช้ AUTO ก็ได้"),
+                           "สิทธิ์จะถูกใช้เมื่อเริ่มต่อสู้ เล่นเองหรือใช้ออโต้ก็ได้"),
            "Note", 14, mp::GREY, ui::HAlign::Center);
 }
 

@@ -46,7 +46,6 @@ std::string CloverShop::_clock_text(std::int64_t left) {
 
 // Every other offer reads as the items page names it (a shard as "%s Shard" with its hero).
 std::string CloverShop::_offer_name(const std::string& item_id) {
-  if (item_id == "gold") return tr("Gold", "ทอง");
   return items::item_name(item_id);
 }
 
@@ -246,7 +245,7 @@ void CloverShop::_offer_card(Vec2 corner, const json& offer) {
     l->set_font_color(row_colour);
     l->set_outline(3, UIKit::INK);
     l->set_mouse_filter(ui::MouseFilter::Pass);
-    l->set_tooltip_text(say("Give %d shards of another hero for these %d shards.", "ให้ชาร์ดของฮีโร่อื่น %d ชิ้นเพื่อแลกชาร์ดนี้ %d ชิ้น",
+    l->set_tooltip_text(say("Give %d shards of another hero for these %d shards.", "ให้เศษของฮีโร่อื่น %d ชิ้นเพื่อแลกเศษนี้ %d ชิ้น",
                             {num(price * qty), num(qty)}));
   }
   const std::string text = bought ? tr("Taken", "รับแล้ว") : shards ? tr("Exchange", "แลก") : tr("Buy", "ซื้อ");
@@ -314,7 +313,7 @@ void CloverShop::_open_pay(int slot, const std::string& item_id, std::int64_t qu
     if (it != held.end() && it->second >= cost) payers.push_back({std::string(h.id), it->second});
   }
   if (payers.empty()) {
-    _show_toast(say("You need %d shards of one other hero for this.", "ต้องมีชาร์ดของฮีโร่ตัวอื่นหนึ่งตัว %d ชิ้นเพื่อแลกสิ่งนี้", {num(cost)}));
+    _show_toast(say("You need %d shards of one other hero for this.", "ต้องมีเศษของฮีโร่ตัวอื่นหนึ่งตัว %d ชิ้นเพื่อแลกสิ่งนี้", {num(cost)}));
     return;
   }
   if (auto* old = _pay_dialog.get()) old->queue_free();
@@ -326,7 +325,7 @@ void CloverShop::_open_pay(int slot, const std::string& item_id, std::int64_t qu
   gap->set_custom_minimum_size({0, 26});
   gap->set_mouse_filter(ui::MouseFilter::Ignore);
   auto* line = column->make_child<ui::Label>(
-      say("Give %d shards of one hero, receive %s x%d.", "ให้ชาร์ดของฮีโร่หนึ่งตัว %d ชิ้น รับ %s x%d",
+      say("Give %d shards of one hero, receive %s x%d.", "ให้เศษของฮีโร่หนึ่งตัว %d ชิ้น รับ %s x%d",
           {num(cost), _offer_name(item_id), num(quantity)}),
       "PayLine");
   line->set_font_size(16);

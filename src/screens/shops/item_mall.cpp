@@ -14,6 +14,7 @@
 #include "screens/kit/page_style.hpp"
 #include "screens/shops/mall_texts.hpp"
 #include "screens/shops/shop_glyph.hpp"
+#include "services/game_terms.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/grid_container.hpp"
@@ -30,17 +31,17 @@ using backend::Backend;
 using ui_kit::UIKit;
 
 constexpr ItemMall::ProductInfo PRODUCT_INFO[] = {
-    {"soul_fragment", "Soul Fragment", "เศษวิญญาณ", "1 Normal Summon pull.", "สุ่มแบบธรรมดา 1 ครั้ง"},
-    {"soul_crystal", "Soul Crystal", "คริสตัลวิญญาณ", "1 Legend Summon pull.", "สุ่มแบบตำนาน 1 ครั้ง"},
+    {"soul_fragment", "Soul Fragment", "เศษวิญญาณ", "1 Normal Summon pull.", "อัญเชิญปกติ 1 ครั้ง"},
+    {"soul_crystal", "Soul Crystal", "คริสตัลวิญญาณ", "1 Legend Summon pull.", "อัญเชิญตำนาน 1 ครั้ง"},
     {"torlite_radiant", "Radiant Torlite", "เรเดียนท์ ทอร์ไลต์", "Upgrade +10%, no loss.", "ตีบวก +10% ไม่มีเสีย"},
-    {"divezi_radiant", "Radiant Divezi", "เรเดียนท์ แอสเทรีย", "Enchant: new rows roll 3-5 stars.",
+    {"divezi_radiant", "Radiant Divezi", "เรเดียนท์ ดีเวซี", "Enchant: new rows roll 3-5 stars.",
      "เอนชานต์: แถวใหม่ออก 3-5 ดาว"},
     {"reforge_crystal", "Wipe Crystal", "คริสตัลลบออปชัน", "Wipes one opened sub-stat row; 1 Divezi refills it.",
-     "ลบออปชันรองที่เปิดแล้ว 1 แถว ใช้ Divezi 1 ชิ้นเติมใหม่"},
-    {"ruby_150", "Rubies 150", "รูบี้ 150", "1 Normal pull's worth.", "เท่ากับสุ่มธรรมดา 1 ครั้ง"},
-    {"ruby_300", "Rubies 300", "รูบี้ 300", "2 Normal pulls' worth.", "เท่ากับสุ่มธรรมดา 2 ครั้ง"},
-    {"ruby_750", "Rubies 750", "รูบี้ 750", "5 Normal pulls' worth.", "เท่ากับสุ่มธรรมดา 5 ครั้ง"},
-    {"ruby_1500", "Rubies 1,500", "รูบี้ 1,500", "10 Normal pulls' worth.", "เท่ากับสุ่มธรรมดา 10 ครั้ง"},
+     "ลบค่ารองที่เปิดแล้ว 1 แถว ใช้ดีเวซี 1 ชิ้นเติมใหม่"},
+    {"ruby_150", "Rubies 150", "รูบี้ 150", "1 Normal pull's worth.", "เท่ากับอัญเชิญปกติ 1 ครั้ง"},
+    {"ruby_300", "Rubies 300", "รูบี้ 300", "2 Normal pulls' worth.", "เท่ากับอัญเชิญปกติ 2 ครั้ง"},
+    {"ruby_750", "Rubies 750", "รูบี้ 750", "5 Normal pulls' worth.", "เท่ากับอัญเชิญปกติ 5 ครั้ง"},
+    {"ruby_1500", "Rubies 1,500", "รูบี้ 1,500", "10 Normal pulls' worth.", "เท่ากับอัญเชิญปกติ 10 ครั้ง"},
     {"gold_100k", "Gold 100,000", "ทอง 100,000", "A pouch of gold.", "ทองหนึ่งถุงเล็ก"},
     {"gold_500k", "Gold 500,000", "ทอง 500,000", "A sack of gold.", "ทองหนึ่งกระสอบ"},
     {"gold_1m", "Gold 1,000,000", "ทอง 1,000,000", "A chest of gold.", "ทองหนึ่งหีบ"},
@@ -248,7 +249,7 @@ ui::Control* ItemMall::_card(ui::GridContainer* grid, const std::string& art, co
 
 std::string ItemMall::_error_text(const std::string& key) {
   if (key == "not enough gems") return tr("Not enough diamonds. Top up in the first tab.", "เพชรไม่พอ เติมเพชรได้ที่แท็บแรก");
-  if (key == "premium only") return tr("The Dovivu Ruvu is needed.", "ต้องมีสปิริตพาสก่อน");
+  if (key == "premium only") return tr("The Dovivu Ruvu is needed.", "ต้องมีโดวีวู รูวูก่อน");
   if (key == "already claimed") return tr("Already claimed today.", "วันนี้รับไปแล้ว");
   if (key == "unknown product") return tr("This item is not on sale.", "ไอเทมนี้ไม่ได้วางขาย");
   if (key == "ruby weekly limit")
@@ -276,7 +277,8 @@ void ItemMall::_build_products(const std::string& category) {
       const json item = product.value("item_id", json());
       const std::string item_id = item.is_string() ? item.get<std::string>() : "";
       const ProductInfo* info = product_info(id);
-      const std::string title = info ? tr(info->en, info->th) : id;
+      // A product that is one item is called by the item's own name.
+      const std::string title = services::find_item_term(id) ? services::item_name(id) : info ? tr(info->en, info->th) : id;
       const auto it = owned.find(item_id);
       const std::int64_t have = item_id.empty() || it == owned.end() ? 0 : it->second;
       std::string art = item_id.empty() ? std::string() : data::EquipmentDB::material_art(item_id);

@@ -48,7 +48,7 @@ class ItemMall : public ShopFrame {
                                                     {"summon", "Summon", "สุ่ม"},
                                                     {"material", "Materials", "วัตถุดิบ"},
                                                     {"stamina", "Stamina", "สเตมินา"},
-                                                    {"pass", "Dovivu Ruvu", "สปิริตพาส"},
+                                                    {"pass", "Dovivu Ruvu", "โดวีวู รูวู"},
                                                     {"other", "Other", "อื่น ๆ"}}};
 
   struct ProductInfo {

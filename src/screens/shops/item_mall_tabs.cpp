@@ -429,18 +429,18 @@ void ItemMall::_build_pass() {
   const bool active = be.is_premium();
   ui::Control* c = content();
   _card_box(c, {48, 146}, {1056, 440});
-  _text(c, tr("DOVIVU RUVU", "สปิริตพาส"), {80, 166}, {900, 40}, 30, GOLD_TEXT, 6)->set_name("PassTitle");
+  _text(c, tr("DOVIVU RUVU", "โดวีวู รูวู"), {80, 166}, {900, 40}, 30, GOLD_TEXT, 6)->set_name("PassTitle");
   _text(c, say("Premium for %d days  -  199 baht  (%s diamonds)", "พรีเมียม %d วัน  -  199 บาท  (%s เพชร)", {num(days), _thousands(price)}),
         {80, 210}, {900, 30}, 19, UIKit::CREAM);
   const std::string perks[] = {
-      tr("Drop rate +20% (gear, Divezi, Torlite)", "อัตราดรอป +20% (อุปกรณ์ Divezi Torlite)"),
+      tr("Drop rate +20% (gear, Divezi, Torlite)", "อัตราดรอป +20% (อุปกรณ์ ดีเวซี ทอร์ไลต์)"),
       tr("Gold +20% from every stage", "ทอง +20% จากทุกด่าน"),
       tr("Stamina recovers 20% faster", "สเตมินาฟื้นเร็วขึ้น 20%"),
       say("Every day: %d diamonds + 1 Radiant Torlite + 1 Radiant Divezi",
-          "ทุกวัน: %d เพชร + เรเดียนท์ ทอร์ไลต์ 1 + เรเดียนท์ แอสเทรีย 1", {num(daily)}),
+          "ทุกวัน: %d เพชร + เรเดียนท์ ทอร์ไลต์ 1 + เรเดียนท์ ดีเวซี 1", {num(daily)}),
       tr("Sweep: clear stages you already cleared with 3 stars without fighting", "กวาดด่าน: ผ่านด่านที่เคยได้ 3 ดาวโดยไม่ต้องสู้"),
       tr("Market: list and buy gear and materials with other players",
-         "ตลาด: ลงขายและซื้ออุปกรณ์กับวัตถุดิบกับผู้เล่นอื่น (เร็ว ๆ นี้)"),
+         "ตลาด: ลงขายและซื้ออุปกรณ์กับวัตถุดิบกับผู้เล่นอื่น"),
       tr("Private trade with your friends (coming soon)", "แลกเปลี่ยนส่วนตัวกับเพื่อน (เร็ว ๆ นี้)"),
   };
   for (size_t i = 0; i < std::size(perks); ++i) {
@@ -459,7 +459,7 @@ void ItemMall::_build_pass() {
   buy->set_position({80, 510});
   buy->set_disabled(be.gems() < price);
   buy->pressed.connect(this, [this, price, days] {
-    _confirm(say("Spend %s diamonds for %d days of the Dovivu Ruvu?", "ใช้ %s เพชรซื้อสปิริตพาส %d วัน ใช่ไหม?",
+    _confirm(say("Spend %s diamonds for %d days of the Dovivu Ruvu?", "ใช้ %s เพชรซื้อโดวีวู รูวู %d วัน ใช่ไหม?",
                  {_thousands(price), num(days)}),
              [this] { _pass_action(false, 0); });
   });
@@ -480,11 +480,11 @@ void ItemMall::_pass_action(bool claim, std::int64_t daily_gems) {
                   } else if (claim) {
                     Backend::instance().system_say(
                         say("Dovivu Ruvu daily gift claimed: +%d diamonds, 1 Radiant Torlite, 1 Radiant Divezi.",
-                            "รับของขวัญรายวันสปิริตพาสแล้ว: +%d เพชร เรเดียนท์ ทอร์ไลต์ 1 เรเดียนท์ แอสเทรีย 1", {num(daily_gems)}));
+                            "รับของขวัญรายวันโดวีวู รูวูแล้ว: +%d เพชร เรเดียนท์ ทอร์ไลต์ 1 เรเดียนท์ ดีเวซี 1", {num(daily_gems)}));
                     _show_toast(say("+%d diamonds, 1 Radiant Torlite, 1 Radiant Divezi",
-                                    "+%d เพชร เรเดียนท์ ทอร์ไลต์ 1 เรเดียนท์ แอสเทรีย 1", {num(daily_gems)}));
+                                    "+%d เพชร เรเดียนท์ ทอร์ไลต์ 1 เรเดียนท์ ดีเวซี 1", {num(daily_gems)}));
                   } else {
-                    const std::string line = tr("Dovivu Ruvu activated.", "เปิดใช้งานสปิริตพาสแล้ว");
+                    const std::string line = tr("Dovivu Ruvu activated.", "เปิดใช้งานโดวีวู รูวูแล้ว");
                     Backend::instance().system_say(line);
                     _show_toast(line);
                   }

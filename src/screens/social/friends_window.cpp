@@ -112,7 +112,7 @@ void FriendsWindow::_rebuild() {
   ui::VBoxContainer* body = _fresh_body();
   _result = nullptr;
   if (!be.is_signed_in()) {
-    text_line(body, Lang::t("Sign in to use friends.", "ลงชื่อเข้าใช้เพื่อใช้ระบบเพื่อน"), "SignIn", 17, GREY);
+    text_line(body, Lang::t("Sign in to use friends.", "เข้าสู่ระบบเพื่อใช้ระบบเพื่อน"), "SignIn", 17, GREY);
     return;
   }
   if (_tab == "friends") {

@@ -5,6 +5,7 @@
 #include "backend/mail_box.hpp"
 #include "core/text_util.hpp"
 #include "screens/kit/fill_text.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "ui/box_container.hpp"
 #include "ui/clipboard.hpp"
@@ -37,8 +38,8 @@ InviteWindow::InviteWindow() : SocialWindow("InviteWindow") {}
 std::vector<std::string> InviteWindow::rules_lines(const json& info) {
   const json& rules = core::object(info, "rules");
   auto n = [&rules](const char* key, std::int64_t def) { return core::integer(rules, key, def); };
-  const std::string fragments = Lang::t("Soul Fragments", "Soul Fragment");
-  const std::string crystals = Lang::t("Soul Crystals", "Soul Crystal");
+  const std::string fragments = services::item_name_many("soul_fragment");
+  const std::string crystals = services::item_name_many("soul_crystal");
   return {
       Lang::t("When a friend you invited signs up with an e-mail or Google account (guests do not count) and:",
               "เมื่อเพื่อนที่คุณชวนสมัครด้วยอีเมลหรือบัญชี Google (บัญชีผู้เยี่ยมชมไม่นับ) และ:"),
@@ -82,7 +83,7 @@ ui::LineEdit* InviteWindow::code_field() const { return _body ? _body->find_chil
 void InviteWindow::_ready() {
   _open_frame(Lang::t("INVITE FRIENDS", "ชวนเพื่อน"), 0.7f, {860, 600}, ORDER);
   if (!Backend::instance().is_signed_in()) {
-    text_line(_body, Lang::t("Sign in to invite friends.", "ลงชื่อเข้าใช้เพื่อชวนเพื่อน"), "SignIn", 17, GREY);
+    text_line(_body, Lang::t("Sign in to invite friends.", "เข้าสู่ระบบเพื่อชวนเพื่อน"), "SignIn", 17, GREY);
     return;
   }
   text_line(_body, Lang::t("Loading...", "กำลังโหลด..."), "Loading", 16, GREY);

@@ -14,6 +14,7 @@
 #include "screens/kit/fill_text.hpp"
 #include "screens/kit/material_emblem.hpp"
 #include "screens/common/panel_center.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 #include "services/ui_fonts.hpp"
@@ -145,22 +146,9 @@ std::string MailWindow::short_amount(std::int64_t n) {
 }
 
 std::string MailWindow::item_name(const std::string& id) {
-  static const std::pair<const char*, std::pair<const char*, const char*>> NAMES[] = {
-      {"soul_fragment", {"Soul Fragment", "Soul Fragment"}},
-      {"soul_crystal", {"Soul Crystal", "Soul Crystal"}},
-      {"torlite", {"Torlite", "Torlite"}},
-      {"torlite_radiant", {"Radiant Torlite", "Torlite เรเดียนต์"}},
-      {"enchant_stone", {"Divezi", "Divezi"}},
-      {"divezi_radiant", {"Radiant Divezi", "Divezi เรเดียนต์"}},
-      {"awaken_shard", {"Awaken Shard", "ชิ้นส่วนปลุกพลัง"}},
-      {"exp_potion", {"Soul Power", "Soul Power"}},
-      {"reforge_crystal", {"Wipe Crystal", "คริสตัลล้างค่า"}},
-  };
-  for (const auto& [key, name] : NAMES) {
-    if (id == key) return Lang::t(name.first, name.second);
-  }
+  if (services::find_item_term(id)) return services::item_name(id);
   if (id.starts_with("shard_")) {
-    return screens::fill(Lang::t("Hero Shard (%s)", "ชิ้นส่วนฮีโร่ (%s)"), capitalised_words(id.substr(6)));
+    return screens::fill(Lang::t("Hero Shard (%s)", "เศษฮีโร่ (%s)"), capitalised_words(id.substr(6)));
   }
   return capitalised_words(id);
 }
@@ -198,7 +186,7 @@ std::vector<RewardEntry> MailWindow::reward_entries(const json& bundle) {
     if (n > 0) out.push_back({picture, emblem, short_amount(n), screens::fill(Lang::t(en, th), n), ""});
   };
   currency("gems", "lobby/icons/cur_diamond.png", "gems", "Diamonds  %d", "เพชร  %d");
-  currency("rubies", "lobby/icons/cur_ruby.png", "rubies", "Rubies  %d", "ทับทิม  %d");
+  currency("rubies", "lobby/icons/cur_ruby.png", "rubies", "Rubies  %d", "รูบี้  %d");
   currency("gold", "assets/items/materials/gold_2000.png", "gold", "Gold  %d", "ทอง  %d");
   const json& items = core::object(bundle, "items");
   for (auto it = items.begin(); it != items.end(); ++it) {
@@ -287,7 +275,7 @@ void MailWindow::_ready() {
   _message->set_custom_minimum_size({0, 24});
 
   if (!MailBox::available()) {
-    _detail_text(Lang::t("Sign in to use the mailbox.", "ลงชื่อเข้าใช้เพื่อใช้กล่องจดหมาย"));
+    _detail_text(Lang::t("Sign in to use the mailbox.", "เข้าสู่ระบบเพื่อใช้กล่องจดหมาย"));
     _claim_all->set_disabled(true);
     return;
   }

@@ -47,7 +47,7 @@ std::string PartyWindow::bonus_text(const json& party) {
   if (bonus > 0) {
     const long long pct = std::llround(bonus * 100);
     return screens::fill(Lang::t("Party bonus: drops +%d%%, stamina recovery +%d%%   (%d members count)",
-                        "โบนัสปาร์ตี้: ดรอป +%d%%, ฟื้นสตามินา +%d%%   (นับ %d คน)"),
+                        "โบนัสปาร์ตี้: ดรอป +%d%%, ฟื้นสเตมินา +%d%%   (นับ %d คน)"),
                 pct, pct, counted);
   }
   return screens::fill(Lang::t("No bonus yet (counted now: %d of 3 needed).", "ยังไม่มีโบนัส (นับได้ตอนนี้: %d จาก 3 คนที่ต้องการ)"), counted);
@@ -118,7 +118,7 @@ void PartyWindow::_rebuild() {
     _found = nullptr;
     _search_text.clear();
   }
-  if (_view == "signed out") text_line(body, Lang::t("Sign in to use parties.", "ลงชื่อเข้าใช้เพื่อใช้ปาร์ตี้"), "SignIn", 17, GREY);
+  if (_view == "signed out") text_line(body, Lang::t("Sign in to use parties.", "เข้าสู่ระบบเพื่อใช้ปาร์ตี้"), "SignIn", 17, GREY);
   else if (_view == "details") _details_view(body);
   else if (_view == "board") _board_view(body);
   else if (_view == "no party") _no_party_view(body);
@@ -254,7 +254,7 @@ void PartyWindow::_bonus_card(ui::VBoxContainer* body, int counted) {
     text_line(col, screens::fill(Lang::t("%d members", "%d คน"), t.members), "Members", 16, on ? GREEN : UIKit::GOLD)
         ->set_horizontal_alignment(ui::HAlign::Center);
     text_line(col, screens::fill(Lang::t("Drops +%d%%", "ดรอป +%d%%"), t.drops), "Drops", 15, c)->set_horizontal_alignment(ui::HAlign::Center);
-    text_line(col, screens::fill(Lang::t("Stamina +%d%%", "สตามินา +%d%%"), t.stamina), "Stamina", 15, c)
+    text_line(col, screens::fill(Lang::t("Stamina +%d%%", "สเตมินา +%d%%"), t.stamina), "Stamina", 15, c)
         ->set_horizontal_alignment(ui::HAlign::Center);
   }
   text_line(body, screens::fill(Lang::t("Counted now: %d", "นับได้ตอนนี้: %d"), counted), "Counted", 16,
@@ -266,10 +266,10 @@ void PartyWindow::_bonus_card(ui::VBoxContainer* body, int counted) {
                   "สมาชิกที่ออฟไลน์ยังอยู่ในปาร์ตี้ เพียงแต่จะไม่ถูกนับจนกว่าจะกลับมาออนไลน์"},
         std::pair{"• Applies to stage drops (gear chance, Divezi, Torlite) and faster stamina recovery. Soul Power and gold are "
                   "not changed.",
-                  "• มีผลกับของดรอปในด่าน (โอกาสได้อุปกรณ์, Divezi, Torlite) และการฟื้นสตามินาที่เร็วขึ้น "
-                  "Soul Power และทองไม่เปลี่ยนแปลง"},
+                  "• มีผลกับของดรอปในด่าน (โอกาสได้อุปกรณ์ ดีเวซี ทอร์ไลต์) และการฟื้นสเตมินาที่เร็วขึ้น "
+                  "พลังวิญญาณและทองไม่เปลี่ยนแปลง"},
         std::pair{"• Adds on top of the Dovivu Ruvu perk. Works on every screen, no need to fight together.",
-                  "• บวกเพิ่มจากสิทธิพิเศษ Dovivu Ruvu ใช้ได้ทุกหน้าจอ ไม่ต้องต่อสู้ด้วยกัน"}}) {
+                  "• บวกเพิ่มจากสิทธิพิเศษของโดวีวู รูวู ใช้ได้ทุกหน้าจอ ไม่ต้องต่อสู้ด้วยกัน"}}) {
     text_line(body, Lang::t(en, th), "Rule", 15, UIKit::CREAM, true);
   }
 }

@@ -167,7 +167,7 @@ engine::Task RankingWindow::_load() {
   _footer->set_text("");
   auto& be = Backend::instance();
   if (!be.is_signed_in()) {
-    text_line(_list, Lang::t("Sign in to see the ranking.", "ลงชื่อเข้าใช้เพื่อดูอันดับ"), "SignIn", 17, GREY);
+    text_line(_list, Lang::t("Sign in to see the ranking.", "เข้าสู่ระบบเพื่อดูอันดับ"), "SignIn", 17, GREY);
     co_return;
   }
   text_line(_list, Lang::t("Loading...", "กำลังโหลด..."), "Loading", 16, GREY);

@@ -45,7 +45,7 @@ class RankingWindow : public SocialWindow {
   };
   static constexpr std::array<Board, 4> BOARDS{{{"power", "Power", "พลัง"},
                                                 {"gems", "Diamonds", "เพชร"},
-                                                {"rubies", "Rubies", "ทับทิม"},
+                                                {"rubies", "Rubies", "รูบี้"},
                                                 {"gold", "Gold", "ทอง"}}};
 
   RankingWindow();

@@ -474,10 +474,10 @@ engine::Task LoginScreen::_google_flow() {
   _google->set_disabled(false);
   _google->set_text(Lang::t("Cancel", "ยกเลิก"));
   if (Backend::WEB_BUILD) {
-    _set_status(Lang::t("Finish signing in in the Google window…", "ลงชื่อเข้าใช้ให้เสร็จในหน้าต่าง Google…"), false);
+    _set_status(Lang::t("Finish signing in in the Google window…", "เข้าสู่ระบบให้เสร็จในหน้าต่าง Google…"), false);
   } else {
     _set_status(Lang::t("Sign in with Google in your browser, then come back to the game.",
-                        "ลงชื่อเข้าใช้ด้วย Google ในเบราว์เซอร์ แล้วกลับมาที่เกม"),
+                        "เข้าสู่ระบบด้วย Google ในเบราว์เซอร์ แล้วกลับมาที่เกม"),
                 false);
   }
   auto reply = be.google_sign_in();
@@ -492,7 +492,7 @@ engine::Task LoginScreen::_google_flow() {
   RpcResult result;
   result.ok = core::flag(answer, "ok");
   result.error = core::text(answer, "error");
-  if (!result.ok && result.error.empty()) result.error = Lang::t("Google sign-in failed.", "ลงชื่อเข้าใช้ด้วย Google ไม่สำเร็จ");
+  if (!result.ok && result.error.empty()) result.error = Lang::t("Google sign-in failed.", "เข้าสู่ระบบด้วย Google ไม่สำเร็จ");
   auto finish = _finish_sign_in(std::move(result));
   co_await std::move(finish);
 }

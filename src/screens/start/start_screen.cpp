@@ -62,8 +62,8 @@ std::vector<StartScreen::NewsPage> StartScreen::_news_pages() {
        Lang::t("•  High-definition animated heroes\n•  The arena\n•  Hard mode for the 12 stages of chapter 1\n"
                "•  Daily dungeons of six elements and awakening\n•  The forge\n"
                "•  Chat, friends, mailbox and the item mall",
-               "•  ฮีโร่เคลื่อนไหวความละเอียดสูง\n•  สนามประลอง\n•  โหมดยากสำหรับ 12 ด่านของบทที่ 1\n"
-               "•  ดันเจี้ยนประจำวันหกธาตุและการปลุกพลัง\n•  โรงตีเหล็ก\n•  แชท เพื่อน กล่องจดหมาย และร้านไอเทม"),
+               "•  ฮีโร่เคลื่อนไหวความละเอียดสูง\n•  อารีน่า\n•  โหมดยากสำหรับ 12 ด่านของบทที่ 1\n"
+               "•  ดันเจี้ยนประจำวันหกธาตุและการปลุกพลัง\n•  โรงตีเหล็ก\n•  แชท เพื่อน กล่องจดหมาย และไอเทมมอล"),
        true},
       {Lang::t("Events", "กิจกรรม"), Lang::t("Events in Torluria", "กิจกรรมในทอร์ลูเรีย"),
        Lang::t("No events are open yet.\n\nDuring the alpha test, events, rewards\nand reward codes are announced here\n"
@@ -74,7 +74,7 @@ std::vector<StartScreen::NewsPage> StartScreen::_news_pages() {
       {Lang::t("Promotions", "โปรโมชัน"), Lang::t("Support for your journey", "สนับสนุนการเดินทางของคุณ"),
        Lang::t("Packs and promotions come later.\n\nThe item mall's top-up buttons are for testing\nand free during the "
                "alpha test.\nAll data may be reset before launch.",
-               "แพ็กและโปรโมชันจะตามมาในภายหลัง\n\nปุ่มเติมเงินในร้านไอเทมมีไว้เพื่อทดสอบ\nและใช้ได้ฟรีในช่วงทดสอบอัลฟา\n"
+               "แพ็กและโปรโมชันจะตามมาในภายหลัง\n\nปุ่มเติมเงินในไอเทมมอลมีไว้เพื่อทดสอบ\nและใช้ได้ฟรีในช่วงทดสอบอัลฟา\n"
                "ข้อมูลทั้งหมดอาจถูกรีเซ็ตก่อนเปิดให้บริการจริง"),
        false},
   };

@@ -43,7 +43,7 @@ using services::Lang;
 using ui_kit::UIKit;
 
 const std::array<SummonHub::Side, 2> SummonHub::SIDES{{
-    {"normal", "soul_fragment", "assets/items/materials/Soul_Fragment.png", "Normal Summon", "อัญเชิญธรรมดา",
+    {"normal", "soul_fragment", "assets/items/materials/Soul_Fragment.png", "Normal Summon", "อัญเชิญปกติ",
      "Soul Fragment", "เศษวิญญาณ", 62, -0.055f, 1.2f, 1.05f, {0.3f, 0.6f, 1.0f, 1}, "fragment", {0.22f, 0.58f, 1.0f, 1},
      MALL_PRICE_NORMAL},
     {"legend", "soul_crystal", "assets/items/materials/Soul_Crystal.png", "Legend Summon", "อัญเชิญตำนาน",

@@ -18,6 +18,7 @@
 #include "screens/kit/lobby_draw.hpp"
 #include "screens/summon/summon_art.hpp"
 #include "services/game_settings.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 #include "services/ui_fonts.hpp"
@@ -40,19 +41,17 @@ namespace {
 
 struct ItemText {
   const char* id;
-  const char* name_en;
-  const char* name_th;
   const char* note_en;  // empty: the caller's fallback
   const char* note_th;
 };
 constexpr ItemText ITEMS[] = {
-    {"gold_2000", "Gold Pouch", "ถุงทอง", "+2,000 Gold", "+2,000 ทอง"},
-    {"gold_10000", "Gold Chest", "หีบทอง", "+10,000 Gold", "+10,000 ทอง"},
-    {"exp_potion", "Soul Power", "พลังวิญญาณ", "", ""},
-    {"awaken_shard", "Awaken Shard", "เศษปลุกพลัง", "Awakens heroes", "ใช้ปลุกพลังฮีโร่"},
-    {"soul_fragment", "Soul Fragment", "เศษวิญญาณ", "", ""},
-    {"soul_crystal", "Soul Crystal", "คริสตัลวิญญาณ", "", ""},
-    {"enchant_stone", "Divezi", "ดีเวซี", "", ""},
+    {"gold_2000", "+2,000 Gold", "+2,000 ทอง"},
+    {"gold_10000", "+10,000 Gold", "+10,000 ทอง"},
+    {"exp_potion", "", ""},
+    {"awaken_shard", "Awakens heroes", "ใช้ปลุกพลังฮีโร่"},
+    {"soul_fragment", "", ""},
+    {"soul_crystal", "", ""},
+    {"enchant_stone", "", ""},
 };
 
 const ItemText* item_row(const std::string& id) {
@@ -114,11 +113,7 @@ bool SummonResult::skip_enabled() {
   return s && s->get_flag("skip_summon");
 }
 
-std::string SummonResult::item_name(const std::string& item_id) {
-  const ItemText* row = item_row(item_id);
-  if (!row) return item_id;
-  return Lang::t(row->name_en, row->name_th);
-}
+std::string SummonResult::item_name(const std::string& item_id) { return services::item_name(item_id); }
 
 std::string SummonResult::item_note(const std::string& item_id, const std::string& fallback) {
   const ItemText* row = item_row(item_id);

@@ -1,5 +1,6 @@
 // The tutorial's overlay through the GL back end (the veil's shader cuts the hole), over the
-// lobby's Adventure card, the world map, the stage map and the hero page, and the lobby with Orlu
+// lobby's Adventure card, the world map, the stage map and the hero page (the first lesson's steps
+// and the gear lesson's), and the lobby with Orlu
 // in the corner and Orlu's guide open, in English and Thai at the design size and at full HD.
 // Each picture is written to $TORLUNE_TEST_ARTIFACTS to be looked at.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "backend_scope.hpp"
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
+#include "screens/adventure/stage_select.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/screen_registry.hpp"
 #include "screens/tutorial/orlu_guide.hpp"
@@ -81,12 +83,20 @@ struct TutorialGl : test::ScreenGlTest {
       tut->_hide();
 
       const std::pair<const char*, const char*> shots[] = {
-          {"lobby/WorldMap", "pick_chapter"}, {"lobby/StageSelect", "pick_stage"}, {"lobby/HeroPage", "level_up"}};
+          {"lobby/WorldMap", "pick_chapter"}, {"lobby/StageSelect", "pick_stage"}, {"lobby/StageSelect", "press_start"},
+          {"lobby/HeroPage", "level_up"},     {"lobby/HeroPage", "g_tab"},          {"lobby/HeroPage", "g_forge"}};
       for (const auto& [screen, id] : shots) {
+        if (std::string_view(id) == "g_tab") tut->start_lesson("gear");
         t.tree.set_global("stage_map_chapter", 1);
         ASSERT_TRUE(t.tree.change_screen(screen));
         t.frame();
         t.advance_frames(0.8);
+        // The stage window of 1-1, where the first fight starts.
+        if (auto* map = dynamic_cast<screens::StageSelect*>(t.tree.current_screen());
+            map && std::string_view(id) == "press_start") {
+          map->_on_medal_pressed(map->medal("1-1"));
+          t.advance_frames(0.8);
+        }
         tut->_show(tut->_step_by_id(id), false);
         t.advance_frames(0.3);
         EXPECT_TRUE(tut->overlay()->is_visible()) << id;

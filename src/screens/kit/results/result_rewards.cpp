@@ -14,6 +14,7 @@
 #include "screens/kit/results/battle_result_window.hpp"
 #include "screens/kit/results/result_art.hpp"
 #include "screens/kit/item_icon.hpp"
+#include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/music_manager.hpp"
 #include "services/ui_fonts.hpp"
@@ -53,17 +54,18 @@ std::string tile_picture(std::string_view key) {
 
 std::string tile_hover(std::string_view key, const json& rewards) {
   const std::string n = num(core::integer(rewards, key, 0));
-  if (key == "gold") return fill(Lang::t("Gold  +%d", "ทอง  +%d"), {n});
+  const auto named = [&n](std::string_view item) { return services::item_name(item) + "  +" + n; };
+  if (key == "gold") return named("gold");
   if (key == "rubies")
-    return fill(Lang::t("Rubies  +%d  (new stars %d)", "ทับทิม  +%d  (ดาวใหม่ %d)"),
+    return fill(Lang::t("Rubies  +%d  (new stars %d)", "รูบี้  +%d  (ดาวใหม่ %d)"),
                 {n, num(core::integer(rewards, "new_stars", 0))});
   if (key == "soul") return fill(Lang::t("EXP (Soul Power)  +%d", "EXP (พลังวิญญาณ)  +%d"), {n});
-  if (key == "stone") return fill(Lang::t("Divezi  +%d", "แอสเทรีย  +%d"), {n});
-  if (key == "torlite") return fill(Lang::t("Torlite  +%d", "ทอร์ไลต์  +%d"), {n});
-  if (key == "soul_fragment") return fill(Lang::t("Soul Fragment  +%d", "เศษวิญญาณ  +%d"), {n});
-  if (key == "awaken_shard") return fill(Lang::t("Awaken Shard  +%d", "เศษปลุกพลัง  +%d"), {n});
+  if (key == "stone") return named("enchant_stone");
+  if (key == "torlite") return named("torlite");
+  if (key == "soul_fragment") return named("soul_fragment");
+  if (key == "awaken_shard") return named("awaken_shard");
   if (key == "hero_shard")
-    return fill(Lang::t("Hero Shard (%s)  +%d", "ชาร์ดฮีโร่ (%s)  +%d"),
+    return fill(Lang::t("Hero Shard (%s)  +%d", "เศษฮีโร่ (%s)  +%d"),
                 {id_in_words(core::text(rewards, "hero_shard_hero")), n});
   return {};
 }
@@ -76,7 +78,7 @@ std::vector<std::string> line_parts(const json& rewards) {
     const std::int64_t level = core::has(rewards, "level") ? core::integer(rewards, "level", 1) : 1;
     parts.push_back(fill(Lang::t("Level up!  Lv.%d", "เลเวลอัป!  Lv.%d"), {num(level)}));
     std::string gold = fill(Lang::t("+%d gold", "+%d ทอง"), {num(level * 500)});
-    if (level % 10 == 0) gold += Lang::t("  +1,000 rubies", "  +1,000 ทับทิม");
+    if (level % 10 == 0) gold += Lang::t("  +1,000 rubies", "  +1,000 รูบี้");
     parts.push_back(std::move(gold));
   }
   return parts;
@@ -132,8 +134,8 @@ std::vector<data::GearPiece> gear_list(const json& rewards) {
 
 std::string shortcut_caption(std::string_view kind) {
   if (kind == "level") return Lang::t("Level up heroes", "อัปเลเวลฮีโร่");
-  if (kind == "upgrade") return Lang::t("Upgrade gear", "อัปเกรดอุปกรณ์");
-  return Lang::t("Enchant", "เสริมพลัง");
+  if (kind == "upgrade") return Lang::t("Upgrade gear", "ตีบวกอุปกรณ์");
+  return Lang::t("Enchant", "เอนชานต์");
 }
 
 }  // namespace result_rewards
@@ -278,7 +280,7 @@ void Window::_build_rewards() {
     head->set_name("DefeatHeadline");
     head->set_horizontal_alignment(ui::HAlign::Center);
     auto* hint = _label(Lang::t("Try another team, level your heroes up or upgrade your gear.",
-                                "ลองจัดทีมใหม่ อัปเลเวลฮีโร่ หรืออัปเกรดอุปกรณ์"),
+                                "ลองจัดทีมใหม่ อัปเลเวลฮีโร่ หรือตีบวกอุปกรณ์"),
                         20, CREAM, {50, 208}, {660, 28}, 5);
     hint->set_name("DefeatHint");
     hint->set_font_role("heading_soft");

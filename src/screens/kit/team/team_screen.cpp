@@ -349,12 +349,18 @@ void TeamScreen::_build_bonus(ui_kit::DialogLayer* dialog) {
                                "Numbers");
     right->set_horizontal_alignment(ui::HAlign::Right);
   }
+  // The element in the player's language ("3 × ลม").
+  static constexpr std::pair<std::string_view, std::string_view> ELEMENT_TH[] = {
+      {"Fire", "ไฟ"}, {"Water", "น้ำ"}, {"Earth", "ดิน"}, {"Wind", "ลม"}, {"Light", "แสง"}, {"Dark", "มืด"}};
+  std::string element = result.element;
+  for (const auto& [en, th] : ELEMENT_TH)
+    if (Lang::is_thai() && element == en) element = th;
   const std::string yours =
       result.tier < 0
           ? Lang::t("Your team: no bonus yet (needs 3 heroes of one element).",
                     "ทีมของคุณ: ยังไม่มีโบนัส (ต้องมีฮีโร่ธาตุเดียวกัน 3 ตัว)")
           : fill(Lang::t("Your team: %d × %s  →  HP +%d%%, ATK +%d%%", "ทีมของคุณ: %d × %s  →  HP +%d%%, ATK +%d%%"),
-                 result.count, result.element, result.hp, result.atk);
+                 result.count, element, result.hp, result.atk);
   // The team's line, its arrow drawn between the two halves; the whole text stays in meta `text`.
   const Color colour = result.tier < 0 ? MUTED : GREEN;
   auto* row = content->make_child<ui::HBoxContainer>("YourTeam");
