@@ -1,7 +1,6 @@
 // The tutorial's core: the progress store, which lesson runs, completion and the lesson gift,
 // the skip actions and the practice fight of stage 1-1.
 #include "screens/tutorial/tutorial_manager.hpp"
-#include "screens/tutorial/orlu_helper.hpp"
 
 #include <algorithm>
 
@@ -13,6 +12,7 @@
 #include "data/stage_progress.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/kit/story/story_db.hpp"
+#include "screens/tutorial/orlu_helper.hpp"
 #include "services/lang.hpp"
 
 namespace torlune::screens::tutorial {
