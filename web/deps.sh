@@ -11,6 +11,16 @@ SOURCES=(zlib libpng1.6 freetype harfbuzz libsdl2 libjpeg-turbo libsdl2-image li
 
 src_version() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'; }
 
+# What goes when the script ends, however it ends: the progress ticker, the deb-src entry.
+TICKER=""
+REMOVE_SRC_LIST=""
+cleanup() {
+  [ -n "$TICKER" ] && kill "$TICKER" 2>/dev/null
+  [ -n "$REMOVE_SRC_LIST" ] && $REMOVE_SRC_LIST
+  return 0
+}
+trap cleanup EXIT
+
 # apt-get source needs a deb-src entry; it is added for this run and removed again.
 SRC_LIST=/etc/apt/sources.list.d/torlune-web-src.sources
 with_deb_src() {
@@ -24,7 +34,7 @@ Suites: bookworm
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 LIST
-    trap "$sudo rm -f '$SRC_LIST'" EXIT
+    REMOVE_SRC_LIST="$sudo rm -f $SRC_LIST"
     $sudo apt-get update -qq
   fi
 }
@@ -67,12 +77,33 @@ unpack() {
 
 # Each library leaves a stamp, so a run that stopped half-way goes on where it stopped.
 done_pkg() { [ -f "$PREFIX/.built-$1" ]; }
-stamp() { touch "$PREFIX/.built-$1"; }
+
+# Progress: a line when a library starts ("3 of 10"), one every 30 s while it builds (the build's
+# own "[done/total]" step when it prints one, else the lines of its log), and one when it is done.
+COUNT=0
+STARTED=0
+begin_pkg() {
+  COUNT=$((COUNT + 1))
+  STARTED=$SECONDS
+  echo "web deps: building $1 ($COUNT of ${#SOURCES[@]}; log $WORK/$1.log)" >&2
+  ( while sleep 30; do
+      step="$(grep -o '^\[[0-9]*/[0-9]*\]' "$WORK/$1.log" 2>/dev/null | tail -n 1)"
+      [ -n "$step" ] || step="$(wc -l <"$WORK/$1.log" 2>/dev/null || echo 0) log lines"
+      echo "web deps:   $1 $step, $((SECONDS - STARTED)) s" >&2
+    done ) >/dev/null &
+  TICKER=$!
+}
+stamp() {
+  [ -n "$TICKER" ] && kill "$TICKER" 2>/dev/null
+  TICKER=""
+  touch "$PREFIX/.built-$1"
+  echo "web deps:   $1 built in $((SECONDS - STARTED)) s" >&2
+}
 
 cmake_pkg() {
   local pkg="$1"; shift
-  done_pkg "$pkg" && return 0
-  echo "web deps: building $pkg" >&2
+  done_pkg "$pkg" && { COUNT=$((COUNT + 1)); return 0; }
+  begin_pkg "$pkg"
   local dir; dir="$(unpack "$pkg")"
   emcmake cmake -S "$dir/${SUBDIR:-}" -B "$dir/_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
@@ -84,8 +115,8 @@ cmake_pkg() {
 }
 
 # zlib's CMake file wants the Windows resource Debian strips; its own configure is enough.
-if ! done_pkg zlib; then
-  echo "web deps: building zlib" >&2
+if done_pkg zlib; then COUNT=$((COUNT + 1)); else
+  begin_pkg zlib
   zdir="$(unpack zlib)"
   (cd "$zdir" && emconfigure ./configure --static --prefix="$PREFIX" && emmake make -j "$JOBS" install) \
     >"$WORK/zlib.log" 2>&1 || { tail -n 30 "$WORK/zlib.log"; exit 1; }
@@ -110,8 +141,8 @@ SUBDIR=ports/cmake cmake_pkg mpg123 -DCMAKE_PROJECT_INCLUDE="$(cd "$(dirname "$0
 # ICU for Thai line breaks. Its tools must run here, so a native build of the same sources comes
 # first; the browser gets the two libraries and a data file cut down with icupkg to the break
 # rules and dictionaries, the locale roots they hang from and the core property tables.
-if ! done_pkg icu; then
-  echo "web deps: building icu" >&2
+if done_pkg icu; then COUNT=$((COUNT + 1)); else
+  begin_pkg icu
   idir="$(unpack icu)"
   ICU_FLAGS=(--disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex)
   mkdir -p "$idir/native" "$idir/wasm" "$idir/data/items"

@@ -152,6 +152,14 @@ std::map<std::string, std::int64_t, std::less<>> Backend::items() const {
   return out;
 }
 
+std::vector<std::pair<std::string, std::int64_t>> Backend::item_list() const {
+  const json& src = is_signed_in() ? core::object(_save, "items") : offline_items;
+  std::vector<std::pair<std::string, std::int64_t>> out;
+  out.reserve(src.size());
+  for (auto it = src.begin(); it != src.end(); ++it) out.emplace_back(it.key(), core::to_int(it.value(), 0));
+  return out;
+}
+
 std::int64_t Backend::item_count(std::string_view item_id) const {
   const json& src = is_signed_in() ? core::object(_save, "items") : offline_items;
   return core::integer(src, item_id, 0);

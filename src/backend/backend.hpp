@@ -382,6 +382,8 @@ class Backend {
   Reply<Answer> buy_stamina_gems();
   // Items held: the save's `items` signed in, the run's offline counts signed out.
   std::map<std::string, std::int64_t, std::less<>> items() const;
+  // The same counts in the order the save (or the run) lists them.
+  std::vector<std::pair<std::string, std::int64_t>> item_list() const;
   std::int64_t item_count(std::string_view item_id) const;
   void set_offline_item(std::string_view item_id, std::int64_t count);
   std::int64_t soul_power() const { return item_count(SOUL_POWER_ID); }

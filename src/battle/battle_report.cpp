@@ -9,11 +9,12 @@
 namespace torlune::battle {
 
 json BattleReportRecord::to_json() const {
-  // Filled field by field in key order, each at the end of the map (an initializer list would
+  // Filled field by field in key order, each appended to the object (an initializer list would
   // build every pair as a small array first).
   json out = json::object();
   json::object_t& fields = out.get_ref<json::object_t&>();
-  auto add = [&fields](const char* key, json value) { fields.emplace_hint(fields.end(), key, std::move(value)); };
+  fields.reserve(16);
+  auto add = [&fields](const char* key, json value) { fields.emplace_back(key, std::move(value)); };
   add("boss", boss);
   add("boss_level", boss_level);
   add("damage", damage);

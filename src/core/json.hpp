@@ -9,7 +9,10 @@
 #include <string_view>
 
 namespace torlune {
-using json = nlohmann::json;
+// Objects keep their keys in the order they were read or added: a list drawn from an answer's
+// object comes out in the answer's order, and a user file is written back as it was read.
+// Comparing two objects with == therefore compares their order too.
+using json = nlohmann::ordered_json;
 }
 
 namespace torlune::core {

@@ -73,7 +73,7 @@ void main() {
   UV = v_uv;
   SCREEN_UV = v_screen_uv;
   VERTEX_COLOR = v_color;
-  COLOR = texture(TEXTURE, UV) * v_color;
+  COLOR = TEXEL() * v_color;
   fragment();
   // 1: multiply blending wants colour times alpha; 2: premultiplied pictures fade with the tint's alpha.
   if (u_premultiply > 1.5) frag_color = vec4(COLOR.rgb * VERTEX_COLOR.a, COLOR.a);
@@ -110,6 +110,16 @@ void CLIP_TEST() {
 }
 )";
 constexpr const char* NO_CLIP_TEST_CODE = "#define CLIP_TEST()\n";
+
+// The default program also draws the small flat shapes that share a batch with textured ones:
+// their vertices carry a texture coordinate below -1, read as a white texel.
+constexpr const char* PLAIN_TEXEL = "#define TEXEL() texture(TEXTURE, UV)\n";
+constexpr const char* MIXED_TEXEL = R"(
+vec4 TEXEL() {
+  vec4 texel = texture(TEXTURE, UV);
+  return v_uv.x < -1.0 ? vec4(1.0) : texel;
+}
+)";
 
 std::string version_line(bool gles) {
   return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
@@ -207,7 +217,7 @@ bool GlCanvas::_init(std::string* error) {
   int profile = 0;
   SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
   if (!_gl.load(profile == SDL_GL_CONTEXT_PROFILE_ES, error)) return false;
-  _default = _compile("void fragment() {}\n", "", false, false);
+  _default = _compile("void fragment() {}\n", "", false, false, true);
   if (!_default.error.empty()) {
     if (error) *error = "default shader: " + _default.error;
     return false;
@@ -277,7 +287,7 @@ std::string GlCanvas::version_string() const {
 }
 
 GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::string& vertex, bool flat,
-                                     bool clipped) {
+                                     bool clipped, bool mixed) {
   Program p;
   auto stage = [&](GLenum type, const std::string& src) -> GLuint {
     GLuint s = _gl.CreateShader(type);
@@ -302,7 +312,8 @@ GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::str
                                               CLIP_TEST_CODE
                                         : NO_CLIP_TEST_CODE;
   GLuint fs = stage(GL_FRAGMENT_SHADER,
-                    head + FRAGMENT_PRELUDE + clip_code + fragment + (flat ? FLAT_FRAGMENT_MAIN : FRAGMENT_MAIN));
+                    head + FRAGMENT_PRELUDE + clip_code + (mixed ? MIXED_TEXEL : PLAIN_TEXEL) + fragment +
+                        (flat ? FLAT_FRAGMENT_MAIN : FRAGMENT_MAIN));
   if (vs && fs) {
     p.id = _gl.CreateProgram();
     _gl.AttachShader(p.id, vs);
@@ -341,7 +352,7 @@ GlCanvas::Program& GlCanvas::_program_for(const Shader* shader, bool clipped) {
 GlCanvas::Program& GlCanvas::_built_in(std::uint64_t key, bool flat) {
   auto it = _clipped_programs.find(key);
   if (it == _clipped_programs.end())
-    it = _clipped_programs.emplace(key, _compile(flat ? "" : "void fragment() {}\n", "", flat, true)).first;
+    it = _clipped_programs.emplace(key, _compile(flat ? "" : "void fragment() {}\n", "", flat, true, !flat)).first;
   return it->second;
 }
 
@@ -381,6 +392,7 @@ void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canv
   _passes.clear();
   _stats = {};
   _mesh.clear();
+  _batches.clear();
   reset_state();
   Pass p;
   p.framebuffer = framebuffer;
@@ -564,12 +576,18 @@ void GlCanvas::submit(DrawCommand&& c) {
   key.blend = c.state.blend;
   key.filter = c.state.filter;
   key.material = c.state.material.get();
+  key.material_ref = c.state.material;
   key.clip = c.state.clip;
   key.clip_quads = c.state.clip_quads;
   if (c.texture) {
     // Render targets change every frame and carry no mipmaps: they sample linearly.
     if (key.filter == TextureFilter::LinearMipmaps && !c.texture->has_image()) key.filter = TextureFilter::Linear;
-    key.texture = _texture_name(*c.texture, key.filter == TextureFilter::LinearMipmaps);
+    // A texture drawn earlier in the pass and changed since is drawn out first: the batches
+    // waiting for it were made for its old picture.
+    Texture& t = *c.texture;
+    if (!_batches.empty() && t.has_image() && t.gl_owner() == _id && t.gl_name() != 0 && t.gl_revision() != t.revision())
+      flush();
+    key.texture = _texture_name(t, key.filter == TextureFilter::LinearMipmaps);
     key.tex_w = std::uint32_t(std::max(c.texture->width(), 1));
     key.tex_h = std::uint32_t(std::max(c.texture->height(), 1));
   }
@@ -579,26 +597,72 @@ void GlCanvas::submit(DrawCommand&& c) {
   if (!key.material) _drop_clear_triangles(_shape);
   clip_to_view(_shape, _passes.back().canvas_size);
   if (_shape.indices.empty()) return;
+  // A shape lying wholly inside its clip goes without it, and so joins its unclipped neighbours.
+  if (key.clip && _clip_keeps_all(_shape, *key.clip)) key.clip.reset();
+  const Vec2 k = surface_scale();
+  const bool flat = !key.texture && !key.material;
+  const float pixels = flat ? covered_area(_shape) * k.x * k.y : 0.0f;
+  Batch* open = _batches.empty() ? nullptr : &_batches.back();
   // A flat, plain-blended shape whose every vertex is opaque goes into a batch of its own kind:
   // such a batch is drawn without blending, which spares a software rasterizer the read of every
   // pixel it covers (and lets it drop what an opaque tile hides). A small one joins a blended
   // batch as it is: a draw call of its own would cost more than the blending it spares.
-  const bool joins = !_mesh.indices.empty() && key.same(_key);
-  const Vec2 k = surface_scale();
-  const bool opaque = !key.texture && !key.material && key.blend == BlendMode::Mix &&
+  const bool same = open && key.same(open->key);
+  const bool opaque = flat && key.blend == BlendMode::Mix &&
                       std::all_of(_shape.vertices.begin(), _shape.vertices.end(),
                                   [](const Vertex& v) { return v.color.a >= 1.0f; }) &&
-                      ((joins && _opaque) || covered_area(_shape) * k.x * k.y >= OPAQUE_BATCH_MIN_PIXELS);
-  if (!_mesh.indices.empty() && (!joins || opaque != _opaque)) flush();
-  if (_mesh.indices.empty()) {
-    _key = key;
-    _key.material_ref = c.state.material;
-    _opaque = opaque;
+                      ((same && open->opaque) || pixels >= OPAQUE_BATCH_MIN_PIXELS);
+  // Small flat shapes and the textured shapes of the default program share one batch: the flat
+  // vertices carry a texture coordinate the program reads as "no texture". Large flat areas keep
+  // the flat program, which skips the texture fetch for each of their pixels.
+  auto mixes = [&](const Batch& b) {
+    if (b.opaque || opaque || key.material || b.key.material || key.blend != b.key.blend || key.clip != b.key.clip ||
+        key.clip_quads != b.key.clip_quads)
+      return false;
+    if (flat) return !b.flat && pixels < OPAQUE_BATCH_MIN_PIXELS;
+    if (b.flat) return b.flat_pixels < OPAQUE_BATCH_MIN_PIXELS;
+    return b.key.texture == key.texture && b.key.filter == key.filter;
+  };
+  const bool joins = open && ((same && opaque == open->opaque) || mixes(*open));
+  if (!joins) {
+    _batches.push_back({});
+    open = &_batches.back();
+    open->key = std::move(key);
+    open->opaque = opaque;
+    open->flat = flat;
+    open->first = _mesh.indices.size();
+  } else if (open->flat && !flat) {
+    // The flat batch takes the texture: its vertices so far are marked untextured.
+    for (std::size_t i = _mesh.vertices.size() - std::size_t(open->vertices); i < _mesh.vertices.size(); ++i)
+      _mesh.vertices[i].uv = {-2, -2};
+    open->key = std::move(key);
+    open->flat = false;
   }
+  if (flat && !open->flat)
+    for (Vertex& v : _shape.vertices) v.uv = {-2, -2};
+  open->flat_pixels += pixels;
   const auto base = std::uint32_t(_mesh.vertices.size());
   _mesh.vertices.insert(_mesh.vertices.end(), _shape.vertices.begin(), _shape.vertices.end());
   for (std::uint32_t i : _shape.indices) _mesh.indices.push_back(base + i);
-  if (_mesh.vertices.size() > 60000) flush();
+  open->count += _shape.indices.size();
+  open->vertices += int(_shape.vertices.size());
+  if (_mesh.vertices.size() > (1u << 20)) flush();
+}
+
+bool GlCanvas::_clip_keeps_all(const Mesh& mesh, const Rect2& clip) const {
+  // The scissor keeps the pixels whose centres lie inside the clip's rounded edges; a triangle
+  // covers only pixels whose centres lie inside its bounds.
+  const Pass& pass = _passes.back();
+  const float kx = pass.viewport.size.x / pass.canvas_size.x, ky = pass.viewport.size.y / pass.canvas_size.y;
+  const float cx0 = float(std::lround(pass.viewport.position.x + clip.position.x * kx));
+  const float cy0 = float(std::lround(pass.viewport.position.y + clip.position.y * ky));
+  const float cx1 = float(std::lround(pass.viewport.position.x + clip.end().x * kx));
+  const float cy1 = float(std::lround(pass.viewport.position.y + clip.end().y * ky));
+  for (const Vertex& v : mesh.vertices) {
+    const float x = pass.viewport.position.x + v.pos.x * kx, y = pass.viewport.position.y + v.pos.y * ky;
+    if (!(x >= cx0 && x <= cx1 && y >= cy0 && y <= cy1)) return false;
+  }
+  return true;
 }
 
 // Without a material every fragment's alpha is its texel's times the vertex colour's, and a
@@ -624,50 +688,81 @@ void GlCanvas::_drop_clear_triangles(Mesh& mesh) {
 }
 
 void GlCanvas::flush() {
-  if (_mesh.indices.empty()) {
-    _mesh.clear();
-    return;
+  if (!_batches.empty() && !_passes.empty()) {
+    // The whole pass in one upload of each buffer, then its batches in order.
+    _gl.BindVertexArray(_vao);
+    _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
+    _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    _gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(_mesh.vertices.size() * sizeof(Vertex)), _mesh.vertices.data(),
+                   GL_STREAM_DRAW);
+    _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_mesh.indices.size() * sizeof(std::uint32_t)),
+                   _mesh.indices.data(), GL_STREAM_DRAW);
+    _stats.uploads += 2;
+    DrawState state;
+    for (const Batch& b : _batches) _draw_batch(b, state);
   }
-  _draw_batch();
+  _batches.clear();
   _mesh.clear();
 }
 
-void GlCanvas::_draw_batch() {
+void GlCanvas::_uniform(Program& prog, const char* name, int n, float a, float b, float c, float d) {
+  const int loc = prog.uniform(_gl, name);
+  if (loc < 0) return;
+  const std::array<float, 4> v{a, b, c, d};
+  auto [it, fresh] = prog.values.try_emplace(loc, v);
+  if (!fresh && it->second == v) return;
+  it->second = v;
+  switch (n) {
+    case 1: _gl.Uniform1f(loc, a); break;
+    case 2: _gl.Uniform2f(loc, a, b); break;
+    case 3: _gl.Uniform3f(loc, a, b, c); break;
+    default: _gl.Uniform4f(loc, a, b, c, d); break;
+  }
+}
+
+void GlCanvas::_draw_batch(const Batch& batch, DrawState& state) {
   const Pass& pass = _passes.back();
-  const bool clipped = !_key.clip_quads.empty();
-  const bool flat = !_key.material && !_key.texture;
-  Program& prog = flat ? (clipped ? _built_in(CLIPPED_FLAT, true) : _flat)
-                       : _program_for(_key.material ? _key.material->shader().get() : nullptr, clipped);
-  _gl.UseProgram(prog.id);
-  if (clipped) _set_clip_edges(prog, _key.clip_quads);
-  _gl.BindVertexArray(_vao);
-  _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
-  _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-  _gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(_mesh.vertices.size() * sizeof(Vertex)), _mesh.vertices.data(),
-                 GL_STREAM_DRAW);
-  _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_mesh.indices.size() * sizeof(std::uint32_t)),
-                 _mesh.indices.data(), GL_STREAM_DRAW);
+  const BatchKey& key = batch.key;
+  const bool clipped = !key.clip_quads.empty();
+  Program& prog = batch.flat ? (clipped ? _built_in(CLIPPED_FLAT, true) : _flat)
+                             : _program_for(key.material ? key.material->shader().get() : nullptr, clipped);
+  if (state.program != std::int64_t(prog.id)) {
+    _gl.UseProgram(prog.id);
+    state.program = prog.id;
+    ++_stats.program_switches;
+  }
+  if (clipped) _set_clip_edges(prog, key.clip_quads);
+  _uniform(prog, "u_canvas_size", 2, pass.canvas_size.x, pass.canvas_size.y);
+  _uniform(prog, "u_flip", 1, pass.flipped ? -1.0f : 1.0f);
+  _uniform(prog, "TIME", 1, _time);
+  _uniform(prog, "TEXTURE_PIXEL_SIZE", 2, 1.0f / float(key.tex_w), 1.0f / float(key.tex_h));
+  _uniform(prog, "SCREEN_PIXEL_SIZE", 2, 1.0f / pass.canvas_size.x, 1.0f / pass.canvas_size.y);
+  _uniform(prog, "u_premultiply", 1,
+           key.blend == BlendMode::Multiply ? 1.0f : (key.blend == BlendMode::PremultipliedAlpha ? 2.0f : 0.0f));
 
-  _gl.Uniform2f(prog.uniform(_gl, "u_canvas_size"), pass.canvas_size.x, pass.canvas_size.y);
-  _gl.Uniform1f(prog.uniform(_gl, "u_flip"), pass.flipped ? -1.0f : 1.0f);
-  _gl.Uniform1f(prog.uniform(_gl, "TIME"), _time);
-  _gl.Uniform1i(prog.uniform(_gl, "TEXTURE"), 0);
-  _gl.Uniform2f(prog.uniform(_gl, "TEXTURE_PIXEL_SIZE"), 1.0f / float(_key.tex_w), 1.0f / float(_key.tex_h));
-  _gl.Uniform2f(prog.uniform(_gl, "SCREEN_PIXEL_SIZE"), 1.0f / pass.canvas_size.x, 1.0f / pass.canvas_size.y);
-  _gl.Uniform1f(prog.uniform(_gl, "u_premultiply"),
-                _key.blend == BlendMode::Multiply ? 1.0f : (_key.blend == BlendMode::PremultipliedAlpha ? 2.0f : 0.0f));
+  if (!batch.flat) {
+    const std::uint32_t texture = key.texture ? key.texture : _white;
+    if (state.texture != std::int64_t(texture)) {
+      _gl.ActiveTexture(GL_TEXTURE0);
+      _gl.BindTexture(GL_TEXTURE_2D, texture);
+      state.texture = texture;
+      ++_stats.texture_binds;
+    }
+    if (state.sampler != std::int64_t(key.filter)) {
+      _gl.BindSampler(0, _samplers[int(key.filter)]);
+      state.sampler = std::int64_t(key.filter);
+    }
+  }
 
-  _gl.ActiveTexture(GL_TEXTURE0);
-  _gl.BindTexture(GL_TEXTURE_2D, _key.texture ? _key.texture : _white);
-  _gl.BindSampler(0, _samplers[int(_key.filter)]);
-
-  if (_key.material) {
+  if (key.material) {
     int unit = 1;
+    const int texture_loc = prog.uniform(_gl, "TEXTURE");
+    if (texture_loc >= 0) _gl.Uniform1i(texture_loc, 0);
     // Shader defaults first, then what the material sets.
     std::map<std::string, const ShaderParam*> values;
-    if (_key.material->shader())
-      for (const auto& [name, value] : _key.material->shader()->defaults()) values[name] = &value;
-    for (const auto& [name, value] : _key.material->params()) values[name] = &value;
+    if (key.material->shader())
+      for (const auto& [name, value] : key.material->shader()->defaults()) values[name] = &value;
+    for (const auto& [name, value] : key.material->params()) values[name] = &value;
     for (const auto& [name, value_ptr] : values) {
       const ShaderParam& value = *value_ptr;
       int loc = prog.uniform(_gl, name);
@@ -692,41 +787,53 @@ void GlCanvas::_draw_batch() {
           value);
     }
     _gl.ActiveTexture(GL_TEXTURE0);
+    // The material's uniforms are set on every batch of it, outside the kept values.
+    prog.values.clear();
   }
 
   // A flat batch whose every vertex is opaque blends to its own colour.
-  if (_opaque && !clipped)
-    _gl.Disable(GL_BLEND);
-  else
-    _gl.Enable(GL_BLEND);
-  _gl.BlendEquation(GL_FUNC_ADD);
-  switch (_key.blend) {
-    case BlendMode::Mix: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BlendMode::Add: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE); break;
-    case BlendMode::Multiply: _gl.BlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); break;
-    case BlendMode::PremultipliedAlpha:
-      _gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      break;
+  const int blend_on = batch.opaque && !clipped ? 0 : 1;
+  if (state.blend_on != blend_on) {
+    if (blend_on) _gl.Enable(GL_BLEND);
+    else _gl.Disable(GL_BLEND);
+    state.blend_on = blend_on;
+  }
+  if (blend_on && state.blend_mode != std::int64_t(key.blend)) {
+    _gl.BlendEquation(GL_FUNC_ADD);
+    switch (key.blend) {
+      case BlendMode::Mix: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+      case BlendMode::Add: _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE); break;
+      case BlendMode::Multiply: _gl.BlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); break;
+      case BlendMode::PremultipliedAlpha:
+        _gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    }
+    state.blend_mode = std::int64_t(key.blend);
   }
 
-  if (_key.clip) {
+  if (key.clip) {
     // Canvas units -> framebuffer pixels.
     float kx = pass.viewport.size.x / pass.canvas_size.x, ky = pass.viewport.size.y / pass.canvas_size.y;
-    float x0 = pass.viewport.position.x + _key.clip->position.x * kx;
-    float y0 = pass.viewport.position.y + _key.clip->position.y * ky;
-    float x1 = pass.viewport.position.x + _key.clip->end().x * kx;
-    float y1 = pass.viewport.position.y + _key.clip->end().y * ky;
+    float x0 = pass.viewport.position.x + key.clip->position.x * kx;
+    float y0 = pass.viewport.position.y + key.clip->position.y * ky;
+    float x1 = pass.viewport.position.x + key.clip->end().x * kx;
+    float y1 = pass.viewport.position.y + key.clip->end().y * ky;
     int ix0 = int(std::lround(x0)), iy0 = int(std::lround(y0)), ix1 = int(std::lround(x1)), iy1 = int(std::lround(y1));
     int sy = pass.flipped ? iy0 : pass.framebuffer.h - iy1;
-    _gl.Enable(GL_SCISSOR_TEST);
-    _gl.Scissor(ix0, sy, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0));
-  } else {
+    const std::array<int, 4> box{ix0, sy, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0)};
+    if (state.scissor_on != 1) _gl.Enable(GL_SCISSOR_TEST);
+    if (state.scissor != box) _gl.Scissor(box[0], box[1], box[2], box[3]);
+    state.scissor_on = 1;
+    state.scissor = box;
+  } else if (state.scissor_on != 0) {
     _gl.Disable(GL_SCISSOR_TEST);
+    state.scissor_on = 0;
   }
 
-  _gl.DrawElements(GL_TRIANGLES, GLsizei(_mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+  _gl.DrawElements(GL_TRIANGLES, GLsizei(batch.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(batch.first * sizeof(std::uint32_t)));
   ++_stats.draw_calls;
-  _stats.vertices += int(_mesh.vertices.size());
+  _stats.vertices += batch.vertices;
 }
 
 void GlCanvas::_set_clip_edges(Program& prog, const std::vector<ClipQuad>& quads) {

@@ -1,12 +1,15 @@
 #pragma once
 // Canvas back end over OpenGL 3.3 core / GLES 3.0. Commands are tessellated into one vertex
-// stream and drawn in batches; a batch ends when the texture, blend mode, material, filter or
-// clip changes. Needs a current GL context (a Window, or any SDL GL context).
+// stream per pass (the window, or a render target) and drawn in batches; a batch ends when the
+// texture, blend mode, material, filter or clip changes. The pass's vertices go to the GPU in one
+// upload when it is drawn, and its batches set only the GL state that differs from the one before.
+// Needs a current GL context (a Window, or any SDL GL context).
 //
 //   auto gl = GlCanvas::create(&error);            // after the context is current
 //   gl->begin_frame({1920, 1080}, viewport, {1152, 648}, Color::black());
 //   ... draw through the Canvas API ...
 //   gl->end_frame();
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,6 +52,9 @@ using RenderTargetPtr = std::shared_ptr<RenderTarget>;
 
 struct GlFrameStats {
   int draw_calls = 0;
+  int uploads = 0;           // vertex and index buffer uploads
+  int program_switches = 0;  // glUseProgram calls
+  int texture_binds = 0;     // glBindTexture calls for the batches' own texture
   int vertices = 0;
   int commands = 0;
   int clear_triangles = 0;  // left out: every vertex clear, so nothing would show
@@ -105,6 +111,7 @@ class GlCanvas : public Canvas {
     std::uint32_t id = 0;
     std::string error;
     std::map<std::string, int> uniforms;
+    std::map<int, std::array<float, 4>> values;  // what each uniform was last set to
     int uniform(const GlApi& gl, const std::string& name);
   };
   struct Pass {
@@ -130,6 +137,22 @@ class GlCanvas : public Canvas {
     }
   };
 
+  // One batch of the pass being gathered: its indices are `count` from `first` in `_mesh`.
+  struct Batch {
+    BatchKey key;
+    bool opaque = false;  // the batch is flat, plain-blended and every vertex opaque
+    bool flat = true;     // no texture and no material: drawn by the flat program
+    float flat_pixels = 0;  // pixels covered by its untextured shapes
+    std::size_t first = 0, count = 0;
+    int vertices = 0;
+  };
+  // The GL state the batches of one pass have set, so the next sets only what differs; unknown
+  // (-1) at the start of each pass, since anything between passes may have changed it.
+  struct DrawState {
+    std::int64_t program = -1, texture = -1, sampler = -1, blend_on = -1, blend_mode = -1, scissor_on = -1;
+    std::array<int, 4> scissor{-1, -1, -1, -1};
+  };
+
   GlCanvas() = default;
   bool _init(std::string* error);
   // `clipped`: the variant that keeps turned clips (see _set_clip_edges).
@@ -137,10 +160,16 @@ class GlCanvas : public Canvas {
   // The clipped variants of the default and flat programs, made when first needed.
   static constexpr std::uint64_t CLIPPED_DEFAULT = 0, CLIPPED_FLAT = ~std::uint64_t(0);
   Program& _built_in(std::uint64_t key, bool flat);
-  Program _compile(const std::string& fragment, const std::string& vertex, bool flat, bool clipped);
+  // `mixed`: the default program, which also draws flat shapes marked in their texture coordinates.
+  Program _compile(const std::string& fragment, const std::string& vertex, bool flat, bool clipped,
+                   bool mixed = false);
   std::uint32_t _texture_name(Texture& t, bool mipmaps);
   void _apply_pass(const Pass& p);
-  void _draw_batch();
+  void _draw_batch(const Batch& batch, DrawState& state);
+  // Sets a float uniform of `prog` (n values) unless it holds them already.
+  void _uniform(Program& prog, const char* name, int n, float a, float b = 0, float c = 0, float d = 0);
+  // Whether `clip` (canvas units) leaves every pixel of `mesh` as it is, so the shape can go without it.
+  bool _clip_keeps_all(const Mesh& mesh, const Rect2& clip) const;
   // Drops the triangles of `mesh` whose three vertices are all clear.
   void _drop_clear_triangles(Mesh& mesh);
   // Hands the edges of every turned clip to `prog`, whose fragments then stay inside all of them.
@@ -169,10 +198,9 @@ class GlCanvas : public Canvas {
   std::map<std::uint64_t, Program> _programs;
   std::map<std::uint64_t, Program> _clipped_programs;
   std::vector<Pass> _passes;
-  Mesh _mesh;
+  Mesh _mesh;  // the pass's vertices and indices, drawn at the next flush
+  std::vector<Batch> _batches;
   Mesh _shape;  // the command being added, before it joins the batch
-  BatchKey _key;
-  bool _opaque = false;  // the batch is flat, plain-blended and every vertex opaque
   float _time = 0;
   GlFrameStats _stats;
 };

@@ -1,5 +1,9 @@
 #include "render/window.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -114,6 +118,13 @@ IntSize Window::window_size() const {
 
 IntSize Window::drawable_size() const {
   int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+  // The page keeps the canvas's buffer at the size it shows it, in device pixels; SDL's own size
+  // stays with the shape the window was made in (a phone held upright would get a landscape buffer
+  // stretched to its screen).
+  if (emscripten_get_canvas_element_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w > 0 && h > 0)
+    return {w, h};
+#endif
   SDL_GL_GetDrawableSize(_window, &w, &h);
   return {w, h};
 }

@@ -5,6 +5,7 @@
 #include "backend_net.hpp"
 #include "core/clock.hpp"
 #include "core/text_util.hpp"
+#include "json_fields.hpp"
 #include "lang_scope.hpp"
 #include "platform/curl_http_client.hpp"
 #include "supabase_shapes.hpp"
@@ -324,7 +325,7 @@ TEST_F(MarketCalls, BrowseArguments) {
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(net.wait(c.call()).ok);
-    EXPECT_EQ(net.server.last().json_body(), c.args);
+    EXPECT_EQ(test::by_name(net.server.last().json_body()), test::by_name(c.args));
   }
 }
 

@@ -56,11 +56,47 @@ TEST_F(ArenaOfflineTest, LocalEloExamples) {
     EXPECT_EQ(r.attempts_left, -1);
     EXPECT_EQ(ArenaDB::local_rating(), c.mine + c.change);
   }
-  // The file holds only the rating.
+  // The file holds the rating and the record of its fights (the last case, a loss, ran on a file
+  // holding only its rating).
   core::ConfigFile f;
   f.load(core::user_path(ArenaDB::LOCAL_PATH));
   EXPECT_EQ(f.get_sections(), std::vector<std::string>{"arena"});
-  EXPECT_EQ(f.get_section_keys("arena"), std::vector<std::string>{"rating"});
+  EXPECT_EQ(f.get_section_keys("arena"), (std::vector<std::string>{"rating", "losses"}));
+}
+
+TEST_F(ArenaOfflineTest, TheRecordCountsTheFightsOfTheLocalFile) {
+  ArenaDB::opponent = ArenaOpponent{};
+  ArenaDB::opponent.bot = true;
+  ArenaDB::opponent.rating = 1000;
+  EXPECT_EQ(run(ArenaDB::fetch_state()).wins, 0);
+  run(ArenaDB::report(true));
+  run(ArenaDB::report(false));
+  run(ArenaDB::report(true));
+  ArenaState s = run(ArenaDB::fetch_state());
+  EXPECT_EQ(s.wins, 2);
+  EXPECT_EQ(s.losses, 1);
+  EXPECT_EQ(s.rating, ArenaDB::local_rating());
+
+  // Counts that are damaged, negative or beyond any real record read within range, and counting
+  // goes on from there.
+  struct Case {
+    const char* file;
+    int wins, losses;
+  } cases[] = {
+      {"[arena]\nrating=1000\nwins=\"many\"\nlosses=-4\n", 0, 0},
+      {"[arena]\nwins=7.6\nlosses=3\n", 8, 3},
+      {"[arena]\nwins=99999999999999\n", ArenaDB::MAX_LOCAL_FIGHTS, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    core::write_file_atomic(core::user_path(ArenaDB::LOCAL_PATH), c.file);
+    s = run(ArenaDB::fetch_state());
+    EXPECT_EQ(s.wins, c.wins);
+    EXPECT_EQ(s.losses, c.losses);
+    run(ArenaDB::report(false));
+    EXPECT_EQ(run(ArenaDB::fetch_state()).losses, c.losses + 1);
+    EXPECT_EQ(run(ArenaDB::fetch_state()).wins, c.wins);
+  }
 }
 
 TEST_F(ArenaOfflineTest, MissingOrBrokenFileStartsAtOneThousand) {

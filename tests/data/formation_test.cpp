@@ -363,7 +363,7 @@ TEST_F(FormationTest, WritingASectionKeepsTheOthers) {
   EXPECT_EQ(f.get_value("team", "assignment"), json::parse(R"({"aiden#1":1})"));
   EXPECT_EQ(f.get_value("tower", "template"), "3/3");
   EXPECT_EQ(f.get_value("tower", "heroes"), json::parse(R"(["aiden#1","lumi#2"])"));
-  EXPECT_EQ(f.get_value("tower", "assignment"), json::parse(R"({"lumi#2":4,"aiden#1":1})"));
+  EXPECT_EQ(f.get_value("tower", "assignment"), json::parse(R"({"aiden#1":1,"lumi#2":4})")) << "written by copy id";
   EXPECT_EQ(f.get_value("1-4", "heroes"), json::parse(R"(["lumi","mira"])"));
   EXPECT_EQ(f.get_value("1-4", "template"), "1/2");
 

@@ -224,10 +224,12 @@ TEST_F(TeamPlanTest, SignedInTheStageTeamCacheWinsOverTheFile) {
   server.stage_teams["1-4"] = json::object();
   EXPECT_EQ(TeamPlan::for_stage("1-4"), (TeamAssignment{{"aiden#1", 1}}));
   // A server record naming unknown heroes, repeating a hero and a slot, and giving a wild slot is
-  // cleaned: "lumi" (read as lumi#1) takes slot 0 first, then mira#2 finds slot 0 taken and
-  // lumi#1 finds its hero placed.
+  // cleaned in the record's own order: mira#2 takes slot 0 first, then "lumi" (read as lumi#1)
+  // finds slot 0 taken and lumi#1 itself takes slot 5.
   server.stage_teams["1-4"] = json::parse(R"({"zed#1":1,"mira":9,"mira#2":0,"lumi":0,"lumi#1":"5"})");
-  EXPECT_EQ(TeamPlan::for_stage("1-4"), (TeamAssignment{{"lumi#1", 0}}));
+  EXPECT_EQ(TeamPlan::for_stage("1-4"), (TeamAssignment{{"mira#2", 0}, {"lumi#1", 5}}));
+  server.stage_teams["1-4"] = json::parse(R"({"lumi":0,"mira#2":0,"lumi#1":"5"})");
+  EXPECT_EQ(TeamPlan::for_stage("1-4"), (TeamAssignment{{"lumi#1", 0}})) << "lumi first: mira#2 finds slot 0 taken";
   // Signed out the cache is not read.
   scope.backend().set_access_token("");
   EXPECT_EQ(TeamPlan::_stage_saved("1-4"), json::parse(R"({"aiden#1":1})"));

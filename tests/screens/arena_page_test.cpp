@@ -16,6 +16,7 @@
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
+#include "render/text/text_layout.hpp"
 #include "screens/modes/arena_lights.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/kit/team/arena_team_screen.hpp"
@@ -175,6 +176,36 @@ TEST_F(ArenaPageTest, TheCardFollowsTheServersStateAndWarnsWithoutADefence) {
   EXPECT_FALSE(p->rival_fight(0)->is_disabled());
 }
 
+TEST_F(ArenaPageTest, EachCardLineFitsOneLineOfThreeHundredFiftyPixels) {
+  sign_in({{"rating", 1250}, {"rank", 12345}, {"attempts_left", 998}, {"wins", 123456}, {"losses", 654321}});
+  net.server.on("POST", rpc("arena_opponents"), FakeReply::json(200, json::array()));
+  for (const char* lang : {"en", "th"}) {
+    SCOPED_TRACE(lang);
+    test::LangScope scope(lang);
+    ArenaPage* p = open();
+    ASSERT_NE(p, nullptr);
+    struct Line {
+      ui::Label* label;
+      int base, minimum;
+    } lines[] = {{p->head_label(), 26, 16}, {p->sub_label(), 19, 11}, {p->power_label(), 20, 12}};
+    for (const Line& l : lines) {
+      SCOPED_TRACE(l.label->text());
+      const auto width = [&](int size) {
+        render::TextStyle style;
+        style.font = l.label->font();
+        style.size = size;
+        return render::measure_text(l.label->text(), style);
+      };
+      const int size = l.label->font_size();
+      ASSERT_GE(size, l.minimum);
+      ASSERT_LE(size, l.base);
+      if (size > l.minimum) EXPECT_LE(width(size), ArenaPage::CARD_TEXT_WIDTH);
+      if (size < l.base) EXPECT_GT(width(size + 1), ArenaPage::CARD_TEXT_WIDTH) << "shrunk no further than needed";
+    }
+    EXPECT_LT(p->sub_label()->font_size(), 19) << "the long record line had to shrink";
+  }
+}
+
 TEST_F(ArenaPageTest, SignedOutThePageRunsOnTheLocalStateWithThreeBots) {
   ArenaPage* p = open();
   ASSERT_NE(p, nullptr);
@@ -205,6 +236,18 @@ TEST_F(ArenaPageTest, SignedOutThePageRunsOnTheLocalStateWithThreeBots) {
   EXPECT_TRUE(ArenaDB::opponent.bot);
   EXPECT_EQ(ArenaDB::opponent.name, "Bot Finn");
   EXPECT_TRUE(rpc_paths().empty());
+}
+
+TEST_F(ArenaPageTest, SignedOutTheRecordShowsTheFightsOfTheLocalFile) {
+  ArenaDB::opponent = {};
+  ArenaDB::opponent.bot = true;
+  ArenaDB::opponent.rating = 1000;
+  run(ArenaDB::report(true));
+  run(ArenaDB::report(true));
+  run(ArenaDB::report(false));
+  ArenaPage* p = open();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->sub_label()->text(), "   Offline: practice against bots (no ranking)   Wins 2  Losses 1");
 }
 
 TEST_F(ArenaPageTest, WithoutAnAttackTeamNothingStartsAndTheButtonGoesOffOnceFilled) {

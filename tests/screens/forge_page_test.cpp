@@ -312,6 +312,21 @@ TEST_F(ForgePageTest, WipeNeedsAnOpenPickedRowAndACrystal) {
   EXPECT_TRUE(find<ui::Button>(page, "WipeButton")->is_disabled()) << "the wiped row is no longer open";
 }
 
+TEST_F(ForgePageTest, GoldIsWrittenWithThousandsSeparators) {
+  sign_in(json::array({worn_sword(0)}), {{"torlite", 500}}, 50000);
+  ForgePage* page = open();
+  EXPECT_EQ(text(page, "CostLine"), "Cost 1 Torlite + 10 gold   (have 500 / 50,000)");
+
+  json rings = json::array();
+  for (int i = 0; i < 4; ++i) rings.push_back(test::gear_piece("t" + std::to_string(i), "ring", 2, 3));
+  sign_in(rings, json::object(), 900);
+  page = open();
+  press(page, "ForgeTab_fuse");
+  for (int i = 0; i < 4; ++i) page->_toggle_fuse_mark("t" + std::to_string(i));
+  h.frame();
+  EXPECT_EQ(text(page, "FuseFee"), "Fee 2,000 gold   (you have 900)");
+}
+
 TEST_F(ForgePageTest, FuseMarksNeedWholeSetsAndKeepToOneRarity) {
   json list = json::array();
   for (int i = 0; i < 9; ++i) list.push_back(gear("r" + std::to_string(i), "ring", 2));
@@ -323,7 +338,7 @@ TEST_F(ForgePageTest, FuseMarksNeedWholeSetsAndKeepToOneRarity) {
   for (int i = 0; i < 5; ++i) page->_toggle_fuse_mark("r" + std::to_string(i));
   h.frame();
   EXPECT_EQ(text(page, "FuseCount"), "5 / 8 marked   (Rare)   10%: Epic");
-  EXPECT_EQ(text(page, "FuseFee"), "Fee 500 gold   (you have 100000)");
+  EXPECT_EQ(text(page, "FuseFee"), "Fee 500 gold   (you have 100,000)");
   EXPECT_TRUE(find<ui::Button>(page, "FuseButton")->is_disabled());
   page->_toggle_fuse_mark("c0");
   EXPECT_EQ(page->fuse_set().size(), 5u) << "another rarity cannot be marked";

@@ -15,8 +15,6 @@
 
 namespace torlune::test {
 
-using json = nlohmann::json;
-
 // A tier-`tier` piece, unworn, unlocked, at +0 with no rows; `extra` keys replace the defaults.
 inline json gear_piece(const std::string& id, const std::string& slot, int rarity, int tier = 1,
                        const json& extra = json::object()) {

@@ -233,6 +233,30 @@ TEST_F(HeroPageTest, ShortagesToastTheAmountsAndSendNothing) {
   }
 }
 
+TEST_F(HeroPageTest, TheLevelPriceWritesGoldWithThousandsSeparators) {
+  // Level 10 after one awakening with stage 1-12 cleared: the next level costs 1000 of each.
+  const auto level_ten = [&](std::int64_t gold) {
+    roster({copy("aiden#1", 10)}, 5000, gold);
+    json save = net.backend().save();
+    save["stages"] = {{"1-12", 1}};
+    net.backend().set_save(save);
+    net.backend().set_hero_awakens({{"aiden#1", 1}});
+    return open();
+  };
+  HeroPage* page = level_ten(900);
+  EXPECT_EQ(label_text(page, "Price"), "1000 EXP + 1,000 Gold");
+  EXPECT_EQ(find<ui::Label>(page, "Price")->tooltip_text(),
+            "The next level costs 1000 EXP (Soul Power) and 1,000 gold. You have 5000 EXP and 900 gold.");
+  EXPECT_EQ(find<HeroPage::LevelUpArrow>(page, "LevelUpArrow")->tooltip_text(), "Not enough gold: 1,000 needed, you have 900");
+  page->_level_up("aiden#1");
+  EXPECT_EQ(page->toast_label()->text(), "Not enough gold: 1,000 needed, you have 900.");
+
+  page = level_ten(12000);
+  EXPECT_EQ(find<HeroPage::LevelUpArrow>(page, "LevelUpArrow")->tooltip_text(), "Level up: 1000 EXP (Soul Power) + 1,000 gold");
+  EXPECT_EQ(find<ui::Label>(page, "Price")->tooltip_text(),
+            "The next level costs 1000 EXP (Soul Power) and 1,000 gold. You have 5000 EXP and 12,000 gold.");
+}
+
 TEST_F(HeroPageTest, ASecondTapWhileTheLevelUpWaitsSendsNothing) {
   roster({copy("aiden#1", 1)}, 1000, 1000);
   auto gate = std::make_shared<test::Gate>();

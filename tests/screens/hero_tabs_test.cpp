@@ -625,7 +625,8 @@ TEST_F(HeroTabsTest, AnAwakeningRaisesTheCapAndEachRefusalHasItsToast) {
   const Case refused[] = {
       {0, 5, 10, {{"1-12", 1}}, "The hero must reach its level cap first."},
       {0, 10, 10, json::object(), "The account level cap is too low: clear stage 1-12 first."},
-      {1, 20, 20, {{"1-12", 1}}, "The account level cap is too low: Clear Hard stage 1-6 to raise the cap to 20."},
+      // Past stage 1-12 too: the toast is the one text, the tab's hint names the next stage.
+      {1, 20, 20, {{"1-12", 1}}, "The account level cap is too low: clear stage 1-12 first."},
       {0, 10, 9, {{"1-12", 1}}, "Not enough Awaken Shards."},
       {0, 10, 10, {{"1-12", 1}}, "copy is busy"},  // the server's own words, lower-cased
       {4, 50, 99, {{"3-12", 1}}, "awaken max"},

@@ -11,6 +11,7 @@
 #include "core/user_dir.hpp"
 #include "data/team_roster.hpp"
 #include "gear_page_fixture.hpp"
+#include "lang_scope.hpp"
 #include "screens/kit/item_icon.hpp"
 #include "screens/kit/material_emblem.hpp"
 #include "screens/items/items_page.hpp"
@@ -229,27 +230,27 @@ TEST_F(ItemsPageTest, NamesOfHeroesAndMaterialsFallBackOnTheirIds) {
   EXPECT_EQ(ItemsPage::_material_art("../../etc/passwd"), "");
 }
 
-TEST_F(ItemsPageTest, MaterialsWithoutPicturesShowTheirKindsEmblemAndUnknownOnesTheirLetters) {
+TEST_F(ItemsPageTest, MaterialsWithoutPicturesShowTheFirstTwoLettersOfTheirNames) {
   sign_in(json::array(), {copy("aiden#1", 10)}, {{"torlite", 3}, {"star_dust_9", 2}, {"shard_aiden", 5}});
-  ItemsPage* page = open();
-  press(page, "Tab_materials");
   struct Case {
+    const char* lang;
     const char* icon;
-    bool emblem;
-    screens::MaterialKind kind;
-  } cases[] = {{"Mat_torlite", true, screens::MaterialKind::Ore},
-               {"Mat_shard_aiden", true, screens::MaterialKind::HeroShard},
-               {"Mat_star_dust_9", false, screens::MaterialKind::Unknown}};
+    const char* letters;  // none: a shard shows only its hero's head
+  } cases[] = {{"en", "Mat_torlite", "To"},     {"th", "Mat_torlite", "ทอ"},
+               {"en", "Mat_star_dust_9", "st"}, {"en", "Mat_shard_aiden", nullptr}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.icon);
+    SCOPED_TRACE(testing::Message() << c.lang << " " << c.icon);
+    test::LangScope lang(c.lang);
+    ItemsPage* page = open();
+    press(page, "Tab_materials");
     auto* icon = find<ui::Button>(page, c.icon);
     ASSERT_NE(icon, nullptr);
-    auto* emblem = icon->find_child<screens::MaterialEmblem>("Emblem");
-    EXPECT_EQ(emblem != nullptr, c.emblem);
-    if (emblem) {
-      EXPECT_EQ(emblem->kind(), c.kind);
+    EXPECT_EQ(icon->find_child<screens::MaterialEmblem>("Emblem"), nullptr) << "the page's own fallback, no emblem";
+    auto* letters = icon->find_child<ui::Label>("Letters");
+    ASSERT_EQ(letters != nullptr, c.letters != nullptr);
+    if (letters) {
+      EXPECT_EQ(letters->text(), c.letters);
     }
-    EXPECT_EQ(icon->find_child<ui::Label>("Letters") != nullptr, !c.emblem) << "letters only for an id no table knows";
   }
 }
 
@@ -576,14 +577,25 @@ TEST_F(ItemsPageTest, EnchantRefusalsReadAsTheNote) {
 
 // ---- materials --------------------------------------------------------------------------------
 
-TEST_F(ItemsPageTest, MaterialsShowFixedKindsThenShardsInRosterOrderThenTheRest) {
-  const std::map<std::string, std::int64_t, std::less<>> counts = {
+TEST_F(ItemsPageTest, MaterialsShowFixedKindsThenShardsInRosterOrderThenTheRestInTheSavesOrder) {
+  const std::vector<std::pair<std::string, std::int64_t>> counts = {
       {"zz_odd", 1},     {"torlite", 4}, {"shard_raina", 2}, {"shard_aiden", 3}, {"exp_potion", 999},
       {"gold_2000", 1},  {"soul_fragment", 9}, {"awaken_shard", 0}};
   EXPECT_EQ(ItemsPage::_shown_materials(counts),
-            (std::vector<std::string>{"soul_fragment", "torlite", "shard_aiden", "shard_raina", "gold_2000", "zz_odd"}));
-  sign_in(json::array(), {copy("aiden#1", 1)}, json::object());
+            (std::vector<std::string>{"soul_fragment", "torlite", "shard_aiden", "shard_raina", "zz_odd", "gold_2000"}));
+  // The save's own order reaches the grid.
+  sign_in(json::array(), {copy("aiden#1", 1)}, {{"zz_odd", 1}, {"gold_2000", 2}, {"torlite", 3}});
   ItemsPage* page = open();
+  press(page, "Tab_materials");
+  std::vector<std::string> icons;
+  auto* grid = find<ui::Control>(page, "MaterialGrid");
+  ASSERT_NE(grid, nullptr);
+  for (engine::Node* n : grid->get_children())
+    if (n->name().starts_with("Mat_")) icons.push_back(std::string(n->name()));
+  EXPECT_EQ(icons, (std::vector<std::string>{"Mat_torlite", "Mat_zz_odd", "Mat_gold_2000"}));
+
+  sign_in(json::array(), {copy("aiden#1", 1)}, json::object());
+  page = open();
   press(page, "Tab_materials");
   EXPECT_EQ(text(page, "KindsCounter"), "0 / 200");
   EXPECT_EQ(text(page, "EmptyHint"), "You have no materials yet. Clear stages to find some.");

@@ -132,6 +132,20 @@ TEST(CheckinWindow, ClockRunsAtMost75SecondsAheadAndPingsEvery8Seconds) {
   EXPECT_EQ(l->tier_button(1)->text(), "in 0:00");
 }
 
+TEST(CheckinWindow, AClaimNamesTheAnswersItemsInTheAnswersOrder) {
+  const json state = {{"today", 10}, {"hero", "mira"}, {"claimed", {9}}, {"online_seconds", 0}};
+  CheckinHost t(state);
+  json after = state;
+  after["claimed"] = {9, 10};
+  t.f.net.server.on("POST", rpc("claim_checkin"),
+                    FakeReply::text(200, R"({"state":)" + after.dump() + R"(,"rewards":{"items":{"torlite":2,"enchant_stone":1}}})",
+                                    "application/json"));
+  CheckinWindow* w = t.open();
+  ASSERT_TRUE(t.f.click(w->tile(10)));
+  ASSERT_TRUE(t.f.run_until([&] { return t.claimed == 1; }));
+  EXPECT_EQ(w->message()->text(), "Check-in day 10: Torlite +2, Divezi +1");
+}
+
 TEST(CheckinWindow, DayActionsAndClaims) {
   const json state = {{"today", 10}, {"hero", "mira"}, {"claimed", {9}}, {"online_seconds", 0}};
   CheckinHost t(state);

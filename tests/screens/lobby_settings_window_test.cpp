@@ -259,6 +259,9 @@ TEST(SettingsWindow, RedeemAnswersAndTheirTexts) {
       {"rewards", FakeReply::json(200, {{"gems", 50.0}, {"gold", 0}, {"items", {{"soul_fragment", 2}}}}),
        "Sent to your mailbox: Diamonds x50, Soul Fragment x2", true},
       {"nothing positive", FakeReply::json(200, {{"gems", 0}}), "Sent to your mailbox: a reward", true},
+      // The items in the answer's order, not sorted by id.
+      {"answer order", FakeReply::text(200, R"({"items":{"torlite":2,"enchant_stone":1}})", "application/json"),
+       "Sent to your mailbox: Torlite x2, Divezi x1", true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

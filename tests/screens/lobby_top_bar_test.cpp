@@ -66,10 +66,16 @@ TEST(LobbyTopBar, OfflineValues) {
   EXPECT_EQ(lobby->level_label()->text(), "1");
   EXPECT_FLOAT_EQ(lobby->exp_fill()->value, 0.35f);
   EXPECT_TRUE(lobby->exp_fill()->tooltip_text().empty());
-  for (const char* kind : {"diamond", "ruby", "gold"}) EXPECT_EQ(lobby->amount_label(kind)->text(), "1,000,000") << kind;
+  for (const char* kind : {"diamond", "ruby"}) EXPECT_EQ(lobby->amount_label(kind)->text(), "1,000,000") << kind;
   EXPECT_EQ(lobby->amount_label("stamina")->text(), "80/100");
   EXPECT_EQ(lobby->amount_label("soul")->text(), tb::format_number(f.net.backend().soul_power()));
   EXPECT_EQ(lobby->profile_hero(), "aiden");
+
+  // Gold is the one local amount the forge and the hero page spend, also after spending.
+  EXPECT_EQ(lobby->amount_label("gold")->text(), "50,000");
+  f.net.backend()._set_gold(49100);
+  lobby->_refresh_currencies();
+  EXPECT_EQ(lobby->amount_label("gold")->text(), "49,100");
 }
 
 TEST(LobbyTopBar, SaveDrivesTheCardAndThePanel) {

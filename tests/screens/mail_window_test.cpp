@@ -127,6 +127,23 @@ TEST(MailWindow, ClaimAllShowsOnlyTheMailsTheServerClaimed) {
   }
 }
 
+TEST(MailWindow, AMailsItemTilesFollowTheAnswersOrder) {
+  test::LangScope lang("en");
+  SocialHost t;
+  MailBox::reset();
+  std::string body = json::array({mail(1, "ITEMS", false, true)}).dump();
+  body.replace(body.find(R"("ITEMS")"), 7, R"({"items":{"torlite":2,"enchant_stone":1}})");
+  t.on("get_mail", test::FakeReply::text(200, body, "application/json"));
+  auto* w = t.open<MailWindow>();
+  ASSERT_TRUE(t.until([&] { return w->selected() == 0; }));
+  t.settle();
+  std::vector<std::string> tips;
+  for (engine::Node* n : w->detail()->find_children("RewardTile*"))
+    if (auto* tile = dynamic_cast<screens::social::RewardTile*>(n)) tips.push_back(tile->entry().tooltip);
+  EXPECT_EQ(tips, (std::vector<std::string>{"Torlite  x2", "Divezi  x1"}));
+  MailBox::reset();
+}
+
 TEST(MailWindow, ClosedFollowsTheCloseButtonOnly) {
   SocialHost t;
   MailBox::reset();

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "core/clock.hpp"
-#include "market_fixture.hpp"
+#include "engine/input_event.hpp"
+#include "json_fields.hpp"
 #include "lang_scope.hpp"
+#include "market_fixture.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/items/market_page.hpp"
-#include "engine/input_event.hpp"
 #include "ui/label.hpp"
 #include "ui/line_edit.hpp"
 
@@ -175,9 +176,9 @@ TEST_F(MarketPageTest, BrowseSendsOnlyTheFiltersThatAreSetAndNeverGearFiltersFor
   f.sort_i = 2;
   page->_apply_filters(f);
   settle();
-  EXPECT_EQ(bodies("market_browse").back(),
-            json({{"p_sort", "price_desc"}, {"p_page", 0}, {"p_size", 20}, {"p_kind", "gear"}, {"p_slot", "ring"},
-                  {"p_rarity", 3}, {"p_min_upgrade", 5}, {"p_min_enchant", 10}, {"p_stat", "crit"}, {"p_max_price", 900}}));
+  EXPECT_EQ(test::by_name(bodies("market_browse").back()),
+            test::by_name({{"p_sort", "price_desc"}, {"p_page", 0}, {"p_size", 20}, {"p_kind", "gear"}, {"p_slot", "ring"},
+                           {"p_rarity", 3}, {"p_min_upgrade", 5}, {"p_min_enchant", 10}, {"p_stat", "crit"}, {"p_max_price", 900}}));
   EXPECT_EQ(find<ui::Button>(page, "FiltersButton")->text(), "Filters (6)");
 
   // Materials carry the sort and the page only; the gear filters still count and show.
@@ -215,9 +216,9 @@ TEST_F(MarketPageTest, TheFilterDialogChangesNothingBeforeApplyAndEscapeClosesIt
   press(page, "FilterApply");
   EXPECT_EQ(page->dialog(), nullptr);
   EXPECT_EQ(bodies("market_browse").size(), sent + 1);
-  EXPECT_EQ(bodies("market_browse").back(),
-            json({{"p_sort", "price_asc"}, {"p_page", 0}, {"p_size", 20}, {"p_kind", "gear"}, {"p_slot", "ring"},
-                  {"p_rarity", 3}, {"p_stat", "crit"}}));
+  EXPECT_EQ(test::by_name(bodies("market_browse").back()),
+            test::by_name({{"p_sort", "price_asc"}, {"p_page", 0}, {"p_size", 20}, {"p_kind", "gear"}, {"p_slot", "ring"},
+                           {"p_rarity", 3}, {"p_stat", "crit"}}));
 
   // The dialog's Clear resets the working copy only; Escape closes the dialog, then leaves.
   press(page, "FiltersButton");

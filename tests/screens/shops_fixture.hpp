@@ -39,7 +39,7 @@ struct ShopsFixture {
   template <class T>
   T* open(const char* screen) {
     EXPECT_TRUE(h.tree.change_screen(screen));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
       h.frame();
       net.settle();
     }

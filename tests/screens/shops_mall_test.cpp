@@ -338,6 +338,26 @@ TEST_F(MallTest, PassStatusFollowsTheSave) {
   (void)now;
 }
 
+TEST_F(MallTest, TheGearListAndTheBagCapacityLoadFirstForTheBagLine) {
+  sign_in({{"gems", 900}});
+  json gear = json::array();
+  for (int i = 0; i < 3; ++i) gear.push_back({{"id", "g" + std::to_string(i)}, {"slot", "helm"}, {"rarity", 1}, {"tier", 1}});
+  net.server.on("POST", rpc("get_equipment"), FakeReply::json(200, gear));
+  net.server.on("POST", rpc("get_capacity"), FakeReply::json(200, {{"bag_cap", 1000}, {"hero_cap", 200}}));
+  shop({product("bag_expand", "other", 300)});
+  ItemMall* mall = open_on("other");
+  ASSERT_NE(mall, nullptr);
+  const auto other = cards(mall);
+  ASSERT_EQ(other.size(), 1u);
+  EXPECT_EQ(text_named(other[0], "Line1"), "Bag now: 3 / 1000");
+
+  std::vector<std::string> order;
+  for (const auto& r : net.server.requests())
+    for (const char* name : {"get_equipment", "get_capacity", "get_shop"})
+      if (r.path == rpc(name)) order.push_back(name);
+  EXPECT_EQ(order, (std::vector<std::string>{"get_equipment", "get_capacity", "get_shop"}));
+}
+
 TEST_F(MallTest, SignedOutShowsOnlyTheTabsAndTheNote) {
   ItemMall* mall = open<ItemMall>(ItemMall::SCREEN);
   EXPECT_EQ(text_named(mall->content(), "Note"), "Sign in to use the Item Mall.");

@@ -192,6 +192,26 @@ TEST_F(TowerWindowTest, ClaimPostsTheLineRebuildsAndShowsOnlyTheTilesPaid) {
       << "no hero shards and no fragments: only these three, Gold even at +0";
 }
 
+TEST_F(TowerWindowTest, ClaimedHeroShardsShowInTheAnswersOrder) {
+  sign_in({{"cleared", 20}, {"carry", 20}, {"carry_claimed", false}});
+  TowerWindow* w = open();
+  const json fresh = {{"cleared", 20}, {"carry", 20}, {"carry_claimed", true}, {"open", true}};
+  net.server.on("POST", rpc("claim_tower_carry"),
+                FakeReply::text(200,
+                                R"({"carry":20,"awaken_shard":5,"hero_shards":{"raina":4,"lumi":2,"aiden":6},"gold":0,"soul":1,"info":)" +
+                                    fresh.dump() + "}",
+                                "application/json"));
+  net.server.on("POST", rpc("ensure_player"), FakeReply::json(200, {{"player", {{"game_id", 77}}}}));
+  w->claim_button()->pressed.emit();
+  ASSERT_TRUE(test::frames_until(h, [&] { return w->claimed_dialog() != nullptr; }));
+  std::vector<std::string> shards;
+  for (engine::Node* n : w->claimed_dialog()->find_children("RewardTile*"))
+    if (const std::string tip = dynamic_cast<ui::Control*>(n)->tooltip_text(); tip.starts_with("Hero Shard")) shards.push_back(tip);
+  const auto& be = net.backend();
+  EXPECT_EQ(shards, (std::vector<std::string>{"Hero Shard (" + be.hero_label("raina") + ")", "Hero Shard (" + be.hero_label("lumi") + ")",
+                                              "Hero Shard (" + be.hero_label("aiden") + ")"}));
+}
+
 TEST_F(TowerWindowTest, ClaimDialogNamesEachHeroShardAndTheFragments) {
   net.backend().set_save({});
   auto* dialog_host = host->make_child<TowerWindow>();

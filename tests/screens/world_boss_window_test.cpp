@@ -47,8 +47,8 @@ TEST(WorldBossWindowText, NumbersTimesRewardsAndRankLabels) {
 
   EXPECT_EQ(WorldBossWindow::_reward_text(json{{"gold", 2500}}), "2,500 gold");
   EXPECT_EQ(WorldBossWindow::_reward_text(json{{"gems", 100}, {"rubies", 0}, {"items", {{"mystery_box", 2}, {"enchant_stone", 3}}}}),
-            "100 diamonds  +  Divezi x3  +  mystery_box x2")
-      << "an id outside the names shows as itself";
+            "100 diamonds  +  mystery_box x2  +  Divezi x3")
+      << "the items in their order; an id outside the names shows as itself";
   EXPECT_EQ(WorldBossWindow::_reward_text(json::array()), "");
   EXPECT_EQ(WorldBossWindow::_reward_text(json{{"gold", 5}, {"items", "none"}}), "5 gold");
 
@@ -171,6 +171,21 @@ TEST_F(WorldBossWindowTest, RewardsTabTiersAndClaimEnabledOnlyWhenATierWaits) {
   w->tab("rewards")->pressed.emit();
   h.frame();
   EXPECT_TRUE(w->claim_button()->is_disabled());
+}
+
+TEST_F(WorldBossWindowTest, ATiersItemsShowInTheAnswersOrder) {
+  json tiers = info()["tiers"];
+  tiers[1]["rewards"] = "ITEMS";
+  std::string body = info({{"tiers", tiers}}).dump();
+  body.replace(body.find(R"("ITEMS")"), 7, R"({"items":{"torlite":2,"enchant_stone":1}})");
+  sign_in_player();
+  net.server.on("POST", rpc("wb_get"), FakeReply::text(200, body, "application/json"));
+  WorldBossWindow* w = open();
+  w->tab("rewards")->pressed.emit();
+  h.frame();
+  auto tiers_shown = w->rows("TierRow");
+  ASSERT_EQ(tiers_shown.size(), 3u);
+  EXPECT_EQ(texts_of(tiers_shown[1]), (std::vector<std::string>{"50,000", "Torlite x2  +  Divezi x1", "ready"}));
 }
 
 TEST_F(WorldBossWindowTest, ClaimReplacesTheInfoReloadsTheSaveAndPostsTheLine) {

@@ -12,6 +12,9 @@
 #include <boost/beast/websocket.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -134,6 +137,44 @@ DevToolsBrowser::~DevToolsBrowser() {
   if (_impl->err_fd >= 0) ::close(_impl->err_fd);
   std::error_code fs_ec;
   std::filesystem::remove_all(_impl->profile, fs_ec);
+}
+
+double DevToolsBrowser::cpu_seconds() const {
+  // Every process under the browser's first one: /proc/<pid>/stat gives the parent (field 4) and
+  // the user and system time (fields 14 and 15) in clock ticks.
+  struct Proc {
+    pid_t parent = 0;
+    double ticks = 0;
+  };
+  std::map<pid_t, Proc> procs;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    std::vector<std::string> f;
+    while (rest >> field) f.push_back(field);
+    if (f.size() < 13) continue;  // f[0] is field 3 (state)
+    procs[pid_t(std::stol(name))] = {pid_t(std::stol(f[1])), std::stod(f[11]) + std::stod(f[12])};
+  }
+  double ticks = 0;
+  for (const auto& [pid, p] : procs) {
+    for (pid_t up = pid; up > 1;) {
+      if (up == _impl->pid) {
+        ticks += p.ticks;
+        break;
+      }
+      auto it = procs.find(up);
+      if (it == procs.end()) break;
+      up = it->second.parent;
+    }
+  }
+  return ticks / double(::sysconf(_SC_CLK_TCK));
 }
 
 void DevToolsBrowser::_note_event(const json& m) {

@@ -45,6 +45,10 @@ class DevToolsBrowser {
   void type_text(const std::string& text);
   void press_key(const std::string& key, int key_code);
 
+  // Processor time the browser has used so far, all its processes (the GPU process's drawing
+  // among them) together, in seconds.
+  double cpu_seconds() const;
+
   // Console lines and uncaught exceptions seen so far.
   const std::vector<std::string>& console() const { return _console; }
 

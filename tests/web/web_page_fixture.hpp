@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include "devtools_browser.hpp"
 #include "fake_server.hpp"
@@ -70,6 +71,10 @@ inline const Layout& layout() {
   return l;
 }
 
+// The files of the web game's folder the page asks for.
+inline const std::vector<std::string> PAGE_FILES = {"index.html", "torlune.js", "torlune.wasm", "index.pck",
+                                                    "torlune.worker.js", "torlune_page.js", "torlune_files.js"};
+
 inline FakeReply page_file(const std::string& name, bool isolated = true) {
   std::ifstream in(WEB_DIR / name, std::ios::binary);
   std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -102,8 +107,7 @@ class WebPage : public ::testing::Test {
     server = std::make_unique<FakeServer>(o);
     // The game at the top of the origin and in a folder of it; the sign-in pages at the top.
     for (const std::string folder : {"/", "/play/"}) {
-      for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "index.pck", "torlune.worker.js", "torlune_page.js"})
-        server->on("GET", folder + f, page_file(f));
+      for (const std::string& f : PAGE_FILES) server->on("GET", folder + f, page_file(f));
       server->on("GET", folder, page_file("index.html"));
     }
     for (const char* f : {"oauth.html", "oauth_app.html"}) server->on("GET", std::string("/") + f, page_file(f));
@@ -158,6 +162,34 @@ class WebPage : public ::testing::Test {
   json fields() { return browser->eval("window.torluKb ? torluKb.fields : null"); }
   void press_field(const json& r) {
     press({float((r[0].get<double>() + r[2].get<double>() / 2) * 1152), float((r[1].get<double>() + r[3].get<double>() / 2) * 648)});
+  }
+  // Counts the page's WebGL calls of the kinds a frame's cost hangs on (set before the page loads).
+  void count_gl_calls() {
+    browser->call("Page.addScriptToEvaluateOnNewDocument",
+                  {{"source",
+                    "window.__tlGl={};['drawElements','drawArrays','bufferData','bufferSubData','useProgram',"
+                    "'bindTexture','texImage2D','texSubImage2D'].forEach(function(n){var p=WebGL2RenderingContext.prototype,"
+                    "o=p[n];window.__tlGl[n]=0;p[n]=function(){window.__tlGl[n]++;return o.apply(this,arguments)}});"}});
+  }
+  // The browser's processor time per frame the page draws, over `seconds` of the page's time
+  // (milliseconds), and the WebGL calls a frame makes when they are counted; prints them with `what`.
+  double cpu_per_frame(const std::string& what, double seconds = 4) {
+    browser->eval("window.__tlFrames=0;(function f(){window.__tlFrames++;requestAnimationFrame(f)})();0");
+    const std::string calls = "JSON.stringify(window.__tlGl || {})";
+    const json gl0 = json::parse(browser->eval(calls).get<std::string>());
+    const double cpu0 = browser->cpu_seconds();
+    const double frames0 = browser->eval("window.__tlFrames").get<double>();
+    let_page_run(seconds);
+    const double frames = browser->eval("window.__tlFrames").get<double>() - frames0;
+    const double cpu = browser->cpu_seconds() - cpu0;
+    const json gl1 = json::parse(browser->eval(calls).get<std::string>());
+    const double per_frame = frames > 0 ? cpu * 1000.0 / frames : 0;
+    std::cout << what << ": " << frames / seconds << " frames a second, " << per_frame
+              << " ms of the browser's processor time a frame";
+    for (const auto& [name, n] : gl1.items())
+      if (frames > 0) std::cout << ", " << name << " " << (n.get<double>() - gl0.value(name, 0.0)) / frames;
+    std::cout << "\n";
+    return per_frame;
   }
   // Waits in the page for `seconds` of its own time (the game's animations run meanwhile).
   void let_page_run(double seconds) {

@@ -2,7 +2,9 @@
 // origin, the page driven in headless chromium. Each case runs on a fresh browser profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "render/image.hpp"
 #include "ui/line_edit.hpp"
@@ -127,18 +129,170 @@ TEST_F(WebPage, ThePlayersFilesOutliveThePage) {
   EXPECT_TRUE(browser->eval("window.__tlPage.userFiles.loaded").get<bool>());
 }
 
-TEST_F(WebPage, AHostWithoutTheIsolationHeadersGetsAnErrorTextNotEndlessLoading) {
-  // The same files from a folder served without the headers that allow shared memory.
-  for (const char* f : {"index.html", "torlune.js", "torlune.wasm", "index.pck", "torlune.worker.js", "torlune_page.js"})
-    server->on("GET", std::string("/bare/") + f, page_file(f, false));
-  server->on("GET", "/bare/", page_file("index.html", false));
-  browser->navigate(ORIGIN + "/bare/");
-  const std::string text = "document.getElementById('status').textContent";
-  const json shown = browser->wait_for("window.__tlPage.failed && " + text, 30);
-  ASSERT_TRUE(shown.is_string()) << "still showing: " << browser->eval(text);
-  EXPECT_EQ(shown.get<std::string>().rfind("The game could not start.", 0), 0u) << shown;
-  EXPECT_NE(shown.get<std::string>().find("เริ่มเกมไม่สำเร็จ"), std::string::npos) << "in both languages";
-  save_screenshot("web_start_failed.png");
+// What the host must provide is checked before the large files are fetched, and each fault has
+// its own text in both languages (not the one sending the player to another browser); a browser
+// that lacks what the game needs (here WebGL 2, taken away) gets the text that does.
+TEST_F(WebPage, EachHostFaultGetsItsOwnTextBeforeTheLargeDownload) {
+  browser->call("Page.addScriptToEvaluateOnNewDocument",
+                {{"source", "if (location.pathname.indexOf('/nogl/') === 0) delete window.WebGL2RenderingContext;"}});
+  struct Case {
+    const char* folder;
+    bool isolated;
+    const char* left_out;  // a file the host does not have
+    const char* english;   // the text starts so
+    const char* thai;      // and holds this
+    std::vector<std::string> never_fetched;
+  };
+  const Case cases[] = {
+      {"/bare/", false, "", "This site does not send the isolation headers", "ไม่ได้ส่งส่วนหัวแยกหน้าเว็บ",
+       {"torlune.js", "torlune.wasm", "index.pck"}},
+      {"/nodata/", true, "index.pck", "A game file is missing on this site (index.pck).",
+       "ไฟล์เกมบนเว็บไซต์นี้หายไป (index.pck)", {"torlune.js", "torlune.wasm"}},
+      {"/nowasm/", true, "torlune.wasm", "A game file is missing on this site (torlune.wasm).",
+       "ไฟล์เกมบนเว็บไซต์นี้หายไป (torlune.wasm)", {}},
+      {"/nogl/", true, "", "This browser cannot run the game", "เบราว์เซอร์นี้เล่นเกมไม่ได้",
+       {"torlune.js", "torlune.wasm", "index.pck"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    for (const std::string& f : PAGE_FILES)
+      if (f != c.left_out) server->on("GET", c.folder + f, page_file(f, c.isolated));
+    server->on("GET", c.folder, page_file("index.html", c.isolated));
+    browser->navigate(ORIGIN + c.folder);
+    const std::string text = "document.getElementById('status').textContent";
+    const json shown = browser->wait_for("window.__tlPage.failed && " + text, 30);
+    ASSERT_TRUE(shown.is_string()) << "still showing: " << browser->eval(text);
+    const std::string got = shown.get<std::string>();
+    EXPECT_EQ(got.rfind(c.english, 0), 0u) << got;
+    EXPECT_NE(got.find(c.thai), std::string::npos) << got;
+    if (c.folder != std::string("/nogl/")) {
+      EXPECT_EQ(got.find("Try a current"), std::string::npos) << "the host's fault, not the browser's: " << got;
+      EXPECT_EQ(got.find("try another browser"), std::string::npos) << "the host's fault, not the browser's: " << got;
+    }
+    // The page gives the game no chance to overwrite the text later.
+    let_page_run(1.0);
+    EXPECT_EQ(browser->eval(text), got);
+    for (const std::string& f : c.never_fetched) EXPECT_EQ(count_to(c.folder + f), 0u) << f;
+    const std::string folder = c.folder;
+    save_screenshot("web_host_fault_" + folder.substr(1, folder.size() - 2) + ".png");
+  }
+}
+
+// On a slow link the figure counts the wasm and the script with the data: it stays below 100 %
+// until the wasm is in (the browser's own record of the finished download tells), it moves on the
+// way, and its total is the three files' sizes.
+TEST_F(WebPage, TheLoadingFigureCountsEveryFileTheGameNeeds) {
+  browser->call("Network.enable");
+  browser->call("Network.emulateNetworkConditions", {{"offline", false},
+                                                     {"latency", 5},
+                                                     {"downloadThroughput", 40e6 / 8},
+                                                     {"uploadThroughput", 10e6 / 8}});
+  browser->navigate(ORIGIN + "/");
+  const std::string sample =
+      "[document.getElementById('status').textContent, performance.getEntriesByType('resource').some(function(e)"
+      "{return /\\/torlune\\.wasm$/.test(e.name) && e.responseEnd > 0}), !!window.__tlPage.firstFrame]";
+  std::vector<int> before_wasm;  // the figures shown while the wasm was still coming
+  bool wasm_in = false, drawn = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!drawn && std::chrono::steady_clock::now() < until) {
+    const json s = browser->eval(sample);
+    const std::string text = s[0].get<std::string>();
+    wasm_in = s[1].get<bool>();
+    drawn = s[2].get<bool>();
+    const auto percent = text.find('%');
+    if (!wasm_in && percent != std::string::npos) {
+      const auto digits = text.find_last_of(' ', percent) + 1;
+      before_wasm.push_back(std::stoi(text.substr(digits, percent - digits)));
+    }
+    if (!drawn) let_page_run(0.05);
+  }
+  ASSERT_TRUE(drawn) << "the game never drew a frame";
+  ASSERT_FALSE(before_wasm.empty());
+  std::set<int> seen(before_wasm.begin(), before_wasm.end());
+  EXPECT_LT(*seen.rbegin(), 100) << "100 % shown before the wasm was in";
+  EXPECT_GE(seen.size(), 5u) << "the figure moves while the files come";
+  EXPECT_TRUE(std::is_sorted(before_wasm.begin(), before_wasm.end())) << "never going back";
+  const double total = browser->eval("window.__tlPage.load.total").get<double>();
+  double sizes = 0;
+  for (const char* f : {"torlune.js", "torlune.wasm", "index.pck"}) sizes += double(std::filesystem::file_size(WEB_DIR / f));
+  EXPECT_EQ(total, sizes);
+}
+
+// A phone held upright: the drawing buffer takes the page's shape in device pixels, and the
+// picture in it keeps the game's shape, letterboxed above and below.
+TEST_F(WebPage, APhoneHeldUprightDrawsInABufferOfItsOwnShape) {
+  browser = std::make_unique<DevToolsBrowser>(412, 915);
+  browser->call("Emulation.setDeviceMetricsOverride",
+                {{"width", 412}, {"height", 915}, {"deviceScaleFactor", 2}, {"mobile", true}});
+  open_game("/?iosKb=1");
+  let_page_run(1.5);
+  const json size = browser->eval(
+      "(function(){var c=document.getElementById('canvas');return [c.width,c.height,c.clientWidth,c.clientHeight]})()");
+  EXPECT_EQ(size, json({824, 1830, 412, 915}));
+  save_screenshot("web_phone_upright.png");
+  const auto shot = render::Image::load_file(artifact("web_phone_upright.png"));
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 824);
+  // The rows the picture covers: any pixel off the bars' black.
+  int top = -1, bottom = -1;
+  for (int y = 0; y < shot->height(); ++y)
+    for (int x = 0; x < shot->width(); x += 2) {
+      const auto p = shot->pixel(x, y);
+      if (p.r + p.g + p.b > 12) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+    }
+  ASSERT_GE(top, 0);
+  const double aspect = double(bottom - top + 1) / shot->width();
+  EXPECT_NEAR(aspect, 648.0 / 1152.0, 0.02) << "rows " << top << " to " << bottom;
+  EXPECT_NEAR((top + bottom) / 2.0, shot->height() / 2.0, 4) << "centred";
+  // Presses land where the letterboxed picture shows the controls: START, then the e-mail form's
+  // toggle, whose fields then come up.
+  const double shown_h = 412.0 * 648.0 / 1152.0, shown_top = (915.0 - shown_h) / 2;
+  const auto tap = [&](Vec2 at) { browser->click(at.x / 1152.0 * 412.0, shown_top + at.y / 648.0 * shown_h); };
+  tap(layout().start);
+  let_page_run(1.5);
+  tap(layout().toggle);
+  EXPECT_TRUE(browser->wait_for("window.torluKb && torluKb.fields.length >= 2", 10).is_boolean());
+}
+
+// Not a check but a record: the browser's processor time per frame (its GPU process included)
+// on the lobby and in a fight, without a hardware GPU.
+TEST_F(WebPage, TheBrowsersWorkPerFrameInTheLobbyAndAFight) {
+  json session = sb::auth_session("access-web", "refresh-web", 3600, sb::auth_user("web", "web@example.com", false));
+  session.erase("expires_at");
+  server->on("POST", TOKEN, FakeReply::json(200, session));
+  SignInFixture::script_save_on(*server, FakeReply::json(200, SignInFixture::player(777, "Webby")));
+  count_gl_calls();
+  open_game("/?iosKb=1");
+  ASSERT_TRUE(browser->wait_for("window.torluKb", 10).is_object());
+  go_to_sign_in();
+  press(layout().toggle);
+  ASSERT_TRUE(browser->wait_for("window.torluKb && torluKb.fields.length >= 2 && torluKb.fields", 10).is_array());
+  let_page_run(1.0);
+  const json f = fields();
+  press_field(f[0]);
+  browser->type_text("web@example.com");
+  press_field(f[1]);
+  browser->type_text("secret1");
+  press(layout().submit);
+  ASSERT_TRUE(wait_count(rpc("ensure_player"), 1));
+  let_page_run(4.0);  // the lobby opens and settles
+  save_screenshot("web_lobby_cost.png");
+  EXPECT_GT(cpu_per_frame("lobby"), 0);
+
+  // A fight named on the game's command line, which the page hands over as Module.arguments.
+  browser->call("Page.addScriptToEvaluateOnNewDocument",
+                {{"source",
+                  "Object.defineProperty(window,'Module',{configurable:true,get:function(){return undefined},"
+                  "set:function(m){m.arguments=['--stage=1-1'];Object.defineProperty(window,'Module',"
+                  "{value:m,writable:true,configurable:true})}});"}});
+  open_game("/");
+  let_page_run(4.0);
+  save_screenshot("web_fight_cost.png");
+  EXPECT_GT(cpu_per_frame("fight"), 0);
 }
 
 TEST_F(WebPage, ARecoveryLinkOpensTheNewPasswordDialogAndLeavesTheAddress) {

@@ -5,6 +5,7 @@
 #include "backend/backend.hpp"
 #include "backend/line_text.hpp"
 #include "core/json.hpp"
+#include "core/text_util.hpp"
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_names.hpp"
@@ -40,7 +41,7 @@ void HeroPage::_level_up(const std::string& copy_id) {
   }
   if (gold < cost) {
     _show_toast(fill(Lang::t("Not enough gold: %d needed, you have %d.", "ทองไม่พอ: ต้องใช้ %d มีอยู่ %d"),
-                     {num(cost), num(gold)}));
+                     {core::group_thousands(cost), core::group_thousands(gold)}));
     return;
   }
   _level_busy = true;

@@ -114,13 +114,9 @@ engine::Task HeroPage::_run_awaken(std::string copy_id) {
 std::string HeroPage::_awaken_error(const std::string& error) {
   auto has = [&](std::string_view part) { return error.find(part) != std::string::npos; };
   if (has("level too low")) return Lang::t("The hero must reach its level cap first.", "ฮีโร่ต้องถึงเพดานเลเวลก่อน");
-  if (has("account cap")) {
-    // Stage 1-12 gives only the first raise; past it the next stage to clear is named instead.
-    const std::string hint = LevelCaps::unlock_hint();
-    if (LevelCaps::account_cap() < LevelCaps::NORMAL_CLEAR_CAP || hint.empty())
-      return Lang::t("The account level cap is too low: clear stage 1-12 first.", "เพดานเลเวลบัญชียังต่ำไป: ผ่านด่าน 1-12 ก่อน");
-    return Lang::t("The account level cap is too low: ", "เพดานเลเวลบัญชียังต่ำไป: ") + hint;
-  }
+  // The tab's hint names the next stage to clear; the toast stays the one short text.
+  if (has("account cap"))
+    return Lang::t("The account level cap is too low: clear stage 1-12 first.", "เพดานเลเวลบัญชียังต่ำไป: ผ่านด่าน 1-12 ก่อน");
   if (has("not enough shards")) return Lang::t("Not enough Awaken Shards.", "เศษปลุกพลังไม่พอ");
   return error;
 }

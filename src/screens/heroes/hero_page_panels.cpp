@@ -5,6 +5,7 @@
 
 #include "backend/backend.hpp"
 #include "backend/line_text.hpp"
+#include "core/text_util.hpp"
 #include "data/power_score.hpp"
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
@@ -340,22 +341,23 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
     tip = fill(Lang::t("Not enough EXP (Soul Power): %d needed, you have %d", "EXP (พลังวิญญาณ) ไม่พอ: ต้องใช้ %d มีอยู่ %d"),
                {num(cost), num(soul)});
   else if (gold < cost)
-    tip = fill(Lang::t("Not enough gold: %d needed, you have %d", "ทองไม่พอ: ต้องใช้ %d มีอยู่ %d"), {num(cost), num(gold)});
+    tip = fill(Lang::t("Not enough gold: %d needed, you have %d", "ทองไม่พอ: ต้องใช้ %d มีอยู่ %d"),
+               {core::group_thousands(cost), core::group_thousands(gold)});
   else
     tip = fill(Lang::t("Level up: %d EXP (Soul Power) + %d gold", "อัปเลเวล: %d EXP (พลังวิญญาณ) + %d ทอง"),
-               {num(cost), num(cost)});
+               {num(cost), core::group_thousands(cost)});
   arrow->set_tooltip_text(tip);
   arrow->pressed.connect(this, [this, copy] { _level_up(copy); });
 
   auto* price = column->add_child(
-      kit::label(capped ? std::string("MAX") : fill(Lang::t("%d EXP + %d Gold", "%d EXP + %d ทอง"), {num(cost), num(cost)}), 13,
+      kit::label(capped ? std::string("MAX") : fill(Lang::t("%d EXP + %d Gold", "%d EXP + %d ทอง"), {num(cost), core::group_thousands(cost)}), 13,
              short_of ? SHORT_RED : MUTED, 3));
   price->set_name("Price");
   price->set_horizontal_alignment(ui::HAlign::Right);
   price->set_mouse_filter(ui::MouseFilter::Stop);
   price->set_tooltip_text(fill(Lang::t("The next level costs %d EXP (Soul Power) and %d gold. You have %d EXP and %d gold.",
                                        "เลเวลถัดไปใช้ %d EXP (พลังวิญญาณ) และ %d ทอง คุณมี %d EXP และ %d ทอง"),
-                               {num(cost), num(cost), num(soul), num(gold)}));
+                               {num(cost), core::group_thousands(cost), num(soul), core::group_thousands(gold)}));
 
   auto* scroll = column->make_child<ui::ScrollContainer>("Stats");
   scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);

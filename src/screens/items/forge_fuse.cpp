@@ -218,7 +218,8 @@ void ForgePage::_build_fuse_tab() {
   const std::int64_t fee = _fuse_fee();
   const bool affordable = be.gold() >= fee;
   _line("FuseFee",
-        fill(Lang::t("Fee %d gold   (you have %d)", "ค่าธรรมเนียม %d ทอง   (คุณมี %d)"), {n(fee), n(be.gold())}), 15,
+        fill(Lang::t("Fee %d gold   (you have %d)", "ค่าธรรมเนียม %d ทอง   (คุณมี %d)"), {core::group_thousands(fee), core::group_thousands(be.gold())}),
+        15,
         affordable ? CREAM : RED, O + Vec2{16, 362}, 436);
   auto fuse = _pbtn(Lang::t("Fuse", "หลอมรวม"), 150, true);
   fuse->set_name("FuseButton");

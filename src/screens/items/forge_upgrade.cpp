@@ -97,7 +97,7 @@ void ForgePage::_build_upgrade_tab(const GearPiece& item, int level) {
   const bool enough = be.torlite() >= stones && be.gold() >= gold;
   _line("CostLine",
         fill(Lang::t("Cost %d Torlite + %d gold   (have %d / %d)", "ใช้ทอร์ไลต์ %d + ทอง %d   (มี %d / %d)"),
-             {n(stones), n(gold), n(be.torlite()), n(be.gold())}),
+             {n(stones), core::group_thousands(gold), n(be.torlite()), core::group_thousands(be.gold())}),
         15, enough ? CREAM : RED, O + Vec2{16, 272}, 436);
 
   auto radiant = kit::plate_button(

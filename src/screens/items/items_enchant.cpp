@@ -179,7 +179,7 @@ void ItemsPage::_enchant_refresh() {
   _put_label(view, services::item_name("enchant_stone"), 18, {0.6f, 0.9f, 1.0f}, {390, 52});
   _put_label(view,
              fill(Lang::t("You have %d.   Each gives %d EXP for %d gold.", "มี %d   ชิ้นละ %d EXP ใช้ %d ทอง"),
-                  {num(be.enchant_stones()), num(EquipmentDB::STONE_EXP), num(EquipmentDB::ENCHANT_GOLD_PER_STONE)}),
+                  {num(be.enchant_stones()), num(EquipmentDB::STONE_EXP), core::group_thousands(EquipmentDB::ENCHANT_GOLD_PER_STONE)}),
              14, CREAM, {390, 78});
   stepper("Divezi", 102, &st.divezi, divezi_limit);
   _put_label(view, services::item_name("divezi_radiant"), 18, {1.0f, 0.85f, 0.4f}, {390, 162});

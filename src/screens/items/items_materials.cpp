@@ -52,10 +52,10 @@ std::string ItemsPage::_material_info(const std::string& id) {
   return m ? Lang::t(m->info_en, m->info_th) : std::string();
 }
 
-std::vector<std::string> ItemsPage::_shown_materials(const std::map<std::string, std::int64_t, std::less<>>& counts) {
+std::vector<std::string> ItemsPage::_shown_materials(const std::vector<std::pair<std::string, std::int64_t>>& counts) {
   std::vector<std::string> shown;
   auto held = [&](std::string_view id) {
-    auto it = counts.find(id);
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == id; });
     return it != counts.end() && it->second > 0;
   };
   auto add = [&](const std::string& id) {
@@ -70,7 +70,7 @@ std::vector<std::string> ItemsPage::_shown_materials(const std::map<std::string,
 
 void ItemsPage::_build_materials() {
   const auto counts = Backend::instance().items();
-  const std::vector<std::string> shown = _shown_materials(counts);
+  const std::vector<std::string> shown = _shown_materials(Backend::instance().item_list());
   if (std::find(shown.begin(), shown.end(), _mat_selected) == shown.end())
     _mat_selected = shown.empty() ? std::string() : shown.front();
 

@@ -16,7 +16,6 @@
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/kit/item_icon.hpp"
-#include "screens/kit/material_emblem.hpp"
 #include "screens/common/page_frame.hpp"
 #include "screens/kit/hero_controls.hpp"
 #include "screens/kit/page_style.hpp"
@@ -350,10 +349,8 @@ std::unique_ptr<ui::Button> ItemsPage::_material_icon(const std::string& id, std
     pic->set_texture_filter(render::ItemTextureFilter::LinearMipmaps);
     pic->set_mouse_filter(ui::MouseFilter::Ignore);
     place(pic, {0, 0}, {size, size});
-  } else if (const MaterialKind kind = MaterialEmblem::kind_of(id); kind != MaterialKind::Unknown) {
-    // No picture ships: the material's drawn emblem (a shard's under its hero's head).
-    place(b->make_child<MaterialEmblem>(kind), {size * 0.12f, size * 0.1f}, {size * 0.76f, size * 0.76f});
-  } else {
+  } else if (!_is_shard(id)) {
+    // No picture: the first two letters of the name (a shard shows only its hero's head).
     const std::string name = _item_name(id);
     std::string letters;
     for (std::size_t i = 0, n = 0; i < name.size() && n < 2; ++n) {

@@ -192,7 +192,7 @@ class ItemsPage : public ui::Control {
   static std::vector<std::string> _chooser_copies(const GearPiece& piece);
 
   // --- materials ---
-  static std::vector<std::string> _shown_materials(const std::map<std::string, std::int64_t, std::less<>>& counts);
+  static std::vector<std::string> _shown_materials(const std::vector<std::pair<std::string, std::int64_t>>& counts);
   void _combine_shards(const std::string& hero_id, std::int64_t amount, const std::string& hero_name);
   static std::string _material_use(const std::string& id);
   static std::string _material_info(const std::string& id);

@@ -351,7 +351,8 @@ class MainLobby : public ui::Control, public tutorial::TutorialScreen {
   std::map<std::string, ui::Button*> _building_buttons;
   render::CPUParticles2D* _sparks = nullptr;
   render::CPUParticles2D* _smoke = nullptr;
-  // Top bar state; the start values stand while nobody is signed in.
+  // Top bar state; the start values stand while nobody is signed in (gold then reads the
+  // backend client's local gold).
   std::string _display_name;
   int _player_level = 1;
   ui::Control* _chat = nullptr;

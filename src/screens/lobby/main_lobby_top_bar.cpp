@@ -91,7 +91,12 @@ void MainLobby::_apply_server_save() {
   auto* profile = services::PlayerProfile::instance();
   _display_name = profile ? profile->player_name() : services::PlayerProfile::DEFAULT_NAME;
   auto& be = Backend::instance();
-  if (!be.is_signed_in()) return;
+  if (!be.is_signed_in()) {
+    // Offline the backend client holds the one local gold that the forge and the hero page
+    // spend: the panel shows that amount, not a figure of its own.
+    _gold = be.gold();
+    return;
+  }
   const json* p = player_map();
   if (!p) return;
   _display_name = core::text(*p, "name", _display_name);

@@ -429,7 +429,7 @@ void ArenaPage::_refresh_top() {
   };
   for (const Fit& f : {Fit{_head, 26, 16}, Fit{_sub, 19, 11}, Fit{_power, 20, 12}}) {
     f.label->set_font_size(f.base);
-    UIKit::fit_label(f.label, f.label == _head ? CARD_TEXT_WIDTH : CARD_TEXT_WIDTH + 90, 1, f.minimum);
+    UIKit::fit_label(f.label, CARD_TEXT_WIDTH, 1, f.minimum);
   }
 }
 

@@ -41,7 +41,8 @@ std::string today_element() {
 
 std::string DungeonWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
-  return fill(Lang::t("%dh %sm", "%d ชม. %s นาที"), s / 3600, mp::two_digit_minutes(s));
+  // The same in both languages.
+  return fill("%dh %sm", s / 3600, mp::two_digit_minutes(s));
 }
 
 DungeonWindow::DungeonWindow() : Control("DungeonWindow") {}

@@ -17,8 +17,6 @@
 
 namespace torlune::screens::shops {
 
-using json = nlohmann::json;
-
 class CloverShop : public ShopFrame {
  public:
   static constexpr const char* SCREEN = "lobby/CloverShop";

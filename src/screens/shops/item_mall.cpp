@@ -94,12 +94,16 @@ ItemMall::ItemMall() : ShopFrame("ItemMall", "ITEM MALL", "ไอเทมมอ
 void ItemMall::_build() {
   const json tab = tree().take_global("mall_tab");
   _tab = tab.is_string() && !tab.get<std::string>().empty() ? tab.get<std::string>() : "topup";
-  _rebuild();
   engine::start(this, _load());
 }
 
 engine::Task ItemMall::_load() {
   auto& be = Backend::instance();
+  // As the items page builds: the gear list and the capacity first (the bag line of the bag
+  // product reads both), then a first drawing from the caches as they stand.
+  co_await be.fetch_equipment();
+  co_await be.fetch_capacity();
+  _rebuild();
   co_await be.fetch_shop();
   _shop_asked = true;
   co_await be.fetch_topup_info();

@@ -27,8 +27,6 @@ class GridContainer;
 
 namespace torlune::screens::shops {
 
-using json = nlohmann::json;
-
 class ItemMall : public ShopFrame {
  public:
   static constexpr const char* SCREEN = "lobby/ItemMall";

@@ -235,6 +235,57 @@ TEST_F(GlTest, BatchesConsecutiveDrawsOfOneTexture) {
   EXPECT_EQ(gl().stats().commands, 102);
 }
 
+// Shapes that differ only in what the batches can hide from each other share one draw call, and
+// each still draws as it would alone: small flat shapes among textured ones of one texture, and
+// clipped shapes lying inside their clip among unclipped ones. A shape reaching out of its clip is
+// still cut there.
+TEST_F(GlTest, ShapesShareDrawCallsAndKeepTheirLook) {
+  auto nine = nine_slice_texture();
+  begin(Color::black());
+  gl().draw_texture_rect(nine, Rect2{0, 0, 24, 24});
+  gl().draw_rect(Rect2{30, 0, 10, 10}, Color(1, 0, 1));  // flat, between two textured draws
+  gl().draw_texture_rect(nine, Rect2{50, 0, 24, 24});
+  gl().push_clip(Rect2{0, 30, 40, 40});
+  gl().draw_texture_rect(nine, Rect2{5, 35, 24, 24});  // inside its clip
+  gl().pop_clip();
+  gl().draw_rect(Rect2{45, 35, 10, 10}, Color(0, 1, 1, 0.5f));
+  gl().flush();
+  EXPECT_EQ(gl().stats().draw_calls, 1);
+  EXPECT_EQ(gl().stats().uploads, 2);
+  gl().push_clip(Rect2{0, 80, 20, 20});
+  gl().draw_texture_rect(nine, Rect2{0, 80, 40, 40});  // crosses its clip
+  gl().pop_clip();
+  Image img = finish();
+  struct Probe {
+    int x, y;
+    Rgba8 want;
+  };
+  const Probe probes[] = {{2, 2, {220, 30, 30, 255}},   {12, 12, {0, 0, 255, 255}},  {35, 5, {255, 0, 255, 255}},
+                          {45, 5, {0, 0, 0, 255}},       {62, 12, {0, 0, 255, 255}}, {7, 37, {220, 30, 30, 255}},
+                          {50, 40, {0, 128, 128, 255}},  {3, 83, {220, 30, 30, 255}}, {25, 83, {0, 0, 0, 255}}};
+  for (const Probe& p : probes) {
+    const Rgba8 got = img.pixel(p.x, p.y);
+    EXPECT_NEAR(got.r, p.want.r, 1) << p.x << "," << p.y;
+    EXPECT_NEAR(got.g, p.want.g, 1) << p.x << "," << p.y;
+    EXPECT_NEAR(got.b, p.want.b, 1) << p.x << "," << p.y;
+  }
+}
+
+// A picture changed after it was drawn, within one pass: what was drawn before shows the old
+// picture, what is drawn after the new one.
+TEST_F(GlTest, APictureChangedMidwayKeepsWhatWasDrawnBefore) {
+  auto tex = Texture::from_image(Image(4, 4, {255, 0, 0, 255}));
+  begin(Color::black());
+  gl().draw_texture_rect(tex, Rect2{0, 0, 10, 10});
+  gl().draw_texture_rect(tex, Rect2{0, 20, 10, 10});  // wait in the same batch
+  tex->edit_image([](Image& img) { img = Image(4, 4, {0, 255, 0, 255}); });
+  gl().draw_texture_rect(tex, Rect2{20, 0, 10, 10});
+  Image img = finish();
+  EXPECT_EQ(img.pixel(5, 5), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(img.pixel(5, 25), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(img.pixel(25, 5), (Rgba8{0, 255, 0, 255}));
+}
+
 TEST_F(GlTest, ScreenshotWritesAPng) {
   begin(Color(1, 0, 0));
   const char* dir = std::getenv("TORLUNE_TEST_ARTIFACTS");

@@ -507,7 +507,7 @@ struct FakeServer::Impl {
       if (!join && !beat) return {};
       json reply = {{"topic", topic},
                     {"event", "phx_reply"},
-                    {"payload", {{"status", "ok"}, {"response", json::object()}}},
+                    {"payload", {{"response", json::object()}, {"status", "ok"}}},
                     {"ref", j.contains("ref") ? j["ref"] : json(nullptr)}};
       return core::dump_json(reply);
     }

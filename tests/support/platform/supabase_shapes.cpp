@@ -45,22 +45,23 @@ FakeReply jwt_expired(const std::string& code) { return postgrest_error(401, cod
 
 std::string phx_frame(const std::string& topic, const std::string& event, const json& payload, const json& ref) {
   // Field order as the realtime service writes them: topic, event, payload, ref.
-  nlohmann::ordered_json j;
+  json j;
   j["topic"] = topic;
   j["event"] = event;
-  j["payload"] = nlohmann::ordered_json::parse(payload.dump());
-  j["ref"] = nlohmann::ordered_json::parse(ref.dump());
+  j["payload"] = payload;
+  j["ref"] = ref;
   return j.dump();
 }
 
+// The service writes the fields of its own payloads in name order.
 std::string phx_reply(const std::string& topic, const json& ref, const std::string& status, const json& response) {
-  return phx_frame(topic, "phx_reply", {{"status", status}, {"response", response}}, ref);
+  return phx_frame(topic, "phx_reply", {{"response", response}, {"status", status}}, ref);
 }
 
 std::string heartbeat_reply(const json& ref) { return phx_reply("phoenix", ref); }
 
 std::string broadcast(const std::string& topic, const std::string& event, const json& payload) {
-  return phx_frame(topic, "broadcast", {{"type", "broadcast"}, {"event", event}, {"payload", payload}});
+  return phx_frame(topic, "broadcast", {{"event", event}, {"payload", payload}, {"type", "broadcast"}});
 }
 
 std::string phx_close(const std::string& topic) { return phx_frame(topic, "phx_close", json::object()); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene_tree.hpp"
+#include "render/gl_canvas.hpp"
 #include "render/image.hpp"
 #include "render/window.hpp"
 
@@ -21,6 +22,8 @@ class UiGlTest : public ::testing::Test {
   render::Image render(engine::SceneTree& tree, render::Color clear = render::Color::rgba8(24, 26, 34));
   // Writes a picture to $TORLUNE_TEST_ARTIFACTS (when set); answers the path or "".
   static std::string save_artifact(const render::Image& image, const std::string& file_name);
+  // What the last render() sent to GL.
+  const render::GlFrameStats& gl_stats() { return _window->canvas().stats(); }
 
  private:
   std::unique_ptr<render::Window> _window;
