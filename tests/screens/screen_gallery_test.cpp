@@ -520,6 +520,8 @@ TEST(ScreenGallery, MarketPrivateOffersAndOfferDialog) {
     expect_clean(f.h, size, what + " private offers", warnings);
     const char* const chosen[] = {"A", "B"};  // a piece of gear, then a stack of Torlite
     for (std::size_t i = 0; i < 2; ++i) {
+      // Choosing an offer reloads the list; the next row is pressed once it stands again.
+      ASSERT_TRUE(f.run_until([&] { return page->find_children("OfferRow*").size() == 3; }));
       dynamic_cast<ui::BaseButton*>(page->find_children("OfferRow*").at(i))->pressed.emit();
       ASSERT_TRUE(f.run_until([&] { return page->offer_pick().value("id", "") == chosen[i] && !page->find_children("OfferPrice").empty(); }));
       expect_clean(f.h, size, what + " private offer " + chosen[i] + " chosen", warnings);
