@@ -1,4 +1,5 @@
-// How many times each window pixel is filled per frame on the start, sign-in and lobby screens: the sum
+// How many times each window pixel is filled per frame on the start, sign-in and lobby screens and
+// in the twelve-unit fight (after 3 and 10 seconds of automatic play): the sum
 // of the covered area of every drawn triangle (clipped to the window), divided by the window's
 // area. Software GL pays for every one of those fills. With TORLUNE_OVERDRAW_DETAIL set, the
 // biggest fillers are printed by item.
@@ -17,6 +18,7 @@
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
 #include "screens/screen_registry.hpp"
+#include "twelve_unit_fight.hpp"
 
 namespace {
 
@@ -69,13 +71,10 @@ double mesh_area(const render::Mesh& m, float w, float h) {
   return total;
 }
 
-void measure(benchmark::State& state, const char* screen) {
-  const float w = 1152, h = 648;
-  test::HeadlessTree tree;
-  render::set_canvas_size(tree.tree, {w, h});
-  screens::register_all(tree.tree);
-  tree.tree.change_screen(screen);
-  for (int i = 0; i < 90; ++i) tree.frame();
+constexpr float W = 1152, H = 648;
+
+void measure_tree(benchmark::State& state, test::HeadlessTree& tree) {
+  const float w = W, h = H;
   double fills = 0;
   for (auto _ : state) {
     tree.frame();
@@ -108,12 +107,33 @@ void measure(benchmark::State& state, const char* screen) {
   }
 }
 
+void measure(benchmark::State& state, const char* screen) {
+  test::HeadlessTree tree;
+  render::set_canvas_size(tree.tree, {W, H});
+  screens::register_all(tree.tree);
+  tree.tree.change_screen(screen);
+  for (int i = 0; i < 90; ++i) tree.frame();
+  measure_tree(state, tree);
+}
+
 void BM_StartScreenFills(benchmark::State& state) { measure(state, screens::FIRST_SCREEN); }
 BENCHMARK(BM_StartScreenFills)->Iterations(3);
 void BM_SignInScreenFills(benchmark::State& state) { measure(state, "lobby/LoginScreen"); }
 BENCHMARK(BM_SignInScreenFills)->Iterations(3);
 void BM_LobbyFills(benchmark::State& state) { measure(state, "lobby/MainLobby"); }
 BENCHMARK(BM_LobbyFills)->Iterations(3);
+
+// The twelve-unit fight a few seconds into automatic play.
+void BM_BattleFills(benchmark::State& state) {
+  bench::TwelveUnitFight fight;
+  render::set_canvas_size(fight.h.tree, {W, H});
+  fight.h.frames(120);
+  fight.press_auto();
+  fight.h.frames(int(state.range(0)) * 60);
+  measure_tree(state, fight.h);
+  state.counters["units_standing"] = fight.units_standing();
+}
+BENCHMARK(BM_BattleFills)->Arg(3)->Arg(10)->Iterations(3);
 
 }  // namespace
 

@@ -6,7 +6,15 @@
 // outside runs the same frames on n threads, to compare counts.
 //   *_Frame     CPU per frame and frames per second of one screen with all its effects (Empty:
 //               a cleared frame with nothing drawn, the floor of the others), with the GL
-//               counts of its last frame; TORLUNE_BENCH_HIDE=path,... leaves items out
+//               counts of its last frame; TORLUNE_BENCH_HIDE=path,... leaves items out.
+//               Battle_Frame: a fight of twelve units, six heroes against a wave of six
+//               monsters, on automatic play with the skills firing, through the battle scene
+//               with its interface and effects. The window keeps vsync on, as a player's does:
+//               on a display that does not pace (Xvfb) fps shows the frame pacer's rate.
+//               TORLUNE_BENCH_SHOTS=folder keeps a picture of each screen after its frames.
+//   BattleField_Growth  what each unit and each live effect adds to a frame: the bare field of
+//               the effects benchmarks (units with their overhead blocks and status marks, no
+//               figures, no backdrop) drawn empty, with its twelve units, and with 40 live effects
 //   Hidden      CPU share of a core while the window is hidden (the loop ticks, draws nothing)
 //   ColdStart   the game binary from exec to its first presented frame, and its RSS there
 #include <benchmark/benchmark.h>
@@ -20,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "headless_tree.hpp"
@@ -27,6 +36,8 @@
 #include "render/canvas_item.hpp"
 #include "render/window.hpp"
 #include "screens/screen_registry.hpp"
+#include "skill_fx_field.hpp"
+#include "twelve_unit_fight.hpp"
 
 namespace {
 
@@ -59,7 +70,51 @@ std::unique_ptr<render::Window> open_window(benchmark::State& state) {
   return window;
 }
 
-void screen_frames(benchmark::State& state, const char* screen) {
+// TORLUNE_BENCH_HIDE=path[,path...] hides those items (paths under the root), to read what each costs.
+void hide_asked_items(engine::Node& root) {
+  const char* hide = std::getenv("TORLUNE_BENCH_HIDE");
+  if (!hide) return;
+  std::string all = hide;
+  size_t at = 0;
+  while (at < all.size()) {
+    size_t end = all.find(',', at);
+    if (end == std::string::npos) end = all.size();
+    auto* n = dynamic_cast<render::CanvasItem*>(root.get_node(all.substr(at, end - at)));
+    if (n)
+      n->set_visible(false);
+    else
+      std::fprintf(stderr, "no item %s\n", all.substr(at, end - at).c_str());
+    at = end + 1;
+  }
+}
+
+// Runs `frames` frames of the tree in the window and reports their cost.
+void time_frames(benchmark::State& state, const char* name, engine::SceneTree& tree, render::Window& window, int frames) {
+  render::RunOptions ro;
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    const double c0 = cpu_seconds();
+    const auto t0 = Clock::now();
+    ro.max_frames = frames;
+    render::run_windowed(tree, window, ro);
+    cpu = cpu_seconds() - c0;
+    wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
+  state.counters["draw_calls"] = window.canvas().stats().draw_calls;
+  state.counters["commands"] = window.canvas().stats().commands;
+  state.counters["vertices"] = window.canvas().stats().vertices;
+  state.counters["pictures_made"] = window.canvas().stats().pictures_made;
+  state.counters["fps"] = frames / wall;
+  // TORLUNE_BENCH_SHOTS=folder: a picture of each screen after its timed frames.
+  if (const char* folder = std::getenv("TORLUNE_BENCH_SHOTS")) {
+    ro.max_frames = 1;
+    ro.screenshot_at_exit = std::string(folder) + "/" + name + ".png";
+    render::run_windowed(tree, window, ro);
+  }
+}
+
+void screen_frames(benchmark::State& state, const char* name, const char* screen) {
   auto window = open_window(state);
   if (!window) return;
   test::HeadlessTree h;
@@ -68,48 +123,75 @@ void screen_frames(benchmark::State& state, const char* screen) {
   render::RunOptions ro;
   ro.max_frames = 60;  // settle: fonts, pictures and stand-ins made, entrances over
   render::run_windowed(h.tree, *window, ro);
-  // TORLUNE_BENCH_HIDE=path[,path...] hides those items (paths under the root), to read what each costs.
-  if (const char* hide = std::getenv("TORLUNE_BENCH_HIDE")) {
-    std::string all = hide;
-    size_t at = 0;
-    while (at < all.size()) {
-      size_t end = all.find(',', at);
-      if (end == std::string::npos) end = all.size();
-      auto* n = dynamic_cast<render::CanvasItem*>(h.root().get_node(all.substr(at, end - at)));
-      if (n)
-        n->set_visible(false);
-      else
-        std::fprintf(stderr, "no item %s\n", all.substr(at, end - at).c_str());
-      at = end + 1;
-    }
-  }
-  const int frames = 240;
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    const double c0 = cpu_seconds();
-    const auto t0 = Clock::now();
-    ro.max_frames = frames;
-    render::run_windowed(h.tree, *window, ro);
-    cpu = cpu_seconds() - c0;
-    wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  }
-  state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
-  state.counters["draw_calls"] = window->canvas().stats().draw_calls;
-  state.counters["commands"] = window->canvas().stats().commands;
-  state.counters["vertices"] = window->canvas().stats().vertices;
-  state.counters["pictures_made"] = window->canvas().stats().pictures_made;
-  state.counters["fps"] = frames / wall;
+  hide_asked_items(h.root());
+  time_frames(state, name, h.tree, *window, 240);
 }
 
 // The floor every screen pays: a cleared frame with nothing on it, presented.
-void BM_Empty_Frame(benchmark::State& state) { screen_frames(state, nullptr); }
+void BM_Empty_Frame(benchmark::State& state) { screen_frames(state, "empty", nullptr); }
 BENCHMARK(BM_Empty_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
-void BM_StartScreen_Frame(benchmark::State& state) { screen_frames(state, screens::FIRST_SCREEN); }
+void BM_StartScreen_Frame(benchmark::State& state) { screen_frames(state, "start", screens::FIRST_SCREEN); }
 BENCHMARK(BM_StartScreen_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
-void BM_SignInScreen_Frame(benchmark::State& state) { screen_frames(state, "lobby/LoginScreen"); }
+void BM_SignInScreen_Frame(benchmark::State& state) { screen_frames(state, "sign_in", "lobby/LoginScreen"); }
 BENCHMARK(BM_SignInScreen_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
-void BM_Lobby_Frame(benchmark::State& state) { screen_frames(state, "lobby/MainLobby"); }
+void BM_Lobby_Frame(benchmark::State& state) { screen_frames(state, "lobby", "lobby/MainLobby"); }
 BENCHMARK(BM_Lobby_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Battle_Frame(benchmark::State& state) {
+  auto window = open_window(state);
+  if (!window) return;
+  bench::TwelveUnitFight fight;
+  render::RunOptions ro;
+  ro.max_frames = 120;  // the squads run in, the figures' frames and the backdrop are made
+  render::run_windowed(fight.h.tree, *window, ro);
+  fight.press_auto();
+  ro.max_frames = 60;  // the first turns under way
+  render::run_windowed(fight.h.tree, *window, ro);
+  hide_asked_items(fight.h.root());
+  const int turns_before = fight.scene() ? fight.scene()->driver().turns() : 0;
+  time_frames(state, "battle", fight.h.tree, *window, 300);
+  state.counters["units_standing"] = fight.units_standing();
+  state.counters["turns_timed"] = (fight.scene() ? fight.scene()->driver().turns() : 0) - turns_before;
+  state.counters["fight_over"] = fight.scene() && fight.scene()->driver().outcome_done() ? 1 : 0;
+}
+BENCHMARK(BM_Battle_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// CPU per frame of the effects benchmarks' field with `units` units and `effects` live effects.
+double field_cpu_ms(render::Window& window, int units, int effects) {
+  bench::Field field(true, units);
+  field.effects = effects;
+  render::WindowedLoop loop(field.f.tree, window, {});
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      field.top_up();
+      loop.frame();
+    }
+  };
+  frames(90);  // effects of every age
+  const int timed = 240;
+  const double c0 = cpu_seconds();
+  frames(timed);
+  const double ms = (cpu_seconds() - c0) * 1000.0 / timed;
+  loop.finish();
+  return ms;
+}
+
+void BM_BattleField_Growth(benchmark::State& state) {
+  auto window = open_window(state);
+  if (!window) return;
+  double empty = 0, units = 0, busy = 0;
+  for (auto _ : state) {
+    empty = field_cpu_ms(*window, 0, 0);
+    units = field_cpu_ms(*window, bench::UNITS, 0);
+    busy = field_cpu_ms(*window, bench::UNITS, bench::EFFECTS);
+  }
+  state.counters["cpu_ms_empty"] = empty;
+  state.counters["cpu_ms_12_units"] = units;
+  state.counters["cpu_ms_12_units_40_effects"] = busy;
+  state.counters["ms_per_unit"] = (units - empty) / bench::UNITS;
+  state.counters["ms_per_effect"] = (busy - units) / bench::EFFECTS;
+}
+BENCHMARK(BM_BattleField_Growth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Hidden(benchmark::State& state) {
   auto window = open_window(state);

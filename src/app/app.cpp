@@ -26,14 +26,11 @@
 namespace torlune::app {
 
 namespace {
-// The title screen when it is there, else the sign-in screen.
-void open_first_screen(engine::SceneTree& tree) {
-  for (const char* name : {"StartScreen", "lobby/LoginScreen"}) {
-    if (tree.has_screen(name)) {
-      tree.change_screen(name);
-      return;
-    }
-  }
+// The screen the command line asks for (a fight, the lobby), else the title or sign-in screen.
+void open_first_screen(engine::SceneTree& tree, const CommandLine& cl) {
+  const std::string name = cl.opening_screen(std::string(battle::BattlePrototype::SCENE_NAME),
+                                             [&tree](const std::string& n) { return tree.has_screen(n); });
+  if (!name.empty()) tree.change_screen(name);
 }
 
 // Everything a run uses, on the heap: on the web the frames go on after `run` returns.
@@ -85,7 +82,7 @@ int run(int argc, char** argv) {
       });
       return done ? 0 : 1;
     }
-    open_first_screen(tree);
+    open_first_screen(tree, cl);
     // No window and no audio device: the tree runs on its own in real time.
     HeadlessLoop::install_signal_handlers();
     HeadlessLoop::Limits limits;
@@ -119,12 +116,8 @@ int run(int argc, char** argv) {
   run->device.open();  // without a device the game runs silently (the device says why)
   run->audio = std::make_unique<PlatformAudio>(run->device);
   run->services = std::make_unique<GameServices>(tree, cl, window, run->audio.get(), run->audio.get());
-  // A fight named on the command line opens at once.
-  if (!cl.stage.empty()) {
-    tree.change_screen(battle::BattlePrototype::SCENE_NAME);
-  } else {
-    open_first_screen(tree);
-  }
+  // A fight or the lobby named on the command line opens at once.
+  open_first_screen(tree, cl);
   render::RunOptions ro;
   ro.on_event = [](const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {

@@ -64,6 +64,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (id.empty()) cl.errors.push_back("bad --stage value: " + v);
       else cl.stage = id;
     }
+    else if (a == "--lobby") cl.lobby = true;
     else if (a == "--hard") cl.hard = true;
     else if (a == "--unlockall") cl.unlockall = true;
     else if (starts_with(a, "--hour=")) {

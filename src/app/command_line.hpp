@@ -14,6 +14,7 @@ struct CommandLine {
   std::string screenshot;            // --screenshot=<png>: a picture of the last frame
   // Developer switches.
   std::string stage;  // --stage=<id>
+  bool lobby = false;  // --lobby: the run opens on the lobby
   bool hard = false;
   bool unlockall = false;
   std::optional<int> hour;
@@ -28,6 +29,22 @@ struct CommandLine {
 
   static CommandLine parse(int argc, char** argv);
   static CommandLine parse(const std::vector<std::string>& args);
+
+  // The screen the run opens on: the fight of `--stage` (the battle scene), else the lobby with
+  // `--lobby`, else the title screen, else the sign-in screen; the first of those `has_screen`
+  // knows, or empty when it knows none.
+  template <class HasScreen>
+  std::string opening_screen(const std::string& battle_scene, HasScreen has_screen) const {
+    std::vector<std::string> wanted;
+    if (!stage.empty()) wanted.push_back(battle_scene);
+    if (lobby) wanted.emplace_back(LOBBY_SCREEN);
+    wanted.emplace_back("StartScreen");
+    wanted.emplace_back("lobby/LoginScreen");
+    for (const auto& name : wanted)
+      if (has_screen(name)) return name;
+    return {};
+  }
+  static constexpr const char* LOBBY_SCREEN = "lobby/MainLobby";
 };
 
 }  // namespace torlune::app

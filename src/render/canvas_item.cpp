@@ -6,6 +6,8 @@
 
 #include "engine/scene_tree.hpp"
 #include "render/canvas_layer.hpp"
+#include "render/clear_margins.hpp"
+#include "render/outline_bake.hpp"
 #include "render/recording_canvas.hpp"
 
 namespace torlune::render {
@@ -122,6 +124,12 @@ void CanvasItem::update_draw_cache(float pixel_scale) {
   _draw(rec);
   draw.emit();
   _cache = rec.commands();
+  // Pictures drawn with the outline shader search for their outline only where it can be, and
+  // pictures are drawn without their clear margins (the same pixels, a fraction of the fill).
+  for (DrawCommand& c : _cache) {
+    band_outline(c);
+    trim_clear_margins(c);
+  }
   ++_revision;
 }
 

@@ -4,27 +4,36 @@
 
 namespace torlune::render {
 
-double FramePacer::delay_after_swap(double frame_start, double now) {
-  const double period = 1.0 / double(_refresh_hz);
-  if (_vsync && _last_swap >= 0) {
-    // A swap that waited for the display lands about one period after the previous one.
-    const double interval = now - _last_swap;
-    if (interval < period * EARLY_SHARE)
-      _early = std::min(_early + 1, EARLY_FRAMES);
-    else if (_early < EARLY_FRAMES)
-      _early = 0;
+void FramePacer::sample(double frame, double period) {
+  if (_skip > 0) {
+    --_skip;
+    return;
   }
-  _last_swap = now;
+  _frames[static_cast<std::size_t>(_count % SAMPLE_FRAMES)] = frame;
+  ++_count;
+  if (frame > period * STALL_SHARE) _skip = SKIPPED_FRAMES;
+  if (_count < SAMPLE_FRAMES) return;
+  double sum = 0;
+  for (double f : _frames) sum += f;
+  if (sum / SAMPLE_FRAMES < period * PACED_SHARE) _unpaced = true;
+}
 
-  const double spent = now - frame_start;
-  double budget = 0;
-  if (_max_fps > 0) budget = 1.0 / double(_max_fps);
-  if (_vsync && !vsync_honoured()) budget = std::max(budget, period);
-  const double delay = budget - spent;
-  if (delay <= 0) return 0;
-  // The sleep itself moves the next swap: count it so a paced frame does not read as early.
-  _last_swap = now + delay;
-  return delay;
+double FramePacer::delay_after_swap(double now) {
+  const double period = 1.0 / double(_refresh_hz);
+  const bool first = _began < 0;
+  if (_vsync && !_unpaced && !first) sample(now - _began, period);
+
+  double slot = 0;
+  if (_max_fps > 0) slot = 1.0 / double(_max_fps);
+  if (_vsync && _unpaced) slot = std::max(slot, period);
+  const double next = _began + slot;
+  if (first || slot <= 0 || next <= now) {
+    // Not pacing, or the frame ran past its slot: the next one begins at once.
+    _began = now;
+    return 0;
+  }
+  _began = next;
+  return next - now;
 }
 
 }  // namespace torlune::render

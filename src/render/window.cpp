@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -211,8 +212,9 @@ void Window::end_frame() {
   SDL_DisplayMode mode{};
   _pacer.set_refresh_rate(SDL_GetWindowDisplayMode(_window, &mode) == 0 ? mode.refresh_rate : 0);
   _pacer.set_max_fps(_options.max_fps);
-  const double delay = _pacer.delay_after_swap(double(_frame_start_ticks) / freq, double(SDL_GetPerformanceCounter()) / freq);
-  if (delay > 0) SDL_Delay(std::uint32_t(delay * 1000.0));
+  const double delay = _pacer.delay_after_swap(double(SDL_GetPerformanceCounter()) / freq);
+  // To the microsecond: a sleep cut to whole milliseconds would wake most frames early.
+  if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));
 }
 
 }  // namespace torlune::render

@@ -2,20 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using torlune::app::CommandLine;
 
 TEST(CommandLine, DeveloperSwitches) {
   auto cl = CommandLine::parse(std::vector<std::string>{"--headless", "--stage=1-4", "--hard", "--quit-after=2.5",
-                                                        "--hour=18", "--nostory", "--frames=10", "--engine-arg"});
+                                                        "--hour=18", "--nostory", "--frames=10", "--engine-arg", "--lobby"});
   EXPECT_TRUE(cl.headless);
   EXPECT_EQ(cl.stage, "1-4");
   EXPECT_TRUE(cl.hard);
   EXPECT_DOUBLE_EQ(*cl.quit_after, 2.5);
   EXPECT_EQ(*cl.hour, 18);
   EXPECT_TRUE(cl.nostory);
+  EXPECT_TRUE(cl.lobby);
   EXPECT_EQ(*cl.frames, 10);
   EXPECT_TRUE(cl.errors.empty());
-  EXPECT_EQ(cl.args.size(), 8u);
+  EXPECT_EQ(cl.args.size(), 9u);
 }
 
 TEST(CommandLine, BadValuesAreErrors) {
@@ -39,4 +42,31 @@ TEST(CommandLine, ValuesAtTheEdgesAreKept) {
   EXPECT_EQ(*cl.quit_after, 0.0);
   EXPECT_EQ(*cl.hour, 0);
   EXPECT_EQ(cl.stage, "2-3");
+}
+
+TEST(CommandLine, TheRunOpensOnTheFightOrTheLobbyAskedForElseOnTheFirstScreenThereIs) {
+  const std::vector<std::string> every{"Battle", "lobby/MainLobby", "StartScreen", "lobby/LoginScreen"};
+  const std::vector<std::string> no_title{"Battle", "lobby/MainLobby", "lobby/LoginScreen"};
+  const std::vector<std::string> none{};
+  struct Case {
+    std::vector<std::string> args;
+    const std::vector<std::string>* screens;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {{}, &every, "StartScreen"},
+      {{}, &no_title, "lobby/LoginScreen"},
+      {{"--lobby"}, &every, "lobby/MainLobby"},
+      {{"--stage=1-4"}, &every, "Battle"},
+      // A fight wins over the lobby, whichever comes first.
+      {{"--lobby", "--stage=1-4"}, &every, "Battle"},
+      {{"--lobby"}, &none, ""},
+  };
+  for (const Case& c : cases) {
+    const auto cl = CommandLine::parse(c.args);
+    const auto has = [&c](const std::string& name) {
+      return std::find(c.screens->begin(), c.screens->end(), name) != c.screens->end();
+    };
+    EXPECT_EQ(cl.opening_screen("Battle", has), c.expect) << ::testing::PrintToString(c.args);
+  }
 }
