@@ -66,7 +66,8 @@ TEST(LobbyTopBar, OfflineValues) {
   EXPECT_EQ(lobby->level_label()->text(), "1");
   EXPECT_FLOAT_EQ(lobby->exp_fill()->value, 0.35f);
   EXPECT_TRUE(lobby->exp_fill()->tooltip_text().empty());
-  for (const char* kind : {"diamond", "ruby"}) EXPECT_EQ(lobby->amount_label(kind)->text(), "1,000,000") << kind;
+  // Diamonds and rubies are the backend's local amounts, the ones the mall and the market show.
+  for (const char* kind : {"diamond", "ruby"}) EXPECT_EQ(lobby->amount_label(kind)->text(), "0") << kind;
   EXPECT_EQ(lobby->amount_label("stamina")->text(), "80/100");
   EXPECT_EQ(lobby->amount_label("soul")->text(), tb::format_number(f.net.backend().soul_power()));
   EXPECT_EQ(lobby->profile_hero(), "aiden");

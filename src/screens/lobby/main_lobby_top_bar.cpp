@@ -92,9 +92,12 @@ void MainLobby::_apply_server_save() {
   _display_name = profile ? profile->player_name() : services::PlayerProfile::DEFAULT_NAME;
   auto& be = Backend::instance();
   if (!be.is_signed_in()) {
-    // Offline the backend client holds the one local gold that the forge and the hero page
-    // spend: the panel shows that amount, not a figure of its own.
+    // Offline the backend client holds the one local amount of each currency (the gold that the
+    // forge and the hero page spend, the diamonds and rubies the mall and the market read): the
+    // panel shows those amounts, not figures of its own.
     _gold = be.gold();
+    _gems = be.gems();
+    _rubies = core::integer(core::object(be.save(), "player"), "rubies", 0);
     return;
   }
   const json* p = player_map();
