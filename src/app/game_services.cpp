@@ -128,7 +128,9 @@ GameServices::~GameServices() {
   ui_kit::ScreenFit::set_aspect_hook(nullptr);
   // Everything under the root may use what this object owns (the audio adapter, the patch
   // host, the browser): the nodes go first, newest first.
-  while (!_tree.root().get_children().empty()) _tree.root().remove_child(_tree.root().get_children().back());
+  while (!_tree.root().get_children().empty()) {
+    std::unique_ptr<engine::Node> gone = _tree.root().remove_child(_tree.root().get_children().back());
+  }
   services::SFX::configure(nullptr, "");
   services::GameSettings::set_instance(nullptr);
   services::PlayerProfile::set_instance(nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backend/answer_reader.hpp"
 #include "backend/json_int.hpp"
 #include "backend/mail_box.hpp"
 #include "backend/net_pipe.hpp"
@@ -187,6 +188,7 @@ void Backend::shut_down() {
   _realtime.shut_down();
   _drop_pipe();
   _client.reset();
+  AnswerReader::shut_down();
 }
 
 Backend& Backend::instance() {
@@ -217,7 +219,9 @@ void Backend::_drop_pipe() {
   NetPipe* pipe = _pipe;
   _pipe = nullptr;
   // Freed at once: its lanes are joined, and the jobs still queued answer as not sent.
-  if (engine::Node* parent = pipe->get_parent()) parent->remove_child(pipe);
+  if (engine::Node* parent = pipe->get_parent()) {
+    std::unique_ptr<engine::Node> gone = parent->remove_child(pipe);
+  }
 }
 
 platform::HttpClient& Backend::_http() {

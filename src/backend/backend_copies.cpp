@@ -91,7 +91,7 @@ Reply<Backend::Answer> Backend::dissolve_hero_copy(std::string copy_id) {
   if (r.ok_map()) {
     if (auto it = r.data.find("copies"); it != r.data.end() && it->is_array()) hero_copies = *it;
     co_await load_save();
-    co_return json{{"ok", true}, {"error", ""}, {"shards", _num(r.data.value("shards", json()))}};
+    co_return json{{"ok", true}, {"error", ""}, {"shards", _num(core::any(r.data, "shards"))}};
   }
   co_return json{{"ok", false},
                  {"error", ErrorKeys::pick(r.ok ? std::string() : r.error, {"hero locked", "last copy", "hero not owned"})},

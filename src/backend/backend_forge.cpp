@@ -67,10 +67,10 @@ Reply<Backend::Answer> Backend::enchant_item(std::string item_id, int stones, in
     co_await load_save();
     co_return json{{"ok", true},
                    {"error", ""},
-                   {"gained", _num(r.data.value("gained", json()))},
-                   {"gold", _num(r.data.value("gold", json()))},
-                   {"improved", _num(r.data.value("improved", json()))},
-                   {"refilled", _num(r.data.value("refilled", json()))}};
+                   {"gained", _num(core::any(r.data, "gained"))},
+                   {"gold", _num(core::any(r.data, "gold"))},
+                   {"improved", _num(core::any(r.data, "improved"))},
+                   {"refilled", _num(core::any(r.data, "refilled"))}};
   }
 
   json* piece = _gear_piece(item_id);
@@ -144,21 +144,21 @@ Reply<Backend::Answer> Backend::upgrade_item(std::string item_id, bool radiant) 
     }
     const json& d = r.data;
     _take_equipment_answer(d);
-    const std::int64_t spent = _num(d.value("spent", json()));
+    const std::int64_t spent = _num(core::any(d, "spent"));
     _patch_items(TORLITE_ID, std::max<std::int64_t>(0, item_count(TORLITE_ID) - spent));
     if (core::flag(d, "radiant", false)) {
       _patch_items(RADIANT_ID, std::max<std::int64_t>(0, item_count(RADIANT_ID) - 1));
     }
-    _set_gold(std::max<std::int64_t>(0, gold() - _num(d.value("gold", json()))));
+    _set_gold(std::max<std::int64_t>(0, gold() - _num(core::any(d, "gold"))));
     const bool success = core::flag(d, "success", false);
     upgrade_pity[item_id] = success ? 0 : pity_of(item_id) + 1;
     co_return json{{"ok", true},
                    {"error", ""},
                    {"success", success},
                    {"dropped", core::flag(d, "dropped", false)},
-                   {"from", _num(d.value("from", json()))},
-                   {"to", _num(d.value("to", json()))},
-                   {"chance", _num(d.value("chance", json()))},
+                   {"from", _num(core::any(d, "from"))},
+                   {"to", _num(core::any(d, "to"))},
+                   {"chance", _num(core::any(d, "chance"))},
                    {"spent", spent}};
   }
 

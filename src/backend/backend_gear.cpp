@@ -163,8 +163,8 @@ Reply<Backend::Answer> Backend::sell_equipment(std::vector<std::string> ids) {
     co_await load_save();
     co_return json{{"ok", true},
                    {"error", ""},
-                   {"gold", _num(r.data.value("gold", json()))},
-                   {"sold", _num(r.data.value("sold", json()))}};
+                   {"gold", _num(core::any(r.data, "gold"))},
+                   {"sold", _num(core::any(r.data, "sold"))}};
   }
   if (!_rules.can_sell || !_rules.sell_price) {
     core::log_warn("backend: no gear rules registered; nothing is sold");
@@ -205,7 +205,7 @@ Reply<Backend::Answer> Backend::fuse_equipment(std::vector<std::string> ids, std
                    {"upgraded", core::flag(r.data, "upgraded", false)},
                    {"rarity", r.data.contains("rarity") ? _num(r.data["rarity"]) : 1},
                    {"slot", core::text(r.data, "slot", slot)},
-                   {"gold", _num(r.data.value("gold", json()))}};
+                   {"gold", _num(core::any(r.data, "gold"))}};
   }
 
   json four = json::array();

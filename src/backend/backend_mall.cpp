@@ -95,7 +95,7 @@ Reply<Backend::Answer> Backend::topup_slip(int baht, std::string image_base64) {
     co_return slip_answer(true, "", 0, envelope["data"]);
   }
   const std::string error = core::text(envelope, "error", "server");
-  co_return slip_answer(false, error.empty() ? "server" : error, _num(envelope.value("minutes", json())), {});
+  co_return slip_answer(false, error.empty() ? "server" : error, _num(core::any(envelope, "minutes")), {});
 }
 
 }  // namespace torlune::backend

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "backend/backend.hpp"
+#include "backend/answer_reader.hpp"
 #include "backend/error_texts.hpp"
 #include "backend/net_pipe.hpp"
 #include "services/lang.hpp"
@@ -68,6 +69,7 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
   if (with_user_token && !session_key.empty()) req.headers.emplace_back("x-tl-session", session_key);
   if (method != "GET") req.body = body.is_null() ? std::string("{}") : core::dump_json(body);
   req.timeout_ms = static_cast<int>(wait_seconds * 1000.0);
+  req.max_body_bytes = AnswerReader::MAX_BYTES;
 
   // The keep-alive pool first; a request it did not send goes one-shot. One it sent is never
   // sent again, whatever came of it.
@@ -89,6 +91,10 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
   if (resp.result == platform::TransportResult::RequestFailed && !resp.sent) {
     co_return RpcResult::failure(ErrorTexts::request_failed(resp.result_code()));
   }
+  if (resp.result == platform::TransportResult::BodyTooLarge) {
+    core::log_warn("backend: request " + path + " answered with a body past " + std::to_string(AnswerReader::MAX_BYTES) + " bytes");
+    co_return RpcResult::failure(ErrorTexts::bad_answer());
+  }
   if (!resp.ok()) {
     core::log_warn("backend: request " + path + " failed: transport " + std::to_string(resp.result_code()) +
                    ", status " + std::to_string(resp.status));
@@ -96,7 +102,26 @@ Reply<RpcResult> Backend::_request(std::string path, std::string method, json bo
   }
 
   const int status = resp.status;
-  json parsed = resp.body.empty() ? json() : core::parse_json(resp.body);
+  json parsed;
+  if (resp.body.size() >= AnswerReader::OFF_THREAD_FROM) {
+    // Read on the reader's thread; the request counts as under way until the value is back.
+    struct Reading {
+      int& count;
+      explicit Reading(int& c) : count(c) { ++count; }
+      ~Reading() { --count; }
+    } reading(_in_flight);
+    // A success's body is not needed again; a refusal's is read for its words below.
+    // (Named first: a temporary made inside a co_await expression is not kept safely by every
+    // compiler across the suspension.)
+    std::string text;
+    if (status >= 200 && status <= 299) text = std::move(resp.body);
+    else text = resp.body;
+    auto reading_reply = AnswerReader::read(std::move(text));
+    const AnswerReader::Value value = co_await reading_reply;
+    parsed = std::move(*value);
+  } else if (!resp.body.empty()) {
+    parsed = core::parse_json(resp.body);
+  }
   const bool unreadable = parsed.is_discarded();
   if (unreadable) parsed = nullptr;
 

@@ -50,7 +50,7 @@ Reply<RpcResult> Backend::load_save() {
   co_await fetch_hero_copies();
   co_await fetch_stage_teams();
   log_event("save_loaded",
-            {{"game_id", core::object(_save, "player").value("game_id", json())}, {"guest", session.is_anonymous}},
+            {{"game_id", core::any(core::object(_save, "player"), "game_id")}, {"guest", session.is_anonymous}},
             "save_loaded");
   co_return r;
 }

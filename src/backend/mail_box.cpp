@@ -36,8 +36,14 @@ Reply<json> MailBox::fetch() {
   }
   auto reply = be().call_rpc("get_mail");
   const RpcResult r = co_await reply;
-  failed = !(r.ok && r.data.is_array());
-  if (!failed) mails() = r.data;
+  // Only maps are mails: other entries are passed over, and a list holding nothing but such
+  // entries is an answer that could not be read.
+  json kept = json::array();
+  if (r.ok && r.data.is_array())
+    for (const json& m : r.data)
+      if (m.is_object()) kept.push_back(m);
+  failed = !(r.ok && r.data.is_array()) || (kept.empty() && !r.data.empty());
+  if (!failed) mails() = std::move(kept);
   co_return mails();
 }
 

@@ -1,5 +1,7 @@
 #include "backend/net_pipe.hpp"
 
+#include "backend/answer_reader.hpp"
+
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -164,6 +166,7 @@ void NetPipe::_run_job(Lane& lane, Pending& p) {
     req.url = _origin + job.path;
     req.headers = job.headers;
     req.body = job.payload;
+    req.max_body_bytes = AnswerReader::MAX_BYTES;
     const std::int64_t left = deadline - _clock();
     if (left <= 0) {
       job.result = R_TIMEOUT;

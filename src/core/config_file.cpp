@@ -112,7 +112,7 @@ std::optional<ConfigFile> ConfigFile::_parse(std::string_view text, std::vector<
       }
       current = std::move(name);
       in_section = true;
-      if (!cfg._find(current)) cfg._sections.push_back({current, {}});
+      if (!cfg._find(current)) cfg._add_section(current);
       continue;
     }
     size_t eq = line.find('=');
@@ -128,7 +128,7 @@ std::optional<ConfigFile> ConfigFile::_parse(std::string_view text, std::vector<
       continue;
     }
     cfg.set_value(current, key, std::move(v));
-    if (!cfg._find(current)) cfg._sections.push_back({current, {}});
+    if (!cfg._find(current)) cfg._add_section(current);
   }
   return cfg;
 }
@@ -194,23 +194,41 @@ bool ConfigFile::save(const fs::path& path, bool private_file) const {
   return write_file_atomic(path, to_text(), private_file);
 }
 
+const json* ConfigFile::Section::find(std::string_view key) const {
+  auto it = keys.find(key);
+  return it == keys.end() ? nullptr : &values[it->second].second;
+}
+
+void ConfigFile::Section::reindex() {
+  keys.clear();
+  for (std::size_t i = 0; i < values.size(); ++i) keys.emplace(values[i].first, i);
+}
+
 ConfigFile::Section* ConfigFile::_find(std::string_view name) {
-  for (auto& s : _sections)
-    if (s.name == name) return &s;
-  return nullptr;
+  auto it = _section_at.find(name);
+  return it == _section_at.end() ? nullptr : &_sections[it->second];
 }
 const ConfigFile::Section* ConfigFile::_find(std::string_view name) const {
-  for (const auto& s : _sections)
-    if (s.name == name) return &s;
-  return nullptr;
+  auto it = _section_at.find(name);
+  return it == _section_at.end() ? nullptr : &_sections[it->second];
+}
+
+ConfigFile::Section& ConfigFile::_add_section(std::string_view name) {
+  _section_at.emplace(std::string(name), _sections.size());
+  _sections.push_back({std::string(name), {}, {}});
+  return _sections.back();
+}
+
+void ConfigFile::_reindex_sections() {
+  _section_at.clear();
+  for (std::size_t i = 0; i < _sections.size(); ++i) _section_at.emplace(_sections[i].name, i);
 }
 
 json ConfigFile::get_value(std::string_view section, std::string_view key, const json& def) const {
   const Section* s = _find(section);
   if (!s) return def;
-  for (const auto& [k, v] : s->values)
-    if (k == key) return v;
-  return def;
+  const json* v = s->find(key);
+  return v ? *v : def;
 }
 
 void ConfigFile::set_value(std::string_view section, std::string_view key, json value) {
@@ -223,16 +241,12 @@ void ConfigFile::set_value(std::string_view section, std::string_view key, json 
     return;
   }
   Section* s = _find(section);
-  if (!s) {
-    _sections.push_back({std::string(section), {}});
-    s = &_sections.back();
+  if (!s) s = &_add_section(section);
+  if (auto it = s->keys.find(key); it != s->keys.end()) {
+    s->values[it->second].second = std::move(value);
+    return;
   }
-  for (auto& [k, v] : s->values) {
-    if (k == key) {
-      v = std::move(value);
-      return;
-    }
-  }
+  s->keys.emplace(std::string(key), s->values.size());
   s->values.emplace_back(std::string(key), std::move(value));
 }
 
@@ -240,18 +254,20 @@ bool ConfigFile::has_section(std::string_view section) const { return _find(sect
 
 bool ConfigFile::has_section_key(std::string_view section, std::string_view key) const {
   const Section* s = _find(section);
-  if (!s) return false;
-  return std::any_of(s->values.begin(), s->values.end(), [&](const auto& kv) { return kv.first == key; });
+  return s && s->find(key);
 }
 
 void ConfigFile::erase_section(std::string_view section) {
+  if (!_find(section)) return;
   std::erase_if(_sections, [&](const Section& s) { return s.name == section; });
+  _reindex_sections();
 }
 
 void ConfigFile::erase_section_key(std::string_view section, std::string_view key) {
   Section* s = _find(section);
-  if (!s) return;
+  if (!s || !s->find(key)) return;
   std::erase_if(s->values, [&](const auto& kv) { return kv.first == key; });
+  s->reindex();
   if (s->values.empty()) erase_section(section);
 }
 

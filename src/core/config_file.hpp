@@ -17,6 +17,8 @@
 // over it, which first keeps the original once beside it as `<name>.corrupt`.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,19 +58,29 @@ class ConfigFile {
   std::vector<std::string> get_section_keys(std::string_view section) const;
   void clear() {
     _sections.clear();
+    _section_at.clear();
     _damaged = false;
   }
   bool empty() const { return _sections.empty(); }
 
  private:
+  // Lists in file order, with an index by name beside each, so that a file of many keys or
+  // sections (a hostile one has tens of thousands) reads in n log n, not n squared.
+  using Index = std::map<std::string, std::size_t, std::less<>>;
   struct Section {
     std::string name;
     std::vector<std::pair<std::string, json>> values;
+    Index keys;  // key -> its place in values
+    const json* find(std::string_view key) const;
+    void reindex();
   };
   Section* _find(std::string_view name);
   const Section* _find(std::string_view name) const;
+  Section& _add_section(std::string_view name);
+  void _reindex_sections();
   static std::optional<ConfigFile> _parse(std::string_view text, std::vector<std::size_t>* bad_lines);
   std::vector<Section> _sections;
+  Index _section_at;  // name -> its place in _sections
   bool _damaged = false;
 };
 

@@ -121,6 +121,12 @@ const json& object(const json& obj, std::string_view key) {
   return (f && f->is_object()) ? *f : empty_object();
 }
 
+const json& any(const json& obj, std::string_view key) {
+  static const json none;
+  const json* f = field(obj, key);
+  return f ? *f : none;
+}
+
 bool has(const json& obj, std::string_view key) { return field(obj, key) != nullptr; }
 
 namespace {

@@ -33,6 +33,8 @@ bool text_is(const json& obj, std::string_view key, std::string_view value);
 // The array / object under the key, or an empty one.
 const json& array(const json& obj, std::string_view key);
 const json& object(const json& obj, std::string_view key);
+// The value under the key, of whatever kind, or null (also when `obj` is no object).
+const json& any(const json& obj, std::string_view key);
 bool has(const json& obj, std::string_view key);
 
 // Arrays and objects nested deeper than this are refused: copying, dumping and comparing a value

@@ -69,26 +69,37 @@ std::uint32_t Node::_take_ref_slot() {
 
 Node* Node::_child_by_name(std::string_view name) const {
   if (_name_index) {
-    auto it = _name_index->find(std::string(name));
-    return it == _name_index->end() ? nullptr : it->second;
+    auto it = _name_index->nodes.find(std::string(name));
+    return it == _name_index->nodes.end() ? nullptr : it->second;
   }
   for (const auto& c : _children)
     if (c->_name == name) return c.get();
   return nullptr;
 }
 
+namespace {
+// "Label12" -> "Label"; a name of digits alone is its own stem.
+std::string_view name_stem(std::string_view name) {
+  std::size_t end = name.size();
+  while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9') --end;
+  return end == 0 ? name : name.substr(0, end);
+}
+}  // namespace
+
 void Node::_index_name(Node* child) {
   if (!_name_index && _children.size() >= NAME_INDEX_FROM) {
-    _name_index = std::make_unique<std::unordered_map<std::string, Node*>>();
-    for (const auto& c : _children) (*_name_index)[c->_name] = c.get();
+    _name_index = std::make_unique<NameIndex>();
+    for (const auto& c : _children) _name_index->nodes[c->_name] = c.get();
   }
-  if (_name_index) (*_name_index)[child->_name] = child;
+  if (_name_index) _name_index->nodes[child->_name] = child;
 }
 
 void Node::_unindex_name(const Node* child) {
   if (!_name_index) return;
-  auto it = _name_index->find(child->_name);
-  if (it != _name_index->end() && it->second == child) _name_index->erase(it);
+  auto it = _name_index->nodes.find(child->_name);
+  if (it != _name_index->nodes.end() && it->second == child) _name_index->nodes.erase(it);
+  // A number of that stem may be free again.
+  _name_index->taken_below.erase(std::string(name_stem(child->_name)));
 }
 
 std::string Node::_unique_child_name(std::string base) const {
@@ -104,9 +115,21 @@ std::string Node::_unique_child_name(std::string base) const {
   int n = 2;
   if (end < base.size() && end > 0) n = std::max(2, std::atoi(base.c_str() + end) + 1);
   if (end == 0) stem = base;
+  // Every number from 2 below `taken_below` is known to be taken: a search that would start in
+  // that run starts past it, and having found the first free number it moves the mark there.
+  int* mark = nullptr;
+  if (_name_index) {
+    auto [it, added] = _name_index->taken_below.try_emplace(stem, 2);
+    mark = &it->second;
+    if (n > *mark) mark = nullptr;  // a gap below n may be free: the mark stays as it is
+    else n = *mark;
+  }
   for (;; ++n) {
     std::string candidate = stem + std::to_string(n);
-    if (!_child_by_name(candidate)) return candidate;
+    if (!_child_by_name(candidate)) {
+      if (mark) *mark = n + 1;
+      return candidate;
+    }
   }
 }
 
@@ -173,6 +196,21 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   child->_notification(Notification::Unparented);
   if (!_destroying) _notification(Notification::ChildOrderChanged);
   return out;
+}
+
+bool Node::free_child(Node* child) {
+  if (!child || child->_parent != this) return false;
+  SceneTree* tree = _tree;
+  child->_mark_dying();
+  std::unique_ptr<Node> owned = remove_child(child);
+  if (!owned) return false;
+  if (tree && !tree->_destroying) {
+    tree->_queue_delete(std::move(owned));
+  } else {
+    owned->_predelete();
+    owned.reset();
+  }
+  return true;
 }
 
 bool Node::reparent(Node* new_parent) {

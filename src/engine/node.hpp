@@ -85,7 +85,12 @@ class Node {
     return add_child(std::make_unique<T>(std::forward<A>(args)...));
   }
   // Gives the child back (it leaves the tree first); null when it is not a child of this node.
-  std::unique_ptr<Node> remove_child(Node* child);
+  // The answer is the child's only owner: dropping it deletes the child there and then.
+  [[nodiscard]] std::unique_ptr<Node> remove_child(Node* child);
+  // Takes the child out at once (its name is free for a new sibling) and deletes it at the end of
+  // the frame, as queue_free does, so code still running on it (the signal that asked for the
+  // rebuild) ends first. Outside a tree it is deleted at once. False when it is not a child.
+  bool free_child(Node* child);
   // Moves this node under another parent, keeping it (it leaves and re-enters the tree).
   bool reparent(Node* new_parent);
   void move_child(Node* child, int index);  // negative counts from the end
@@ -197,7 +202,14 @@ class Node {
   Node* _parent = nullptr;
   SceneTree* _tree = nullptr;
   std::vector<std::unique_ptr<Node>> _children;
-  std::unique_ptr<std::unordered_map<std::string, Node*>> _name_index;  // for nodes with many children
+  // For nodes with many children: the children by name, and per name stem ("Row" of "Row12") a
+  // number below which every numbered name of that stem is taken, where the search for a free one
+  // starts (20,000 rows of one name would otherwise try every number before theirs).
+  struct NameIndex {
+    std::unordered_map<std::string, Node*> nodes;
+    std::unordered_map<std::string, int> taken_below;
+  };
+  std::unique_ptr<NameIndex> _name_index;
   std::vector<std::string> _groups;
   json _metas;
   std::vector<OwnedTask> _tasks;

@@ -65,6 +65,7 @@ SceneTree::SceneTree() : _root(std::make_unique<Node>("root")) {
 
 SceneTree::~SceneTree() {
   _destroying = true;
+  _delete_taken_out();
   _root->_propagate_exit();
   _root->_predelete();
   _root.reset();
@@ -357,13 +358,30 @@ void SceneTree::_queue_free(Node* node) {
   _work |= WORK_FREES;
 }
 
+void SceneTree::_queue_delete(std::unique_ptr<Node> node) {
+  _taken_out.push_back(std::move(node));
+  _set_work(WORK_FREES, true);
+}
+
+void SceneTree::_delete_taken_out() {
+  // Deleting may take out more (a predelete hook): those are deleted in the same loop.
+  while (!_taken_out.empty()) {
+    std::unique_ptr<Node> owned = std::move(_taken_out.back());
+    _taken_out.pop_back();
+    owned->_predelete();
+    owned.reset();
+    ++_stats.nodes_freed;
+  }
+}
+
 void SceneTree::_free_queued_nodes() {
   // Frees may queue more (a predelete hook): those go in the next round. The two buffers swap,
   // so neither gives up its room.
   std::vector<NodeRef>& batch = _free_run;
-  while (!_free_queue.empty()) {
+  while (!_free_queue.empty() || !_taken_out.empty()) {
     batch.swap(_free_queue);
     _set_work(WORK_FREES, false);  // _free_queue holds what the frees queue meanwhile
+    _delete_taken_out();
     for (const NodeRef& ref : batch) {
       Node* n = ref.get();
       if (!n) continue;  // already gone with an ancestor

@@ -262,6 +262,8 @@ class SceneTree {
   void _end_of_frame();  // deferred calls, frees, the screen change
   void _take_next_frame_waits();
   void _queue_free(Node* node);
+  void _queue_delete(std::unique_ptr<Node> node);  // already out of the tree (free_child)
+  void _delete_taken_out();
   void _run_resumes();
   // Both kinds of timer.
   template <class F>
@@ -313,6 +315,7 @@ class SceneTree {
   std::vector<Deferred> _deferred_run;
   std::vector<NodeRef> _free_queue;
   std::vector<NodeRef> _free_run;  // the batch being freed
+  std::vector<std::unique_ptr<Node>> _taken_out;  // free_child's nodes, deleted with the frees
   std::vector<std::unique_ptr<InputEvent>> _input_queue;
 
   std::map<std::string, json, std::less<>> _globals;

@@ -12,17 +12,25 @@ struct TaskAccess {
   static bool has(const Node* owner, std::uint64_t id) { return owner->_has_task(id); }
 };
 
+namespace {
+TaskFailureHook task_failure_hook = nullptr;
+}
+
+void set_task_failure_hook(TaskFailureHook hook) { task_failure_hook = hook; }
+
 namespace detail {
 
 void TaskPromiseBase::unhandled_exception() noexcept {
   failed = true;
+  std::string what = "task ended by an exception";
   try {
     throw;
   } catch (const std::exception& e) {
-    core::log_error(std::string("task ended by an exception: ") + e.what());
+    what += std::string(": ") + e.what();
   } catch (...) {
-    core::log_error("task ended by an exception");
   }
+  core::log_error(what);
+  if (task_failure_hook) task_failure_hook(what);
 }
 
 void TaskPromiseBase::finish_started(Node* owner, std::coroutine_handle<> h) noexcept { TaskAccess::finish(owner, h); }

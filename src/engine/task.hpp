@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -36,6 +37,11 @@ namespace torlune::engine {
 
 template <class T>
 class BasicTask;
+
+// Told of every task that ends by an exception, after the log line (a task that throws leaves
+// whatever waited on it waiting for good). The test harness makes it a failure. Null: the log only.
+using TaskFailureHook = void (*)(const std::string& what);
+void set_task_failure_hook(TaskFailureHook hook);
 
 namespace detail {
 

@@ -26,7 +26,15 @@ void write_le(std::string& out, T v) {
 }
 }  // namespace
 
+// Opening a pipe or a device for reading may wait for good (a FIFO waits for a writer): only a
+// plain file (or a link to one) is a pack.
+bool PackArchive::_plain_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
 bool PackArchive::looks_like_archive(const std::filesystem::path& path) {
+  if (!_plain_file(path)) return false;
   std::ifstream in(path, std::ios::binary);
   char m[4] = {};
   return in.read(m, 4) && std::memcmp(m, MAGIC, 4) == 0;
@@ -37,6 +45,7 @@ std::unique_ptr<PackArchive> PackArchive::open(const std::filesystem::path& path
     if (error) *error = path.string() + ": " + why;
     return nullptr;
   };
+  if (!_plain_file(path)) return fail("not a plain file");
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return fail("cannot open");
   const std::uint64_t file_size = std::uint64_t(in.tellg());
@@ -98,6 +107,7 @@ bool PackArchive::write(const std::filesystem::path& path,
 std::optional<std::vector<std::uint8_t>> PackArchive::read(const std::string& path) const {
   auto it = _entries.find(path);
   if (it == _entries.end()) return std::nullopt;
+  if (!_plain_file(_path)) return std::nullopt;  // replaced since it was opened
   std::ifstream in(_path, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes(it->second.size);

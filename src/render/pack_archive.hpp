@@ -3,7 +3,8 @@
 //   "TLPK" | u32 version (1) | u32 count | count x (u32 name length, name, u64 offset, u64 size)
 //   | file bytes. Little endian; offsets are from the start of the archive.
 // Opening checks every name (Vfs::normalize) and every range against the file size, so a corrupt
-// or hostile pack is refused instead of read out of bounds.
+// or hostile pack is refused instead of read out of bounds; anything but a plain file (a FIFO, a
+// device) is refused before it is opened.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -31,6 +32,7 @@ class PackArchive : public VfsSource {
   struct Entry {
     std::uint64_t offset = 0, size = 0;
   };
+  static bool _plain_file(const std::filesystem::path& path);
   std::filesystem::path _path;
   std::map<std::string, Entry> _entries;
 };

@@ -2,6 +2,8 @@
 // token refresh (early, on "JWT expired", single-flight) and forced sign-out detection.
 #include <gtest/gtest.h>
 
+#include "backend/answer_reader.hpp"
+#include "backend/error_texts.hpp"
 #include "backend/session_file.hpp"
 #include "backend_net.hpp"
 #include "core/clock.hpp"
@@ -106,6 +108,37 @@ TEST(RequestLayer, FailedAnswersBecomeReadableErrors) {
     EXPECT_EQ(!r.data.is_null(), c.has_data) << c.rpc << " " << r.data.dump();
   }
   EXPECT_TRUE(be.is_signed_in()) << "none of these signs the player out";
+}
+
+// Bodies large enough to be read on the reader's thread give what small ones give: the whole
+// value, or for text that is no JSON the readable failure; such answers at once each get their
+// own, and the calls count as under way until their value is back. A body past the answers'
+// limit is refused as unreadable, not as a lost connection.
+TEST(RequestLayer, LargeAnswersReadOffTheFrameLikeSmallOnes) {
+  BackendNet net;
+  auto& be = net.backend();
+  json rows = json::array();
+  for (int i = 0; rows.dump().size() < AnswerReader::OFF_THREAD_FROM + 1000; ++i) rows.push_back({{"id", i}, {"name", "Row " + std::to_string(i)}});
+  const std::string cut = rows.dump().substr(0, AnswerReader::OFF_THREAD_FROM + 10);
+  net.server.on("POST", "/rest/v1/rpc/big", FakeReply::json(200, rows));
+  net.server.on("POST", "/rest/v1/rpc/big_map", FakeReply::json(200, {{"rows", rows}}));
+  net.server.on("POST", "/rest/v1/rpc/big_cut", FakeReply::text(200, cut, "application/json"));
+  auto big = be.call_rpc("big");
+  auto big_map = be.call_rpc("big_map");
+  auto big_cut = be.call_rpc("big_cut");
+  net.server.on("POST", "/rest/v1/rpc/huge", FakeReply::json(200, {{"blob", std::string(AnswerReader::MAX_BYTES, 'x')}}));
+  auto huge = be.call_rpc("huge");
+  net.settle();
+  EXPECT_EQ(be.requests_in_flight(), 0);
+  ASSERT_TRUE(big.is_ready() && big_map.is_ready() && big_cut.is_ready()) << "settling waits for the reading too";
+  EXPECT_TRUE(big.value().ok);
+  EXPECT_EQ(big.value().data, rows);
+  EXPECT_EQ(core::array(big_map.value().data, "rows").size(), rows.size());
+  EXPECT_FALSE(big_cut.value().ok);
+  EXPECT_EQ(big_cut.value().error, ErrorTexts::bad_answer());
+  ASSERT_TRUE(huge.is_ready());
+  EXPECT_FALSE(huge.value().ok);
+  EXPECT_EQ(huge.value().error, ErrorTexts::bad_answer());
 }
 
 TEST(RequestLayer, NoServerMeansNoNetwork) {

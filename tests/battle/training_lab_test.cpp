@@ -251,7 +251,7 @@ TEST_F(TrainingLabTest, WithoutTheLabPanelOrWithoutARecordTheFightIsAsUsual) {
     EXPECT_EQ(d.player_squad.size(), 2u) << c.name;
     EXPECT_TRUE(d.battle_started()) << c.name;
     EXPECT_TRUE(services.hosts.empty()) << c.name;
-    tree.root().remove_child(&scene());
+    tree.root().remove_child(&scene()).reset();
   }
 }
 

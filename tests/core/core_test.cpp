@@ -39,6 +39,9 @@ TEST(JsonRead, CoercionTable) {
   EXPECT_TRUE(object(rec, "arr").empty());
   EXPECT_EQ(integer(json::array(), "n", 3), 3);  // not an object
   EXPECT_EQ(integer(json("text"), "n", 3), 3);
+  EXPECT_EQ(any(rec, "arr"), json::array({1}));
+  EXPECT_TRUE(any(rec, "missing").is_null());
+  EXPECT_TRUE(any(json::array({1, 2}), "n").is_null());  // not an object
 }
 
 TEST(JsonRead, ParseNeverThrows) {

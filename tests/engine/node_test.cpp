@@ -101,6 +101,14 @@ TEST(NodeNames, ManySiblingsStayUniqueAndFindable) {
   auto gone = parent.remove_child(made[57]);
   EXPECT_EQ(parent.get_node("Row58"), nullptr);
   EXPECT_EQ(parent.make_child<Node>("Row58")->name(), "Row58");
+  // A clash takes the lowest free number, also once numbers came free by a removal or a rename.
+  auto gone_too = parent.remove_child(made[9]);  // "Row10"
+  EXPECT_EQ(parent.make_child<Node>("Row")->name(), "Row10");
+  EXPECT_EQ(parent.make_child<Node>("Row")->name(), "Row301");
+  made[19]->set_name("Other");  // "Row20"
+  EXPECT_EQ(parent.make_child<Node>("Row")->name(), "Row20");
+  EXPECT_EQ(parent.make_child<Node>("Row7")->name(), "Row302") << "a numbered name clashing counts on from its number";
+  EXPECT_EQ(parent.make_child<Node>("Row")->name(), "Row303");
 }
 
 TEST(NodePaths, RelativeParentAbsoluteAndMissing) {
@@ -278,6 +286,53 @@ TEST(QueueFree, ParentAndChildBothQueued) {
   EXPECT_TRUE(pd);
   EXPECT_TRUE(cd);
   EXPECT_EQ(h.root().get_child_count(), 0);
+}
+
+// A rebuild that drops the old children from inside one of their own signals: they leave at
+// once (a new child takes the same name), the code still running on them finishes on live
+// memory, and they are deleted at the frame's end; outside a tree they go at once.
+TEST(QueueFree, FreeChildTakesOutNowAndDeletesAtTheFrameEnd) {
+  struct Host : Node {
+    Signal<> poke;
+    using Node::Node;
+  };
+  HeadlessTree h;
+  auto* box = h.add<Node>("Box");
+  bool destroyed = false;
+  auto* old = box->add_child(std::make_unique<Tracked>(&destroyed, "Row"));
+  auto* button = old->make_child<Host>("Button");
+  NodeRef ref(old);
+  std::string seen_after;
+  button->poke.connect(h.root().get_child(0), [&] {
+    EXPECT_TRUE(box->free_child(old));
+    EXPECT_FALSE(old->is_inside_tree());
+    EXPECT_FALSE(ref.alive());
+    box->make_child<Node>("Row");
+    seen_after = button->name();  // still the sender's own memory
+  });
+  button->poke.emit();
+  EXPECT_EQ(seen_after, "Button");
+  EXPECT_FALSE(destroyed);
+  ASSERT_EQ(box->get_child_count(), 1);
+  EXPECT_EQ(box->get_child(0)->name(), "Row") << "the name was free for the new child";
+  EXPECT_FALSE(box->free_child(old)) << "no longer a child";
+  h.frame();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(ref.get(), nullptr);
+
+  Node loose("Loose");
+  bool gone = false;
+  auto* c = loose.add_child(std::make_unique<Tracked>(&gone));
+  EXPECT_TRUE(loose.free_child(c));
+  EXPECT_TRUE(gone) << "outside a tree nothing would delete it later";
+
+  // A tree torn down with nodes still waiting deletes them too (the sanitizer sees a leak).
+  auto t = std::make_unique<HeadlessTree>();
+  bool late = false;
+  auto* w = t->root().add_child(std::make_unique<Tracked>(&late));
+  t->root().free_child(w);
+  t.reset();
+  EXPECT_TRUE(late);
 }
 
 TEST(NodeRefs, AFreedNodeReadsNullEvenOnceAnotherTakesItsPlace) {

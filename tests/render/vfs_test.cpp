@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "render/pack_archive.hpp"
 #include "render/sprite_frames.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
 #include "test_dir.hpp"
+#include "watchdog.hpp"
 
 namespace torlune::render {
 namespace {
@@ -105,6 +108,22 @@ TEST_F(VfsLayers, CorruptArchivesAreRefused) {
   }
   EXPECT_TRUE(vfs.mounts().empty());
   EXPECT_FALSE(PackArchive::write(dir.path() / "w.tlpk", {{"../x", {}}}));
+}
+
+// Opening a FIFO for reading waits for a writer that never comes; a device reads for ever.
+TEST_F(VfsLayers, PipesAndDevicesAreNoPacks) {
+  test::Watchdog watchdog(std::chrono::seconds(20));
+  const fs::path fifo = dir.path() / "fifo.tlpk";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, dir.path() / "to_fifo.tlpk");
+  for (const fs::path& p : {fifo, dir.path() / "to_fifo.tlpk", fs::path("/dev/zero")}) {
+    SCOPED_TRACE(p.string());
+    std::string error;
+    EXPECT_FALSE(vfs.mount(p, &error));
+    EXPECT_NE(error.find("not a plain file"), std::string::npos) << error;
+    EXPECT_FALSE(PackArchive::looks_like_archive(p));
+  }
+  EXPECT_TRUE(vfs.mounts().empty());
 }
 
 TEST_F(VfsLayers, TextureCacheDecodesOnceRemembersMissesAndSeesNewPacks) {

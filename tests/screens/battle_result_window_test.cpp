@@ -142,7 +142,7 @@ TEST_F(ResultWindow, EachConfigurationShowsItsTitleBandViewAndButtons) {
     // The map button is the tutorial's; the panel only on a story victory.
     for (auto* b : w->buttons()) EXPECT_EQ(b->is_in_group(BattleResultWindow::TUT_MAP), b == w->buttons().back());
     EXPECT_EQ(w->panel()->is_in_group(BattleResultWindow::TUT_PANEL), w->won && !w->summary);
-    host->remove_child(w);
+    host->remove_child(w).reset();
   }
 }
 
@@ -163,7 +163,7 @@ TEST_F(ResultWindow, StarsAreClampedAndOnlyAVictoryShowsThem) {
     int earned = 0;
     for (auto* s : w->star_nodes()) earned += static_cast<screens::ResultStar*>(s)->earned() ? 1 : 0;
     EXPECT_EQ(earned, c.earned);
-    host->remove_child(w);
+    host->remove_child(w).reset();
   }
 }
 

@@ -184,7 +184,7 @@ TEST_F(BattleResultsTest, ModeResultsWriteTheirTitlesLinesAndButtons) {
     std::vector<std::string> labels;
     for (auto* b : win()->buttons()) labels.push_back(b->text());
     EXPECT_EQ(labels, c.buttons);
-    host->remove_child(win());
+    host->remove_child(win()).reset();
   }
 }
 
@@ -207,7 +207,7 @@ TEST_F(BattleResultsTest, ADungeonLineCountsTheRunsLeftNeverBelowZero) {
     h.frame();
     EXPECT_EQ(win()->title_label()->text(), "DUNGEON FAILED");
     EXPECT_EQ(win()->summary_label()->text(), "Fire Dungeon     Runs left today: " + std::to_string(left));
-    host->remove_child(win());
+    host->remove_child(win()).reset();
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(BattleResultsTest, TheLeaveDialogTogglesAndStaysOverTheWindowsThatKeepIt)
   EXPECT_FALSE(leave->shown());
   leave->toggle();
   EXPECT_FALSE(leave->shown()) << "with a result window the toggle never opens the dialog";
-  host->remove_child(win());
+  host->remove_child(win()).reset();
 
   // The story result hides it.
   results->escape_pressed();
@@ -336,7 +336,7 @@ TEST_F(BattleResultsTest, ADefeatShortcutRunsTheLeaveResetThenOpensItsPage) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->tab(), c.tab);
     EXPECT_FALSE(h.tree.has_global("forge_tab")) << "the forge takes its tab once";
-    host->remove_child(win());
+    host->remove_child(win()).reset();
   }
 }
 

@@ -86,8 +86,8 @@ class BattleUiTest : public ::testing::Test {
   }
   // A new interface with its events recorded; the units, the stored choice and the speed reset.
   void fresh_ui() {
-    if (ui != nullptr) h.root().remove_child(ui);
-    for (engine::Node* n : field->get_children()) field->remove_child(n);
+    if (ui != nullptr) h.root().remove_child(ui).reset();
+    for (engine::Node* n : field->get_children()) field->remove_child(n).reset();
     std::filesystem::remove(core::user_path(BattleUI::PREFS_FILE));
     h.tree.set_time_scale(1.0);
     sent.clear();
@@ -639,7 +639,7 @@ TEST(BattleField, IsCentredAgainWhenTheWindowChangesSizeAndPlaysByHand) {
   EXPECT_DOUBLE_EQ(h.tree.time_scale(), 1.0);
   EXPECT_EQ(ui->speed_button()->text(), "1x");
   EXPECT_FALSE(ui->action_panel()->is_visible());
-  h.root().remove_child(scene);
+  h.root().remove_child(scene).reset();
   battle::BattleReport::clear_pending();
   data::StageDB::current_stage_id = "1-1";
   data::Formation::reset_lanes();

@@ -39,7 +39,7 @@ TEST(DeviceServices, BackendChildrenAndTheGuard) {
   EXPECT_EQ(watcher->get_parent(), node);
   EXPECT_NE(h.root().find_child("OrientationGuard", false), nullptr);
   EXPECT_EQ(h.root().find_child("IosKeyboard", false), nullptr);  // no page on this build
-  h.root().remove_child(node);
+  h.root().remove_child(node).reset();
 }
 
 }  // namespace

@@ -340,6 +340,23 @@ TEST_F(GuildWindowTest, EmptyListTitlesFollowTheSearchText) {
   EXPECT_EQ(last_sent("guild_list"), json({{"p_query", "zz"}}));
 }
 
+// A list longer than the find page lays out shows its first guilds and says how many there are;
+// entries that are no guild are neither shown nor counted.
+TEST_F(GuildWindowTest, ALongListShowsItsFirstGuildsWithANoteToSearch) {
+  json guilds = json::array({7, nullptr, "x"});
+  const std::size_t total = GuildWindow::LIST_SHOWN + 1234;
+  for (std::size_t i = 0; i < total; ++i) guilds.push_back({{"id", "g" + std::to_string(i)}, {"name", "Guild " + std::to_string(i)}});
+  sign_in_player();
+  serve_state({{"in_guild", false}});
+  net.server.on("POST", rpc("guild_list"), FakeReply::json(200, guilds));
+  auto* w = host->make_child<GuildWindow>();
+  ASSERT_TRUE(test::frames_until(h, [&] { return !w->rows("GuildCard").empty(); }));
+  EXPECT_EQ(w->rows("GuildCard").size(), GuildWindow::LIST_SHOWN);
+  EXPECT_TRUE(has(w->body_texts(), "Showing the first 100 of 1,334 guilds. Search by name to find the others."));
+  EXPECT_TRUE(has(w->body_texts(), "Guild 99   Lv.1"));
+  EXPECT_FALSE(has(w->body_texts(), "Guild 100   Lv.1"));
+}
+
 TEST_F(GuildWindowTest, FoundingRefusesShortNamesAndSendsTheTrimmedName) {
   GuildWindow* w = open({{"in_guild", false}});
   w->tab("create")->pressed.emit();

@@ -217,4 +217,39 @@ TEST(LobbyBadges, MailBadgeFollowsThePlayerClosingTheMailWindow) {
   LobbyWindows::register_window(screens::social::MailWindow::WINDOW_NAME, [] { return std::unique_ptr<ui::Control>(); });
 }
 
+// Every call the lobby makes as it opens answers a list of numbers, texts and nulls where maps
+// belong. The lobby opens with no badge counted from the junk, the mail window it opens says the
+// mail could not be loaded, and once the server answers again the lobby's next read (on closing
+// the window) counts the mail: nothing it started was ended by the junk.
+TEST(LobbyBadges, JunkListAnswersShowTheLoadErrorAndTheLobbyGoesOn) {
+  LobbyWindows::register_window(screens::social::MailWindow::WINDOW_NAME,
+                             [] { return std::make_unique<screens::social::MailWindow>(); });
+  SignInFixture f;
+  f.net.sign_in_as("u1");
+  f.net.backend().set_save(SignInFixture::player(5, "Orrin"));
+  const json junk = json::array({1, 2, nullptr, "x", 3.5});
+  f.net.server.otherwise([junk](const test::RecordedRequest&) { return FakeReply::json(200, junk); });
+  MainLobby* lobby = open_lobby(f);
+  f.settle();
+  ASSERT_EQ(f.lobby(), lobby);
+  for (const char* shortcut : {"mail", "checkin"}) EXPECT_EQ(lobby->hud()->shortcut(shortcut)->badge, "") << shortcut;
+
+  lobby->_open_mail();
+  f.settle();
+  ui::Control* window = lobby->hosted(screens::social::MailWindow::WINDOW_NAME);
+  ASSERT_NE(window, nullptr);
+  auto* failed = window->find_child<ui::Label>("Failed");
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(failed->text(), "Could not load. Try again later.");
+
+  const json one = json::array({{{"id", 1}, {"title", "Gift"}, {"read", false}, {"rewards", {{"gold", 100}}}}, 7});
+  f.net.server.on("POST", rpc("get_mail"), FakeReply::json(200, one));
+  auto* close = window->find_child<ui::Control>("CloseButton");
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(f.click(close));
+  f.settle();
+  EXPECT_EQ(lobby->hud()->shortcut("mail")->badge, "1");
+  LobbyWindows::register_window(screens::social::MailWindow::WINDOW_NAME, [] { return std::unique_ptr<ui::Control>(); });
+}
+
 }  // namespace

@@ -93,6 +93,28 @@ TEST(MailWindow, FirstMailMarkedReadAndTheSelectionAfterDeletes) {
   MailBox::reset();
 }
 
+// A box longer than the list lays out shows its first mails and says how many there are; the
+// badge still counts every mail waiting.
+TEST(MailWindow, ALongBoxShowsItsFirstMailsAndTheCount) {
+  SocialHost t;
+  MailBox::reset();
+  json box = json::array();
+  for (std::int64_t id = 1; id <= std::int64_t(MailWindow::LIST_SHOWN) + 1100; ++id) box.push_back(mail(id));
+  t.on("get_mail", box);
+  t.on("mark_mail_read", json::object());
+  auto* w = t.open<MailWindow>();
+  ASSERT_TRUE(t.until([&] { return w->selected() == 0; }));
+  t.settle();
+  std::size_t rows = 0;
+  for (engine::Node* n : w->list()->get_children()) rows += dynamic_cast<ui::BaseButton*>(n) != nullptr;
+  EXPECT_EQ(rows, MailWindow::LIST_SHOWN);
+  auto* cut = w->list()->find_child<ui::Label>("ListCut", false);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->text(), "Showing the first 100 of 1,200 mails.");
+  EXPECT_EQ(MailBox::waiting(), 1199) << "the first one was marked read";
+  MailBox::reset();
+}
+
 TEST(MailWindow, ClaimAllShowsOnlyTheMailsTheServerClaimed) {
   struct Case {
     int count;

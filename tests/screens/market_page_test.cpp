@@ -301,6 +301,55 @@ TEST_F(MarketPageTest, AnAnswerHoldingMoreThanOnePageShowsOnePage) {
   EXPECT_EQ(core::text(page->pick(), "id"), "L19");
 }
 
+// Answers of the wrong shape: one that is no map says the answer could not be read; a page whose
+// rows hold numbers, nulls and texts shows only its listings, and fields of the wrong kind read as
+// missing. Either way the page goes on: a listing picked from it opens its chart twice over (the
+// old chart is dropped while the new one is built) with a stats answer of wrong kinds, and the
+// next good answer shows.
+TEST_F(MarketPageTest, AnswersOfTheWrongShapeGiveTheErrorTextAndThePageGoesOn) {
+  test::LangScope lang("en");
+  sign_in();
+  const std::string unreadable = "The server sent an answer that could not be read.";
+  const json junk_row = {{"id", 5}, {"kind", 7}, {"item", 7}, {"price", "lots"}, {"seller_name", {1}}, {"expires_at", 3}};
+  struct Case {
+    const char* name;
+    json answer;
+    std::string error;
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {"a list of numbers", json::array({1, 2, 3}), unreadable, 0},
+      {"a number", 7, unreadable, 0},
+      {"null", nullptr, unreadable, 0},
+      {"rows of junk", {{"rows", json::array({1, nullptr, "x", junk_row, gear_listing("L1", 900)})}, {"total", "many"}}, "<none>", 2},
+      {"rows that are a map", {{"rows", {{"a", 1}}}, {"total", -5}}, "<none>", 0},
+  };
+  net.server.on("POST", rpc("market_stats"), FakeReply::json(200, {{"daily", "x"}, {"last", json::array({1})}, {"floor", {{"a", 1}}}}));
+  auto* page = open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net.server.on("POST", rpc("market_browse"), FakeReply::json(200, c.answer));
+    page->_rebuild();
+    settle();
+    EXPECT_EQ(text(page, "ErrorText"), c.error);
+    const auto rows = all(page, "ListingRow*");
+    ASSERT_EQ(rows.size(), c.rows);
+    if (rows.empty()) continue;
+    rows.front()->pressed.emit();
+    h.frame();
+    for (int i = 0; i < 2; ++i) {
+      find<ui::BaseButton>(page, "Right_chart")->pressed.emit();
+      settle();
+    }
+    EXPECT_EQ(page->find_children("StatsBox").size(), 1u);
+  }
+  net.server.on("POST", rpc("market_browse"), FakeReply::json(200, browse_page(json::array({gear_listing("L7", 700)}), 1)));
+  page->_rebuild();
+  settle();
+  EXPECT_EQ(text(page, "ErrorText"), "<none>");
+  EXPECT_EQ(all(page, "ListingRow*").size(), 1u);
+}
+
 TEST_F(MarketPageTest, ALoadAnsweredAfterARebuildDrawsNothing) {
   sign_in();
   net.server.on("POST", rpc("market_browse"), FakeReply::json(200, browse_page(json::array(), 0)));

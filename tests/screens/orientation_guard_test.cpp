@@ -138,7 +138,7 @@ TEST_F(GuardTest, AndroidGoesBackToFullScreen) {
   services::AppEvents::focus_gained.emit();
   services::AppEvents::window_resized.emit();
   EXPECT_EQ(restored, 3);
-  h.root().remove_child(guard);
+  h.root().remove_child(guard).reset();
   services::DeviceInfo::current() = services::DeviceInfo{.windows = true};
   h.add<OrientationGuard>();
   services::AppEvents::resumed.emit();
@@ -184,7 +184,7 @@ TEST_F(GuardTest, WebAsksForFullScreenAndLandscapeAtTheFirstPressOnly) {
   // Web without a touch screen: no request.
   RecordingPage desk;
   services::WebBridge::set_current(&desk);
-  h.root().remove_child(guard);
+  h.root().remove_child(guard).reset();
   place({.web = true});
   h.click({140, 120});
   EXPECT_TRUE(desk.scripts.empty());

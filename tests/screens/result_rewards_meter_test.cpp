@@ -110,7 +110,7 @@ TEST_F(ResultRewards, EmptyOrFailedRecordsShowANoteInsteadOfTiles) {
     EXPECT_EQ(note->text(), c.note);
     EXPECT_NE(find<ui::Label>(w->panel(), "RewardsHeading"), nullptr);
     EXPECT_TRUE(find_all<ui::Control>(w->panel(), "Tile_").empty());
-    host->remove_child(w);
+    host->remove_child(w).reset();
   }
 }
 
@@ -145,7 +145,7 @@ TEST_F(ResultRewards, TheStripShrinksManyTilesToFitItsRow) {
     EXPECT_FLOAT_EQ(tiles[0]->size().x * tiles[0]->scale().x, c.shown);
     EXPECT_FLOAT_EQ(tiles[1]->position().x - tiles[0]->position().x, c.shown + 8);
     EXPECT_FLOAT_EQ(w->tile_side(), BattleResultWindow::ICON) << "the tile side returns to 72";
-    host->remove_child(w);
+    host->remove_child(w).reset();
   }
 }
 
@@ -201,7 +201,7 @@ TEST_F(ResultMeter, FieldResultPitchTotalsSlotAndStripSide) {
     auto* gold = find<ui::Control>(w->panel(), "Tile_gold");
     ASSERT_NE(gold, nullptr);
     EXPECT_FLOAT_EQ(gold->size().x, c.tile);
-    host->remove_child(w);
+    host->remove_child(w).reset();
   }
 }
 

@@ -49,6 +49,8 @@ std::vector<BadAnswer> bad_answers() {
       {"a list of wrong-kind maps",
        FakeReply::json(200, json::array({test::wrong_kinds_map(), test::huge_numbers_map(), 7, "x"}))},
       {"huge numbers", FakeReply::json(200, test::huge_numbers_map())},
+      {"a list of numbers", FakeReply::json(200, json::array({1, 2, 3}))},
+      {"a map of junk lists", FakeReply::json(200, test::junk_lists_map())},
       {"an error status", FakeReply::json(500, {{"message", "internal"}, {"code", "XX000"}})},
       {"a dropped connection", FakeReply::drop()},
   };
@@ -140,8 +142,8 @@ const LobbyWindow LOBBY_WINDOWS[] = {
 };
 
 bool skipped(const std::string& screen) {
-  // The market is being extended elsewhere; the start stand-in reads nothing.
-  return screen == screens::MarketPage::SCREEN || screen == screens::LoginScreen::START;
+  // The start stand-in reads nothing.
+  return screen == screens::LoginScreen::START;
 }
 
 // Opens the screen (or, with `window`, the lobby and that window of it), lets its answers land,

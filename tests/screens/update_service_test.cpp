@@ -447,7 +447,7 @@ TEST_F(WebWatcherTest, AnyHeaderChangesTheSignature) {
     watcher->check();
     h.frame();
     EXPECT_EQ(watcher->state(), State::Web) << UpdateService::signature_of(changed);
-    tree->root().remove_child(watcher);
+    tree->root().remove_child(watcher).reset();
   }
 }
 

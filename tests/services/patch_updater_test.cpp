@@ -233,7 +233,7 @@ TEST_F(UpdaterFixture, AFreedUpdaterHoldsTheFolderUntilItsTransferEnds) {
   json m = patch_manifest(2, bytes, server.http_url() + "/files/p2");
   up->download(m);
   ASSERT_TRUE(gate->wait_held());
-  h.root().remove_child(up);  // freed with its task
+  h.root().remove_child(up).reset();  // freed with its task
   up = nullptr;
   h.frame();
   EXPECT_TRUE(PatchUpdater::folder_busy());

@@ -4,10 +4,15 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
 #include "services/patch_loader.hpp"
+#include "render/pack_archive.hpp"
+#include "render/vfs.hpp"
 #include "test_dir.hpp"
+#include "watchdog.hpp"
 
 using namespace torlune;
 using namespace torlune::services;
@@ -99,6 +104,25 @@ TEST(PatchPacks, StateCases) {
     f.start();
     EXPECT_EQ(PatchLoader::level, 0);
   }
+}
+
+// A FIFO where the downloaded layer should be: the start goes on without it (with the real pack
+// reader as the mounter, which would otherwise wait on the pipe for good), and the state that
+// named it is dropped so the next check downloads it again.
+TEST(PatchPacks, AFifoInPlaceOfTheLayerIsRefusedAtTheStart) {
+  test::Watchdog watchdog(std::chrono::seconds(20));
+  PatchFixture f;
+  render::Vfs vfs;
+  f.mount = [&](const fs::path& p) { return vfs.mount(p); };
+  f.state(2, 3, 2);
+  fs::create_directories(PatchLoader::patch_dir());
+  ASSERT_TRUE(render::PackArchive::write(PatchLoader::patch_dir() / "patch_3.pck", {{"x.txt", {'x'}}}));
+  ASSERT_EQ(::mkfifo((PatchLoader::patch_dir() / "layer_2.pck").c_str(), 0600), 0);
+  f.start();
+  EXPECT_TRUE(PlayerProfile::layer_broken);
+  EXPECT_EQ(PlayerProfile::layer_loaded, 0);
+  EXPECT_FALSE(fs::exists(PatchLoader::state_path()));
+  EXPECT_TRUE(vfs.mounts().empty());
 }
 
 TEST(PlayerProfile, NameRules) {

@@ -56,7 +56,7 @@ TEST_F(TouchSlopTest, SmallButtonCountsAsFiftySixSquare) {
     EXPECT_EQ(slop->nearest_button(c.at) == b, c.helped) << c.at.x << "," << c.at.y;
     tap(c.at);
     EXPECT_EQ(presses, c.clicks) << c.at.x << "," << c.at.y;
-    h.screen->remove_child(b);
+    h.screen->remove_child(b).reset();
   }
 }
 

@@ -142,7 +142,7 @@ TEST(IosKeyboardFields, VisibleEditableFieldsAsFractionsEveryTwelfthOfASecond) {
   h.settle();
   h.advance(0.12);
   EXPECT_EQ(page.scripts.back(), "if(window.torluKb)torluKb.fields=[[0.1,0.1,0.2,0.1],[0.5,0.5,0.25,0.1]];");
-  h.screen->remove_child(name);
+  h.screen->remove_child(name).reset();
   h.advance(0.12);
   EXPECT_EQ(page.scripts.back(), "if(window.torluKb)torluKb.fields=[[0.5,0.5,0.25,0.1]];");
 

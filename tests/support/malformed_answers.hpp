@@ -38,6 +38,19 @@ inline json wrong_kinds_map() {
   return m;
 }
 
+// An answer that says it worked whose every usual field holds a list of numbers, nulls and
+// texts where maps are expected, and whose maps hold such lists under their usual names too.
+inline json junk_lists_map() {
+  const json junk = json::array({1, nullptr, "x", 2.5, true});
+  json m = wrong_kinds_map();
+  for (auto& [k, v] : m.items()) v = junk;
+  json inner = m;
+  m["ok"] = true;
+  m["data"] = inner;
+  m["player"] = inner;
+  return m;
+}
+
 // An answer that says it worked, with amounts no reader can hold.
 inline json huge_numbers_map() {
   json m = json::object();

@@ -526,8 +526,8 @@ engine::Task StageTeamPopup::_sweep_task(int count) {
   // Owned by the window: a window closed meanwhile never resumes here.
   _sweep_busy = false;
   _sweep->set_disabled(false);
-  if (!answer.value("ok", false)) {
-    _say(Backend::friendly_error(answer.value("error", std::string())));
+  if (core::any(answer, "ok") != true) {
+    _say(Backend::friendly_error(core::text(answer, "error")));
     co_return;
   }
   const json data = answer.contains("data") ? answer["data"] : json::object();
@@ -537,8 +537,8 @@ engine::Task StageTeamPopup::_sweep_task(int count) {
 
 void StageTeamPopup::_open_summary(const json& data) {
   const auto number = [&](const char* key) {
-    const json& v = data.is_object() && data.contains(key) ? data[key] : json();
-    return v.is_number() ? v.get<int>() : 0;
+    const json& v = core::any(data, key);
+    return v.is_number() ? int(std::clamp(v.get<double>(), -2e9, 2e9)) : 0;
   };
   std::string stop = data.is_object() && data.contains("stop") && data["stop"].is_string() ? data["stop"].get<std::string>() : "";
   std::transform(stop.begin(), stop.end(), stop.begin(), [](unsigned char c) { return char(std::tolower(c)); });

@@ -240,7 +240,7 @@ void BattleUI::_ready() {
 void BattleUI::setup_battle_squads(const std::vector<battle::BattleUnit*>& allies,
                                    const std::vector<battle::BattleUnit*>& enemies) {
   for (ui::HBoxContainer* box : {_allies_box, _enemies_box}) {
-    for (engine::Node* child : box->get_children()) box->remove_child(child);
+    for (engine::Node* child : box->get_children()) box->free_child(child);
   }
   _ally_huds.clear();
   _enemy_huds.clear();

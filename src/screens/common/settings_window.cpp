@@ -190,7 +190,7 @@ ui::Label* SettingsWindow::slider_value(const std::string& key) const {
 
 void SettingsWindow::_populate() {
   ui::VBoxContainer* content = _layer->content();
-  for (engine::Node* child : content->get_children()) content->remove_child(child);
+  for (engine::Node* child : content->get_children()) content->free_child(child);
   _sliders.clear();
   _slider_values.clear();
   _toggles.clear();

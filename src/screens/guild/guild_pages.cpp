@@ -207,6 +207,12 @@ void GuildWindow::_build_find(ui::Control* parent, const json& state) {
   }
   const json applied = list_of(state, "applied");
   const long long my_level = whole(player_of(), "level", 1);
+  if (_list_total > _list.size())
+    mp::wrapped(parent,
+                screens::fill(Lang::t("Showing the first %d of %s guilds. Search by name to find the others.",
+                                      "แสดง %d กิลด์แรกจากทั้งหมด %s กิลด์ ค้นหาด้วยชื่อเพื่อดูกิลด์อื่น"),
+                              static_cast<long long>(_list.size()), kit::commas(static_cast<long long>(_list_total))),
+                "ListCut", 15, UIKit::CREAM);
   for (const json& g : _list) {
     if (!g.is_object()) continue;
     const std::string id = core::text(g, "id");
@@ -247,9 +253,17 @@ engine::Task GuildWindow::_load_list() {
   _list_loaded = false;
   const json answer = co_await Backend::instance().guild_list(_search);
   if (!is_inside_tree()) co_return;
-  _list = answer.is_object() && answer.contains("data") && answer["data"].is_array() ? answer["data"] : json::array();
+  // Only maps are guilds; past LIST_SHOWN they are counted, not kept.
+  const json& all = core::array(answer, "data");
+  _list = json::array();
+  _list_total = 0;
+  for (const json& g : all) {
+    if (!g.is_object()) continue;
+    if (_list.size() < LIST_SHOWN) _list.push_back(g);
+    ++_list_total;
+  }
   _list_loaded = true;
-  if (!answer.is_object() || answer.value("ok", false) != true) _say(core::text(answer, "error"), mp::ERROR_RED);
+  if (!answer.is_object() || core::any(answer, "ok") != true) _say(core::text(answer, "error"), mp::ERROR_RED);
   if (_mode == "find" && !Backend::instance().in_guild()) _rebuild();
 }
 
@@ -486,7 +500,7 @@ void GuildWindow::_build_requests(ui::Control* parent) {
 engine::Task GuildWindow::_load_requests() {
   const json answer = co_await Backend::instance().guild_applications();
   if (!is_inside_tree()) co_return;
-  _requests = answer.is_object() && answer.value("ok", false) == true && answer["data"].is_array() ? answer["data"] : json::array();
+  _requests = core::any(answer, "ok") == true ? core::array(answer, "data") : json::array();
   if (_mode == "requests") _rebuild();
 }
 
@@ -508,7 +522,7 @@ void GuildWindow::_build_log(ui::Control* parent) {
 engine::Task GuildWindow::_load_log() {
   const json answer = co_await Backend::instance().guild_log();
   if (!is_inside_tree()) co_return;
-  _log = answer.is_object() && answer.value("ok", false) == true && answer["data"].is_array() ? answer["data"] : json::array();
+  _log = core::any(answer, "ok") == true ? core::array(answer, "data") : json::array();
   if (_mode == "log") _rebuild();
 }
 
@@ -532,8 +546,8 @@ engine::Task GuildWindow::_load_shop() {
   const json answer = co_await Backend::instance().guild_shop_get();
   if (!is_inside_tree()) co_return;
   _shop_loaded = true;
-  if (answer.is_object() && answer.value("ok", false) == true && answer["data"].is_object()) {
-    _shop = answer["data"];
+  if (core::any(answer, "ok") == true && core::any(answer, "data").is_object()) {
+    _shop = core::object(answer, "data");
   } else {
     _shop = json::object();
     _say(core::text(answer, "error"), mp::ERROR_RED);
@@ -608,8 +622,8 @@ engine::Task GuildWindow::_buy_task(std::string product, std::string hero, std::
   const json answer = co_await Backend::instance().guild_shop_buy(product, hero);
   _busy = false;
   if (!is_inside_tree()) co_return;
-  if (answer.is_object() && answer.value("ok", false) == true) {
-    if (answer["data"].is_object()) _shop = answer["data"];
+  if (answer.is_object() && core::any(answer, "ok") == true) {
+    if (core::any(answer, "data").is_object()) _shop = core::object(answer, "data");
     _say(Lang::t("Bought: ", "ซื้อแล้ว: ") + label, mp::OK_GREEN);
     Backend::instance().system_say(Lang::t("Guild shop: ", "ร้านค้ากิลด์: ") + label);
   } else {

@@ -365,7 +365,7 @@ engine::Task GuildWindow::_act_task(Call call, std::string ok_message, std::stri
   const json answer = co_await call();
   _busy = false;
   if (!is_inside_tree()) co_return;
-  if (!answer.is_object() || answer.value("ok", false) != true) {
+  if (!answer.is_object() || core::any(answer, "ok") != true) {
     std::string error = answer.is_object() ? core::text(answer, "error") : std::string();
     _say(error.empty() ? Lang::t("That did not work.", "ทำไม่สำเร็จ") : error, mp::ERROR_RED);
     if (_mode == "requests") engine::start(this, _load_requests());

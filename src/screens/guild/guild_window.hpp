@@ -67,6 +67,8 @@ class GuildWindow : public ui::Control {
   static constexpr double REFRESH_SECONDS = 20.0;
   static constexpr int GUILD_NAME_MAX = 16;
   static constexpr int NOTICE_MAX = 120;
+  // Guild cards the find page lays out; a longer answer shows these with a note to search.
+  static constexpr std::size_t LIST_SHOWN = 100;
 
   GuildWindow();
   std::string_view type_name() const override { return "GuildWindow"; }
@@ -154,7 +156,8 @@ class GuildWindow : public ui::Control {
   std::string _mode = "main";
   bool _busy = false;
   int _builds = 0;
-  json _list = json::array();
+  json _list = json::array();  // at most LIST_SHOWN guilds of the answer
+  std::size_t _list_total = 0;  // how many the answer held
   bool _list_loaded = false;
   std::string _search;
   json _requests = json::array();

@@ -134,13 +134,13 @@ void HeroPage::_ready() {
   _selected_copy = be.best_copy(_selected);
   const json open = tree().take_global("hero_page_open");
   if (open.is_object()) {
-    const std::string copy = open.value("copy", json("")).is_string() ? open.value("copy", std::string()) : "";
+    const std::string copy = core::any(open, "copy").is_string() ? core::any(open, "copy").get<std::string>() : "";
     const std::string hero = copy.empty() ? std::string() : be.copy_hero(copy);
     if (!copy.empty() && be.is_copy(copy) && known_hero(hero) && TeamRoster::is_owned(hero)) {
       _selected = hero;
       _selected_copy = copy;
       _view = "detail";
-      const json tab = open.value("tab", json("info"));
+      const json tab = core::has(open, "tab") ? core::any(open, "tab") : json("info");
       _tab = tab.is_string() ? tab.get<std::string>() : "info";
     }
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "backend/backend.hpp"
+#include "backend/error_texts.hpp"
 #include "backend/line_text.hpp"
 #include "core/text_util.hpp"
 #include "screens/kit/item_icon.hpp"
@@ -72,8 +73,9 @@ engine::Task MarketPage::_build_market() {
   }
   if (serial != _serial) co_return;
   if (auto* l = loading.get()) l->queue_free();
-  if (!r.ok) {
-    _error_text(r.error, {70, 320}, 500);
+  // An answer that is no map (a list, a number, null) holds no page: it is a failure too.
+  if (!r.ok || !r.data.is_object()) {
+    _error_text(r.ok ? backend::ErrorTexts::bad_answer() : r.error, {70, 320}, 500);
     co_return;
   }
   _show_market_answer(r.data);
@@ -84,11 +86,13 @@ void MarketPage::_show_market_answer(const json& data) {
   json entries;
   if (_sub == "mine") {
     _mine = data;
-    entries = data.is_object() ? data.value("listings", json::array()) : json::array();
+    entries = data.is_object() ? core::array(data, "listings") : json::array();
   } else {
-    entries = data.is_object() ? data.value("rows", json::array()) : json::array();
+    entries = data.is_object() ? core::array(data, "rows") : json::array();
   }
   if (!entries.is_array()) entries = json::array();
+  // Only maps are listings: numbers, texts and nulls in the list are passed over.
+  std::erase_if(entries.get_ref<json::array_t&>(), [](const json& e) { return !e.is_object(); });
   // The request asks for one page of PAGE_SIZE; an answer holding more shows that page only, so
   // an oversized answer costs no more to lay out than a normal one.
   if (_sub != "mine" && entries.size() > size_t(PAGE_SIZE)) entries.erase(entries.begin() + PAGE_SIZE, entries.end());
@@ -111,7 +115,7 @@ void MarketPage::_market_head() {
   for (const auto& [id, label] : subs) {
     std::string text = label;
     if (std::string(id) == "mine" && _mine.is_object()) {
-      const json l = _mine.value("listings", json::array());
+      const json l = core::array(_mine, "listings");
       text += fill(" (%d)", {std::to_string(l.is_array() ? l.size() : 0)});
     }
     auto* tab = _put(_text_tab(text, _sub == id, 19), {x, 132});
@@ -362,7 +366,7 @@ std::unique_ptr<ui::Button> MarketPage::_listing_row(const json& entry, float wi
 
   Color title_ink = CREAM;
   if (!material) {
-    const json item = entry.value("item", json::object());
+    const json item = core::object(entry, "item");
     const int rarity = std::clamp(int(core::integer(item, "rarity", 1)), 1, 4);
     const auto f = EquipmentDB::RARITY_FILL[size_t(rarity)];
     title_ink = Color{f.r, f.g, f.b}.lerp(Color::white(), 0.5f);
@@ -458,7 +462,7 @@ void MarketPage::_market_detail() {
   }
   const bool material = core::text(_pick, "kind") == "material";
   const bool own = core::flag(_pick, "mine");
-  const json unit_price = _pick.value("unit_price", json());
+  const json unit_price = core::any(_pick, "unit_price");
   const std::int64_t unit = unit_price.is_number() ? std::llround(unit_price.get<double>()) : 0;
   if (_right_tab == "chart") {
     _chart_box();
@@ -522,8 +526,7 @@ engine::Task MarketPage::_load_stats(int serial) {
 
 void MarketPage::_chart_box() {
   for (auto* n : _content->find_children("StatsBox")) {
-    n->get_parent()->remove_child(n);
-    n->queue_free();
+    n->get_parent()->free_child(n);
   }
   auto* box = _content->make_child<ui::Control>("StatsBox");
   box->set_position(MARKET_ORIGIN);
@@ -542,7 +545,7 @@ void MarketPage::_chart_box() {
     text(Lang::t("Loading...", "กำลังโหลด..."), 18, {0.75f, 0.8f, 0.95f}, 3, {18, 120}, "ChartLoading");
     return;
   }
-  const json daily = _stats.value("daily", json::array());
+  const json daily = core::array(_stats, "daily");
   auto day = [&](int i) -> json {
     return daily.is_array() && size_t(i) < daily.size() && daily[size_t(i)].is_number() ? daily[size_t(i)] : json();
   };
@@ -576,7 +579,7 @@ void MarketPage::_chart_box() {
   for (int i = 0; i < 6; ++i) {
     const Vec2 at{18 + 148.0f * float(i % 3), 244 + 50.0f * float(i / 3)};
     text(figures[i].first, 13, {0.55f, 0.63f, 0.82f}, 1, at, "FigureLabel");
-    text(_unit_text(_stats.value(figures[i].second, json())), 19, CREAM, 3, at + Vec2{0, 18}, "FigureValue");
+    text(_unit_text(core::any(_stats, figures[i].second)), 19, CREAM, 3, at + Vec2{0, 18}, "FigureValue");
   }
   text(fill(Lang::t("Sold: %d in 24 h, %d in 7 days", "ขายแล้ว: %d ใน 24 ชม., %d ใน 7 วัน"),
             {std::to_string(core::integer(_stats, "sold_24h", 0)), std::to_string(core::integer(_stats, "sold_7d", 0))}),

@@ -39,24 +39,24 @@ constexpr Color NOTE_INK{0.7f, 0.75f, 0.9f};
 
 // A material offer carries the stack's item id instead of a gear snapshot with a slot.
 bool is_material_offer(const json& offer) {
-  const json item = offer.is_object() ? offer.value("item", json()) : json();
+  const json item = offer.is_object() ? core::any(offer, "item") : json();
   if (core::text(offer, "kind") == "material") return true;
   return item.is_object() && !item.contains("slot") && item.contains("item_id");
 }
 
 std::string offer_material(const json& offer) {
-  const json item = offer.value("item", json::object());
+  const json item = core::object(offer, "item");
   const std::string id = core::text(item, "item_id");
   return id.empty() ? core::text(offer, "item_id") : id;
 }
 
 std::int64_t offer_qty(const json& offer) {
-  const json item = offer.value("item", json::object());
+  const json item = core::object(offer, "item");
   return item.is_object() && item.contains("qty") ? core::integer(item, "qty", 1) : core::integer(offer, "qty", 1);
 }
 
 json list_of(const json& data, const char* key) {
-  const json list = data.is_object() ? data.value(key, json::array()) : json::array();
+  const json list = data.is_object() ? core::array(data, key) : json::array();
   return list.is_array() ? list : json::array();
 }
 

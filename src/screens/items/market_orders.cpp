@@ -170,7 +170,7 @@ void MarketPage::_orders_item_list() {
     name->set_clip_text(true);
     name->set_ellipsis(true);
     auto* line = b->add_child(kit::label(fill(Lang::t("Cheapest listing %s   Last sale %s", "ถูกสุดในตลาด %s   ขายล่าสุด %s"),
-                                              {_unit_text(entry.value("floor", json())), _unit_text(entry.value("last", json()))}),
+                                              {_unit_text(core::any(entry, "floor")), _unit_text(core::any(entry, "last"))}),
                                          13, SOFT_INK, 2));
     line->set_name("OrderItemPrices");
     line->set_position({60, 29});
@@ -277,7 +277,7 @@ engine::Task MarketPage::_orders_item_detail(int serial) {
   const json data = r.ok_map() ? r.data : json::object();
   if (auto* s = summary.get())
     s->set_text(fill(Lang::t("Cheapest listing %s   Last sale %s", "ถูกสุดในตลาด %s   ขายล่าสุด %s"),
-                     {_unit_text(data.value("floor", json())), _unit_text(data.value("last", json()))}));
+                     {_unit_text(core::any(data, "floor")), _unit_text(core::any(data, "last"))}));
   const json& bids = core::array(data, "bids");
   if (bids.empty()) {
     book->add_child(kit::label(Lang::t("Nobody is ordering this yet: post the first order.",

@@ -204,7 +204,7 @@ void MarketPage::_reset_filters() {
 std::string MarketPage::_material_name(const std::string& id) { return _item_name(id); }
 
 MarketPage::GearPiece MarketPage::_item_of(const json& entry) {
-  const json item = entry.is_object() ? entry.value("item", json()) : json();
+  const json item = entry.is_object() ? core::any(entry, "item") : json();
   if (!item.is_object() || item.empty()) return {};
   std::vector<GearPiece> one = EquipmentDB::normalize(json::array({item}));
   if (one.empty()) return {};
@@ -640,7 +640,7 @@ engine::Task MarketPage::_build_history(std::string mode) {
     co_return;
   }
   _hist = r.data;
-  const json list = _hist.is_object() ? _hist.value(mode, json::array()) : json::array();
+  const json list = _hist.is_object() ? core::array(_hist, mode) : json::array();
   _show_history(list.is_array() ? list : json::array(), mode);
 }
 
@@ -688,7 +688,7 @@ std::unique_ptr<ui::Control> MarketPage::_history_row(const json& entry, const s
   auto* row = panel->make_child<ui::HBoxContainer>("Row");
   row->add_theme_constant_override("separation", 12);
 
-  const json item = entry.is_object() ? entry.value("item", json::object()) : json::object();
+  const json item = entry.is_object() ? core::object(entry, "item") : json::object();
   const bool gear = core::text(entry, "kind", "gear") == "gear" && item.is_object() && item.contains("slot");
   std::unique_ptr<ui::Button> icon;
   std::string title;

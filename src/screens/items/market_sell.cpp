@@ -308,7 +308,7 @@ engine::Task MarketPage::_fill_price_suggestions(std::string class_key, ui::Cont
                                                          {"last", Lang::t("Last sale", "ขายล่าสุด")}};
   int added = 0;
   for (const auto& [key, label] : figures) {
-    const json v = stats.value(key, json());
+    const json v = core::any(stats, key);
     if (!v.is_number()) continue;
     const std::int64_t amount = std::clamp<std::int64_t>(std::llround(v.get<double>()), MIN_PRICE, MAX_PRICE);
     auto* chip = chips->add_child(_chip(label + " " + _num(amount), false, 13));

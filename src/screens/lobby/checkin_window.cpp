@@ -428,7 +428,7 @@ void CheckinWindow::_rebuild() {
   _hero_line->set_text(fill(Lang::t("Hero of the month: %s  (50 shards = the hero)", "ฮีโร่ประจำเดือน: %s  (50 เศษ = ได้ฮีโร่)"),
                             {be.hero_label(hero)}));
 
-  for (engine::Node* n : _tiers->get_children()) _tiers->remove_child(n);
+  for (engine::Node* n : _tiers->get_children()) _tiers->free_child(n);
   _tier_buttons = {};
   for (int i = 0; i < 4; ++i) {
     const Tier& t = ONLINE_TIERS[size_t(i)];
@@ -474,7 +474,7 @@ void CheckinWindow::_rebuild() {
     _tier_buttons[size_t(i)] = b;
   }
 
-  for (engine::Node* n : _grid->get_children()) _grid->remove_child(n);
+  for (engine::Node* n : _grid->get_children()) _grid->free_child(n);
   for (int day = 1; day <= 28; ++day) {
     const auto [kind, amount] = day_reward(day);
     auto* tile = _grid->make_child<DayTile>(day, kind, amount, hero);

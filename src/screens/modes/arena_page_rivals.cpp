@@ -138,7 +138,7 @@ void ArenaPage::_shrink_rival_panel() { _rival_panel->set_size(_rival_panel->get
 
 void ArenaPage::_rebuild_rivals() {
   // Removed at once, so the panel can shrink to the new cards in this frame.
-  while (_cards->get_child_count() > 0) _cards->remove_child(_cards->get_child(0));
+  while (_cards->get_child_count() > 0) _cards->free_child(_cards->get_child(0));
   const int attempts = ArenaDB::state ? ArenaDB::state->attempts_left : -1;
   const bool fight_on = can_fight(attempts, ArenaDB::my_loadouts().empty());
   for (const ArenaOpponent& rival : _rivals) _cards->add_child(_rival_card(rival, fight_on));

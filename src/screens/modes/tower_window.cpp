@@ -349,7 +349,7 @@ void TowerWindow::_show_claimed(const json& data) {
   if (auto it = data.find("hero_shards"); it != data.end() && it->is_object()) {
     for (const auto& [hero, count] : it->items()) {
       if (!count.is_number()) continue;
-      tiles.push_back(_tile("assets/items/materials/hero_shard.png", "+" + std::to_string(count.get<long long>()),
+      tiles.push_back(_tile("assets/items/materials/hero_shard.png", "+" + std::to_string(core::to_int(count)),
                             screens::fill(Lang::t("Hero Shard (%s)", "เศษฮีโร่ (%s)"), Backend::instance().hero_label(hero)), CLAIM_TILE,
                             hero));
     }

@@ -75,7 +75,7 @@ engine::TaskOf<json> CloverShop::_load(std::string action, int slot, std::string
     _data = r["data"];
     _error.clear();
     _loaded_at = _now();
-    _next_seconds = _num(_data.value("next_seconds", json()));
+    _next_seconds = _num(core::any(_data, "next_seconds"));
     // No positive restock time: look again later, never at once.
     if (_next_seconds <= 0) _next_seconds = LATER_SECONDS;
     _auto_gap = AUTO_GAP;
@@ -149,9 +149,9 @@ void CloverShop::_rebuild() {
   _clock->set_text(left > 0 ? _clock_text(left) : tr("New stock...", "กำลังเติมของ..."));
 
   const bool shards = _tab == "shards";
-  const std::int64_t used = _num(_data.value(shards ? "refreshes_shards" : "refreshes", json()));
-  const std::int64_t most = _num(_data.value("refresh_max", json()));
-  std::int64_t cost = _num(_data.value("refresh_cost", json()));
+  const std::int64_t used = _num(core::any(_data, shards ? "refreshes_shards" : "refreshes"));
+  const std::int64_t most = _num(core::any(_data, "refresh_max"));
+  std::int64_t cost = _num(core::any(_data, "refresh_cost"));
   if (shards && _data.contains("refresh_cost_shards") && !_data["refresh_cost_shards"].is_null())
     cost = _num(_data["refresh_cost_shards"]);
   auto* refresh = c->add_child(_plate(say("Refresh  %d", "รีเฟรช  %d", {num(cost)}), {170, 46}, 15, false));
@@ -167,7 +167,7 @@ void CloverShop::_rebuild() {
   _text(c, say("%d / %d", "%d / %d", {num(most - used), num(most)}), {794, 84}, {80, 50}, 13, UIKit::CREAM, 3)
       ->set_vertical_alignment(ui::VAlign::Center);
   _ruby_icon(c, {930, 93}, 32);
-  _text(c, _thousands(_num(_data.value("rubies", json()))), {968, 90}, {130, 36}, 22, {1.0f, 0.82f, 0.86f}, 5)->set_name("Rubies");
+  _text(c, _thousands(_num(core::any(_data, "rubies"))), {968, 90}, {130, 36}, 22, {1.0f, 0.82f, 0.86f}, 5)->set_name("Rubies");
 
   const json& offers = _data.contains(_tab) ? _data[_tab] : json();
   if (!offers.is_array() || offers.empty()) {
@@ -207,10 +207,10 @@ void CloverShop::_offer_card(Vec2 corner, const json& offer) {
   place(card, corner, SHOP_CELL);
   card->set_mouse_filter(ui::MouseFilter::Ignore);
   _card_box(card, {0, 0}, SHOP_CELL);
-  const int slot = int(_num(offer.value("slot", json())));
-  const std::string item = offer.value("item_id", json("")).is_string() ? offer.value("item_id", std::string()) : "";
-  const std::int64_t qty = _num(offer.value("qty", json()));
-  const std::int64_t price = _num(offer.value("price", json()));
+  const int slot = int(_num(core::any(offer, "slot")));
+  const std::string item = core::any(offer, "item_id").is_string() ? core::any(offer, "item_id").get<std::string>() : "";
+  const std::int64_t qty = _num(core::any(offer, "qty"));
+  const std::int64_t price = _num(core::any(offer, "price"));
   const bool bought = core::flag(offer, "bought", false);
   const bool shards = _tab == "shards";
   ui::Control* icon = _material_icon(card, _offer_art_id(item), qty, 84);
@@ -261,7 +261,7 @@ void CloverShop::_offer_card(Vec2 corner, const json& offer) {
 
 void CloverShop::_ask_refresh(std::int64_t cost) {
   if (_working) return;
-  if (_num(_data.value("rubies", json())) < cost) {
+  if (_num(core::any(_data, "rubies")) < cost) {
     _show_toast(Backend::clover_error("not enough rubies"));
     return;
   }
@@ -275,7 +275,7 @@ void CloverShop::_ask_refresh(std::int64_t cost) {
 
 void CloverShop::_ask_buy(int slot, const std::string& item_id, std::int64_t quantity, std::int64_t price) {
   if (_working) return;
-  if (_num(_data.value("rubies", json())) < price) {
+  if (_num(core::any(_data, "rubies")) < price) {
     _show_toast(Backend::clover_error("not enough rubies"));
     return;
   }

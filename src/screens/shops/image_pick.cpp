@@ -121,7 +121,7 @@ engine::TaskOf<ImagePick::Bytes> ImagePick::_pick_native(ui::Control* host) {
   if (auto* d = ref.get(); d && !d->is_queued_for_deletion()) {
     // Out of the tree nothing frees a queued node: take it away at once then.
     if (d->is_inside_tree()) d->queue_free();
-    else if (auto* parent = d->get_parent()) parent->remove_child(d);
+    else if (auto* parent = d->get_parent()) parent->free_child(d);
   }
   if (!*chosen || (*chosen)->empty()) co_return Bytes{};
   co_return read_whole(**chosen);

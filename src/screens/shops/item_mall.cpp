@@ -273,12 +273,12 @@ void ItemMall::_build_products(const std::string& category) {
   if (products.is_array()) {
     for (const json& product : products) {
       if (!product.is_object()) continue;
-      const std::string cat = product.value("category", json("")).is_string() ? product.value("category", std::string()) : "";
+      const std::string cat = core::any(product, "category").is_string() ? core::any(product, "category").get<std::string>() : "";
       const bool belongs = cat == category || (category == "other" && (cat == "gold" || cat == "ruby"));
       if (!belongs) continue;
       any = true;
-      const std::string id = product.value("id", json("")).is_string() ? product.value("id", std::string()) : "";
-      const json item = product.value("item_id", json());
+      const std::string id = core::any(product, "id").is_string() ? core::any(product, "id").get<std::string>() : "";
+      const json item = core::any(product, "item_id");
       const std::string item_id = item.is_string() ? item.get<std::string>() : "";
       const ProductInfo* info = product_info(id);
       // A product that is one item is called by the item's own name.
@@ -289,12 +289,12 @@ void ItemMall::_build_products(const std::string& category) {
       if (id == "bag_expand") art = BAG_ART;
       if (cat == "gold" || cat == "ruby") art = data::EquipmentDB::material_art("gold_10000");
       if (cat == "ruby") art = RUBY_ICON;
-      const std::int64_t unit = Backend::_num(product.value("price_gems", json()));
+      const std::int64_t unit = Backend::_num(core::any(product, "price_gems"));
       const bool single = id == "bag_expand" || cat == "gold" || cat == "ruby";
       std::string holding;
       if (id == "bag_expand") holding = say("Bag now: %d / %d", "กระเป๋าตอนนี้: %d / %d", {num(be.bag_count()), num(be.bag_cap())});
       else if (cat == "ruby")
-        holding = say("You have: %s", "คุณมี: %s", {_thousands(Backend::_num(core::object(be.save(), "player").value("rubies", json())))});
+        holding = say("You have: %s", "คุณมี: %s", {_thousands(Backend::_num(core::any(core::object(be.save(), "player"), "rubies")))});
       else if (cat == "gold") holding = say("You have: %s", "คุณมี: %s", {_thousands(be.gold())});
       else if (!item_id.empty()) holding = say("You have: %d", "คุณมี: %d", {num(have)});
       for (const int pack : single ? std::vector<int>{1} : std::vector<int>{1, 10}) {
@@ -366,7 +366,7 @@ void ItemMall::_add_stepper(ui::Control* card, std::shared_ptr<int> quantity, in
 
 void ItemMall::_confirm_buy(const json& product, const std::string& title, int quantity) {
   auto& be = Backend::instance();
-  const std::int64_t total = Backend::_num(product.value("price_gems", json())) * quantity;
+  const std::int64_t total = Backend::_num(core::any(product, "price_gems")) * quantity;
   if (be.gems() < total) {
     _show_toast(_error_text("not enough gems"));
     return;
@@ -374,7 +374,7 @@ void ItemMall::_confirm_buy(const json& product, const std::string& title, int q
   _confirm(say("Spend %s diamonds on %s?", "ใช้ %s เพชรซื้อ %s ใช่ไหม?", {_thousands(total), title}),
            [this, product, title, quantity, total] {
              if (_busy_buy) return;
-             const std::string id = product.value("id", json("")).is_string() ? product.value("id", std::string()) : "";
+             const std::string id = core::any(product, "id").is_string() ? core::any(product, "id").get<std::string>() : "";
              engine::start(this, _purchase(Backend::instance().shop_buy(id, quantity), [this, title, total](const json& r) {
                              if (core::flag(r, "ok", false)) {
                                _show_toast(say("Bought: %s", "ซื้อแล้ว: %s", {title}));

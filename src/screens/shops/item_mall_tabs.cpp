@@ -46,12 +46,12 @@ std::string currency_name(const std::string& currency) {
 }
 
 std::int64_t rubies_held() {
-  return Backend::_num(core::object(Backend::instance().save(), "player").value("rubies", json()));
+  return Backend::_num(core::any(core::object(Backend::instance().save(), "player"), "rubies"));
 }
 
 std::string bonus_note(const json& answer) {
   const json& data = core::object(answer, "data");
-  return Backend::_num(data.value("first_bonus", json())) > 0 ? tr("  (first-time bonus included)", "  (รวมโบนัสครั้งแรกแล้ว)")
+  return Backend::_num(core::any(data, "first_bonus")) > 0 ? tr("  (first-time bonus included)", "  (รวมโบนัสครั้งแรกแล้ว)")
                                                               : std::string();
 }
 
@@ -140,7 +140,7 @@ void ItemMall::_do_topup(int baht) {
   if (_busy_buy) return;
   engine::start(this, _purchase(Backend::instance().topup_test(baht), [this](const json& r) {
                   if (core::flag(r, "ok", false)) {
-                    const std::int64_t total = Backend::_num(core::object(r, "data").value("total", json()));
+                    const std::int64_t total = Backend::_num(core::any(core::object(r, "data"), "total"));
                     _show_toast(say("+%s diamonds%s", "+%s เพชร%s", {_thousands(total), bonus_note(r)}));
                   } else {
                     _show_toast(_error_text(core::text(r, "error")));
@@ -283,7 +283,7 @@ engine::Task ItemMall::_run_attach(int baht) {
   const json r = co_await be.topup_slip(baht, picture);
   _busy_buy = false;
   if (core::flag(r, "ok", false)) {
-    const std::int64_t total = Backend::_num(core::object(r, "data").value("total", json()));
+    const std::int64_t total = Backend::_num(core::any(core::object(r, "data"), "total"));
     be.system_say(say("Top-up ฿%s: +%s diamonds.", "เติมเพชร ฿%s: +%s เพชร", {_thousands(baht), _thousands(total)}));
     if (auto* w = window.get()) w->queue_free();
     _rebuild();
@@ -294,7 +294,7 @@ engine::Task ItemMall::_run_attach(int baht) {
   if (auto* b = _pay_attach.get()) b->set_disabled(false);
   if (auto* s = _pay_status.get()) {
     s->set_font_color(ERROR_RED);
-    s->set_text(_slip_error(core::text(r, "error"), Backend::_num(r.value("minutes", json())), baht));
+    s->set_text(_slip_error(core::text(r, "error"), Backend::_num(core::any(r, "minutes")), baht));
   }
   if (_gem_label) _gem_label->set_text(_thousands(be.gems()));
 }

@@ -180,7 +180,7 @@ engine::Task FriendsWindow::_search_task(std::string query) {
   const json answer = co_await Backend::instance().friend_find(query);
   _busy = false;
   if (!_result) co_return;
-  for (engine::Node* n : _result->get_children()) _result->remove_child(n);
+  for (engine::Node* n : _result->get_children()) _result->free_child(n);
   if (!core::flag(answer, "ok", false)) {
     _say(error_text(core::text(answer, "error")), RED);
     co_return;

@@ -140,7 +140,7 @@ void InviteWindow::_rebuild(const json& info) {
   }
 
   heading(body, Lang::t("Were you invited?", "คุณได้รับคำชวนหรือไม่?"), "InvitedHeading");
-  const json bound = info.value("bound", json());
+  const json bound = core::any(info, "bound");
   if (bound.is_object()) {
     std::string name = core::text(bound, "name");
     if (name.empty()) name = Lang::t("an invite", "คำชวน");

@@ -314,7 +314,7 @@ void MailWindow::_rebuild() {
     }
     return;
   }
-  const int count = int(mails.size());
+  const int count = int(std::min(mails.size(), LIST_SHOWN));
   _selected = _selected < 0 ? 0 : std::min(_selected, count - 1);
   for (int i = 0; i < count; ++i) {
     const json& mail = mails[size_t(i)];
@@ -342,6 +342,11 @@ void MailWindow::_rebuild() {
     second->set_mouse_filter(ui::MouseFilter::Ignore);
     row->pressed.connect(this, [this, i] { _select(i); });
   }
+  if (mails.size() > LIST_SHOWN)
+    text_line(_list,
+              screens::fill(Lang::t("Showing the first %d of %s mails.", "แสดงจดหมาย %d ฉบับแรกจากทั้งหมด %s ฉบับ"), count,
+                            core::group_thousands(std::int64_t(mails.size()))),
+              "ListCut", 13, GREY, true);
   _show_detail(mails[size_t(_selected)]);
 }
 
@@ -355,7 +360,7 @@ void MailWindow::_show_detail(const json& mail) {
   auto* title = text_line(_detail, core::text(mail, "title"), "Title", 22, UIKit::GOLD, true);
   title->set_font(services::UIFonts::heading_soft());
   std::string when = date_text(core::integer(mail, "created_at", 0));
-  const json expires = mail.value("expires_at", json());
+  const json expires = core::any(mail, "expires_at");
   if (expires.is_number()) {
     when += "    " + screens::fill(Lang::t("Expires in %d days", "หมดอายุในอีก %d วัน"),
                          days_left(core::to_int(expires), core::unix_seconds()));
@@ -375,7 +380,7 @@ void MailWindow::_show_detail(const json& mail) {
     auto* tiles = _detail->make_child<ui::FlowContainer>("Tiles");
     tiles->add_theme_constant_override("h_separation", 8);
     tiles->add_theme_constant_override("v_separation", 8);
-    for (const RewardEntry& e : reward_entries(mail.value("rewards", json()))) tiles->make_child<RewardTile>(e, claimed);
+    for (const RewardEntry& e : reward_entries(core::any(mail, "rewards"))) tiles->make_child<RewardTile>(e, claimed);
   }
   if (reward && !claimed) _action(Lang::t("Claim", "รับ"), "Claim", true)->pressed.connect(this, [this] { _claim_selected(); });
   else _action(Lang::t("Delete", "ลบ"), "Delete", false)->pressed.connect(this, [this] { _delete_selected(); });
@@ -399,7 +404,7 @@ engine::Task MailWindow::_claim_task(std::int64_t id, std::string title) {
     _message->set_font_color(GREEN);
     _message->set_text(Lang::t("Reward claimed!", "รับรางวัลแล้ว!"));
     Backend::instance().system_say(screens::fill(Lang::t("Mail reward claimed: %s", "รับรางวัลจากจดหมายแล้ว: %s"), title));
-    _show_received(answer.value("rewards", json()));
+    _show_received(core::any(answer, "rewards"));
   } else {
     _message->set_font_color(RED);
     _message->set_text(error_text(core::text(answer, "error")));

@@ -49,6 +49,8 @@ class MailWindow : public SocialWindow, public ClosingWindow {
   static constexpr float TILE = 72;
   static constexpr float LIST_WIDTH = 300;
   static constexpr float ROW_HEIGHT = 62;
+  // Mails the list lays out; a longer box shows these with a note of how many there are.
+  static constexpr std::size_t LIST_SHOWN = 100;
   static constexpr std::int64_t THAI_OFFSET = 25200;
 
   MailWindow();

@@ -347,7 +347,7 @@ void PartyWindow::_board_view(ui::VBoxContainer* body) {
     if (!message.empty()) title += "   " + message;
     auto* buttons = player_row(body, avatar_of(post), title, screens::fill("Lv.%d", core::integer(post, "level", 1)), std::nullopt, "Post");
     if (!be.in_party()) {
-      const std::string id = core::to_text(post.value("id", json()));
+      const std::string id = core::to_text(core::any(post, "id"));
       kit_button(buttons, Lang::t("Join", "เข้าร่วม"), "JoinPost", true)->pressed.connect(this, [this, id] {
         _act([id] { return Backend::instance().party_join_post(id); });
       });

@@ -40,7 +40,7 @@ ui::VBoxContainer* framed(ui::Control* parent, const std::string& name) {
 
 // A value that may be null, a number or numeric text, as a whole number.
 std::optional<std::int64_t> maybe_int(const json& data, const char* key) {
-  const json v = data.is_object() ? data.value(key, json()) : json();
+  const json v = data.is_object() ? core::any(data, key) : json();
   if (!v.is_number() && !v.is_string()) return std::nullopt;
   return core::to_int(v);
 }
@@ -159,12 +159,12 @@ void PlayerProfileWindow::_build(const json& d) {
     c->set_h_size_flags(ui::size_flags::EXPAND_FILL);
     text_line(row, value, "Value", 16, color)->set_horizontal_alignment(ui::HAlign::Right);
   };
-  fact(Lang::t("Team power", "พลังทีม"), num_or_dash(d.value("power", json())), UIKit::GOLD, "Power");
+  fact(Lang::t("Team power", "พลังทีม"), num_or_dash(core::any(d, "power")), UIKit::GOLD, "Power");
   const std::optional<std::int64_t> rating = maybe_int(d, "rating"), rank = maybe_int(d, "rank");
   const std::string arena = rating && rank ? screens::fill("%s   #%s", league_name(int(*rating)), num(*rank)) : "-";
   fact(Lang::t("Arena rank", "อันดับอารีน่า"), arena, UIKit::GOLD, "Arena");
-  fact(Lang::t("Heroes owned", "ฮีโร่ที่มี"), num_or_dash(d.value("heroes", json())), UIKit::CREAM, "Heroes");
-  fact(Lang::t("Stars earned", "ดาวที่ได้"), num_or_dash(d.value("stages", json())), UIKit::GOLD, "Stars");
+  fact(Lang::t("Heroes owned", "ฮีโร่ที่มี"), num_or_dash(core::any(d, "heroes")), UIKit::CREAM, "Heroes");
+  fact(Lang::t("Stars earned", "ดาวที่ได้"), num_or_dash(core::any(d, "stages")), UIKit::GOLD, "Stars");
   fact(Lang::t("Last online", "ออนไลน์ล่าสุด"), seen_text(d), online ? GREEN : UIKit::CREAM, "Seen");
 
   auto* relation_row = body->make_child<ui::HBoxContainer>("Relation");

@@ -106,7 +106,7 @@ std::string RankingWindow::value_text(std::int64_t value) { return num(value < 0
 
 std::string RankingWindow::footer_text(const std::string& board, const json& answer, std::int64_t now) {
   std::string text;
-  const json me = answer.is_object() ? answer.value("me", json()) : json();
+  const json me = answer.is_object() ? core::any(answer, "me") : json();
   if (me.is_object()) {
     text = screens::fill(Lang::t("Your rank: #%d   -   %s %s", "อันดับของคุณ: #%d   -   %s %s"), core::integer(me, "rank", 0),
                 caption(board), value_text(core::integer(me, "value", 0)));
@@ -246,7 +246,7 @@ engine::Task RankingWindow::_find_task(std::string query) {
   } else if (answer.contains("error")) {
     // The search itself failed (no connection, a server error): not an answer about the player.
     load_failed_line(_result);
-  } else if (answer.value("rank", json()).is_null()) {
+  } else if (core::any(answer, "rank").is_null()) {
     text_line(_result, screens::fill(Lang::t("%s is not on this board.", "%s ไม่อยู่ในกระดานนี้"), core::text(answer, "name", "?")),
               "NotRanked", 16, RED);
   } else {

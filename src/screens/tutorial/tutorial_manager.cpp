@@ -191,7 +191,7 @@ engine::Task TutorialManager::_claim_reward(std::string lesson) {
     if (!be.story_seen.is_array()) be.story_seen = json::array();
     be.story_seen.push_back(key);
   }
-  if (r.data.is_object() && r.data.value("given", json(false)) == json(true)) {
+  if (r.data.is_object() && core::any(r.data, "given") == true) {
     backend::MailBox::dirty = true;
     _say(Lang::t("Lesson gift sent to your mailbox: 10 Normal summons!",
                  "ส่งของขวัญบทเรียนไปที่กล่องจดหมายแล้ว: อัญเชิญปกติ 10 ครั้ง!"),

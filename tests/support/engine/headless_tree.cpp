@@ -1,10 +1,23 @@
 #include "headless_tree.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+
+#include "engine/task.hpp"
 
 namespace torlune::test {
 
 using namespace torlune::engine;
+
+namespace {
+// A task that ends by an exception fails the test that ran it: the screen it served would wait
+// for good. Every test program that uses the headless tree gets this.
+const bool task_failures_fail = [] {
+  set_task_failure_hook([](const std::string& what) { ADD_FAILURE() << what; });
+  return true;
+}();
+}  // namespace
 
 void HeadlessTree::advance_frames(double seconds, double dt) {
   if (dt <= 0) dt = FRAME;

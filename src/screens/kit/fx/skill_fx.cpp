@@ -48,7 +48,7 @@ int SkillFx::quality() {
   if (settings == nullptr) return 2;
   const auto v = settings->get_value("skill_fx");
   if (!v.is_number()) return 2;
-  return std::clamp(static_cast<int>(v.get<double>()), 0, 3);
+  return static_cast<int>(std::clamp(v.get<double>(), 0.0, 3.0));
 }
 
 const char* SkillFx::kind_name(Kind k) {

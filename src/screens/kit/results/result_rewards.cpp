@@ -222,7 +222,7 @@ std::vector<Window::RewardItem> Window::_reward_items() {
       auto* pic = tile->make_child<ResultPicture>(path, std::string(kind.emblem), "Picture");
       if (!pic->texture()) {
         // The framed art brings its own frame; while it is missing, the tile gets the plain box.
-        tile->remove_child(pic);
+        tile->free_child(pic);
         plain_box_picture(tile.get(), side, "", kind.emblem);
       } else {
         pic->set_size({side, side});
@@ -380,7 +380,7 @@ void Window::_build_shortcuts() {
       own->set_position({88 - 49, 4});
       own->set_size({98, 98});
     } else {
-      holder->remove_child(own);
+      holder->free_child(own);
       auto* tile = holder->make_child<ui::Control>("Fallback");
       tile->set_mouse_filter(ui::MouseFilter::Ignore);
       tile->set_position({88 - 36, 20});
