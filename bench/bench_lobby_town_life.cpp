@@ -16,7 +16,7 @@
 #include "screens/lobby/town_view.hpp"
 #include "screens/lobby/walk_grid.hpp"
 #include "screens/screen_registry.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/game_settings.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "backend/backend.hpp"
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 
 namespace {
 

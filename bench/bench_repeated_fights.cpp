@@ -42,7 +42,7 @@
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/screen_registry.hpp"
-#include "screens/story/story_db.hpp"
+#include "screens/kit/story/story_db.hpp"
 
 namespace {
 

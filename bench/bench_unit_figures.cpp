@@ -13,8 +13,8 @@
 #include "render/canvas_drawer.hpp"
 #include "render/canvas_layer.hpp"
 #include "render/recording_canvas.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
-#include "screens/visuals/unit_figures.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/unit_figures.hpp"
 
 namespace {
 

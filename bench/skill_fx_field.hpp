@@ -7,9 +7,9 @@
 
 #include "battle/battle_field.hpp"
 #include "screens/battle_view/battle_effects.hpp"
-#include "screens/battle_view/fx/fx_recipes.hpp"
-#include "screens/battle_view/fx/skill_fx.hpp"
-#include "screens/battle_view/overlay_draw.hpp"
+#include "screens/kit/fx/fx_recipes.hpp"
+#include "screens/kit/fx/skill_fx.hpp"
+#include "screens/kit/overlay_draw.hpp"
 #include "services/game_settings.hpp"
 
 namespace torlune::bench {

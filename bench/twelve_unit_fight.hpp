@@ -18,8 +18,8 @@
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/screen_registry.hpp"
-#include "screens/story/story_db.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/story/story_db.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 
 namespace torlune::bench {
 

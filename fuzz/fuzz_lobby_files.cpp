@@ -13,7 +13,7 @@
 
 #include "core/log.hpp"
 #include "core/user_dir.hpp"
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_files.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "render/canvas_layer.hpp"
 #include "screens/guild/guild_window.hpp"
 #include "screens/lobby/main_lobby.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 #include "screens/social/mail_window.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/log.hpp"
-#include "screens/story/story_file.hpp"
+#include "screens/kit/story/story_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {

@@ -16,7 +16,7 @@
 
 #include "core/log.hpp"
 #include "core/user_dir.hpp"
-#include "screens/story/story_db.hpp"
+#include "screens/kit/story/story_db.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;

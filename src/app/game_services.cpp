@@ -13,9 +13,9 @@
 #include "screens/common/link_email_dialog.hpp"
 #include "screens/start/start_parallax.hpp"
 #include "screens/start/start_screen.hpp"
-#include "screens/story/story_db.hpp"
-#include "screens/tutorial/tutorial_install.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/story/story_db.hpp"
+#include "screens/tutorial_install.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/device_info.hpp"
 #include "services/patch_updater.hpp"
 #include <SDL.h>

@@ -1,18 +1,18 @@
 #include "screens/screen_registry.hpp"
 
 #include "screens/adventure/stage_select.hpp"
-#include "screens/adventure/team_screen.hpp"
+#include "screens/kit/team/team_screen.hpp"
 #include "screens/adventure/world_map.hpp"
 #include "screens/battle_view/route_stand_ins.hpp"
 #include "screens/guild/guild_window.hpp"
 #include "screens/items/forge_page.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/items/items_page.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/modes/arena_page.hpp"
-#include "screens/modes/arena_team_screen.hpp"
+#include "screens/kit/team/arena_team_screen.hpp"
 #include "screens/modes/arena_window.hpp"
 #include "screens/modes/dungeon_window.hpp"
 #include "screens/modes/tower_page.hpp"
@@ -39,14 +39,14 @@ void register_all(engine::SceneTree& tree) {
   tree.register_screen(ForgePage::SCREEN, [] { return std::make_unique<ForgePage>(); });
   tree.register_screen(MarketPage::SCREEN, [] { return std::make_unique<MarketPage>(); });
   tree.register_screen(modes::ArenaPage::SCREEN, [] { return std::make_unique<modes::ArenaPage>(); });
-  MainLobby::register_window(modes::ArenaWindow::WINDOW_NAME, [] { return std::make_unique<modes::ArenaWindow>(); });
+  LobbyWindows::register_window(modes::ArenaWindow::WINDOW_NAME, [] { return std::make_unique<modes::ArenaWindow>(); });
   modes::register_arena_team_screen(TeamScreen::for_mode);
   tree.register_screen(modes::TowerPage::SCREEN, [] { return std::make_unique<modes::TowerPage>(); });
-  MainLobby::register_window(modes::DungeonWindow::WINDOW_NAME, [] { return std::make_unique<modes::DungeonWindow>(); });
-  MainLobby::register_window(modes::WorldBossWindow::WINDOW_NAME, [] { return std::make_unique<modes::WorldBossWindow>(); });
+  LobbyWindows::register_window(modes::DungeonWindow::WINDOW_NAME, [] { return std::make_unique<modes::DungeonWindow>(); });
+  LobbyWindows::register_window(modes::WorldBossWindow::WINDOW_NAME, [] { return std::make_unique<modes::WorldBossWindow>(); });
   tree.register_screen(shops::ItemMall::SCREEN, [] { return std::make_unique<shops::ItemMall>(); });
   tree.register_screen(shops::CloverShop::SCREEN, [] { return std::make_unique<shops::CloverShop>(); });
-  MainLobby::register_window(guild::GuildWindow::WINDOW_NAME, [] { return std::make_unique<guild::GuildWindow>(); });
+  LobbyWindows::register_window(guild::GuildWindow::WINDOW_NAME, [] { return std::make_unique<guild::GuildWindow>(); });
   MainLobby::register_chat_panel([](std::function<void()> gems_changed) {
     auto chat = std::make_unique<social::ChatBox>();
     chat->gems_changed.connect(chat.get(), std::move(gems_changed));

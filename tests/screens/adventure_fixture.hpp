@@ -18,7 +18,7 @@
 #include "render/canvas_layer.hpp"
 #include "screens/adventure/stage_select.hpp"
 #include "screens/adventure/stage_team_popup.hpp"
-#include "screens/adventure/team_widgets.hpp"
+#include "screens/kit/team/team_widgets.hpp"
 #include "screens/adventure/world_map.hpp"
 #include "screens/screen_registry.hpp"
 #include "data/stage_state_guard.hpp"

@@ -7,10 +7,10 @@
 #include "data/formation.hpp"
 #include "data/stage_db.hpp"
 #include "data/team_plan.hpp"
-#include "screens/adventure/scene_fade.hpp"
+#include "screens/kit/scene_fade.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
 #include "backend_net.hpp"
-#include "screens/battle_view/battle_result_window.hpp"
+#include "screens/kit/results/battle_result_window.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "adventure_fixture.hpp"
-#include "screens/lobby/lobby_files.hpp"
-#include "screens/adventure/scene_fade.hpp"
+#include "screens/kit/lobby_files.hpp"
+#include "screens/kit/scene_fade.hpp"
 #include "ui_kit/back_medallion.hpp"
 
 namespace {

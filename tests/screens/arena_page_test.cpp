@@ -19,7 +19,7 @@
 #include "render/text/text_layout.hpp"
 #include "screens/modes/arena_lights.hpp"
 #include "screens/modes/arena_page.hpp"
-#include "screens/modes/arena_team_screen.hpp"
+#include "screens/kit/team/arena_team_screen.hpp"
 #include "services/game_settings.hpp"
 #include "services/player_profile.hpp"
 #include "ui/label.hpp"

@@ -4,7 +4,7 @@
 
 #include "engine/input_event.hpp"
 #include "result_fixture.hpp"
-#include "screens/battle_view/result_art.hpp"
+#include "screens/kit/results/result_art.hpp"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "battle/battle_prototype.hpp"
 #include "data/team_roster.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
-#include "screens/battle_view/battle_result_window.hpp"
+#include "screens/kit/results/battle_result_window.hpp"
 #include "screens/battle_view/battle_results.hpp"
 #include "screens/battle_view/battle_results_host.hpp"
 #include "screens/battle_view/battle_ui.hpp"
-#include "screens/story/dialogue_player.hpp"
+#include "screens/kit/story/dialogue_player.hpp"
 
 namespace torlune::test {
 

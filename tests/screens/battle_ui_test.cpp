@@ -36,6 +36,7 @@
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "screens/battle_view/unit_hud.hpp"
+#include "screens/kit/skill_icons.hpp"
 #include "test_dir.hpp"
 #include "ui_kit/running_light.hpp"
 
@@ -549,14 +550,14 @@ TEST(SkillIcons, OwnIconThenPixelButtonThenMonsterIcon) {
   std::ofstream(pack / "ui/skills/monster_3.png") << "x";
   ASSERT_TRUE(render::Vfs::shared().mount(pack, nullptr, "skill-icons-test"));
   using Paths = std::array<std::string, 3>;
-  EXPECT_EQ(BattleUI::skill_icon_paths("lumi"),
+  EXPECT_EQ(screens::skill_icon_paths("lumi"),
             (Paths{"characters/lumi/skill_wind_gust_button.png", "ui/skills/lumi_2.png",
                    "characters/lumi/skill_song_of_tempest_button.png"}));
-  EXPECT_EQ(BattleUI::skill_icon_paths("rift_imp"), (Paths{"", "", "ui/skills/monster_3.png"}));
-  EXPECT_EQ(BattleUI::skill_icon_paths("nobody"), Paths{});
+  EXPECT_EQ(screens::skill_icon_paths("rift_imp"), (Paths{"", "", "ui/skills/monster_3.png"}));
+  EXPECT_EQ(screens::skill_icon_paths("nobody"), Paths{});
   // Ids from outside never reach a path.
-  EXPECT_EQ(BattleUI::skill_icon_paths("../lumi"), Paths{});
-  EXPECT_EQ(BattleUI::skill_icon_paths(""), Paths{});
+  EXPECT_EQ(screens::skill_icon_paths("../lumi"), Paths{});
+  EXPECT_EQ(screens::skill_icon_paths(""), Paths{});
   render::Vfs::shared().unmount("skill-icons-test");
 }
 

@@ -14,7 +14,7 @@
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/modes/dungeon_window.hpp"
-#include "screens/modes/mode_window_parts.hpp"
+#include "screens/kit/mode_window_parts.hpp"
 #include "services/game_settings.hpp"
 #include "services/player_profile.hpp"
 #include "ui_kit/close_button.hpp"

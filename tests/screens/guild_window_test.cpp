@@ -10,10 +10,11 @@
 #include "backend/backend.hpp"
 #include "modes_window_fixture.hpp"
 #include "screens/guild/guild_window.hpp"
-#include "screens/modes/mode_window_parts.hpp"
+#include "screens/kit/mode_window_parts.hpp"
 #include "supabase_shapes.hpp"
 #include "ui/option_button.hpp"
 #include "ui_kit/dialog_layer.hpp"
+#include "screens/kit/tab_plates.hpp"
 
 namespace {
 
@@ -31,9 +32,9 @@ bool has(const std::vector<std::string>& texts, const std::string& t) {
 
 TEST(GuildWindowText, NumbersPercentagesAgesAndRules) {
   test::LangScope en("en");
-  EXPECT_EQ(GuildWindow::commas(1200000), "1,200,000");
-  EXPECT_EQ(GuildWindow::commas(-5000), "-5,000");
-  EXPECT_EQ(GuildWindow::commas(999), "999");
+  EXPECT_EQ(screens::kit::commas(1200000), "1,200,000");
+  EXPECT_EQ(screens::kit::commas(-5000), "-5,000");
+  EXPECT_EQ(screens::kit::commas(999), "999");
   const std::pair<double, const char*> percents[] = {{0.0025, "0.25"}, {0.005, "0.5"}, {0.01, "1"}, {0.0125, "1.25"}, {0, "0"}};
   for (const auto& [f, text] : percents) EXPECT_EQ(GuildWindow::percent(f), text) << f;
   const std::pair<long long, const char*> ages[] = {{0, "1 min ago"},    {59, "59 min ago"},   {60, "1 h ago"},
@@ -125,15 +126,15 @@ TEST(GuildWindowPieces, EmblemClampAndInitialAndPlatesOncePerKind) {
     EXPECT_EQ(e->color(), GuildWindow::emblem_color(c.shown));
   }
   // Plates are painted once per kind for the run, whoever asks first; unknown kinds share "off".
-  auto on = GuildWindow::_tab_style("on");
-  const int painted = GuildWindow::tab_plates_painted();
-  EXPECT_EQ(GuildWindow::_tab_style("on"), on);
-  EXPECT_EQ(GuildWindow::_tab_style("anything"), GuildWindow::_tab_style("off"));
-  GuildWindow::_tab_style("hover");
-  EXPECT_LE(GuildWindow::tab_plates_painted(), 3);
-  EXPECT_GE(GuildWindow::tab_plates_painted(), painted);
+  auto on = screens::kit::tab_style("on");
+  const int painted = screens::kit::tab_plates_painted();
+  EXPECT_EQ(screens::kit::tab_style("on"), on);
+  EXPECT_EQ(screens::kit::tab_style("anything"), screens::kit::tab_style("off"));
+  screens::kit::tab_style("hover");
+  EXPECT_LE(screens::kit::tab_plates_painted(), 3);
+  EXPECT_GE(screens::kit::tab_plates_painted(), painted);
   // The plate's corners are clear and its middle opaque; the rim is lighter than the fill on "on".
-  const auto px = GuildWindow::paint_plate("on");
+  const auto px = screens::kit::paint_plate("on");
   auto alpha = [&](int x, int y) { return px[static_cast<std::size_t>((y * 96 + x) * 4 + 3)]; };
   EXPECT_EQ(alpha(0, 0), 0);
   EXPECT_EQ(alpha(95, 87), 0);
@@ -177,6 +178,8 @@ struct GuildWindowTest : test::ModeWindowTest {
     const auto fetches = net.requests_to(rpc("guild_get")).size();
     auto* w = host->make_child<GuildWindow>();
     EXPECT_TRUE(test::frames_until(h, [&] { return net.requests_to(rpc("guild_get")).size() > fetches && !w->busy(); }));
+    // The first fetch's answer lands and draws before the caller counts builds.
+    net.settle();
     h.frames(3);
     return w;
   }

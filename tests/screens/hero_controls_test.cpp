@@ -5,7 +5,7 @@
 #include "headless_tree.hpp"
 #include "render/canvas_drawer.hpp"
 #include "render/recording_canvas.hpp"
-#include "screens/heroes/hero_controls.hpp"
+#include "screens/kit/hero_controls.hpp"
 
 namespace {
 

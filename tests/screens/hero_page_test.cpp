@@ -22,7 +22,7 @@
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/heroes/hero_stats.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "ui/label.hpp"
 #include "ui/base_button.hpp"
 #include "ui/texture_rect.hpp"
@@ -474,9 +474,9 @@ TEST_F(HeroPageTest, TheStageCaptionIsTheDefaultFontEmboldenedAndTextsAreOutline
   EXPECT_EQ(HeroPage::GOLD, (engine::Color{1.0f, 0.82f, 0.35f}));
   EXPECT_EQ(HeroPage::CREAM, (engine::Color{0.97f, 0.93f, 0.8f}));
   // Light page colours never pass the navy rule; a dark warm fill does, and its border only when dark.
-  EXPECT_EQ(HeroPage::_navy(HeroPage::GOLD), HeroPage::GOLD);
-  EXPECT_EQ(HeroPage::_navy(HeroPage::CREAM), HeroPage::CREAM);
-  const auto story = HeroPage::_box({0.06f, 0.04f, 0.03f, 0.72f}, {0.45f, 0.32f, 0.18f, 0.9f}, 8, 2);
+  EXPECT_EQ(screens::kit::navy(HeroPage::GOLD), HeroPage::GOLD);
+  EXPECT_EQ(screens::kit::navy(HeroPage::CREAM), HeroPage::CREAM);
+  const auto story = screens::kit::box({0.06f, 0.04f, 0.03f, 0.72f}, {0.45f, 0.32f, 0.18f, 0.9f}, 8, 2);
   EXPECT_GT(story->bg_color.b, story->bg_color.r);
   EXPECT_EQ(story->border_color, (engine::Color{0.45f, 0.32f, 0.18f, 0.9f}));
 }
@@ -494,14 +494,13 @@ TEST(HeroPageTexts, LevelErrorsPickTheFirstMatchingRow) {
 }
 
 TEST(HeroPageHelpers, NavyRuleRecoloursDarkWarmFillsOnly) {
-  const engine::Color navy = HeroPage::_navy({0.18f, 0.13f, 0.1f});
+  const engine::Color navy = screens::kit::navy({0.18f, 0.13f, 0.1f});
   EXPECT_GT(navy.b, navy.r);
   const engine::Color light{1.0f, 0.92f, 0.6f};
-  EXPECT_EQ(HeroPage::_box({0.18f, 0.13f, 0.1f}, light, 6, 3)->border_color, light);
-  EXPECT_EQ(HeroPage::_navy({0.2f, 0.5f, 0.9f}), (engine::Color{0.2f, 0.5f, 0.9f}));
-  // A borrowed label on a page that was never shown.
-  HeroPage page;
-  EXPECT_EQ(page._label("x", 14)->text(), "x");
+  EXPECT_EQ(screens::kit::box({0.18f, 0.13f, 0.1f}, light, 6, 3)->border_color, light);
+  EXPECT_EQ(screens::kit::navy({0.2f, 0.5f, 0.9f}), (engine::Color{0.2f, 0.5f, 0.9f}));
+  // A label of the shared look, with no page at all.
+  EXPECT_EQ(screens::kit::label("x", 14)->text(), "x");
 }
 
 TEST(HeroStats, NumbersAreWrittenWholeOrWithTwoDecimals) {

@@ -5,7 +5,7 @@
 
 #include "backend/backend.hpp"
 #include "screens/lobby/card_window.hpp"
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/social/mail_window.hpp"
@@ -15,6 +15,7 @@ namespace {
 
 using namespace torlune;
 using screens::CardWindow;
+using screens::LobbyWindows;
 using screens::MainLobby;
 using test::FakeReply;
 using test::rpc;
@@ -172,7 +173,7 @@ TEST(LobbyBadges, NoPowerReportForAnEmptyTeamAndNothingOffline) {
 
 TEST(LobbyBadges, MailBadgeFollowsThePlayerClosingTheMailWindow) {
   // The real mail window, as the game registers it (the test process starts with none).
-  MainLobby::register_window(screens::social::MailWindow::WINDOW_NAME,
+  LobbyWindows::register_window(screens::social::MailWindow::WINDOW_NAME,
                              [] { return std::make_unique<screens::social::MailWindow>(); });
   SignInFixture f;
   f.net.sign_in_as("u1");
@@ -213,7 +214,7 @@ TEST(LobbyBadges, MailBadgeFollowsThePlayerClosingTheMailWindow) {
     EXPECT_EQ(reads() - opened, w.reads_after);
     EXPECT_EQ(lobby->hud()->shortcut("mail")->badge, w.close_button ? "" : "1");
   }
-  MainLobby::register_window(screens::social::MailWindow::WINDOW_NAME, [] { return std::unique_ptr<ui::Control>(); });
+  LobbyWindows::register_window(screens::social::MailWindow::WINDOW_NAME, [] { return std::unique_ptr<ui::Control>(); });
 }
 
 // Every call the lobby makes as it opens answers a list of numbers, texts and nulls where maps
@@ -221,7 +222,7 @@ TEST(LobbyBadges, MailBadgeFollowsThePlayerClosingTheMailWindow) {
 // mail could not be loaded, and once the server answers again the lobby's next read (on closing
 // the window) counts the mail: nothing it started was ended by the junk.
 TEST(LobbyBadges, JunkListAnswersShowTheLoadErrorAndTheLobbyGoesOn) {
-  MainLobby::register_window(screens::social::MailWindow::WINDOW_NAME,
+  LobbyWindows::register_window(screens::social::MailWindow::WINDOW_NAME,
                              [] { return std::make_unique<screens::social::MailWindow>(); });
   SignInFixture f;
   f.net.sign_in_as("u1");
@@ -248,7 +249,7 @@ TEST(LobbyBadges, JunkListAnswersShowTheLoadErrorAndTheLobbyGoesOn) {
   ASSERT_TRUE(f.click(close));
   f.settle();
   EXPECT_EQ(lobby->hud()->shortcut("mail")->badge, "1");
-  MainLobby::register_window(screens::social::MailWindow::WINDOW_NAME, [] { return std::unique_ptr<ui::Control>(); });
+  LobbyWindows::register_window(screens::social::MailWindow::WINDOW_NAME, [] { return std::unique_ptr<ui::Control>(); });
 }
 
 }  // namespace

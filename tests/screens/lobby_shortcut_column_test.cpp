@@ -4,7 +4,7 @@
 
 #include "screens/lobby/lobby_ambience.hpp"
 
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "signin_fixture.hpp"
 

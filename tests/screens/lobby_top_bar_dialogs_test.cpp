@@ -9,9 +9,9 @@
 
 #include "core/user_dir.hpp"
 #include "data/team_roster.hpp"
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
-#include "screens/lobby/lobby_top_bar.hpp"
+#include "screens/kit/lobby_top_bar.hpp"
 #include "signin_fixture.hpp"
 #include "ui/button.hpp"
 #include "ui/line_edit.hpp"

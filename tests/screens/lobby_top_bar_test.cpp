@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/level_caps.hpp"
-#include "screens/lobby/lobby_files.hpp"
-#include "screens/lobby/lobby_top_bar.hpp"
+#include "screens/kit/lobby_files.hpp"
+#include "screens/kit/lobby_top_bar.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "lang_scope.hpp"
 #include "signin_fixture.hpp"

@@ -8,7 +8,7 @@
 #include "core/user_dir.hpp"
 #include "platform/browser.hpp"
 #include "screens/lobby/card_window.hpp"
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_files.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/lobby/town_view.hpp"

@@ -9,7 +9,7 @@
 #include "backend_net.hpp"
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 #include "ui/label.hpp"
 #include "ui/line_edit.hpp"
 

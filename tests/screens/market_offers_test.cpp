@@ -9,7 +9,7 @@
 #include "engine/input_event.hpp"
 #include "lang_scope.hpp"
 #include "market_fixture.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 
 namespace {
 

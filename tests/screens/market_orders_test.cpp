@@ -8,7 +8,7 @@
 #include "data/team_roster.hpp"
 #include "lang_scope.hpp"
 #include "market_fixture.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 #include "engine/input_event.hpp"
 #include "ui/label.hpp"
 #include "ui/line_edit.hpp"

@@ -10,7 +10,7 @@
 #include "lang_scope.hpp"
 #include "market_fixture.hpp"
 #include "render/canvas_layer.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 #include "ui/label.hpp"
 #include "ui/line_edit.hpp"
 

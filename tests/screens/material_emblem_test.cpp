@@ -11,9 +11,9 @@
 #include "data/equipment_db.hpp"
 #include "render/canvas_drawer.hpp"
 #include "render/recording_canvas.hpp"
-#include "screens/common/material_emblem.hpp"
+#include "screens/kit/material_emblem.hpp"
 #include "screens/lobby/checkin_window.hpp"
-#include "screens/modes/mode_window_parts.hpp"
+#include "screens/kit/mode_window_parts.hpp"
 #include "screens/social/mail_window.hpp"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
-#include "screens/battle_view/battle_result_window.hpp"
+#include "screens/kit/results/battle_result_window.hpp"
 #include "screens/battle_view/battle_results.hpp"
 #include "screens/battle_view/route_stand_ins.hpp"
 #include "ui/button.hpp"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "render/texture_cache.hpp"
-#include "screens/common/item_icon.hpp"
+#include "screens/kit/item_icon.hpp"
 #include "ui/style_box_flat.hpp"
 #include "ui/ui_gl.hpp"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "result_fixture.hpp"
-#include "screens/battle_view/result_meter.hpp"
-#include "screens/battle_view/result_rewards.hpp"
+#include "screens/kit/results/result_meter.hpp"
+#include "screens/kit/results/result_rewards.hpp"
 #include "ui/color_rect.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_files.hpp"
 #include "screens/social/chat_lines.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "test_dir.hpp"

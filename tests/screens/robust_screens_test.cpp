@@ -21,7 +21,7 @@
 #include "profile_fixture.hpp"
 #include "screens/items/forge_page.hpp"
 #include "screens/items/items_page.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 #include "screens/shops/item_mall.hpp"
 #include "services/game_settings.hpp"
 #include "lang_scope.hpp"

@@ -22,12 +22,12 @@
 #include "data/team_roster.hpp"
 #include "screens/adventure/stage_select.hpp"
 #include "screens/adventure/stage_team_popup.hpp"
-#include "screens/adventure/team_screen.hpp"
+#include "screens/kit/team/team_screen.hpp"
 #include "screens/battle_view/formation_screen.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/items/forge_page.hpp"
 #include "screens/items/items_page.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
 #include "screens/modes/tower_page.hpp"
@@ -58,7 +58,7 @@
 #include "ui/popup_menu.hpp"
 #include "ui/rich_text_label.hpp"
 #include "screens/tutorial/orlu_guide.hpp"
-#include "screens/tutorial/tutorial_install.hpp"
+#include "screens/tutorial_install.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "core/log.hpp"
 #include "core/user_dir.hpp"
 #include "data/stage_progress.hpp"
-#include "screens/story/story_db.hpp"
-#include "screens/story/story_file.hpp"
-#include "screens/story/story_speakers.hpp"
+#include "screens/kit/story/story_db.hpp"
+#include "screens/kit/story/story_file.hpp"
+#include "screens/kit/story/story_speakers.hpp"
 #include "services/device_info.hpp"
 
 namespace {

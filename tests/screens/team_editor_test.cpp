@@ -9,9 +9,9 @@
 #include "data/fake_stage_server.hpp"
 #include "data/formation.hpp"
 #include "data/team_plan.hpp"
-#include "screens/adventure/scene_fade.hpp"
-#include "screens/adventure/team_screen.hpp"
-#include "screens/modes/arena_team_screen.hpp"
+#include "screens/kit/scene_fade.hpp"
+#include "screens/kit/team/team_screen.hpp"
+#include "screens/kit/team/arena_team_screen.hpp"
 #include "signin_fixture.hpp"
 #include "ui_kit/dialog_layer.hpp"
 

@@ -12,7 +12,7 @@
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
-#include "screens/modes/mode_window_parts.hpp"
+#include "screens/kit/mode_window_parts.hpp"
 #include "screens/modes/tower_page.hpp"
 #include "screens/modes/tower_window.hpp"
 #include "services/game_settings.hpp"

@@ -7,7 +7,7 @@
 
 #include "battle_road_fixture.hpp"
 #include "screens/lobby/main_lobby.hpp"
-#include "screens/tutorial/tutorial_install.hpp"
+#include "screens/tutorial_install.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "ui/label.hpp"
 #include "ui/panel_container.hpp"

@@ -11,8 +11,8 @@
 #include "data/team_roster.hpp"
 #include "render/material.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
-#include "screens/visuals/unit_figures.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/unit_figures.hpp"
 
 namespace torlune::screens::visuals {
 namespace {

@@ -13,7 +13,7 @@
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
-#include "screens/modes/mode_window_parts.hpp"
+#include "screens/kit/mode_window_parts.hpp"
 #include "screens/modes/world_boss_window.hpp"
 #include "services/game_settings.hpp"
 #include "services/player_profile.hpp"

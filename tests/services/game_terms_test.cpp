@@ -328,7 +328,7 @@ struct LeftOut {
 };
 constexpr LeftOut TERM_LEFT_OUT[] = {
     {"src/screens/social/gm_console.cpp", "/"},                   // command syntax, typed in English
-    {"src/screens/modes/arena_page.hpp", "Gold"},                 // the arena's Gold league
+    {"src/screens/kit/arena_parts.hpp", "Gold"},                  // the arena's Gold league
     {"src/screens/adventure/stage_team_popup.cpp", "Story guest"},  // a guest hero, not a guest account
 };
 

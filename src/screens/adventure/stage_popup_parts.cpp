@@ -9,9 +9,9 @@
 #include "data/stage_db.hpp"
 #include "data/team_roster.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/adventure/drawn_text.hpp"
-#include "screens/adventure/element_art.hpp"
-#include "screens/common/material_emblem.hpp"
+#include "screens/kit/drawn_text.hpp"
+#include "screens/kit/element_art.hpp"
+#include "screens/kit/material_emblem.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/style_box_flat.hpp"
 

@@ -12,7 +12,7 @@
 #include "render/texture.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
-#include "screens/battle_view/overlay_draw.hpp"
+#include "screens/kit/overlay_draw.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/style_box_flat.hpp"

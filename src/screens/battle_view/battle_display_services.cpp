@@ -7,11 +7,11 @@
 #include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
 #include "screens/battle_view/formation_screen.hpp"
-#include "screens/story/dialogue_player.hpp"
-#include "screens/story/story_db.hpp"
-#include "screens/tutorial/tutorial_manager.hpp"
-#include "screens/visuals/titan_fx.hpp"
-#include "screens/visuals/unit_figures.hpp"
+#include "screens/kit/story/dialogue_player.hpp"
+#include "screens/kit/story/story_db.hpp"
+#include "screens/kit/tutorial_screen.hpp"
+#include "screens/kit/visuals/titan_fx.hpp"
+#include "screens/kit/visuals/unit_figures.hpp"
 
 namespace torlune::screens {
 
@@ -55,15 +55,15 @@ battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& uni
   return visuals::attach_unit_figure(unit, scene, size_boost);
 }
 
-bool BattleDisplayServices::has_tutorial() { return tutorial::TutorialManager::current() != nullptr; }
+bool BattleDisplayServices::has_tutorial() { return tutorial::TutorialLink::current() != nullptr; }
 
 bool BattleDisplayServices::practice_fight(std::string_view stage_id) {
-  const auto* t = tutorial::TutorialManager::current();
+  const auto* t = tutorial::TutorialLink::current();
   return t && t->practice_fight(stage_id);
 }
 
 void BattleDisplayServices::finish_prologue() {
-  if (auto* t = tutorial::TutorialManager::current()) t->finish_prologue();
+  if (auto* t = tutorial::TutorialLink::current()) t->finish_prologue();
 }
 
 data::StoryScenes BattleDisplayServices::scenes_before(std::string_view stage_id) { return StoryDB::scenes_before(stage_id); }

@@ -10,8 +10,8 @@
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/battle_view/battle_ui.hpp"
-#include "screens/battle_view/overlay_draw.hpp"
-#include "screens/battle_view/result_meter.hpp"
+#include "screens/kit/overlay_draw.hpp"
+#include "screens/kit/results/result_meter.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 

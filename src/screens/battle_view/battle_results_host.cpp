@@ -1,6 +1,6 @@
 #include "screens/battle_view/battle_results_host.hpp"
 
-#include "screens/battle_view/battle_result_window.hpp"
+#include "screens/kit/results/battle_result_window.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 
 namespace torlune::screens {

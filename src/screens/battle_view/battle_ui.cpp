@@ -16,6 +16,7 @@
 #include "render/vfs.hpp"
 #include "backend/line_text.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
+#include "screens/kit/skill_icons.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "screens/battle_view/top_shade.hpp"
 #include "screens/battle_view/unit_hud.hpp"
@@ -35,20 +36,6 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 using services::Lang;
-
-// The pixel-art skill buttons of six heroes: characters/<id>/skill_<name>_button.png.
-struct HeroSkillArt {
-  std::string_view hero;
-  std::array<std::string_view, 3> names;
-};
-constexpr HeroSkillArt SKILL_ICON_PATHS[] = {
-    {"aiden", {"radiant_slash", "aegis_guardian", "light_of_vow"}},
-    {"lumi", {"wind_gust", "gale_wave", "song_of_tempest"}},
-    {"raina", {"bubble_splash", "purifying_tide", "blessing_of_aqua_vow"}},
-    {"vesper", {"blood_thorn", "crimson_bloom", "blood_rose_requiem"}},
-    {"sylvara", {"emerald_arrow", "faultline_snare", "emerald_quake_volley"}},
-    {"orrin", {"wardens_sweep", "binding_chain", "guardians_seal"}},
-};
 
 // Skills that need no target: skill 2 of Aiden, skills 2 and 3 of Raina.
 bool untargeted(std::string_view hero_id, int slot) {
@@ -560,35 +547,9 @@ void BattleUI::say_in_result(std::string_view text) { _results->say_in_result(*t
 
 // --- skill icons -----------------------------------------------------------------------------
 
-std::array<std::string, 3> BattleUI::skill_icon_paths(std::string_view hero_id) {
-  std::array<std::string, 3> paths;
-  // The id may come from outside (an arena snapshot): only a plain name builds a path.
-  if (!data::is_safe_asset_id(hero_id)) return paths;
-  const render::Vfs& vfs = render::Vfs::shared();
-  const HeroSkillArt* art = nullptr;
-  for (const HeroSkillArt& row : SKILL_ICON_PATHS) {
-    if (row.hero == hero_id) art = &row;
-  }
-  const bool monster = data::MonsterDB::has(hero_id);
-  for (int n = 1; n <= 3; ++n) {
-    std::string& out = paths[static_cast<std::size_t>(n - 1)];
-    const std::string own = "ui/skills/" + std::string(hero_id) + "_" + std::to_string(n) + ".png";
-    const std::string monster_icon = "ui/skills/monster_" + std::to_string(n) + ".png";
-    if (vfs.exists(own)) {
-      out = own;
-    } else if (art != nullptr) {
-      out = "characters/" + std::string(hero_id) + "/skill_" + std::string(art->names[static_cast<std::size_t>(n - 1)]) +
-            "_button.png";
-    } else if (monster && vfs.exists(monster_icon)) {
-      out = monster_icon;
-    }
-  }
-  return paths;
-}
-
 std::array<render::TexturePtr, 3> BattleUI::_get_skill_icons(std::string_view hero_id) {
   std::array<render::TexturePtr, 3> icons;
-  const std::array<std::string, 3> paths = skill_icon_paths(hero_id);
+  const std::array<std::string, 3> paths = screens::skill_icon_paths(hero_id);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (!paths[i].empty()) icons[i] = render::TextureCache::shared().get(paths[i]);
   }

@@ -113,10 +113,7 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   static inline ArenaHudFactory arena_hud_factory;
 
   // --- skill icons ----------------------------------------------------------------------------
-  // The icon paths of skills 1 to 3 of a hero or monster, each possibly empty (an id that may not
-  // be part of a path gives three empty paths).
-  static std::array<std::string, 3> skill_icon_paths(std::string_view hero_id);
-  // The pictures of those paths that exist.
+  // The pictures of the skill icon paths (`screens/kit/skill_icons.hpp`) that exist.
   static std::array<render::TexturePtr, 3> _get_skill_icons(std::string_view hero_id);
 
   // --- state ----------------------------------------------------------------------------------

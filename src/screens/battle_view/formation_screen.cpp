@@ -8,7 +8,7 @@
 #include "data/team_roster.hpp"
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
-#include "screens/adventure/fill_text.hpp"
+#include "screens/kit/fill_text.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"

@@ -8,7 +8,7 @@
 
 #include "render/text/font_library.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/battle_view/overlay_draw.hpp"
+#include "screens/kit/overlay_draw.hpp"
 #include "ui/box_container.hpp"
 #include "ui/panel_container.hpp"
 

@@ -15,7 +15,7 @@
 #include "data/tower_db.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/battle_view/battle_leave.hpp"
-#include "screens/battle_view/battle_result_window.hpp"
+#include "screens/kit/results/battle_result_window.hpp"
 #include "screens/battle_view/battle_results.hpp"
 #include "services/lang.hpp"
 

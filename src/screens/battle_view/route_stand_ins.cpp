@@ -1,8 +1,8 @@
 #include "screens/battle_view/route_stand_ins.hpp"
 
 #include "screens/battle_view/battle_results.hpp"
-#include "screens/battle_view/result_rewards.hpp"
-#include "screens/start/plain_backdrop.hpp"
+#include "screens/kit/results/result_rewards.hpp"
+#include "screens/kit/plain_backdrop.hpp"
 #include "services/lang.hpp"
 #include "ui/label.hpp"
 #include "ui_kit/back_medallion.hpp"

@@ -1,7 +1,7 @@
 #include "screens/common/link_email_dialog.hpp"
 
 #include "backend/backend.hpp"
-#include "screens/panel_center.hpp"
+#include "screens/common/panel_center.hpp"
 #include "core/log.hpp"
 #include "core/text_util.hpp"
 #include "screens/common/account_texts.hpp"

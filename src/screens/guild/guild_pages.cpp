@@ -9,10 +9,10 @@
 #include "data/equipment_db.hpp"
 #include "data/team_roster.hpp"
 #include "render/canvas.hpp"
-#include "screens/adventure/fill_text.hpp"
+#include "screens/kit/fill_text.hpp"
 #include "screens/guild/guild_window.hpp"
-#include "screens/modes/arena_parts.hpp"
-#include "screens/modes/mode_window_parts.hpp"
+#include "screens/kit/arena_parts.hpp"
+#include "screens/kit/mode_window_parts.hpp"
 #include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -23,6 +23,7 @@
 #include "ui/progress_bar.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "screens/kit/tab_plates.hpp"
 
 namespace torlune::screens::guild {
 
@@ -142,7 +143,7 @@ std::string shop_icon(const std::string& item_id) {
 // ==== outside a guild ===========================================================================
 
 void GuildWindow::_points_line(ui::Control* parent, const json& state) {
-  std::string text = screens::fill(Lang::t("Your guild points: %s", "แต้มกิลด์ของคุณ: %s"), commas(whole(state, "points")));
+  std::string text = screens::fill(Lang::t("Your guild points: %s", "แต้มกิลด์ของคุณ: %s"), kit::commas(whole(state, "points")));
   const long long wait = whole(state, "wait_seconds");
   if (wait > 0)
     text += "     " + screens::fill(Lang::t("You can join a guild again in %d h %d min.", "คุณเข้ากิลด์ได้อีกครั้งใน %d ชม. %d นาที"), wait / 3600,
@@ -210,7 +211,7 @@ void GuildWindow::_build_find(ui::Control* parent, const json& state) {
     mp::wrapped(parent,
                 screens::fill(Lang::t("Showing the first %d of %s guilds. Search by name to find the others.",
                                       "แสดง %d กิลด์แรกจากทั้งหมด %s กิลด์ ค้นหาด้วยชื่อเพื่อดูกิลด์อื่น"),
-                              static_cast<long long>(_list.size()), commas(static_cast<long long>(_list_total))),
+                              static_cast<long long>(_list.size()), kit::commas(static_cast<long long>(_list_total))),
                 "ListCut", 15, UIKit::CREAM);
   for (const json& g : _list) {
     if (!g.is_object()) continue;
@@ -313,10 +314,10 @@ void GuildWindow::_build_create(ui::Control* parent, const json& state) {
   const long long level = whole(me, "level", 1), gold = whole(me, "gold");
   mp::line(ncol, screens::fill(Lang::t("Account level %d  (you: %d)", "เลเวลบัญชี %d  (คุณ: %d)"), need_level, level), "NeedLevel", 15,
            level >= need_level ? mp::OK_GREEN : mp::ERROR_RED);
-  mp::line(ncol, screens::fill(Lang::t("Gold %s  (you: %s)", "ทอง %s  (คุณ: %s)"), commas(need_gold), commas(gold)), "NeedGold", 15,
+  mp::line(ncol, screens::fill(Lang::t("Gold %s  (you: %s)", "ทอง %s  (คุณ: %s)"), kit::commas(need_gold), kit::commas(gold)), "NeedGold", 15,
            gold >= need_gold ? mp::OK_GREEN : mp::ERROR_RED);
   mp::line(ncol, Lang::t("Not a guest account", "ไม่ใช่บัญชีผู้เยี่ยมชม"), "NeedAccount", 15, UIKit::CREAM);
-  mp::button(form, screens::fill(Lang::t("Create guild (%s gold)", "สร้างกิลด์ (%s ทอง)"), commas(need_gold)), "CreateButton", {280, 48}, true)
+  mp::button(form, screens::fill(Lang::t("Create guild (%s gold)", "สร้างกิลด์ (%s ทอง)"), kit::commas(need_gold)), "CreateButton", {280, 48}, true)
       ->pressed.connect(this, [this] { _on_create(); });
 }
 
@@ -328,7 +329,7 @@ void GuildWindow::_on_create() {
   }
   const long long cost = static_cast<long long>(rule(Backend::instance().guild, "create_gold"));
   const int emblem = _create_emblem;
-  _ask(screens::fill(Lang::t("Create the guild \"%s\" for %s gold?", "สร้างกิลด์ \"%s\" ด้วยทอง %s?"), name, commas(cost)), [this, name, emblem] {
+  _ask(screens::fill(Lang::t("Create the guild \"%s\" for %s gold?", "สร้างกิลด์ \"%s\" ด้วยทอง %s?"), name, kit::commas(cost)), [this, name, emblem] {
     _act([name, emblem] { return Backend::instance().guild_create(name, emblem); }, Lang::t("Guild created!", "สร้างกิลด์แล้ว!"));
   });
 }
@@ -350,7 +351,7 @@ void GuildWindow::_build_main(ui::Control* parent, const json& state) {
   if (level >= static_cast<long long>(rule(state, "max_level"))) {
     mp::line(col, Lang::t("Maximum guild level.", "กิลด์ถึงเลเวลสูงสุดแล้ว"), "MaxLevel", 15, mp::OK_GREEN);
   } else {
-    mp::line(col, screens::fill("EXP %s / %s", commas(exp), commas(need)), "Exp", 15, UIKit::CREAM);
+    mp::line(col, screens::fill("EXP %s / %s", kit::commas(exp), kit::commas(need)), "Exp", 15, UIKit::CREAM);
     const long long active = whole(state, "active"), gate = whole(state, "gate");
     mp::wrapped(col,
                 screens::fill(Lang::t("Active members (checked in during the last 7 days): %d of %d needed for Lv.%d",
@@ -376,7 +377,7 @@ void GuildWindow::_build_main(ui::Control* parent, const json& state) {
   const long long gold_cost = static_cast<long long>(rule(state, "gold_cost")), gold_exp = static_cast<long long>(rule(state, "gold_exp"));
   const long long gem_cost = static_cast<long long>(rule(state, "gem_cost")), gem_exp = static_cast<long long>(rule(state, "gem_exp"));
   const std::string donated = Lang::t("Donated: guild EXP +%d", "บริจาคแล้ว: EXP กิลด์ +%d");
-  auto* gold = mp::button(today, screens::fill(Lang::t("Donate %s gold  +%d", "บริจาค %s ทอง  +%d"), commas(gold_cost), gold_exp), "DonateGold",
+  auto* gold = mp::button(today, screens::fill(Lang::t("Donate %s gold  +%d", "บริจาค %s ทอง  +%d"), kit::commas(gold_cost), gold_exp), "DonateGold",
                           {260, 48}, can_donate, 16);
   gold->set_disabled(!can_donate);
   gold->pressed.connect(this, [this, donated, gold_exp] {
@@ -394,7 +395,7 @@ void GuildWindow::_build_main(ui::Control* parent, const json& state) {
   mp::wrapped(parent,
               screens::fill(Lang::t("Donations left today: %d of %d (gold and diamonds together).   Your guild points: %s",
                            "บริจาคได้อีกวันนี้: %d จาก %d (ทองและเพชรรวมกัน)   แต้มกิลด์ของคุณ: %s"),
-                   whole(state, "donations_left"), static_cast<long long>(rule(state, "donate_daily")), commas(whole(state, "points"))),
+                   whole(state, "donations_left"), static_cast<long long>(rule(state, "donate_daily")), kit::commas(whole(state, "points"))),
               "DonationsLeft", 15, UIKit::CREAM);
   heading(parent, Lang::t("Guild bonuses", "โบนัสกิลด์"), "BonusHead");
   auto* bonus = card(parent, "BonusCard");
@@ -440,7 +441,7 @@ void GuildWindow::_build_members(ui::Control* parent, const json& state) {
     else if (m.contains("seen_minutes") && m["seen_minutes"].is_number() && whole(m, "seen_minutes") >= 0) presence = _ago(whole(m, "seen_minutes"));
     const std::string checked = core::flag(m, "checked_in", false) ? "    " + Lang::t("checked in", "เช็คอินแล้ว") : std::string();
     mp::line(col,
-             screens::fill("Lv.%d    %s %s    %s%s", whole(m, "level", 1), Lang::t("EXP given", "EXP ที่ให้"), commas(whole(m, "contributed")),
+             screens::fill("Lv.%d    %s %s    %s%s", whole(m, "level", 1), Lang::t("EXP given", "EXP ที่ให้"), kit::commas(whole(m, "contributed")),
                   presence, checked),
              "Facts", 14, online ? mp::OK_GREEN : LIGHT_BLUE);
     if (id == me) continue;
@@ -567,7 +568,7 @@ void GuildWindow::_build_shop(ui::Control* parent) {
   const long long guild_level = whole(_shop, "guild_level", 1);
   mp::line(parent,
            screens::fill(Lang::t("Your guild points: %s        New stock in %d d %d h", "แต้มกิลด์ของคุณ: %s        ของใหม่ใน %d วัน %d ชม."),
-                commas(points), reset / 86400, reset % 86400 / 3600),
+                kit::commas(points), reset / 86400, reset % 86400 / 3600),
            "ShopHead", 16, UIKit::GOLD);
   const json& heroes = list_of(_shop, "heroes");
   if (_shop_hero.empty() && !heroes.empty() && heroes.front().is_string()) _shop_hero = heroes.front().get<std::string>();
@@ -582,13 +583,13 @@ void GuildWindow::_build_shop(ui::Control* parent) {
     icon->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
     if (locked) icon->set_modulate(Color{1, 1, 1, 0.45f});
     auto* col = vcol(row, "Col", 2);
-    const std::string qty = commas(whole(p, "qty", 1));
+    const std::string qty = kit::commas(whole(p, "qty", 1));
     mp::line(col, screens::fill("%s  x%s", shop_name(item), qty), "Name", 17, locked ? mp::GREY : UIKit::GOLD);
     const long long price = whole(p, "price"), weekly = whole(p, "weekly"), bought = whole(p, "bought");
     if (locked)
       mp::line(col, screens::fill(Lang::t("Opens at guild level %d", "เปิดที่กิลด์เลเวล %d"), whole(p, "guild_level", 1)), "Lock", 14, mp::GREY);
     else
-      mp::line(col, screens::fill(Lang::t("%s points      this week %d / %d", "%s แต้ม      สัปดาห์นี้ %d / %d"), commas(price), bought, weekly), "Price",
+      mp::line(col, screens::fill(Lang::t("%s points      this week %d / %d", "%s แต้ม      สัปดาห์นี้ %d / %d"), kit::commas(price), bought, weekly), "Price",
                14, UIKit::CREAM);
     if (item == "hero_shard" && !locked && !heroes.empty()) {
       auto* pick = row->make_child<ui::OptionButton>("HeroPick");
@@ -612,7 +613,7 @@ void GuildWindow::_build_shop(ui::Control* parent) {
 void GuildWindow::_on_buy(const json& product) {
   if (_busy) return;
   const std::string item = core::text(product, "item_id");
-  const std::string label = screens::fill("%s x%s", shop_name(item), commas(whole(product, "qty", 1)));
+  const std::string label = screens::fill("%s x%s", shop_name(item), kit::commas(whole(product, "qty", 1)));
   engine::start(this, _buy_task(core::text(product, "id"), item == "hero_shard" ? _shop_hero : std::string(), label));
 }
 
@@ -690,7 +691,7 @@ void GuildWindow::_build_settings(ui::Control* parent, const json& state) {
     }
   }
   if (my_role == 2) {
-    mp::line(parent, screens::fill(Lang::t("Rename the guild (%s diamonds)", "เปลี่ยนชื่อกิลด์ (%s เพชร)"), commas(static_cast<long long>(rule(state, "rename_gems")))),
+    mp::line(parent, screens::fill(Lang::t("Rename the guild (%s diamonds)", "เปลี่ยนชื่อกิลด์ (%s เพชร)"), kit::commas(static_cast<long long>(rule(state, "rename_gems")))),
              "RenameCaption", 16, UIKit::GOLD);
     auto* row = hrow(parent, "RenameRow");
     auto* f = text_field(row, "RenameField", Lang::t("New guild name", "ชื่อกิลด์ใหม่"), GUILD_NAME_MAX, _new_name);
@@ -725,7 +726,7 @@ void GuildWindow::_on_rename() {
     _say(Lang::t("A guild name has 3 to 16 characters.", "ชื่อกิลด์ต้องมี 3 ถึง 16 ตัวอักษร"), mp::ERROR_RED);
     return;
   }
-  const std::string cost = commas(static_cast<long long>(rule(Backend::instance().guild, "rename_gems")));
+  const std::string cost = kit::commas(static_cast<long long>(rule(Backend::instance().guild, "rename_gems")));
   _ask(screens::fill(Lang::t("Rename the guild to \"%s\" for %s diamonds?", "เปลี่ยนชื่อกิลด์เป็น \"%s\" ด้วยเพชร %s?"), name, cost), [this, name] {
     _act([name] { return Backend::instance().guild_rename(name); }, Lang::t("Guild renamed.", "เปลี่ยนชื่อกิลด์แล้ว"), "settings");
   });

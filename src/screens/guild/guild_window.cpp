@@ -9,14 +9,15 @@
 #include "core/text_util.hpp"
 #include "render/image.hpp"
 #include "render/texture.hpp"
-#include "screens/adventure/fill_text.hpp"
-#include "screens/modes/mode_window_parts.hpp"
+#include "screens/kit/fill_text.hpp"
+#include "screens/kit/mode_window_parts.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/hi_res_box.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "screens/kit/tab_plates.hpp"
 
 namespace torlune::screens::guild {
 
@@ -29,8 +30,6 @@ namespace mp = modes::mode_parts;
 namespace {
 
 constexpr Vec2 PANEL_SIZE{940, 610};
-constexpr Color TAB_INK_ON{0.2f, 0.1f, 0.02f, 1};
-constexpr Color TAB_INK_OFF{0.96f, 0.92f, 0.8f, 1};
 constexpr Color SHIELD_GOLD{0.95f, 0.78f, 0.35f, 1};
 constexpr Color SHIELD_LINE{0.25f, 0.16f, 0.05f, 1};
 constexpr Color LETTER_OUTLINE{0.05f, 0.06f, 0.12f, 1};
@@ -58,25 +57,6 @@ constexpr std::array<RuleDefault, 13> RULE_DEFAULTS = {{{"create_gold", 100000},
                                                         {"power_per_level", 0.0025},
                                                         {"rename_gems", 2000},
                                                         {"rejoin_hours", 24}}};
-
-struct PlateColors {
-  Color fill_top, fill_bottom, rim_top, rim_bottom, light;
-  float light_alpha;
-};
-
-PlateColors plate_colors(const std::string& kind) {
-  if (kind == "on") return {{1.0f, 0.89f, 0.5f, 1}, {0.96f, 0.62f, 0.18f, 1}, {1.0f, 0.97f, 0.75f, 1}, {0.8f, 0.48f, 0.1f, 1}, {1, 1, 1, 1}, 0.55f};
-  if (kind == "hover")
-    return {{0.2f, 0.32f, 0.6f, 1}, {0.08f, 0.14f, 0.33f, 1}, {1.0f, 0.9f, 0.55f, 1}, {0.7f, 0.55f, 0.25f, 1}, {0.8f, 0.9f, 1.0f, 1}, 0.3f};
-  return {{0.13f, 0.21f, 0.45f, 1}, {0.05f, 0.09f, 0.23f, 1}, {0.8f, 0.66f, 0.35f, 1}, {0.45f, 0.35f, 0.17f, 1}, {0.7f, 0.8f, 1.0f, 1}, 0.18f};
-}
-
-Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
-
-int& plates_painted() {
-  static int n = 0;
-  return n;
-}
 
 }  // namespace
 
@@ -172,73 +152,6 @@ render::TexturePtr GuildWindow::art(const std::string& file) {
   return tex;
 }
 
-std::vector<std::uint8_t> GuildWindow::paint_plate(const std::string& kind) {
-  constexpr int W = 96, H = 88;
-  const PlateColors k = plate_colors(kind);
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(W * H * 4), 0);
-  for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
-      const float ty = static_cast<float>(y) / 87.0f;
-      const Vec2 p{x + 0.5f - 48.0f, y + 0.5f - 44.0f};
-      const Vec2 q{std::abs(p.x) - 26.0f, std::abs(p.y) - 22.0f};
-      const float outside = std::hypot(std::max(q.x, 0.0f), std::max(q.y, 0.0f));
-      const float d = outside + std::min(std::max(q.x, q.y), 0.0f) - 22.0f;
-      const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-      if (cover <= 0) continue;
-      Color c = mix(k.fill_top, k.fill_bottom, ty);
-      if (d > -4.0f) {
-        c = mix(k.rim_top, k.rim_bottom, ty);
-      } else if (d > -6.0f && y < 44 && k.light_alpha > 0) {
-        const float fade = std::clamp(1.0f - std::abs(p.x) / 44.0f, 0.0f, 1.0f);
-        c = mix(c, k.light, k.light_alpha * 0.7f * fade);
-      } else if (k.light_alpha > 0 && y < 40.48f && d <= -6.0f) {
-        c = mix(c, k.light, k.light_alpha * 0.22f * (1.0f - ty / 0.46f));
-      }
-      c.a = cover;
-      const render::Rgba8 v = render::Rgba8::from(c);
-      const std::size_t i = static_cast<std::size_t>((y * W + x) * 4);
-      px[i] = v.r;
-      px[i + 1] = v.g;
-      px[i + 2] = v.b;
-      px[i + 3] = v.a;
-    }
-  }
-  return px;
-}
-
-std::shared_ptr<ui::StyleBox> GuildWindow::_tab_style(const std::string& kind) {
-  const std::string key = kind == "on" || kind == "hover" ? kind : std::string("off");
-  static std::map<std::string, std::shared_ptr<ui::StyleBox>> plates;
-  if (auto it = plates.find(key); it != plates.end()) return it->second;
-  ++plates_painted();
-  auto image = render::Image::from_rgba(96, 88, paint_plate(key));
-  auto box = ui_kit::HiResBox::make(render::Texture::from_image(std::move(*image), "guild_tab_" + key), 30, 30, 2.0f);
-  box->set_content_margin(0, 8);
-  box->set_content_margin(2, 8);
-  box->set_content_margin(1, 2);
-  box->set_content_margin(3, 4);
-  plates[key] = box;
-  return box;
-}
-
-int GuildWindow::tab_plates_painted() { return plates_painted(); }
-
-void GuildWindow::style_tab(ui::Button* b, bool chosen) {
-  b->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  b->set_focus_mode(ui::FocusMode::None);
-  b->add_theme_font_override("font", services::UIFonts::button());
-  b->set_font_size(16);
-  for (const char* state : {"normal", "hover", "pressed", "hover_pressed", "disabled"})
-    b->add_theme_stylebox_override(state, _tab_style(chosen ? "on" : (std::string_view(state) == "normal" ? "off" : "hover")));
-  b->add_theme_stylebox_override("focus", std::make_shared<ui::StyleBoxEmpty>());
-  const Color rest = chosen ? TAB_INK_ON : TAB_INK_OFF;
-  const Color lit = chosen ? TAB_INK_ON : Color::white();
-  b->add_theme_color_override("font_color", rest);
-  for (const char* c : {"font_hover_color", "font_pressed_color", "font_hover_pressed_color"}) b->add_theme_color_override(c, lit);
-  b->add_theme_color_override("font_outline_color", chosen ? Color{1.0f, 0.95f, 0.75f, 1} : LETTER_OUTLINE);
-  b->add_theme_constant_override("outline_size", chosen ? 2 : 4);
-}
-
 // ==== text forms ================================================================================
 
 long long GuildWindow::whole(const json& record, std::string_view key, long long fallback) {
@@ -251,17 +164,6 @@ long long GuildWindow::whole(const json& record, std::string_view key, long long
     return std::isfinite(d) ? static_cast<long long>(std::clamp(d, -9.0e18, 9.0e18)) : 0;
   }
   return 0;
-}
-
-std::string GuildWindow::commas(long long value) {
-  const unsigned long long mag = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  const std::string digits = std::to_string(mag);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return value < 0 ? "-" + out : out;
 }
 
 std::string GuildWindow::percent(double fraction) {
@@ -435,7 +337,7 @@ void GuildWindow::_tab_row(ui::Control* parent, const json& state) {
   for (const auto& [key, label] : tabs_for(state)) {
     auto* b = row->make_child<ui::Button>(label, "Tab_" + key);
     b->set_custom_minimum_size({0, 40});
-    style_tab(b, _mode == key);
+    kit::style_tab(b, _mode == key);
     b->pressed.connect(this, [this, mode = key] { _go(mode); });
   }
   // Room for the dialog's close button at the row's right end.

@@ -74,14 +74,6 @@ class GuildWindow : public ui::Control {
   std::string_view type_name() const override { return "GuildWindow"; }
 
   // ---- shared pieces ----
-  // The tab plate for "on", "hover" or any other kind (at rest); one object per kind for the run.
-  static std::shared_ptr<ui::StyleBox> _tab_style(const std::string& kind);
-  // How many plates were painted this run (each kind once).
-  static int tab_plates_painted();
-  // The RGBA pixels of a plate kind, 96 x 88.
-  static std::vector<std::uint8_t> paint_plate(const std::string& kind);
-  // Styles `button` as a tab, chosen or not (font, plates, inks, no focus frame).
-  static void style_tab(ui::Button* button, bool chosen);
   static std::unique_ptr<Emblem> _emblem(int index, const std::string& guild_name, float side);
   static constexpr int EMBLEM_COUNT = 12;
   static Color emblem_color(int index);
@@ -91,7 +83,6 @@ class GuildWindow : public ui::Control {
 
   // ---- text forms ----
   static long long whole(const json& record, std::string_view key, long long fallback = 0);
-  static std::string commas(long long value);
   static std::string percent(double fraction);
   static std::string _ago(long long minutes);
   static std::string role_name(long long role);

@@ -6,8 +6,8 @@
 //
 // Hand-overs read once on entry: `picked_hero` of TeamRoster (a hero clicked in the town) and the
 // named value `hero_page_open` {copy, tab} (back from equipping); a valid `hero_page_open` wins.
-// The drawing helpers (`_label`, `_box`, `_plate_button`, ...) read no page state, so other pages
-// may call them on a page that was never shown.
+// The page draws with the screens' shared look (`screens/kit/page_style.hpp`), as the items,
+// forge, shop and market pages do.
 #include <array>
 #include <functional>
 #include <memory>
@@ -20,7 +20,8 @@
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
 #include "render/text/font.hpp"
-#include "screens/heroes/hero_controls.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "screens/heroes/hero_stats.hpp"
 #include "ui/box_container.hpp"
@@ -51,15 +52,15 @@ class HeroPage : public ui::Control {
   static constexpr const char* SCREEN = "lobby/HeroPage";
   static constexpr const char* LOBBY = "lobby/MainLobby";
   static constexpr const char* BACKGROUND = "lobby/images/Torlune_PlayerHome.png";
-  static constexpr const char* PANEL_FRAME = "ui/hero_page/panel_frame.png";
+  static constexpr const char* PANEL_FRAME = kit::PANEL_FRAME;
   static constexpr const char* FIELD_ART = "ui/hero_page/dropdown_field.png";
   static constexpr engine::Rect2 WINDOW{{24, 14}, {1104, 620}};
   static constexpr float BOTTOM_ROW_X = 730;
   static constexpr float BOTTOM_ROW_Y = 552;
-  static constexpr Color INK{0.04f, 0.03f, 0.02f, 0.92f};  // text outlines
-  static constexpr Color GOLD{1.0f, 0.82f, 0.35f};
-  static constexpr Color CREAM{0.97f, 0.93f, 0.8f};
-  static constexpr bool NAVY_THEME = true;
+  static constexpr Color INK = kit::INK;  // text outlines
+  static constexpr Color GOLD = kit::GOLD;
+  static constexpr Color CREAM = kit::CREAM;
+  static constexpr bool NAVY_THEME = kit::NAVY_THEME;
   static constexpr int GRID_COLUMNS = 7;
   static constexpr int GRID_ROWS = 6;
   static constexpr float GRID_CELL = 70;
@@ -208,20 +209,10 @@ class HeroPage : public ui::Control {
   // The colour of an element (CREAM for one outside the table).
   static Color element_color(const std::string& element);
 
-  // --- drawing helpers (no page state) ---
-  std::unique_ptr<ui::Label> _label(const std::string& text, int size, Color color = CREAM, int outline = 4) const;
+  // --- the page's own font ---
   // The default font, emboldened by 0.9 (the stage's caption, role and story title).
   static std::shared_ptr<render::Font> _bold_font();
-  static bool _has_frame_art();
-  static ui::StyleBoxPtr _frame_style();
-  static Color _navy(Color c);
-  static std::shared_ptr<ui::StyleBoxFlat> _box(Color fill, Color border, float radius, float width);
-  static const data::HeroEntry* _info(const std::string& hero_id);
-  static void _style_scroll(ui::ScrollContainer* scroll);
-  static void _fit_label(ui::Label* label, float max_width, int base_size, int min_size);
-  static std::unique_ptr<ui::Button> _plate_button(const std::string& text, Vec2 size, int font_size, bool primary);
-  static std::unique_ptr<ui::Button> _tab_button(const std::string& text, bool active, float fit_width = 0);
-  static std::unique_ptr<ui::Button> _flat_button(const std::string& text, Vec2 size, int font_size = 18);
+  // --- windows of the page ---
   // A window of the page over a 70 % shade at drawing order `layer`, its panel centred at `size`.
   ui_kit::DialogLayer* _centred_dialog(const std::string& title, Vec2 size, int layer);
   // The centred row of a window's buttons, 14 apart: a secondary one (150 x 52) that frees the

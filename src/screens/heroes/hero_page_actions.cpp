@@ -9,9 +9,9 @@
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_names.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
-#include "screens/panel_center.hpp"
+#include "screens/common/panel_center.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 #include "ui_kit/dialog_layer.hpp"
@@ -105,10 +105,10 @@ void HeroPage::_confirm_dissolve(const std::string& copy_id, const std::string& 
   ui::VBoxContainer* column = layer->content();
   column->set_separation(12);
 
-  auto* head = column->add_child(_label(fill("%s  Lv.%d", {hero_name_text(hero_id), num(be.copy_level(copy_id))}), 24,
+  auto* head = column->add_child(kit::label(fill("%s  Lv.%d", {hero_name_text(hero_id), num(be.copy_level(copy_id))}), 24,
                                         {1.0f, 0.9f, 0.6f}, 4));
   head->set_horizontal_alignment(ui::HAlign::Center);
-  auto* text = column->add_child(_label(
+  auto* text = column->add_child(kit::label(
       Lang::t("Turn this copy into 50 shards of the hero.\nIts level is lost and its gear goes back to the bag.\nThis cannot be undone.",
               "เปลี่ยนสำเนานี้เป็นเศษของฮีโร่ 50 ชิ้น\nเลเวลของสำเนาจะหายไป และอุปกรณ์จะกลับเข้ากระเป๋า\nย้อนกลับไม่ได้"),
       16, Color::hex(0xCDD6EE), 3));

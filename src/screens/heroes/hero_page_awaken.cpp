@@ -8,7 +8,7 @@
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_names.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
 
@@ -29,7 +29,7 @@ constexpr Color PALE_GOLD{1.0f, 0.9f, 0.62f};
 void HeroPage::_fill_awaken(ui::VBoxContainer* column, const std::string& hero, bool owned) {
   const std::string copy = owned ? _copy_for(hero) : std::string();
   if (copy.empty()) {
-    auto* line = column->add_child(_label(Lang::t("Own this hero to awaken it.", "มีฮีโร่ตัวนี้ก่อนจึงจะปลุกพลังได้"), 16, MUTED, 3));
+    auto* line = column->add_child(kit::label(Lang::t("Own this hero to awaken it.", "มีฮีโร่ตัวนี้ก่อนจึงจะปลุกพลังได้"), 16, MUTED, 3));
     line->set_name("AwakenNote");
     return;
   }
@@ -38,7 +38,7 @@ void HeroPage::_fill_awaken(ui::VBoxContainer* column, const std::string& hero, 
   _stat_row(column, Lang::t("Level cap now", "เพดานเลเวลตอนนี้"), num(TeamRoster::hero_cap(copy)));
 
   auto wrapped = [&](const std::string& text, int size, Color color, const char* name) {
-    auto* l = column->add_child(_label(text, size, color, 3));
+    auto* l = column->add_child(kit::label(text, size, color, 3));
     l->set_name(name);
     l->set_autowrap_mode(ui::AutowrapMode::WordSmart);
     l->set_custom_minimum_size({300, 0});
@@ -67,9 +67,9 @@ void HeroPage::_fill_awaken(ui::VBoxContainer* column, const std::string& hero, 
   };
   for (const Need& n : needs) {
     auto* row = column->make_child<ui::HBoxContainer>(n.name);
-    auto* l = row->add_child(_label(n.label, 16, MUTED, 3));
+    auto* l = row->add_child(kit::label(n.label, 16, MUTED, 3));
     l->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-    auto* v = row->add_child(_label(n.value, 16, n.met ? MET_GREEN : UNMET_RED, 3));
+    auto* v = row->add_child(kit::label(n.value, 16, n.met ? MET_GREEN : UNMET_RED, 3));
     v->set_name("Value");
     v->set_horizontal_alignment(ui::HAlign::Right);
   }
@@ -87,7 +87,7 @@ void HeroPage::_fill_awaken(ui::VBoxContainer* column, const std::string& hero, 
   auto* gap = column->make_child<ui::Control>("Gap");
   gap->set_custom_minimum_size({0, 8});
   gap->set_mouse_filter(ui::MouseFilter::Ignore);
-  auto* button = column->add_child(_plate_button(Lang::t("Awaken", "ปลุกพลัง"), {200, 52}, 18, c.ok));
+  auto* button = column->add_child(kit::plate_button(Lang::t("Awaken", "ปลุกพลัง"), {200, 52}, 18, c.ok));
   button->set_name("AwakenButton");
   button->set_h_size_flags(ui::size_flags::SHRINK_CENTER);
   button->set_disabled(!c.ok);
@@ -124,7 +124,7 @@ std::string HeroPage::_awaken_error(const std::string& error) {
 // ==== Rune tab ==================================================================================
 
 void HeroPage::_fill_slots(ui::VBoxContainer* column) {
-  auto* label = column->add_child(_label(Lang::t("No runes yet (the rune system is coming soon)", "ยังไม่มีรูน (ระบบรูนจะมาเร็ว ๆ นี้)"), 15,
+  auto* label = column->add_child(kit::label(Lang::t("No runes yet (the rune system is coming soon)", "ยังไม่มีรูน (ระบบรูนจะมาเร็ว ๆ นี้)"), 15,
                                          MUTED, 3));
   label->set_name("TabNote");
   label->set_autowrap_mode(ui::AutowrapMode::WordSmart);

@@ -16,11 +16,11 @@
 #include "data/power_score.hpp"
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
-#include "screens/common/item_detail.hpp"
-#include "screens/common/item_icon.hpp"
+#include "screens/kit/item_detail.hpp"
+#include "screens/kit/item_icon.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_names.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "services/lang.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/grid_container.hpp"
@@ -101,7 +101,7 @@ std::vector<const GearPiece*> filtered(const PickerState& s) {
 }
 
 void chip_look(ui::Button* chip, bool on, Color accent) {
-  auto box = HeroPage::_box(CHIP_FILL, on ? accent : CHIP_BORDER, 6, on ? 2 : 1);
+  auto box = kit::box(CHIP_FILL, on ? accent : CHIP_BORDER, 6, on ? 2 : 1);
   for (const char* s : {"normal", "hover", "pressed", "focus", "hover_pressed"}) chip->add_theme_stylebox_override(s, box);
   for (const char* s : {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color", "font_focus_color"})
     chip->add_theme_color_override(s, on ? CHIP_ON_TEXT : CHIP_OFF_TEXT);
@@ -154,7 +154,7 @@ void HeroPage::_fill_equipment(ui::VBoxContainer* column, const std::string& her
       }
     }
     if (owned) {
-      auto* tap = cell->add_child(_flat_button("", {SLOT_SIZE, SLOT_SIZE}));
+      auto* tap = cell->add_child(kit::flat_button("", {SLOT_SIZE, SLOT_SIZE}));
       tap->set_name("SlotButton");
       tap->set_tooltip_text(cell->tooltip_text());
       tap->set_position({0, 0});
@@ -408,7 +408,7 @@ void HeroPage::_open_picker(const std::string& hero_id, const std::string& slot)
       });
     }
     if (state->preview.empty()) {
-      auto* none = grid->add_child(_label(fill(Lang::t("No %s to show.", "ไม่มี%sให้แสดง"), {core::to_lower_ascii(slot_name)}), 18,
+      auto* none = grid->add_child(kit::label(fill(Lang::t("No %s to show.", "ไม่มี%sให้แสดง"), {core::to_lower_ascii(slot_name)}), 18,
                                           MUTED, 3));
       none->set_name("NoPieces");
       none->set_autowrap_mode(ui::AutowrapMode::WordSmart);
@@ -450,7 +450,7 @@ void HeroPage::_open_picker(const std::string& hero_id, const std::string& slot)
 
 void HeroPage::_gear_button(ui::Control* parent, const std::string& text, Vec2 position, const std::string& piece,
                             const std::string& hero, bool equip) {
-  auto* b = parent->add_child(_plate_button(text, {220, 52}, 18, equip));
+  auto* b = parent->add_child(kit::plate_button(text, {220, 52}, 18, equip));
   b->set_name(equip ? "EquipButton" : "UnequipButton");
   b->set_position(position);
   b->pressed.connect(this, [this, piece, hero, equip] {

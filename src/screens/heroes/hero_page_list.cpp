@@ -10,7 +10,7 @@
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_names.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -181,7 +181,7 @@ void HeroPage::_toggle_sort_list() {
 
   auto* panel = layer->make_child<ui::Panel>("OptionPanel");
   panel->add_theme_stylebox_override(
-      "panel", _has_frame_art() ? _frame_style() : _box({0.07f, 0.11f, 0.26f, 0.98f}, {0.8f, 0.64f, 0.3f}, 10, 2));
+      "panel", kit::has_frame_art() ? kit::frame_style() : kit::box({0.07f, 0.11f, 0.26f, 0.98f}, {0.8f, 0.64f, 0.3f}, 10, 2));
   const engine::Vec2 psize{176, 248};
   place(panel, {824 + 70 - psize.x / 2, 555 - 6 - psize.y}, psize);
   for (int i = 0; i < int(heroes::SORT_OPTIONS.size()); ++i) {
@@ -230,7 +230,7 @@ void HeroPage::_build_grid_left() {
   const int chosen = _chosen_slot(ids);
   auto* grid = _content->make_child<ui_kit::VirtualGrid>("Grid");
   place(grid, WINDOW.position + Vec2{24, 72}, {GRID_COLUMNS * GRID_PITCH + 14, GRID_ROWS * GRID_PITCH - 8});
-  _style_scroll(grid);
+  kit::style_scroll(grid);
   grid->setup(
       n, GRID_COLUMNS, {GRID_PITCH, GRID_PITCH},
       [this, ids, chosen](int i) -> std::unique_ptr<ui::Control> { return _thumb(ids[size_t(i)], GRID_CELL, i == chosen, i); },
@@ -246,7 +246,7 @@ std::unique_ptr<ui::Button> HeroPage::_thumb(const std::string& hero_id, float s
   b->set_name("Thumb_" + hero_id);
   b->set_focus_mode(ui::FocusMode::None);
   b->set_default_cursor_shape(ui::CursorShape::PointingHand);
-  auto style = framed ? _box({0.18f, 0.13f, 0.1f}, {1.0f, 0.92f, 0.6f}, 6, 3) : _box({0.18f, 0.13f, 0.1f}, {0.5f, 0.38f, 0.22f}, 6, 2);
+  auto style = framed ? kit::box({0.18f, 0.13f, 0.1f}, {1.0f, 0.92f, 0.6f}, 6, 3) : kit::box({0.18f, 0.13f, 0.1f}, {0.5f, 0.38f, 0.22f}, 6, 2);
   for (const char* state : {"normal", "hover", "pressed", "focus"}) b->add_theme_stylebox_override(state, style);
   b->set_custom_minimum_size({size, size});
   b->set_size({size, size});
@@ -270,7 +270,7 @@ std::unique_ptr<ui::Button> HeroPage::_thumb(const std::string& hero_id, float s
   auto& be = Backend::instance();
   const auto& copies = _listed_copies();
   const std::string shown = slot >= 0 && slot < int(copies.size()) ? copies[size_t(slot)] : be.best_copy(hero_id);
-  auto* level = b->add_child(_label(std::to_string(be.copy_level(shown)), int(size * 0.24f), Color::white(), 3));
+  auto* level = b->add_child(kit::label(std::to_string(be.copy_level(shown)), int(size * 0.24f), Color::white(), 3));
   level->set_name("Level");
   place(level, {4, 0}, {size - 8, size * 0.24f + 8});
   auto* stars = b->make_child<IconStars>(_hero_stars(shown), size);
@@ -282,7 +282,7 @@ std::unique_ptr<ui::Button> HeroPage::_thumb(const std::string& hero_id, float s
 std::unique_ptr<ui::Control> HeroPage::_portrait(const std::string& hero_id) {
   std::unique_ptr<ui::Control> out;
   // Ids from outside the catalogue never reach the portrait lookup (it builds a path from them).
-  if (render::TexturePtr art = _info(hero_id) ? TeamRoster::portrait(hero_id) : nullptr) {
+  if (render::TexturePtr art = kit::hero_info(hero_id) ? TeamRoster::portrait(hero_id) : nullptr) {
     auto rect = std::make_unique<ui::TextureRect>();
     rect->set_texture(art);
     rect->set_expand(true);
@@ -300,7 +300,7 @@ std::unique_ptr<ui::Control> HeroPage::_portrait(const std::string& hero_id) {
 
 std::unique_ptr<ui::Control> HeroPage::_empty_slot(float size) {
   auto p = std::make_unique<ui::Panel>("EmptySlot");
-  p->add_theme_stylebox_override("panel", _box({0.16f, 0.12f, 0.09f, 0.8f}, {0.3f, 0.22f, 0.14f}, 6, 2));
+  p->add_theme_stylebox_override("panel", kit::box({0.16f, 0.12f, 0.09f, 0.8f}, {0.3f, 0.22f, 0.14f}, 6, 2));
   p->set_mouse_filter(ui::MouseFilter::Ignore);
   p->set_custom_minimum_size({size, size});
   p->set_size({size, size});
@@ -331,9 +331,9 @@ void HeroPage::_open_collection() {
   place(shade, {-1000, -1000}, {3200, 2700});
 
   auto* panel = layer->make_child<ui::Panel>("CollectionPanel");
-  panel->add_theme_stylebox_override("panel", _frame_style());
+  panel->add_theme_stylebox_override("panel", kit::frame_style());
   place(panel, {176, 86}, {800, 476});
-  if (!_has_frame_art()) _add_ornament(panel, {0, 0}, {800, 476});
+  if (!kit::has_frame_art()) _add_ornament(panel, {0, 0}, {800, 476});
 
   std::vector<std::string> listed;
   int owned = 0;
@@ -347,7 +347,7 @@ void HeroPage::_open_collection() {
   }
   const int total = int(listed.size());
 
-  auto* title = panel->add_child(_label("COLLECTION", 28, Color::hex(0xF6DDA0), 5));
+  auto* title = panel->add_child(kit::label("COLLECTION", 28, Color::hex(0xF6DDA0), 5));
   title->set_text(Lang::t("COLLECTION", "คอลเลกชัน"));
   title->set_font(services::UIFonts::heading());
   title->set_horizontal_alignment(ui::HAlign::Center);
@@ -356,7 +356,7 @@ void HeroPage::_open_collection() {
   auto* bar = panel->make_child<ExpBar>();
   place(bar, {200, 74}, {300, 20});
   bar->setup(double(owned) / double(std::max(1, total)));
-  auto* count = panel->add_child(_label(fill("%d / %d heroes", {std::to_string(owned), std::to_string(total)}), 18,
+  auto* count = panel->add_child(kit::label(fill("%d / %d heroes", {std::to_string(owned), std::to_string(total)}), 18,
                                         {1.0f, 0.9f, 0.6f}, 4));
   count->set_name("CollectionCount");
   place(count, {200 + 312, 74 - 2 - 4}, {200, 28});
@@ -368,7 +368,7 @@ void HeroPage::_open_collection() {
   auto* scroll = panel->make_child<ui::ScrollContainer>("Cards");
   place(scroll, {44, 112}, {712, 270});
   scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
-  _style_scroll(scroll);
+  kit::style_scroll(scroll);
   auto* holder = scroll->make_child<ui::Control>("Holder");
   holder->set_mouse_filter(ui::MouseFilter::Ignore);
   holder->set_custom_minimum_size({700, float((total + 5) / 6) * 138});
@@ -388,18 +388,18 @@ void HeroPage::_open_collection() {
     auto* c = holder->add_child(std::move(card));
     const int copies = be.copy_count(hero);
     if (have && copies > 1) {
-      auto* x = c->add_child(_label(fill("x%d", {std::to_string(copies)}), 15, Color::white(), 3));
+      auto* x = c->add_child(kit::label(fill("x%d", {std::to_string(copies)}), 15, Color::white(), 3));
       x->set_name("CopyCount");
       place(x, {62, 2}, {32, 22});
     }
-    auto* name = holder->add_child(_label(have ? hero_name_text(hero) : "???", 16, have ? CREAM : Color{0.6f, 0.62f, 0.7f}, 3));
+    auto* name = holder->add_child(kit::label(have ? hero_name_text(hero) : "???", 16, have ? CREAM : Color{0.6f, 0.62f, 0.7f}, 3));
     name->set_horizontal_alignment(ui::HAlign::Center);
     place(name, at + Vec2{-10, 100}, {116, 22});
     UIKit::fit_label(name, 112);
   }
 
   auto* footer = panel->add_child(
-      _label("Collection bonuses are coming soon: complete sets to earn rewards.", 15, {0.72f, 0.76f, 0.9f}, 3));
+      kit::label("Collection bonuses are coming soon: complete sets to earn rewards.", 15, {0.72f, 0.76f, 0.9f}, 3));
   footer->set_horizontal_alignment(ui::HAlign::Center);
   place(footer, {0, 476 - 62}, {800, 24});
 }

@@ -5,7 +5,7 @@
 #include "backend/line_text.hpp"
 #include "data/team_roster.hpp"
 #include "engine/math.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "services/lang.hpp"
 #include "ui_kit/ui_kit.hpp"
 

@@ -10,11 +10,11 @@
 #include "data/team_roster.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_names.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
-#include "screens/adventure/team_screen.hpp"
-#include "screens/visuals/hero_figure.hpp"
-#include "screens/visuals/unit_figures.hpp"
+#include "screens/kit/team/team_screen.hpp"
+#include "screens/kit/visuals/hero_figure.hpp"
+#include "screens/kit/visuals/unit_figures.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
@@ -41,13 +41,13 @@ constexpr engine::Color SHORT_RED{1.0f, 0.45f, 0.4f};
 void HeroPage::_build_detail_left() {
   const std::string hero = _selected;
   const bool owned = TeamRoster::is_owned(hero);
-  const bool known = _info(hero) != nullptr;
+  const bool known = kit::hero_info(hero) != nullptr;
   const std::string element = heroes::hero_element(hero);
   auto& be = Backend::instance();
 
   auto* stage = _content->make_child<ui::Panel>("Stage");
   stage->add_theme_stylebox_override(
-      "panel", _has_frame_art() ? _frame_style() : _box({0.14f, 0.09f, 0.07f, 0.9f}, {0.4f, 0.28f, 0.16f}, 10, 2));
+      "panel", kit::has_frame_art() ? kit::frame_style() : kit::box({0.14f, 0.09f, 0.07f, 0.9f}, {0.4f, 0.28f, 0.16f}, 10, 2));
   stage->set_mouse_filter(ui::MouseFilter::Ignore);
   stage->set_clip_contents(true);
   place(stage, WINDOW.position + Vec2{24, 68}, {540, 420});
@@ -57,7 +57,7 @@ void HeroPage::_build_detail_left() {
   auto* decor = stage->make_child<StageDecor>(owned ? element_color(element) : Color{0.5f, 0.5f, 0.55f}, element,
                                               Vec2{270, tall ? feet - 8 : feet});
   place(decor, {0, 0}, {540, 420});
-  if (!_has_frame_art()) _add_ornament(stage, {0, 0}, {540, 420});
+  if (!kit::has_frame_art()) _add_ornament(stage, {0, 0}, {540, 420});
 
   // The preview: the first idle frame (or the catalogue's frame picture) and, with painted idle
   // frames, the painted picture over it; the per-frame step plays them. The shared figure stands
@@ -65,7 +65,7 @@ void HeroPage::_build_detail_left() {
   const auto idle = known ? TeamRoster::frames(hero, "idle") : std::vector<data::Picture>{};
   const auto painted = known ? TeamRoster::anim2d_frames(hero, "idle") : std::vector<data::Picture>{};
   data::Picture first = idle.empty() ? nullptr : idle.front();
-  if (!first && known) first = heroes::picture(std::string(_info(hero)->frame));
+  if (!first && known) first = heroes::picture(std::string(kit::hero_info(hero)->frame));
   const Color shade = owned ? Color{1, 1, 1, 1} : Color{0, 0, 0, 0.85f};
   if (first || !painted.empty()) {
     const render::PixelRect bounds = TeamRoster::idle_bounds(hero);
@@ -109,7 +109,7 @@ void HeroPage::_build_detail_left() {
   const std::string shown = !_selected_copy.empty() && be.copy_hero(_selected_copy) == hero ? _selected_copy : "";
   const int level = shown.empty() ? be.hero_level(hero) : be.copy_level(shown);
   auto* caption = stage->add_child(
-      _label(fill("Lv.%d  %s", {num(level), owned ? hero_name_text(hero) : std::string("???")}), 28, {1.0f, 0.95f, 0.75f}, 5));
+      kit::label(fill("Lv.%d  %s", {num(level), owned ? hero_name_text(hero) : std::string("???")}), 28, {1.0f, 0.95f, 0.75f}, 5));
   caption->set_name("Caption");
   caption->set_font(_bold_font());
   caption->set_horizontal_alignment(ui::HAlign::Center);
@@ -121,7 +121,7 @@ void HeroPage::_build_detail_left() {
   row->set_position({270 - 65, 56});
 
   if (owned) {
-    auto* role = stage->add_child(_label(_role_text(heroes::hero_role(hero)), 18, {1.0f, 0.93f, 0.7f}, 5));
+    auto* role = stage->add_child(kit::label(_role_text(heroes::hero_role(hero)), 18, {1.0f, 0.93f, 0.7f}, 5));
     role->set_name("Role");
     role->set_font(_bold_font());
     role->set_horizontal_alignment(ui::HAlign::Center);
@@ -130,14 +130,14 @@ void HeroPage::_build_detail_left() {
   }
 
   auto* story = stage->make_child<ui::Panel>("StoryBox");
-  story->add_theme_stylebox_override("panel", _box({0.06f, 0.04f, 0.03f, 0.72f}, {0.45f, 0.32f, 0.18f, 0.9f}, 8, 2));
+  story->add_theme_stylebox_override("panel", kit::box({0.06f, 0.04f, 0.03f, 0.72f}, {0.45f, 0.32f, 0.18f, 0.9f}, 8, 2));
   story->set_mouse_filter(ui::MouseFilter::Ignore);
   place(story, tall ? Vec2{32, 284} : Vec2{32, 262}, tall ? Vec2{476, 110} : Vec2{476, 132});
-  auto* story_title = story->add_child(_label(Lang::t("Story", "เรื่องราว"), 17, GOLD, 3));
+  auto* story_title = story->add_child(kit::label(Lang::t("Story", "เรื่องราว"), 17, GOLD, 3));
   story_title->set_font(_bold_font());
   place(story_title, tall ? Vec2{14, 5} : Vec2{14, 8}, {200, 26});
   const std::string text = owned && known ? "\u2003\u2003" + TeamRoster::story_text(hero) : "\u2003\u2003???";
-  auto* story_text = story->add_child(_label(text, 15, {0.9f, 0.86f, 0.76f}, 2));
+  auto* story_text = story->add_child(kit::label(text, 15, {0.9f, 0.86f, 0.76f}, 2));
   story_text->set_name("Story");
   story_text->set_autowrap_mode(ui::AutowrapMode::WordSmart);
   story_text->set_clip_text(true);
@@ -151,7 +151,7 @@ void HeroPage::_build_detail_left() {
   auto* strip = _content->make_child<ui_kit::VirtualGrid>("Strip");
   strip->horizontal = true;
   place(strip, WINDOW.position + Vec2{24, 498}, {540, cell + 16});
-  _style_scroll(strip);
+  kit::style_scroll(strip);
   strip->setup(int(ids.size()), 1, {cell + 8, cell}, [this, ids, chosen, cell](int i) -> std::unique_ptr<ui::Control> {
     return _thumb(ids[size_t(i)], cell, i == chosen, i);
   });
@@ -168,7 +168,7 @@ void HeroPage::_build_right_panel() {
 
   for (size_t i = 0; i < TABS.size(); ++i) {
     const std::string id = TABS[i].id;
-    auto* b = _content->add_child(_tab_button(_tr(TABS[i].caption), id == _tab, 96));
+    auto* b = _content->add_child(kit::tab_button(_tr(TABS[i].caption), id == _tab, 96));
     b->set_name("Tab_" + id);
     b->set_position(origin + Vec2{0, 58.0f * float(i)});
     b->add_to_group("tut_tab_" + id);
@@ -176,19 +176,19 @@ void HeroPage::_build_right_panel() {
   }
 
   auto* panel = _content->make_child<ui::Panel>("TabPanel");
-  panel->add_theme_stylebox_override("panel", _frame_style());
+  panel->add_theme_stylebox_override("panel", kit::frame_style());
   panel->set_mouse_filter(ui::MouseFilter::Ignore);
   place(panel, origin + Vec2{104, 0}, {382, 462});
-  if (!_has_frame_art()) _add_ornament(panel, {0, 0}, {382, 462});
+  if (!kit::has_frame_art()) _add_ornament(panel, {0, 0}, {382, 462});
   auto* column = panel->make_child<ui::VBoxContainer>("Column");
   column->set_separation(4);
   place(column, {28, 26}, {326, 408});
 
-  auto* collection = _content->add_child(_plate_button(Lang::t("Collection", "คอลเลกชัน"), {130, 46}, 17, true));
+  auto* collection = _content->add_child(kit::plate_button(Lang::t("Collection", "คอลเลกชัน"), {130, 46}, 17, true));
   collection->set_name("CollectionButton");
   collection->set_position({BOTTOM_ROW_X + 244, BOTTOM_ROW_Y});
   collection->pressed.connect(this, [this] { _open_collection(); });
-  auto* team = _content->add_child(_plate_button(Lang::t("Main team", "ทีมหลัก"), {104, 46}, 14, false));
+  auto* team = _content->add_child(kit::plate_button(Lang::t("Main team", "ทีมหลัก"), {104, 46}, 14, false));
   team->set_name("MainTeam");
   team->set_position({618, BOTTOM_ROW_Y});
   team->add_to_group("tut_main_team");
@@ -196,7 +196,7 @@ void HeroPage::_build_right_panel() {
 
   _head_row(column, hero, owned);
   if (!owned) {
-    auto* line = column->add_child(_label(Lang::t("You do not own this hero yet", "คุณยังไม่มีฮีโร่ตัวนี้"), 17,
+    auto* line = column->add_child(kit::label(Lang::t("You do not own this hero yet", "คุณยังไม่มีฮีโร่ตัวนี้"), 17,
                                           {1.0f, 0.85f, 0.5f}, 3));
     line->set_name("NotOwned");
   }
@@ -217,11 +217,11 @@ void HeroPage::_head_row(ui::VBoxContainer* column, const std::string& hero, boo
     auto* dot = head->make_child<ElementDot>(element_color(element), element);
     dot->set_custom_minimum_size({32, 32});
     const std::string name = hero_name_text(hero);
-    auto* label = head->add_child(_label(owned ? name : fill("??? (%s)", {name}), 26, GOLD, 4));
+    auto* label = head->add_child(kit::label(owned ? name : fill("??? (%s)", {name}), 26, GOLD, 4));
     label->set_name("HeroName");
     label->set_vertical_alignment(ui::VAlign::Center);
     const float room = owned ? 326 - 32 - 38 - 88 - 30 - 6 : 326 - 42;
-    _fit_label(label, room, 26, 14);
+    kit::fit_label(label, room, 26, 14);
     if (!owned) return;
     auto& be = Backend::instance();
     const std::string copy = _copy_for(hero);
@@ -235,7 +235,7 @@ void HeroPage::_head_row(ui::VBoxContainer* column, const std::string& hero, boo
     auto* gap = head->make_child<ui::Control>("Gap");
     gap->set_h_size_flags(ui::size_flags::EXPAND_FILL);
     gap->set_mouse_filter(ui::MouseFilter::Ignore);
-    auto* dissolve = head->add_child(_plate_button(Lang::t("Dissolve", "ย่อย"), {88, 34}, 13, false));
+    auto* dissolve = head->add_child(kit::plate_button(Lang::t("Dissolve", "ย่อย"), {88, 34}, 13, false));
     dissolve->set_name("Dissolve");
     dissolve->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
     const bool more = be.copy_count(hero) > 1;
@@ -251,18 +251,18 @@ void HeroPage::_head_row(ui::VBoxContainer* column, const std::string& hero, boo
   for (const auto& t : TABS)
     if (_tab == t.id && *t.heading) heading = _tr(t.heading);
   head->make_child<TabIcon>(_tab);
-  auto* label = head->add_child(_label(heading, 26, GOLD, 4));
+  auto* label = head->add_child(kit::label(heading, 26, GOLD, 4));
   label->set_vertical_alignment(ui::VAlign::Center);
-  _fit_label(label, 280, 26, 14);
+  kit::fit_label(label, 280, 26, 14);
 }
 
 // ==== Info tab ==================================================================================
 
 void HeroPage::_stat_row(ui::VBoxContainer* column, const std::string& label, const std::string& value) {
   auto* row = column->make_child<ui::HBoxContainer>("Row_" + label);
-  auto* l = row->add_child(_label(_tr(label), 16, MUTED, 3));
+  auto* l = row->add_child(kit::label(_tr(label), 16, MUTED, 3));
   l->set_h_size_flags(ui::size_flags::EXPAND_FILL);
-  auto* v = row->add_child(_label(value, 16, CREAM, 3));
+  auto* v = row->add_child(kit::label(value, 16, CREAM, 3));
   v->set_name("Value");
   v->set_horizontal_alignment(ui::HAlign::Right);
   auto* line = column->make_child<ui::ColorRect>(Color{0.45f, 0.32f, 0.18f, 0.45f}, "Divider");
@@ -274,7 +274,7 @@ void HeroPage::_stat_section(ui::VBoxContainer* column, const std::string& title
   auto* gap = column->make_child<ui::Control>("SectionGap");
   gap->set_custom_minimum_size({0, 8});
   gap->set_mouse_filter(ui::MouseFilter::Ignore);
-  auto* l = column->add_child(_label(_tr(title), 15, GOLD, 3));
+  auto* l = column->add_child(kit::label(_tr(title), 15, GOLD, 3));
   l->set_name("Section_" + title);
 }
 
@@ -291,20 +291,20 @@ void HeroPage::_stat_pair(ui::VBoxContainer* column, const std::string& label, c
   row->set_separation(0);
   row->set_mouse_filter(tooltip.empty() ? ui::MouseFilter::Ignore : ui::MouseFilter::Stop);
   if (!tooltip.empty()) row->set_tooltip_text(tooltip);
-  auto* l = row->add_child(_label(label, 16, MUTED, 3));
+  auto* l = row->add_child(kit::label(label, 16, MUTED, 3));
   l->set_h_size_flags(ui::size_flags::EXPAND_FILL);
   l->set_clip_text(true);  // a long label gives way to the numbers
   if (!note.empty()) {
-    auto* n = row->add_child(_label(note + "   ", 13, NOTE_BLUE, 3));
+    auto* n = row->add_child(kit::label(note + "   ", 13, NOTE_BLUE, 3));
     n->set_name("Note");
     n->set_vertical_alignment(ui::VAlign::Center);
   }
   if (gain > 0.001) {
-    auto* g = row->add_child(_label("+" + heroes::stat_number(gain) + suffix + "  ", 14, GAIN_GREEN, 3));
+    auto* g = row->add_child(kit::label("+" + heroes::stat_number(gain) + suffix + "  ", 14, GAIN_GREEN, 3));
     g->set_name("Gain");
     g->set_vertical_alignment(ui::VAlign::Center);
   }
-  auto* v = row->add_child(_label(heroes::stat_number(value) + suffix, 16, CREAM, 3));
+  auto* v = row->add_child(kit::label(heroes::stat_number(value) + suffix, 16, CREAM, 3));
   v->set_name("Value");
   auto* line = column->make_child<ui::ColorRect>(Color{0.45f, 0.32f, 0.18f, 0.45f}, "Divider");
   line->set_custom_minimum_size({0, 1});
@@ -324,7 +324,7 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
 
   auto* row = column->make_child<ui::HBoxContainer>("LevelRow");
   row->set_separation(8);
-  auto* exp = row->add_child(_label("EXP", 16, GOLD, 3));
+  auto* exp = row->add_child(kit::label("EXP", 16, GOLD, 3));
   exp->set_vertical_alignment(ui::VAlign::Center);
   auto* bar = row->make_child<ExpBar>();
   bar->set_name("LevelBar");
@@ -350,7 +350,7 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
   arrow->pressed.connect(this, [this, copy] { _level_up(copy); });
 
   auto* price = column->add_child(
-      _label(capped ? std::string("MAX") : fill(Lang::t("%d EXP + %d Gold", "%d EXP + %d ทอง"), {num(cost), core::group_thousands(cost)}), 13,
+      kit::label(capped ? std::string("MAX") : fill(Lang::t("%d EXP + %d Gold", "%d EXP + %d ทอง"), {num(cost), core::group_thousands(cost)}), 13,
              short_of ? SHORT_RED : MUTED, 3));
   price->set_name("Price");
   price->set_horizontal_alignment(ui::HAlign::Right);
@@ -362,7 +362,7 @@ void HeroPage::_fill_info(ui::VBoxContainer* column, const std::string& hero, bo
   auto* scroll = column->make_child<ui::ScrollContainer>("Stats");
   scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
   scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
-  _style_scroll(scroll);
+  kit::style_scroll(scroll);
   auto* margin = scroll->make_child<ui::MarginContainer>("StatMargin");
   margin->set_margins(0, 0, 18, 0);  // the scroll bar's lane stays free
   auto* list = margin->make_child<ui::VBoxContainer>("StatList");

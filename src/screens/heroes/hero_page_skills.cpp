@@ -10,10 +10,10 @@
 #include "data/skill_info.hpp"
 #include "data/skill_up.hpp"
 #include "data/team_roster.hpp"
-#include "screens/battle_view/battle_ui.hpp"
+#include "screens/kit/skill_icons.hpp"
 #include "screens/heroes/hero_page.hpp"
 #include "screens/heroes/hero_page_names.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "screens/heroes/hero_sort.hpp"
 #include "services/lang.hpp"
 #include "services/sfx.hpp"
@@ -100,8 +100,8 @@ void flexible_gap(ui::VBoxContainer* column) {
 }
 
 void row_styles(ui::Button* b, Color fill, Color border, Color hover_fill, Color hover_border, bool lit) {
-  auto normal = HeroPage::_box(lit ? hover_fill : fill, lit ? hover_border : border, 8, 2);
-  auto hover = HeroPage::_box(hover_fill, hover_border, 8, 2);
+  auto normal = kit::box(lit ? hover_fill : fill, lit ? hover_border : border, 8, 2);
+  auto hover = kit::box(hover_fill, hover_border, 8, 2);
   b->add_theme_stylebox_override("normal", normal);
   b->add_theme_stylebox_override("focus", normal);
   b->add_theme_stylebox_override("hover", hover);
@@ -127,18 +127,18 @@ void HeroPage::_fill_skill(ui::VBoxContainer* column, const std::string& hero, c
   const int lit = std::max(_skill_index, 0);
 
   if (owned) {
-    auto* slots = column->add_child(_label(fill(Lang::t("Skill Up slots: %d / %d   (1 more every 10 levels)",
+    auto* slots = column->add_child(kit::label(fill(Lang::t("Skill Up slots: %d / %d   (1 more every 10 levels)",
                                                         "ช่องอัปสกิล: %d / %d   (เพิ่ม 1 ช่องทุก 10 เลเวล)"),
                                                 {num(SkillUp::slots_used(ups)), num(SkillUp::slots_total(level))}),
                                            14, MUTED_BROWN, 3));
     slots->set_name("SkillSlots");
-    _fit_label(slots, 340, 14, 10);
+    kit::fit_label(slots, 340, 14, 10);
   }
 
-  const std::array<std::string, 3> icons = BattleUI::skill_icon_paths(hero);
+  const std::array<std::string, 3> icons = screens::skill_icon_paths(hero);
   const int names = skill_count(details);
   for (int i = 0; i < names; ++i) {
-    auto* row = column->add_child(_flat_button("", {326, row_h}));
+    auto* row = column->add_child(kit::flat_button("", {326, row_h}));
     row->set_name("SkillRow" + std::to_string(i));
     row->set_flat(false);
     row_styles(row, ROW_FILL, ROW_BORDER, ROW_FILL, GOLD, _skill_index != PASSIVE_INDEX && i == lit);
@@ -151,17 +151,17 @@ void HeroPage::_fill_skill(ui::VBoxContainer* column, const std::string& hero, c
       pic->set_mouse_filter(ui::MouseFilter::Ignore);
       place(pic, {8, 6}, {icon, icon});
     }
-    auto* name = row->add_child(_label(skill_name(hero, i + 1), 19, GOLD, 3));
+    auto* name = row->add_child(kit::label(skill_name(hero, i + 1), 19, GOLD, 3));
     name->set_name("SkillName");
     place(name, {22 + icon, 0.158f * row_h}, {text_w, 26});
-    _fit_label(name, text_w, 19, 12);
-    auto* kind = row->add_child(_label(kind_line(details, i), 15, CREAM, 3));
+    kit::fit_label(name, text_w, 19, 12);
+    auto* kind = row->add_child(kit::label(kind_line(details, i), 15, CREAM, 3));
     kind->set_name("SkillKind");
     place(kind, {22 + icon, 0.553f * row_h}, {text_w, 22});
-    _fit_label(kind, text_w, 15, 11);
+    kit::fit_label(kind, text_w, 15, 11);
     if (!owned || i >= SkillUp::SKILL_COUNT) continue;
     const int skill = i + 1;
-    auto* lv = row->add_child(_label(fill("Lv.%d", {num(1 + ups[size_t(i)])}), 16, LIGHT_GOLD, 3));
+    auto* lv = row->add_child(kit::label(fill("Lv.%d", {num(1 + ups[size_t(i)])}), 16, LIGHT_GOLD, 3));
     lv->set_name("SkillLevel");
     lv->set_horizontal_alignment(ui::HAlign::Right);
     place(lv, {326 - 10 - 70, 6}, {70, 22});
@@ -179,16 +179,16 @@ void HeroPage::_fill_skill(ui::VBoxContainer* column, const std::string& hero, c
 
   if (has_passive) _add_passive_strip(column, hero, passive);
 
-  auto* hint = column->add_child(_label(_view == "grid" ? Lang::t("Pick a skill, then press Skill details (detail view shows the move)",
+  auto* hint = column->add_child(kit::label(_view == "grid" ? Lang::t("Pick a skill, then press Skill details (detail view shows the move)",
                                                                   "เลือกสกิล แล้วกด รายละเอียดสกิล (มุมมองรายละเอียดจะแสดงท่า)")
                                                         : Lang::t("Pick a skill, then press Skill details",
                                                                   "เลือกสกิล แล้วกด รายละเอียดสกิล"),
                                         15, MUTED_BROWN, 3));
   hint->set_name("SkillHint");
-  _fit_label(hint, 340, 15, 11);
+  kit::fit_label(hint, 340, 15, 11);
   hint->set_custom_minimum_size({0, 22});
 
-  auto* details_button = column->add_child(_plate_button(Lang::t("Skill details", "รายละเอียดสกิล"), {326, 52}, 18, true));
+  auto* details_button = column->add_child(kit::plate_button(Lang::t("Skill details", "รายละเอียดสกิล"), {326, 52}, 18, true));
   details_button->set_name("SkillDetails");
   details_button->pressed.connect(this, [this, hero, has_passive] {
     if (_skill_index == PASSIVE_INDEX && has_passive) _open_passive_details(TeamRoster::passive(hero));
@@ -199,7 +199,7 @@ void HeroPage::_fill_skill(ui::VBoxContainer* column, const std::string& hero, c
 void HeroPage::_add_passive_strip(ui::VBoxContainer* column, const std::string& hero, const data::PassiveText& passive) {
   (void)hero;
   const bool picked = _skill_index == PASSIVE_INDEX;
-  auto* row = column->add_child(_flat_button("", {326, PASSIVE_ROW_H}));
+  auto* row = column->add_child(kit::flat_button("", {326, PASSIVE_ROW_H}));
   row->set_name("PassiveRow");
   row->set_flat(false);
   const Color fill{0.06f, 0.2f, 0.21f, 0.88f};
@@ -226,18 +226,18 @@ void HeroPage::_add_passive_strip(ui::VBoxContainer* column, const std::string& 
     drawn->set_mouse_filter(ui::MouseFilter::Ignore);
     place(drawn, {8, 6}, {50, 50});
   }
-  auto* name = row->add_child(_label(passive.name, 19, lighten(TEAL, 0.35f), 3));
+  auto* name = row->add_child(kit::label(passive.name, 19, lighten(TEAL, 0.35f), 3));
   name->set_name("PassiveName");
   place(name, {72, 0.158f * PASSIVE_ROW_H}, {150, 26});
-  _fit_label(name, 150, 19, 12);
-  auto* tag = row->add_child(_label(Lang::t("Passive Skill", "สกิลติดตัว"), 12, PALE_TEAL, 3));
+  kit::fit_label(name, 150, 19, 12);
+  auto* tag = row->add_child(kit::label(Lang::t("Passive Skill", "สกิลติดตัว"), 12, PALE_TEAL, 3));
   tag->set_name("PassiveTag");
   tag->set_horizontal_alignment(ui::HAlign::Right);
   place(tag, {326 - 10 - 90, 6}, {90, 18});
-  auto* summary = row->add_child(_label(passive.summary, 15, CREAM, 3));
+  auto* summary = row->add_child(kit::label(passive.summary, 15, CREAM, 3));
   summary->set_name("PassiveSummary");
   place(summary, {72, 0.553f * PASSIVE_ROW_H}, {252, 22});
-  _fit_label(summary, 252, 15, 10);
+  kit::fit_label(summary, 252, 15, 10);
 }
 
 void HeroPage::_open_passive_details(const data::PassiveText& passive) {
@@ -246,12 +246,12 @@ void HeroPage::_open_passive_details(const data::PassiveText& passive) {
   ui::VBoxContainer* column = layer->content();
   column->set_separation(8);
   spacer(column, 14);
-  auto* name = column->add_child(_label(passive.name, 22, lighten(TEAL, 0.4f), 4));
+  auto* name = column->add_child(kit::label(passive.name, 22, lighten(TEAL, 0.4f), 4));
   name->set_name("PassiveName");
   name->set_horizontal_alignment(ui::HAlign::Center);
-  auto* tag = column->add_child(_label(Lang::t("Passive Skill   always active", "สกิลติดตัว   ทำงานตลอดเวลา"), 15, PALE_TEAL, 3));
+  auto* tag = column->add_child(kit::label(Lang::t("Passive Skill   always active", "สกิลติดตัว   ทำงานตลอดเวลา"), 15, PALE_TEAL, 3));
   tag->set_horizontal_alignment(ui::HAlign::Center);
-  auto* text = column->add_child(_label(passive.description, 16, CREAM, 3));
+  auto* text = column->add_child(kit::label(passive.description, 16, CREAM, 3));
   text->set_name("PassiveDescription");
   text->set_autowrap_mode(ui::AutowrapMode::WordSmart);
   flexible_gap(column);
@@ -287,10 +287,10 @@ void HeroPage::_open_skill_up(const std::string& copy_id, int skill) {
   column->set_separation(8);
   spacer(column, 14);
 
-  auto* head = column->add_child(_label(fill("%s   Lv.%d  >  Lv.%d", {name, num(1 + count), num(2 + count)}), 22, HEAD_GOLD, 4));
+  auto* head = column->add_child(kit::label(fill("%s   Lv.%d  >  Lv.%d", {name, num(1 + count), num(2 + count)}), 22, HEAD_GOLD, 4));
   head->set_name("Head");
   head->set_horizontal_alignment(ui::HAlign::Center);
-  auto* line = column->add_child(_label(Lang::t("+10% damage, healing and debuff chance of this skill. Cooldowns never change.",
+  auto* line = column->add_child(kit::label(Lang::t("+10% damage, healing and debuff chance of this skill. Cooldowns never change.",
                                                 "+10% ความเสียหาย การฮีล และโอกาสติดดีบัฟของสกิลนี้ คูลดาวน์ไม่เปลี่ยน"),
                                         15, Color::hex(0xCDD6EE), 3));
   line->set_horizontal_alignment(ui::HAlign::Center);
@@ -301,7 +301,7 @@ void HeroPage::_open_skill_up(const std::string& copy_id, int skill) {
   for (const json& c : be.skill_up_fodder(copy_id)) state->candidates.push_back(core::text(c, "id"));
   const int have = int(state->candidates.size());
 
-  auto* cost_line = column->add_child(_label("", 17, CREAM, 3));
+  auto* cost_line = column->add_child(kit::label("", 17, CREAM, 3));
   cost_line->set_name("CostLine");
   cost_line->set_horizontal_alignment(ui::HAlign::Center);
 
@@ -317,7 +317,7 @@ void HeroPage::_open_skill_up(const std::string& copy_id, int skill) {
   grid->set_h_separation(8);
   grid->set_v_separation(8);
 
-  auto* message = column->add_child(_label("", 15, MESSAGE_RED, 3));
+  auto* message = column->add_child(kit::label("", 15, MESSAGE_RED, 3));
   message->set_name("Message");
   message->set_horizontal_alignment(ui::HAlign::Center);
   message->set_autowrap_mode(ui::AutowrapMode::WordSmart);
@@ -329,11 +329,11 @@ void HeroPage::_open_skill_up(const std::string& copy_id, int skill) {
   engine::Ref<ui::Label> cost_ref = cost_line;
   std::vector<engine::Ref<ui::Button>> tiles;
   for (const std::string& id : state->candidates) {
-    auto* tile = grid->add_child(_flat_button("", {76, 76}));
+    auto* tile = grid->add_child(kit::flat_button("", {76, 76}));
     tile->set_name("Tile_" + id);
     tile->set_flat(false);
     place(tile->add_child(_portrait(hero)), {4, 4}, {68, 68});
-    auto* lv = tile->add_child(_label(fill("Lv.%d", {num(be.copy_level(id))}), 14, Color::white(), 4));
+    auto* lv = tile->add_child(kit::label(fill("Lv.%d", {num(be.copy_level(id))}), 14, Color::white(), 4));
     place(lv, {6, 54}, {64, 20});
     tiles.push_back(tile);
   }
@@ -353,7 +353,7 @@ void HeroPage::_open_skill_up(const std::string& copy_id, int skill) {
       auto* t = tiles[i].get();
       if (!t) continue;
       const bool on = std::find(state->chosen.begin(), state->chosen.end(), state->candidates[i]) != state->chosen.end();
-      auto box = _box(TILE_FILL, on ? GOLD : TILE_BORDER, 8, on ? 3 : 2);
+      auto box = kit::box(TILE_FILL, on ? GOLD : TILE_BORDER, 8, on ? 3 : 2);
       for (const char* s : {"normal", "hover", "pressed", "focus"}) t->add_theme_stylebox_override(s, box);
     }
   };
@@ -422,10 +422,10 @@ void HeroPage::_open_skill_details(const std::string& hero_id, int index) {
   column->set_separation(6);
   spacer(column, 14);
 
-  auto* head = column->add_child(_label(fill("%s   Lv.%d", {skill_name(hero_id, skill), num(1 + level)}), 22, HEAD_GOLD, 4));
+  auto* head = column->add_child(kit::label(fill("%s   Lv.%d", {skill_name(hero_id, skill), num(1 + level)}), 22, HEAD_GOLD, 4));
   head->set_name("Head");
   head->set_horizontal_alignment(ui::HAlign::Center);
-  auto* sub = column->add_child(_label(kind_line(details, index), 15, Color{0.8f, 0.85f, 0.95f}, 3));
+  auto* sub = column->add_child(kit::label(kind_line(details, index), 15, Color{0.8f, 0.85f, 0.95f}, 3));
   sub->set_name("Kind");
   sub->set_horizontal_alignment(ui::HAlign::Center);
 
@@ -433,14 +433,14 @@ void HeroPage::_open_skill_details(const std::string& hero_id, int index) {
   scroll->set_custom_minimum_size({0, 76});
   scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
   UIKit::style_scrollbar(scroll, "navy");
-  auto* text = scroll->add_child(_label(TeamRoster::skill_description(hero_id, index), 15, CREAM, 3));
+  auto* text = scroll->add_child(kit::label(TeamRoster::skill_description(hero_id, index), 15, CREAM, 3));
   text->set_name("DescriptionText");
   text->set_autowrap_mode(ui::AutowrapMode::WordSmart);
   text->set_h_size_flags(ui::size_flags::EXPAND_FILL);
 
   auto* divider = column->add_child(UIKit::divider(560));
   divider->set_h_size_flags(ui::size_flags::SHRINK_CENTER);
-  auto* up = column->add_child(_label(fill(Lang::t("Skill Up:  Lv.%d  >  Lv.%d", "อัปสกิล:  Lv.%d  >  Lv.%d"),
+  auto* up = column->add_child(kit::label(fill(Lang::t("Skill Up:  Lv.%d  >  Lv.%d", "อัปสกิล:  Lv.%d  >  Lv.%d"),
                                            {num(1 + level), num(2 + level)}),
                                       18, GOLD, 3));
   up->set_horizontal_alignment(ui::HAlign::Center);
@@ -455,19 +455,19 @@ void HeroPage::_open_skill_details(const std::string& hero_id, int index) {
     const double now = SkillInfo::value_at(row, level);
     const double next = SkillInfo::value_at(row, level + 1);
     const bool capped = row.chance && next <= now + 0.0001;
-    auto* name = rows->add_child(_label(row.label_text(), 16, CREAM, 3));
+    auto* name = rows->add_child(kit::label(row.label_text(), 16, CREAM, 3));
     name->set_name("RowName" + std::to_string(r));
     name->set_custom_minimum_size({250, 0});
-    auto* value = rows->add_child(_label(SkillInfo::percent_text(now), 17, Color{0.85f, 0.9f, 1.0f}, 3));
+    auto* value = rows->add_child(kit::label(SkillInfo::percent_text(now), 17, Color{0.85f, 0.9f, 1.0f}, 3));
     value->set_name("RowNow" + std::to_string(r));
-    rows->add_child(_label(">", 17, GOLD, 3));
-    auto* after = rows->add_child(_label(SkillInfo::percent_text(next) + (capped ? Lang::t(" (max)", " (สูงสุด)") : ""), 17,
+    rows->add_child(kit::label(">", 17, GOLD, 3));
+    auto* after = rows->add_child(kit::label(SkillInfo::percent_text(next) + (capped ? Lang::t(" (max)", " (สูงสุด)") : ""), 17,
                                          capped ? MAX_ORANGE : NEXT_GREEN, 3));
     after->set_name("RowNext" + std::to_string(r));
     ++r;
   }
 
-  auto* note = column->add_child(_label(Lang::t("Unchanged: cooldown, durations, and the strength of buffs and debuffs. A debuff "
+  auto* note = column->add_child(kit::label(Lang::t("Unchanged: cooldown, durations, and the strength of buffs and debuffs. A debuff "
                                                 "chance never goes above 70%.",
                                                 "ไม่เปลี่ยน: คูลดาวน์ ระยะเวลา และความแรงของบัฟและดีบัฟ โอกาสติดดีบัฟไม่เกิน 70%"),
                                         14, Color{0.7f, 0.75f, 0.88f}, 3));
@@ -478,7 +478,7 @@ void HeroPage::_open_skill_details(const std::string& hero_id, int index) {
   if (!copy.empty()) {
     reason = SkillUp::check(be.copy_level(copy), counts, skill);
     auto* status = column->add_child(
-        _label(reason.empty() ? fill(Lang::t("Cost: %d extra copy(ies) of this hero.", "ค่าใช้จ่าย: ร่างซ้ำของฮีโร่ตัวนี้ %d ตัว"),
+        kit::label(reason.empty() ? fill(Lang::t("Cost: %d extra copy(ies) of this hero.", "ค่าใช้จ่าย: ร่างซ้ำของฮีโร่ตัวนี้ %d ตัว"),
                                      {num(SkillUp::cost(skill))})
                               : SkillUp::reason_text(reason),
                15, reason.empty() ? NEXT_GREEN : REASON_ORANGE, 3));

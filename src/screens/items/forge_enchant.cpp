@@ -6,10 +6,10 @@
 #include "backend/backend.hpp"
 #include "backend/line_text.hpp"
 #include "core/text_util.hpp"
-#include "screens/common/item_detail.hpp"
-#include "screens/heroes/hero_controls.hpp"
-#include "screens/heroes/hero_page.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/item_detail.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "screens/items/forge_page.hpp"
 #include "screens/items/forge_parts.hpp"
 #include "services/lang.hpp"
@@ -110,12 +110,12 @@ void ForgePage::_build_reforge_tab(const GearPiece& item) {
       ++open;
       const bool picked = int(i) == _reforge_row;
       auto tile = std::make_unique<ui::Button>(std::string(), "WipeRow_" + n(int(i)));
-      auto box = HeroPage::_box(picked ? Color{0.2f, 0.26f, 0.42f} : Color{0.1f, 0.14f, 0.26f},
+      auto box = kit::box(picked ? Color{0.2f, 0.26f, 0.42f} : Color{0.1f, 0.14f, 0.26f},
                                 picked ? GOLD : Color{0.3f, 0.36f, 0.52f}, 8, picked ? 2.0f : 1.0f);
       for (const char* st : {"normal", "hover", "pressed", "focus"}) tile->add_theme_stylebox_override(st, box);
       place(tile.get(), O + Vec2{16, y}, {432, 40});
       data::GearRow copy = r;
-      auto* text = tile->add_child(_h->_label(EquipmentDB::sub_text(copy, item.tier), 17, picked ? PALE_GOLD : CREAM, 3));
+      auto* text = tile->add_child(kit::label(EquipmentDB::sub_text(copy, item.tier), 17, picked ? PALE_GOLD : CREAM, 3));
       text->set_mouse_filter(ui::MouseFilter::Ignore);
       text->set_position({12, 8});
       auto* stars = tile->make_child<heroes::StarRow>(EquipmentDB::row_stars(r, item.tier), 5);

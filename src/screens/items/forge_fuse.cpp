@@ -7,9 +7,10 @@
 #include "backend/json_int.hpp"
 #include "backend/line_text.hpp"
 #include "core/text_util.hpp"
-#include "screens/common/item_icon.hpp"
-#include "screens/heroes/hero_page.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/item_icon.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "screens/items/forge_page.hpp"
 #include "screens/items/forge_parts.hpp"
 #include "services/lang.hpp"
@@ -136,7 +137,7 @@ void ForgePage::_build_fuse_left() {
   const std::vector<int> key = _fuse_key();
   auto* grid = _content->make_child<ui_kit::VirtualGrid>("FuseGrid");
   place(grid, LP + Vec2{22, 62}, {510, 324});
-  HeroPage::_style_scroll(grid);
+  kit::style_scroll(grid);
   grid->setup(
       static_cast<int>(plain.size()), BAG_COLUMNS, {80, 80},
       [this, plain, key](int i) {
@@ -208,7 +209,7 @@ void ForgePage::_build_fuse_tab() {
     const FuseChoice& c = FUSE_CHOICES[i];
     const bool weapon = std::string_view(c.slot) == "weapon";
     const bool lit = _fuse_slot == c.slot && (!weapon || _fuse_weapon == c.weapon);
-    auto b = HeroPage::_plate_button(EquipmentDB::slot_name(weapon ? c.weapon : c.slot), {104, 42}, 15, lit);
+    auto b = kit::plate_button(EquipmentDB::slot_name(weapon ? c.weapon : c.slot), {104, 42}, 15, lit);
     b->set_name(std::string("FuseChoice_") + (weapon ? c.weapon : c.slot));
     b->set_position(O + Vec2{16 + 112 * float(i % 4), 224 + 46 * float(i / 4)});
     const int choice = int(i);
@@ -312,13 +313,13 @@ engine::Task ForgePage::_run_fuse() {
 }
 
 void ForgePage::_show_fuse_batch(const std::vector<GearPiece>& made, int done, int ups, int total) {
-  if (!_h) return;
+  if (!_active) return;
   auto* layer = _page_dialog("FuseBatch", Lang::t("FUSION COMPLETE", "หลอมรวมสำเร็จ"), {576, 389});
   layer->set_z_index(60 + DIALOG_LEVEL);
   auto* column = layer->content();
   column->set_separation(10);
   auto add = [&](const std::string& name, const std::string& text, int size, Color colour) {
-    auto* l = column->add_child(_h->_label(text, size, colour));
+    auto* l = column->add_child(kit::label(text, size, colour));
     l->set_name(name);
     l->set_horizontal_alignment(ui::HAlign::Center);
   };
@@ -343,7 +344,7 @@ void ForgePage::_show_fuse_batch(const std::vector<GearPiece>& made, int done, i
 }
 
 void ForgePage::_show_fuse_result(const GearPiece* made, const json& result) {
-  if (!_h) return;
+  if (!_active) return;
   const bool up = core::flag(result, "upgraded", false);
   auto* layer = _page_dialog("FuseResult",
                              up ? Lang::t("FUSION COMPLETE", "หลอมรวมสำเร็จ") : Lang::t("FUSION RESULT", "ผลการหลอมรวม"),
@@ -351,7 +352,7 @@ void ForgePage::_show_fuse_result(const GearPiece* made, const json& result) {
   layer->set_z_index(60 + DIALOG_LEVEL);
   auto* column = layer->content();
   column->set_separation(10);
-  auto* head = column->add_child(_h->_label(up ? Lang::t("Rarity up!", "ขึ้นระดับ!") : Lang::t("Same rarity", "ระดับเดิม"), 26,
+  auto* head = column->add_child(kit::label(up ? Lang::t("Rarity up!", "ขึ้นระดับ!") : Lang::t("Same rarity", "ระดับเดิม"), 26,
                                             up ? GREEN : GOLD));
   head->set_name("ResultHead");
   head->set_horizontal_alignment(ui::HAlign::Center);
@@ -364,10 +365,10 @@ void ForgePage::_show_fuse_result(const GearPiece* made, const json& result) {
     const auto& f = EquipmentDB::RARITY_FILL[std::size_t(rarity)];
     const Color base{f.r, f.g, f.b};
     const Color light = base.lerp(Color{1, 1, 1}, 0.45f);
-    auto* title = column->add_child(_h->_label(EquipmentDB::title(*made), 22, light));
+    auto* title = column->add_child(kit::label(EquipmentDB::title(*made), 22, light));
     title->set_name("ResultTitle");
     title->set_horizontal_alignment(ui::HAlign::Center);
-    auto* sub = column->add_child(_h->_label(fill("%s   %s", {EquipmentDB::tier_text(*made), _stat_text(*made)}), 16, CREAM));
+    auto* sub = column->add_child(kit::label(fill("%s   %s", {EquipmentDB::tier_text(*made), _stat_text(*made)}), 16, CREAM));
     sub->set_horizontal_alignment(ui::HAlign::Center);
   }
   auto ok = _pbtn("OK", 180, true);

@@ -16,10 +16,11 @@
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
-#include "screens/adventure/team_widgets.hpp"
-#include "screens/common/item_icon.hpp"
-#include "screens/heroes/hero_page.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/team/team_widgets.hpp"
+#include "screens/kit/item_icon.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -257,7 +258,7 @@ bool ForgePage::_on_screen() const { return !_left && is_inside_tree() && !is_qu
 // ---- rebuild ----------------------------------------------------------------------------------
 
 void ForgePage::_rebuild() {
-  if (!_content || !_h) return;
+  if (!_content || !_active) return;
   if (auto* g = _grid_ref.get()) _grid_scroll = g->v_scroll();
   if (auto* s = _strip_ref.get()) _strip_scroll = s->h_scroll();
   _grid_ref = nullptr;
@@ -268,14 +269,14 @@ void ForgePage::_rebuild() {
 
   for (std::size_t i = 0; i < FORGE_TABS.size(); ++i) {
     const TabDef& def = FORGE_TABS[i];
-    auto b = HeroPage::_tab_button(Lang::t(def.en, def.th), _tab == def.id, 108);
+    auto b = kit::tab_button(Lang::t(def.en, def.th), _tab == def.id, 108);
     b->set_name(std::string("ForgeTab_") + def.id);
     place(b.get(), {636 + 118 * float(i), 84}, {108, 50});
     const std::string id = def.id;
     _content->add_child(std::move(b))->pressed.connect(this, [this, id] { _set_forge_tab(id); });
   }
   auto* frame = _content->make_child<ui::Panel>("LeftPanel");
-  frame->add_theme_stylebox_override("panel", HeroPage::_box(PANEL_FILL, PANEL_EDGE, 10, 1));
+  frame->add_theme_stylebox_override("panel", kit::box(PANEL_FILL, PANEL_EDGE, 10, 1));
   frame->set_mouse_filter(ui::MouseFilter::Ignore);
   place(frame, LP, LEFT_SIZE);
 
@@ -284,7 +285,7 @@ void ForgePage::_rebuild() {
         {"hero", {"Hero gear", "อุปกรณ์ฮีโร่"}}, {"bag", {"Bag", "กระเป๋า"}}};
     float x = 48;
     for (const auto& [id, names] : modes) {
-      auto b = HeroPage::_tab_button(Lang::t(names.first, names.second), _mode == id, 132);
+      auto b = kit::tab_button(Lang::t(names.first, names.second), _mode == id, 132);
       b->set_name(std::string("Mode_") + id);
       place(b.get(), {x, 84}, {132, 50});
       const std::string m = id;
@@ -379,7 +380,7 @@ std::unique_ptr<ui::Control> ForgePage::_padded(std::unique_ptr<ui::Control> inn
 
 std::unique_ptr<ui::Control> ForgePage::_blank_cell(float cell) const {
   auto box = std::make_unique<ui::Panel>("Blank");
-  box->add_theme_stylebox_override("panel", HeroPage::_box(TeamWidgets::NAVY_EMPTY, TeamWidgets::NAVY_EDGE, cell * 0.2f, 2));
+  box->add_theme_stylebox_override("panel", kit::box(TeamWidgets::NAVY_EMPTY, TeamWidgets::NAVY_EDGE, cell * 0.2f, 2));
   box->set_mouse_filter(ui::MouseFilter::Ignore);
   box->set_size({cell, cell});
   return box;
@@ -396,7 +397,7 @@ ui::Label* ForgePage::_line(const std::string& name, const std::string& text, in
   auto* l = _put_label(_content, text, size, colour, at);
   l->set_name(name);
   l->set_mouse_filter(ui::MouseFilter::Ignore);
-  if (fit_width > 0) HeroPage::_fit_label(l, fit_width, size, min_size);
+  if (fit_width > 0) kit::fit_label(l, fit_width, size, min_size);
   return l;
 }
 
@@ -441,23 +442,23 @@ std::unique_ptr<ui::Control> ForgePage::_hero_chip(const std::string& copy_id, f
   const bool shown = copy_id == _hero_copy;
   auto chip = std::make_unique<ui::Button>(std::string(), "HeroChip_" + copy_id);
   chip->set_size({size, size});
-  auto box = HeroPage::_box(TeamWidgets::NAVY_EMPTY, shown ? LIGHT_GOLD : TeamWidgets::NAVY_EDGE, 8, shown ? 3.0f : 2.0f);
+  auto box = kit::box(TeamWidgets::NAVY_EMPTY, shown ? LIGHT_GOLD : TeamWidgets::NAVY_EDGE, 8, shown ? 3.0f : 2.0f);
   for (const char* state : {"normal", "hover", "pressed", "disabled", "focus"}) chip->add_theme_stylebox_override(state, box);
   const std::string hero = be.copy_hero(copy_id);
-  if (auto art = HeroPage::_info(hero) ? TeamRoster::portrait(hero) : nullptr) {
+  if (auto art = kit::hero_info(hero) ? TeamRoster::portrait(hero) : nullptr) {
     auto* pic = chip->make_child<ui::TextureRect>(art, "Portrait");
     pic->set_expand(true);
     pic->set_stretch_mode(ui::StretchMode::KeepAspectCovered);
     pic->set_mouse_filter(ui::MouseFilter::Ignore);
     place(pic, {4, 4}, {size - 8, size - 8});
   } else {
-    auto* initial = chip->add_child(_h->_label(capitalised(hero).substr(0, 2), int(size * 0.34f), GOLD, 3));
+    auto* initial = chip->add_child(kit::label(capitalised(hero).substr(0, 2), int(size * 0.34f), GOLD, 3));
     initial->set_mouse_filter(ui::MouseFilter::Ignore);
     initial->set_horizontal_alignment(ui::HAlign::Center);
     initial->set_vertical_alignment(ui::VAlign::Center);
     place(initial, {0, 0}, {size, size});
   }
-  auto* level = chip->add_child(_h->_label(std::to_string(be.copy_level(copy_id)), int(size * 0.24f), CREAM, 3));
+  auto* level = chip->add_child(kit::label(std::to_string(be.copy_level(copy_id)), int(size * 0.24f), CREAM, 3));
   level->set_name("Level");
   level->set_mouse_filter(ui::MouseFilter::Ignore);
   level->set_position({5, 2});
@@ -478,7 +479,7 @@ void ForgePage::_build_hero_left() {
   auto* strip = _content->make_child<ui_kit::VirtualGrid>("HeroStrip");
   strip->horizontal = true;
   place(strip, LP + Vec2{14, 8}, {542, 92});
-  HeroPage::_style_scroll(strip);
+  kit::style_scroll(strip);
   strip->setup(static_cast<int>(copies.size()), 1, {72, 70}, [this, copies](int i) {
     return _hero_chip(copies[static_cast<std::size_t>(i)], 64);
   });
@@ -535,7 +536,7 @@ void ForgePage::_build_bag_left() {
   }
   auto* grid = _content->make_child<ui_kit::VirtualGrid>("ForgeBagGrid");
   place(grid, LP + Vec2{22, 8}, {510, 400});
-  HeroPage::_style_scroll(grid);
+  kit::style_scroll(grid);
   grid->setup(
       static_cast<int>(shown.size()), BAG_COLUMNS, {80, 80},
       [this, shown](int i) {
@@ -554,7 +555,7 @@ void ForgePage::_build_bag_left() {
 }
 
 void ForgePage::_build_slot_filter(Vec2 at) {
-  auto field = HeroPage::_plate_button(_filter_name(_slot_filter), {150, 42}, 15, !_slot_filter.empty());
+  auto field = kit::plate_button(_filter_name(_slot_filter), {150, 42}, 15, !_slot_filter.empty());
   field->set_name("SlotFilter");
   field->set_position(at);
   auto* arrow = field->make_child<FilterArrow>();
@@ -577,16 +578,16 @@ void ForgePage::_toggle_filter_list() {
   catcher->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   catcher->pressed.connect(this, [this] { _toggle_filter_list(); });
   auto* panel = layer->make_child<ui::Panel>("FilterPanel");
-  panel->add_theme_stylebox_override("panel", HeroPage::_box(PANEL_FILL, PANEL_EDGE, 8, 2));
+  panel->add_theme_stylebox_override("panel", kit::box(PANEL_FILL, PANEL_EDGE, 8, 2));
   place(panel, {336 - 10, 88 + 42 + 4}, {170, 32 * float(FILTER_KEYS.size()) + 16});
   for (std::size_t i = 0; i < FILTER_KEYS.size(); ++i) {
     const std::string key = FILTER_KEYS[i];
     const bool current = key == _slot_filter;
     auto* row = panel->make_child<ui::Button>(_filter_name(key), "FilterRow_" + (key.empty() ? std::string("all") : key));
     row->add_theme_font_size_override("font_size", 15);
-    row->add_theme_stylebox_override("normal", HeroPage::_box(current ? Color{0.42f, 0.28f, 0.12f} : Color::transparent(),
+    row->add_theme_stylebox_override("normal", kit::box(current ? Color{0.42f, 0.28f, 0.12f} : Color::transparent(),
                                                               Color::transparent(), 6, 0));
-    row->add_theme_stylebox_override("hover", HeroPage::_box(Color{0.2f, 0.35f, 0.65f}, Color::transparent(), 6, 0));
+    row->add_theme_stylebox_override("hover", kit::box(Color{0.2f, 0.35f, 0.65f}, Color::transparent(), 6, 0));
     row->add_theme_color_override("font_color", current ? GOLD : CREAM);
     place(row, {10, 8 + 32 * float(i)}, {150, 32});
     row->pressed.connect(this, [this, key] { _set_filter(key); });
@@ -598,7 +599,7 @@ void ForgePage::_toggle_filter_list() {
 
 void ForgePage::_build_detail() {
   auto* frame = _content->make_child<ui::Panel>("DetailPanel");
-  frame->add_theme_stylebox_override("panel", HeroPage::_box(PANEL_FILL, PANEL_EDGE, 10, 1));
+  frame->add_theme_stylebox_override("panel", kit::box(PANEL_FILL, PANEL_EDGE, 10, 1));
   frame->set_mouse_filter(ui::MouseFilter::Ignore);
   place(frame, PANEL_ORIGIN, PANEL_SIZE);
   if (_tab == "fuse") {
@@ -640,7 +641,7 @@ void ForgePage::_build_detail() {
                                        {capitalised(Backend::instance().copy_hero(item.equipped_hero))});
     _line("Owner", who, 14, CREAM, O + Vec2{112, 74});
   }
-  auto lock = HeroPage::_plate_button(item.locked ? Lang::t("Unlock", "ปลดล็อก") : Lang::t("Lock", "ล็อก"), {112, 40}, 15,
+  auto lock = kit::plate_button(item.locked ? Lang::t("Unlock", "ปลดล็อก") : Lang::t("Lock", "ล็อก"), {112, 40}, 15,
                                       item.locked);
   lock->set_name("LockToggle");
   lock->set_position(O + Vec2{340, 58});

@@ -9,8 +9,9 @@
 #include "core/text_util.hpp"
 #include "core/user_dir.hpp"
 #include "engine/task.hpp"
-#include "screens/heroes/hero_page.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
+#include "screens/kit/page_parts.hpp"
 #include "screens/items/forge_page.hpp"
 #include "screens/items/forge_parts.hpp"
 #include "services/lang.hpp"
@@ -99,7 +100,7 @@ void ForgePage::_build_upgrade_tab(const GearPiece& item, int level) {
              {n(stones), core::group_thousands(gold), n(be.torlite()), core::group_thousands(be.gold())}),
         15, enough ? CREAM : RED, O + Vec2{16, 272}, 436);
 
-  auto radiant = HeroPage::_plate_button(
+  auto radiant = kit::plate_button(
       fill(Lang::t("%s  Radiant Torlite x%d   +%d% chance, no loss", "%s  เรเดียนท์ ทอร์ไลต์ x%d   โอกาส +%d% ไม่ลดระดับ"),
            {_use_radiant ? "[x]" : "[ ]", n(be.radiant_torlite()), n(EquipmentDB::UPGRADE_RADIANT_BONUS)}),
       {436, 46}, 15, _use_radiant);
@@ -115,7 +116,7 @@ void ForgePage::_build_upgrade_tab(const GearPiece& item, int level) {
   au->set_name("AutoButton");
   au->set_position(O + Vec2{176, 350});
   _content->add_child(std::move(au))->pressed.connect(this, [this] { _press_auto(); });
-  auto quick = HeroPage::_plate_button(Lang::t("Quick", "เร็ว"), {80, 52}, 15, _quick);
+  auto quick = kit::plate_button(Lang::t("Quick", "เร็ว"), {80, 52}, 15, _quick);
   quick->set_name("QuickToggle");
   quick->set_position(O + Vec2{376, 350});
   quick->set_tooltip_text(

@@ -9,9 +9,10 @@
 #include "core/user_dir.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/adventure/team_widgets.hpp"
-#include "screens/common/item_icon.hpp"
-#include "screens/heroes/hero_page.hpp"
+#include "screens/kit/team/team_widgets.hpp"
+#include "screens/kit/item_icon.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
 #include "screens/items/items_page.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -194,7 +195,7 @@ void ItemsPage::_build_equipment() {
   auto* grid = _content->make_child<ui_kit::VirtualGrid>("BagGrid");
   grid->set_position({40, 138});
   grid->set_size({float(COLUMNS) * 80 + 30, float(MIN_ROWS) * 80});
-  HeroPage::_style_scroll(grid);
+  kit::style_scroll(grid);
   const Color empty_fill = TeamWidgets::NAVY_EMPTY, empty_edge = TeamWidgets::NAVY_EDGE;
   grid->setup(
       static_cast<int>(shown.size()), COLUMNS, {80, 80},
@@ -214,7 +215,7 @@ void ItemsPage::_build_equipment() {
         cell->set_mouse_filter(ui::MouseFilter::Ignore);
         cell->set_size({80, 80});
         auto* box = cell->make_child<ui::Panel>("BlankBox");
-        box->add_theme_stylebox_override("panel", HeroPage::_box(empty_fill, empty_edge, 14, 2));
+        box->add_theme_stylebox_override("panel", kit::box(empty_fill, empty_edge, 14, 2));
         box->set_mouse_filter(ui::MouseFilter::Ignore);
         box->set_position({8, 8});
         box->set_size({72, 72});
@@ -230,13 +231,13 @@ void ItemsPage::_build_equipment() {
 // ---- the filter dialog ------------------------------------------------------------------------
 
 void ItemsPage::_open_view_filter() {
-  if (!_h) return;
+  if (!_active) return;
   if (auto* old = _view_dialog.get()) old->queue_free();
   auto* layer = _page_dialog("ViewFilter", Lang::t("FILTER BAG", "กรองกระเป๋า"), {660, 510});
   auto* column = layer->content();
   column->set_separation(8);
   column->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 26});
-  auto* hint = column->add_child(_h->_label(
+  auto* hint = column->add_child(kit::label(
       Lang::t("Tick what you want to see. Nothing ticked in a group = show all of it.",
               "ติ๊กสิ่งที่อยากเห็น กลุ่มที่ไม่ได้ติ๊กเลย = แสดงทั้งหมด"),
       15, {0.85f, 0.8f, 0.65f}, 3));
@@ -273,7 +274,7 @@ void ItemsPage::_open_view_filter() {
 }
 
 void ItemsPage::_filter_group(ui::Control* parent, const std::string& title, const std::string& key, int columns) {
-  auto* head = parent->add_child(_h->_label(title, 17, {1.0f, 0.9f, 0.6f}, 3));
+  auto* head = parent->add_child(kit::label(title, 17, {1.0f, 0.9f, 0.6f}, 3));
   head->set_name("Group_" + key);
   auto* grid = parent->make_child<ui::GridContainer>("Chips_" + key);
   grid->set_columns(columns);

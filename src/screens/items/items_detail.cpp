@@ -6,9 +6,10 @@
 #include "backend/line_text.hpp"
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
-#include "screens/common/item_detail.hpp"
-#include "screens/common/item_icon.hpp"
-#include "screens/heroes/hero_page.hpp"
+#include "screens/kit/item_detail.hpp"
+#include "screens/kit/item_icon.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
 #include "screens/items/items_page.hpp"
 #include "services/lang.hpp"
 #include "ui/grid_container.hpp"
@@ -34,7 +35,7 @@ namespace {
 
 // A hero's portrait when the id names a catalogue hero (the lookup builds a path from it).
 render::TexturePtr portrait_of(const std::string& hero_id) {
-  return HeroPage::_info(hero_id) ? TeamRoster::portrait(hero_id) : nullptr;
+  return kit::hero_info(hero_id) ? TeamRoster::portrait(hero_id) : nullptr;
 }
 
 void portrait_rect(ui::Control* parent, const std::string& hero_id, Vec2 at, Vec2 size) {
@@ -113,7 +114,7 @@ void ItemsPage::_build_equip_banner() {
   auto& be = Backend::instance();
   const std::string hero = be.copy_hero(_equip_for);
   auto* pill = _content->make_child<ui::Panel>("EquipBanner");
-  pill->add_theme_stylebox_override("panel", HeroPage::_box({0.1f, 0.16f, 0.32f, 0.95f}, GOLD, 21, 2));
+  pill->add_theme_stylebox_override("panel", kit::box({0.1f, 0.16f, 0.32f, 0.95f}, GOLD, 21, 2));
   pill->set_tooltip_text(Lang::t("Pieces you equip here go on this hero. Back returns to the hero page.",
                                  "ชิ้นที่สวมที่นี่จะใส่ให้ฮีโร่ตัวนี้ กดกลับเพื่อไปหน้าฮีโร่"));
   pill->set_position({435, 88});
@@ -184,7 +185,7 @@ std::vector<std::string> ItemsPage::_chooser_copies(const GearPiece& piece) {
 }
 
 void ItemsPage::_open_hero_chooser(const GearPiece& piece) {
-  if (!_h) return;
+  if (!_active) return;
   if (auto* old = _chooser.get()) old->queue_free();
   const std::vector<std::string> copies = _chooser_copies(piece);
   auto* layer = _page_dialog("HeroChooser", Lang::t("EQUIP ON", "สวมให้"), {640, 498});
@@ -194,7 +195,7 @@ void ItemsPage::_open_hero_chooser(const GearPiece& piece) {
   _chooser = layer;
   if (copies.empty()) {
     auto* l = column->add_child(
-        _h->_label(Lang::t("No hero can wear this (weapon type).", "ไม่มีฮีโร่ที่ใส่ชิ้นนี้ได้ (ประเภทอาวุธ)"), 17,
+        kit::label(Lang::t("No hero can wear this (weapon type).", "ไม่มีฮีโร่ที่ใส่ชิ้นนี้ได้ (ประเภทอาวุธ)"), 17,
                    {0.85f, 0.8f, 0.65f}, 3));
     l->set_name("NoHero");
     l->set_horizontal_alignment(ui::HAlign::Center);

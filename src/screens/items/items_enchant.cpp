@@ -8,9 +8,9 @@
 #include "backend/backend.hpp"
 #include "backend/line_text.hpp"
 #include "core/text_util.hpp"
-#include "screens/common/item_icon.hpp"
-#include "screens/heroes/hero_controls.hpp"
-#include "screens/heroes/hero_page.hpp"
+#include "screens/kit/item_icon.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
 #include "screens/items/items_page.hpp"
 #include "services/game_terms.hpp"
 #include "services/lang.hpp"
@@ -41,7 +41,7 @@ void ItemsPage::_open_enchant(const GearPiece& piece) {
     _show_toast(Lang::t("This piece is already at the maximum enchant level.", "ชิ้นนี้เอนชานต์ถึงระดับสูงสุดแล้ว"));
     return;
   }
-  if (!_h) return;
+  if (!_active) return;
   if (auto* old = _enchant.get()) old->queue_free();
   auto* layer = _page_dialog("EnchantDialog", Lang::t("ENCHANT", "เอนชานต์"), {800, 510});
   // Hiding the layer (its own close button does that) removes it.
@@ -62,7 +62,7 @@ void ItemsPage::_open_enchant(const GearPiece& piece) {
 
 void ItemsPage::_enchant_refresh() {
   ui::Control* body = _enchant_body.get();
-  if (!body || !_enchant_state || !_h) return;
+  if (!body || !_enchant_state || !_active) return;
   for (auto* child : body->get_children()) {
     if (auto* c = dynamic_cast<ui::Control*>(child)) c->hide();
     child->queue_free();
@@ -106,7 +106,7 @@ void ItemsPage::_enchant_refresh() {
     if (row.open) {
       auto* tile = view->make_child<ui::Panel>("RowOpen");
       tile->add_theme_stylebox_override(
-          "panel", HeroPage::_box({0.09f, 0.15f, 0.3f, 0.95f}, fresh ? Color{1.0f, 0.85f, 0.4f} : Color{0.5f, 0.4f, 0.22f},
+          "panel", kit::box({0.09f, 0.15f, 0.3f, 0.95f}, fresh ? Color{1.0f, 0.85f, 0.4f} : Color{0.5f, 0.4f, 0.22f},
                                   8, 2));
       tile->set_mouse_filter(ui::MouseFilter::Ignore);
       tile->set_position({24, y});
@@ -120,7 +120,7 @@ void ItemsPage::_enchant_refresh() {
     } else if (row.wiped) {
       ++wiped_rows;
       auto* tile = view->make_child<ui::Panel>("RowWiped");
-      tile->add_theme_stylebox_override("panel", HeroPage::_box({0.2f, 0.1f, 0.08f, 0.95f}, {0.8f, 0.45f, 0.3f}, 8, 2));
+      tile->add_theme_stylebox_override("panel", kit::box({0.2f, 0.1f, 0.08f, 0.95f}, {0.8f, 0.45f, 0.3f}, 8, 2));
       tile->set_mouse_filter(ui::MouseFilter::Ignore);
       tile->set_position({24, y});
       tile->set_size({330, 38});
@@ -147,7 +147,7 @@ void ItemsPage::_enchant_refresh() {
   const int radiant_limit = int(std::clamp<std::int64_t>(std::min(be.radiant_divezi(), total - st.divezi), 0, 9999));
 
   auto stepper = [&](const std::string& name, float y, int* count, int limit) {
-    auto minus = HeroPage::_plate_button("-", {88, 46}, 22, false);
+    auto minus = kit::plate_button("-", {88, 46}, 22, false);
     minus->set_name(name + "Minus");
     minus->set_position({390, y});
     minus->set_disabled(*count <= 0);
@@ -159,7 +159,7 @@ void ItemsPage::_enchant_refresh() {
     shown->set_name(name + "Count");
     shown->set_size({64, 32});
     shown->set_horizontal_alignment(ui::HAlign::Center);
-    auto plus = HeroPage::_plate_button("+", {88, 46}, 22, false);
+    auto plus = kit::plate_button("+", {88, 46}, 22, false);
     plus->set_name(name + "Plus");
     plus->set_position({556, y});
     plus->set_disabled(*count >= limit);
@@ -167,7 +167,7 @@ void ItemsPage::_enchant_refresh() {
       *count = std::min(limit, *count + 1);
       _enchant_refresh();
     });
-    auto max = HeroPage::_plate_button(Lang::t("Max", "สูงสุด"), {100, 46}, 16, false);
+    auto max = kit::plate_button(Lang::t("Max", "สูงสุด"), {100, 46}, 16, false);
     max->set_name(name + "Max");
     max->set_position({652, y});
     max->set_disabled(*count >= limit);

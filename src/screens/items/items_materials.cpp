@@ -5,11 +5,12 @@
 #include "backend/backend.hpp"
 #include "backend/line_text.hpp"
 #include "data/team_roster.hpp"
-#include "screens/adventure/team_widgets.hpp"
-#include "screens/common/item_detail.hpp"
-#include "screens/heroes/hero_page.hpp"
+#include "screens/kit/team/team_widgets.hpp"
+#include "screens/kit/item_detail.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
 #include "screens/items/items_page.hpp"
-#include "screens/items/items_texts.hpp"
+#include "screens/kit/items_texts.hpp"
 #include "services/lang.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/grid_container.hpp"
@@ -35,7 +36,7 @@ constexpr const char* FIXED_FIRST[] = {"soul_fragment", "soul_crystal", "enchant
 
 // The name of a shard's hero, empty when the roster has no such hero.
 std::string shard_hero_name(const std::string& hero_id) {
-  const auto* info = HeroPage::_info(hero_id);
+  const auto* info = kit::hero_info(hero_id);
   return info ? std::string(info->name) : std::string();
 }
 
@@ -85,7 +86,7 @@ void ItemsPage::_build_materials() {
   scroll->set_position({44, 142});
   scroll->set_size({float(COLUMNS) * 80 + 26, float(MIN_ROWS) * 80});
   scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
-  HeroPage::_style_scroll(scroll);
+  kit::style_scroll(scroll);
   auto* margin = scroll->make_child<ui::MarginContainer>("Margin");
   for (const char* side : {"margin_left", "margin_top", "margin_right", "margin_bottom"})
     margin->add_theme_constant_override(side, 4);
@@ -97,7 +98,7 @@ void ItemsPage::_build_materials() {
   const int cells = std::max(COLUMNS * MIN_ROWS, (kinds + COLUMNS - 1) / COLUMNS * COLUMNS);
   for (int i = kinds; i < cells; ++i) {
     auto* blank = grid->make_child<ui::Panel>("Blank");
-    blank->add_theme_stylebox_override("panel", HeroPage::_box(TeamWidgets::NAVY_EMPTY, TeamWidgets::NAVY_EDGE, 14, 2));
+    blank->add_theme_stylebox_override("panel", kit::box(TeamWidgets::NAVY_EMPTY, TeamWidgets::NAVY_EDGE, 14, 2));
     blank->set_custom_minimum_size({CELL, CELL});
     blank->set_mouse_filter(ui::MouseFilter::Ignore);
   }
@@ -163,8 +164,8 @@ void ItemsPage::_build_material_detail(const std::string& id, std::int64_t amoun
   bar->set_min(0);
   bar->set_max(SHARDS_PER_HERO);
   bar->set_value(double(std::min<std::int64_t>(amount, SHARDS_PER_HERO)));
-  bar->add_theme_stylebox_override("background", HeroPage::_box({0.08f, 0.06f, 0.05f}, {0.45f, 0.35f, 0.2f}, 4, 2));
-  bar->add_theme_stylebox_override("fill", HeroPage::_box({0.5f, 0.8f, 0.35f}, Color::transparent(), 4, 0));
+  bar->add_theme_stylebox_override("background", kit::box({0.08f, 0.06f, 0.05f}, {0.45f, 0.35f, 0.2f}, 4, 2));
+  bar->add_theme_stylebox_override("fill", kit::box({0.5f, 0.8f, 0.35f}, Color::transparent(), 4, 0));
   bar->set_mouse_filter(ui::MouseFilter::Ignore);
   bar->set_position(o + Vec2{16, 396});
   bar->set_size({432, 18});

@@ -15,11 +15,12 @@
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/common/item_icon.hpp"
+#include "screens/kit/item_icon.hpp"
 #include "screens/common/page_frame.hpp"
-#include "screens/heroes/hero_page.hpp"
-#include "screens/heroes/hero_page_parts.hpp"
-#include "screens/items/items_texts.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
+#include "screens/kit/page_parts.hpp"
+#include "screens/kit/items_texts.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/color_rect.hpp"
@@ -92,7 +93,7 @@ void ItemsPage::_ready() {
 engine::Task ItemsPage::_build() {
   set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   set_theme(UIKit::theme());
-  _h = std::make_unique<HeroPage>();
+  _active = true;
   auto& be = Backend::instance();
   if (_is_plain() && tree().has_global("items_equip_for")) {
     const json v = tree().take_global("items_equip_for");
@@ -114,7 +115,7 @@ void ItemsPage::_exit_tree() { _leave(); }
 
 void ItemsPage::_leave() {
   ui_kit::ScreenFit::fixed(false);
-  _h.reset();
+  _active = false;
 }
 
 void ItemsPage::_take_items() {
@@ -139,7 +140,7 @@ void ItemsPage::_build_frame() {
   _content->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   _content->set_mouse_filter(ui::MouseFilter::Ignore);
 
-  _toast = add_child(_h->_label("", 20, TOAST_COLOR));
+  _toast = add_child(kit::label("", 20, TOAST_COLOR));
   _toast->set_name("Toast");
   _toast->set_z_index(80);
   place(_toast, {WINDOW.position.x, WINDOW.end().y - 84}, {WINDOW.size.x, 32});
@@ -153,7 +154,7 @@ void ItemsPage::_build_frame() {
 void ItemsPage::_new_content() { _content = fresh_content(this, _content); }
 
 void ItemsPage::_rebuild() {
-  if (!_content || !_h) return;
+  if (!_content || !_active) return;
   if (auto* g = _grid_ref.get()) _grid_scroll = g->v_scroll();
   _grid_ref = nullptr;
   _new_content();
@@ -179,7 +180,7 @@ void ItemsPage::_build_tabs() {
   float x = 48;
   for (const auto& t : tabs) {
     const std::string id = t.id;
-    auto b = _h->_tab_button(Lang::t(t.en, t.th), _tab == id, 132);
+    auto b = kit::tab_button(Lang::t(t.en, t.th), _tab == id, 132);
     b->set_name(std::string("Tab_") + t.id);
     b->set_custom_minimum_size({132, 50});
     place(b.get(), {x, 84}, {132, 50});
@@ -238,12 +239,12 @@ ItemsPage::GearPiece ItemsPage::_find(const std::string& item_id) const {
 }
 
 std::unique_ptr<ui::Button> ItemsPage::_pbtn(const std::string& text, float width, bool primary) const {
-  return HeroPage::_plate_button(text, {width, 52}, 17, primary);
+  return kit::plate_button(text, {width, 52}, 17, primary);
 }
 
 ui::Label* ItemsPage::_put_label(ui::Control* parent, const std::string& text, int size, Color colour, Vec2 at,
                                  int outline) {
-  auto* l = parent->add_child(_h->_label(text, size, colour, outline));
+  auto* l = parent->add_child(kit::label(text, size, colour, outline));
   l->set_position(at);
   return l;
 }
@@ -282,14 +283,7 @@ bool ItemsPage::_is_shard(const std::string& id) { return id.rfind("shard_", 0) 
 
 std::string ItemsPage::_shard_hero(const std::string& id) { return _is_shard(id) ? id.substr(6) : id; }
 
-std::string ItemsPage::_item_name(const std::string& id) {
-  if (_is_shard(id)) {
-    const std::string hero = _shard_hero(id);
-    const auto* info = HeroPage::_info(hero);
-    return backend::line_text::fill(Lang::t("%s Shard", "เศษ %s"), {info ? std::string(info->name) : hero});
-  }
-  return items::material_name(id);
-}
+std::string ItemsPage::_item_name(const std::string& id) { return items::item_name(id); }
 
 std::string ItemsPage::_material_art(const std::string& id) {
   if (_is_shard(id)) return SHARD_ART;
@@ -344,7 +338,7 @@ std::unique_ptr<ui::Button> ItemsPage::_material_icon(const std::string& id, std
   b->set_size({size, size});
   const auto art = _material_art(id).empty() ? nullptr : picture(_material_art(id));
   const Color border = chosen ? Color{1.0f, 0.95f, 0.7f} : art ? Color::transparent() : Color{0.5f, 0.38f, 0.22f};
-  auto look = HeroPage::_box(art ? Color::transparent() : Color{0.2f, 0.15f, 0.1f}, border, std::round(size * 0.2f),
+  auto look = kit::box(art ? Color::transparent() : Color{0.2f, 0.15f, 0.1f}, border, std::round(size * 0.2f),
                              chosen ? 3.0f : 2.0f);
   for (const char* state : {"normal", "hover", "pressed", "focus", "disabled"}) b->add_theme_stylebox_override(state, look);
 
@@ -375,7 +369,7 @@ std::unique_ptr<ui::Button> ItemsPage::_material_icon(const std::string& id, std
   if (_is_shard(id)) {
     const std::string hero = _shard_hero(id);
     // The hero id comes from the item map: only a catalogue hero reaches the portrait lookup.
-    if (HeroPage::_info(hero)) {
+    if (kit::hero_info(hero)) {
       if (auto head = TeamRoster::portrait_shard(hero)) {
         auto* pic = b->make_child<ui::TextureRect>(head, "ShardHead");
         pic->set_expand(true);
@@ -426,7 +420,7 @@ ui_kit::DialogLayer* ItemsPage::_page_dialog(const std::string& name, const std:
 void ItemsPage::_enchant_bar(ui::Control* parent, Vec2 at, float width, float height, double now,
                              double preview) const {
   auto* bg = parent->make_child<ui::Panel>("EnchantBar");
-  bg->add_theme_stylebox_override("panel", HeroPage::_box({0.06f, 0.04f, 0.03f}, {0.35f, 0.26f, 0.15f}, 4, 1));
+  bg->add_theme_stylebox_override("panel", kit::box({0.06f, 0.04f, 0.03f}, {0.35f, 0.26f, 0.15f}, 4, 1));
   bg->set_mouse_filter(ui::MouseFilter::Ignore);
   place(bg, at, {width, height});
   auto fill = [&](double f, Color colour, const char* name) {

@@ -38,8 +38,6 @@ class DialogLayer;
 
 namespace torlune::screens {
 
-class HeroPage;
-
 namespace items {
 
 // A ticked / unticked chip of the view filter and the sell filter; draws its own plate and caption.
@@ -160,7 +158,6 @@ class ItemsPage : public ui::Control {
   static engine::Rect2 _frame_box(const std::string& id);
   void _enchant_bar(ui::Control* parent, Vec2 at, float width, float height, double now, double preview) const;
   void _open_enchant(const GearPiece& piece);
-  HeroPage* _hero_helpers() const { return _h.get(); }
   // `_items` from the backend client's gear list (the answer of every gear call replaces it).
   void _take_items();
 
@@ -246,7 +243,6 @@ class ItemsPage : public ui::Control {
   engine::Task _run_enchant();
 
   // --- shared state (the extensions read and write these) ---
-  std::unique_ptr<HeroPage> _h;
   std::string _tab = "equipment";
   std::string _title_en = "ITEMS";
   std::string _title_th = "ไอเทม";
@@ -275,6 +271,7 @@ class ItemsPage : public ui::Control {
   engine::Ref<ui::Control> _enchant;
   engine::Ref<ui::Control> _enchant_body;
   bool _built = false;
+  bool _active = false;  // from the start of the build until the page leaves
 };
 
 }  // namespace torlune::screens

@@ -8,7 +8,7 @@
 #include "render/cpu_particles_2d.hpp"
 #include "render/material.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "screens/lobby/town_view.hpp"
 #include "services/game_settings.hpp"
 

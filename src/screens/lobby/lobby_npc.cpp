@@ -9,7 +9,7 @@
 #include "render/sprite_frames.hpp"
 #include "render/text/text_paragraph.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "services/sfx.hpp"
 #include "services/ui_fonts.hpp"

@@ -8,11 +8,11 @@
 #include "engine/input_event.hpp"
 #include "render/animated_sprite_2d.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/battle_view/speech_bubble.hpp"
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/speech_bubble.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/town_view.hpp"
-#include "screens/visuals/unit_figures.hpp"
+#include "screens/kit/visuals/unit_figures.hpp"
 #include "ui/gui.hpp"
 
 namespace torlune::screens {

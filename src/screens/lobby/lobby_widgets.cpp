@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/rng.hpp"
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "services/game_settings.hpp"
 #include "ui/style_box.hpp"
 #include "ui_kit/ui_kit.hpp"

@@ -16,15 +16,14 @@
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/card_window.hpp"
 #include "screens/lobby/checkin_window.hpp"
-#include "screens/lobby/lobby_draw.hpp"
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_draw.hpp"
+#include "screens/kit/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
-#include "screens/tutorial/orlu_helper.hpp"
 #include "screens/lobby/lobby_npc.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
 #include "screens/lobby/town_view.hpp"
-#include "screens/panel_center.hpp"
+#include "screens/common/panel_center.hpp"
 #include "services/device_info.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
@@ -61,11 +60,6 @@ using lobby_draw::apply_rect;
 namespace {
 
 constexpr Color GOLD{1.0f, 0.82f, 0.35f, 1};
-
-std::map<std::string, MainLobby::WindowFactory>& window_factories() {
-  static std::map<std::string, MainLobby::WindowFactory> f;
-  return f;
-}
 
 int env_level() {
   auto* s = services::GameSettings::instance();
@@ -109,10 +103,6 @@ static MainLobby::ChatPanelFactory& chat_panel_factory() {
 }
 
 void MainLobby::register_chat_panel(ChatPanelFactory factory) { chat_panel_factory() = std::move(factory); }
-
-void MainLobby::register_window(const std::string& name, WindowFactory factory) {
-  window_factories()[name] = std::move(factory);
-}
 
 MainLobby::MainLobby() : Control("MainLobby") {}
 
@@ -501,7 +491,8 @@ void MainLobby::_build_hud() {
   _hud->world = _world;
   _hud->blocked_rects = _town_footprints();
   _hud->setup(_avatar_id);
-  if (backend::Backend::instance().tutorial()) make_child<tutorial::OrluHelper>();
+  if (auto* tutorial = dynamic_cast<tutorial::TutorialLink*>(backend::Backend::instance().tutorial()))
+    add_child(tutorial->make_lobby_helper());
   _build_town_ambience(front);
   _hud->shortcut_pressed.connect(this, [this](const std::string& id, const std::string& label) { shortcut_pressed(id, label); });
   if (Backend::instance().is_signed_in() && chat_panel_factory()) {
@@ -700,9 +691,8 @@ ui::Control* MainLobby::_host_window(const std::string& name, const std::string&
                                      std::function<void()> on_gone, WindowFactory own) {
   if (hosted(name)) return nullptr;
   if (hide) hide->hide();
-  auto& factories = window_factories();
   std::unique_ptr<ui::Control> window;
-  if (auto it = factories.find(name); it != factories.end()) window = it->second();
+  if (const auto* factory = LobbyWindows::window_factory(name)) window = (*factory)();
   else if (own) window = own();
   if (!window) window = make_stand_in_window(title);
   ui::Control* w = add_child(std::move(window));

@@ -28,7 +28,8 @@
 #include "ui/panel_container.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
-#include "screens/tutorial/tutorial_screen.hpp"
+#include "screens/kit/lobby_windows.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 
 namespace torlune::render {
 class CPUParticles2D;
@@ -132,10 +133,9 @@ class MainLobby : public ui::Control, public tutorial::TutorialScreen {
   // The sway shader of the board's vines picture (parameter `strength`, 0.0035 by default).
   static const render::ShaderPtr& vine_sway_shader();
 
-  // Windows the lobby hosts (mail, ranking, friends, ...) by name; a name without a factory opens
-  // a least stand-in window.
-  using WindowFactory = std::function<std::unique_ptr<ui::Control>()>;
-  static void register_window(const std::string& name, WindowFactory factory);
+  // Windows the lobby hosts (mail, ranking, friends, ...) by name (`LobbyWindows`); a name without
+  // a factory opens a least stand-in window.
+  using WindowFactory = LobbyWindows::WindowFactory;
 
   MainLobby();
   std::string_view type_name() const override { return "MainLobby"; }
@@ -262,7 +262,7 @@ class MainLobby : public ui::Control, public tutorial::TutorialScreen {
   static constexpr float CURRENCY_PANEL_MARGIN = 14;
   static constexpr double CURRENCY_SECONDS = 0.26;
   static constexpr int DIALOG_ORDER = 60;
-  static constexpr int PROFILE_WINDOW_ORDER = 70;
+  static constexpr int PROFILE_WINDOW_ORDER = LobbyWindows::PROFILE_WINDOW_ORDER;
   static constexpr double GUEST_TOAST_SECONDS = 4.5;
 
   // Copies the save into the fields the top bar shows (offline values stay as they are).
@@ -284,13 +284,8 @@ class MainLobby : public ui::Control, public tutorial::TutorialScreen {
   std::int64_t gems() const { return _gems; }
 
   // --- profile window, rename and picture dialogs ---
-  // Builds the player's profile window for a game id; "Change name" runs `rename`. Without a
-  // factory a least profile window stands in.
-  using ProfileWindowFactory = std::function<std::unique_ptr<ui::Control>(std::int64_t game_id, std::function<void()> rename)>;
-  static void register_profile_window(ProfileWindowFactory factory);
-  // Another player's profile window (the registered factory's, else a least stand-in), for the
-  // chat panel's name menu.
-  static std::unique_ptr<ui::Control> make_profile_window(std::int64_t game_id);
+  // The player's own profile window comes from the factory registered with `LobbyWindows`;
+  // without one a least profile window stands in.
   // The chat panel placed at the bottom of the lobby while a player is signed in; the callback
   // it is given rereads the diamonds after a paid shout.
   using ChatPanelFactory = std::function<std::unique_ptr<ui::Control>(std::function<void()> gems_changed)>;

@@ -9,7 +9,7 @@
 #include "data/team_plan.hpp"
 #include "screens/lobby/card_window.hpp"
 #include "screens/lobby/checkin_window.hpp"
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/main_lobby.hpp"

@@ -8,14 +8,14 @@
 #include "core/text_util.hpp"
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
-#include "screens/lobby/lobby_draw.hpp"
-#include "screens/lobby/lobby_files.hpp"
+#include "screens/kit/lobby_draw.hpp"
+#include "screens/kit/lobby_files.hpp"
 #include "screens/lobby/lobby_hud.hpp"
-#include "screens/lobby/lobby_top_bar.hpp"
+#include "screens/kit/lobby_top_bar.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/lobby/stand_in_screen.hpp"
-#include "screens/panel_center.hpp"
+#include "screens/common/panel_center.hpp"
 #include "services/lang.hpp"
 #include "services/player_profile.hpp"
 #include "ui/box_container.hpp"
@@ -58,11 +58,6 @@ json* player_map() {
   if (!save.is_object()) return nullptr;
   auto it = save.find("player");
   return it != save.end() && it->is_object() ? &*it : nullptr;
-}
-
-MainLobby::ProfileWindowFactory& profile_window_factory() {
-  static MainLobby::ProfileWindowFactory f;
-  return f;
 }
 
 std::shared_ptr<ui::StyleBoxFlat> tile_style(bool selected) {
@@ -134,16 +129,6 @@ class OwnProfileWindow : public ui::Control {
 
 }  // namespace
 
-void MainLobby::register_profile_window(ProfileWindowFactory factory) { profile_window_factory() = std::move(factory); }
-
-std::unique_ptr<ui::Control> MainLobby::make_profile_window(std::int64_t game_id) {
-  std::unique_ptr<ui::Control> window;
-  if (auto& factory = profile_window_factory()) window = factory(game_id, {});
-  if (!window) window = make_stand_in_window(Lang::t("PLAYER PROFILE", "โปรไฟล์ผู้เล่น"));
-  window->set_z_index(PROFILE_WINDOW_ORDER);
-  return window;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Own profile
 
@@ -159,7 +144,7 @@ void MainLobby::_open_my_profile() {
   if (game_id == 0) return;
   auto rename = [this] { _open_rename_dialog(); };
   std::unique_ptr<ui::Control> window;
-  if (auto& factory = profile_window_factory()) window = factory(game_id, rename);
+  if (auto& factory = LobbyWindows::profile_window_factory()) window = factory(game_id, rename);
   if (!window) {
     auto own = std::make_unique<OwnProfileWindow>(game_id, rename);
     own->face = _make_face(_avatar_id, 0.5f);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "screens/lobby/main_lobby.hpp"
-#include "screens/panel_center.hpp"
+#include "screens/common/panel_center.hpp"
 #include "services/lang.hpp"
 #include "ui/label.hpp"
 #include "ui_kit/back_medallion.hpp"
@@ -79,36 +79,6 @@ void register_stand_ins(engine::SceneTree& tree) {
       return std::make_unique<StandInScreen>(screen, Lang::t(english, thai));
     });
   }
-}
-
-namespace {
-class StandInWindow : public ui::Control {
- public:
-  explicit StandInWindow(std::string title) : Control("StandInWindow"), _title(std::move(title)) {}
-  std::string_view type_name() const override { return "StandInWindow"; }
-
- protected:
-  void _ready() override {
-    set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-    set_mouse_filter(ui::MouseFilter::Ignore);
-    auto* layer = UIKit::make_dialog(this, _title, 0.7f, true);
-    center_panel(layer->panel(), 560, 300);
-    layer->content()->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 40});
-    layer->visibility_changed.connect(this, [this, layer] {
-      if (!layer->is_visible()) queue_free();
-    });
-    layer->show();
-  }
-
- private:
-  std::string _title;
-};
-}  // namespace
-
-std::unique_ptr<ui::Control> make_stand_in_window(const std::string& title) {
-  auto w = std::make_unique<StandInWindow>(title);
-  w->set_z_index(65);
-  return w;
 }
 
 }  // namespace torlune::screens

@@ -1,7 +1,7 @@
 #pragma once
-// Least stand-ins for pages and windows the lobby leads to before they are built: a page with the
-// page's name and a Back medallion to the lobby, and a window with its title and a close button
-// that frees itself when closed. So every press in the lobby lands somewhere.
+// Least stand-ins for pages the lobby leads to before they are built: a page with the page's name
+// and a Back medallion to the lobby (the windows' stand-in is `screens/kit/lobby_windows.hpp`).
+// So every press in the lobby lands somewhere.
 #include <memory>
 #include <string>
 
@@ -28,8 +28,5 @@ class StandInScreen : public ui::Control {
 
 // Registers a stand-in under each page name the lobby leads to that has no screen yet.
 void register_stand_ins(engine::SceneTree& tree);
-
-// A hosted window's stand-in: a full-screen control at order 65 holding a standard dialog.
-std::unique_ptr<ui::Control> make_stand_in_window(const std::string& title);
 
 }  // namespace torlune::screens

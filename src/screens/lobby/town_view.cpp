@@ -8,7 +8,7 @@
 #include "engine/scene_tree.hpp"
 #include "engine/tween.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "ui_kit/ui_kit.hpp"
 
 namespace torlune::screens {

@@ -6,7 +6,7 @@
 
 #include "core/rng.hpp"
 #include "render/canvas.hpp"
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "services/game_settings.hpp"
 
 namespace torlune::screens::modes {

@@ -25,6 +25,7 @@
 #include "ui/panel_container.hpp"
 #include "ui/control.hpp"
 #include "ui/label.hpp"
+#include "screens/kit/arena_parts.hpp"
 
 namespace torlune::ui {
 class VBoxContainer;
@@ -49,17 +50,8 @@ class ArenaPage : public ui::Control {
   static constexpr const char* SCREEN = "lobby/ArenaPage";
   static constexpr const char* LOBBY = "lobby/MainLobby";
 
-  struct League {
-    int minimum;
-    const char* en;
-    const char* th;
-  };
-  // Highest first; a rating belongs to the first row whose minimum it reaches.
-  static constexpr std::array<League, 5> LEAGUES{{{1800, "Legend", "เลเจนด์"},
-                                                  {1500, "Platinum", "แพลตตินัม"},
-                                                  {1200, "Gold", "โกลด์"},
-                                                  {900, "Silver", "ซิลเวอร์"},
-                                                  {0, "Bronze", "บรอนซ์"}}};
+  using League = arena_parts::League;
+  static constexpr const auto& LEAGUES = arena_parts::LEAGUES;
 
   static constexpr std::array<const char*, 2> BG_PATHS{"bg/Arena.png", "bg/Dungeon_Light.png"};
   static constexpr engine::Color BG_TINT{0.62f, 0.62f, 0.7f, 1};

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "render/canvas.hpp"
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "ui_kit/ui_kit.hpp"
 
 namespace torlune::screens::modes {

@@ -13,11 +13,10 @@
 #include "data/team_roster.hpp"
 #include "data/world_boss_db.hpp"
 #include "engine/scene_tree.hpp"
-#include "screens/adventure/element_art.hpp"
-#include "screens/adventure/fill_text.hpp"
-#include "screens/guild/guild_window.hpp"
-#include "screens/modes/arena_parts.hpp"
-#include "screens/modes/mode_window_parts.hpp"
+#include "screens/kit/element_art.hpp"
+#include "screens/kit/fill_text.hpp"
+#include "screens/kit/arena_parts.hpp"
+#include "screens/kit/mode_window_parts.hpp"
 #include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -26,6 +25,7 @@
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "screens/kit/tab_plates.hpp"
 
 namespace torlune::screens::modes {
 
@@ -71,7 +71,7 @@ long long WorldBossWindow::_n(const json& value) {
   return 0;
 }
 
-std::string WorldBossWindow::_commas(long long value) { return guild::GuildWindow::commas(value); }
+std::string WorldBossWindow::_commas(long long value) { return kit::commas(value); }
 
 std::string WorldBossWindow::_time_text(long long seconds) {
   const long long s = std::max(0LL, seconds);
@@ -188,7 +188,7 @@ void WorldBossWindow::_tab_row(ui::Control* parent) {
     auto* b = row->make_child<ui::Button>(Lang::t(t.en, t.th), "Tab_" + key);
     b->set_custom_minimum_size({0, 42});
     // The guild window's tab plates and inks, shared for the run.
-    guild::GuildWindow::style_tab(b, _mode == key);
+    kit::style_tab(b, _mode == key);
     const std::string mode = key;
     b->pressed.connect(this, [this, mode] { _go(mode); });
   }

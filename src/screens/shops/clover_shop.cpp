@@ -9,10 +9,10 @@
 #include "data/team_roster.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
-#include "screens/common/material_emblem.hpp"
-#include "screens/heroes/hero_controls.hpp"
-#include "screens/heroes/hero_page.hpp"
-#include "screens/items/items_page.hpp"
+#include "screens/kit/material_emblem.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
+#include "screens/kit/items_texts.hpp"
 #include "ui/panel.hpp"
 #include "ui/style_box.hpp"
 #include "screens/shops/mall_texts.hpp"
@@ -46,7 +46,7 @@ std::string CloverShop::_clock_text(std::int64_t left) {
 
 // Every other offer reads as the items page names it (a shard as "%s Shard" with its hero).
 std::string CloverShop::_offer_name(const std::string& item_id) {
-  return ItemsPage::_item_name(item_id);
+  return items::item_name(item_id);
 }
 
 std::string CloverShop::_offer_art_id(const std::string& item_id) { return item_id == "gold" ? "gold_10000" : item_id; }
@@ -187,7 +187,7 @@ ui::Control* CloverShop::_material_icon(ui::Control* parent, const std::string& 
   holder->set_size({side, side});
   holder->set_mouse_filter(ui::MouseFilter::Ignore);
   auto* plate = holder->make_child<ui::Panel>("Plate");
-  plate->add_theme_stylebox_override("panel", HeroPage::_box({0.1f, 0.16f, 0.32f, 1}, {0.55f, 0.48f, 0.32f}, 10, 2));
+  plate->add_theme_stylebox_override("panel", kit::box({0.1f, 0.16f, 0.32f, 1}, {0.55f, 0.48f, 0.32f}, 10, 2));
   plate->set_mouse_filter(ui::MouseFilter::Ignore);
   place(plate, {0, 0}, {side, side});
   if (!_picture(holder, data::EquipmentDB::material_art(item_id), {6, 6}, {side - 12, side - 12})) {

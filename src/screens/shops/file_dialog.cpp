@@ -4,7 +4,8 @@
 #include <system_error>
 
 #include "engine/input_event.hpp"
-#include "screens/heroes/hero_page.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
 #include "screens/shops/mall_texts.hpp"
 #include "ui/box_container.hpp"
 #include "ui/color_rect.hpp"
@@ -63,7 +64,7 @@ void FileDialog::_ready() {
   shade->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
   // Centred at 70 % of the screen.
   auto* panel = make_child<ui::Panel>("Panel");
-  panel->add_theme_stylebox_override("panel", HeroPage::_box({0.06f, 0.1f, 0.21f, 0.98f}, {0.78f, 0.6f, 0.28f}, 12, 2));
+  panel->add_theme_stylebox_override("panel", kit::box({0.06f, 0.1f, 0.21f, 0.98f}, {0.78f, 0.6f, 0.28f}, 12, 2));
   const Vec2 area = size().x > 0 ? size() : Vec2{1152, 648};
   const Vec2 box = area * 0.7f;
   panel->set_position((area - box) * 0.5f);
@@ -79,7 +80,7 @@ void FileDialog::_ready() {
   title->set_horizontal_alignment(ui::HAlign::Center);
   auto* bar = column->make_child<ui::HBoxContainer>("PathBar");
   bar->set_separation(10);
-  auto* up = bar->add_child(HeroPage::_plate_button(tr("Up", "ขึ้น"), {90, 40}, 15, false));
+  auto* up = bar->add_child(kit::plate_button(tr("Up", "ขึ้น"), {90, 40}, 15, false));
   up->set_name("Up");
   up->pressed.connect(this, [this] { go_up(); });
   _path_label = bar->make_child<ui::Label>("", "Path");
@@ -99,10 +100,10 @@ void FileDialog::_ready() {
   auto* buttons = column->make_child<ui::HBoxContainer>("Buttons");
   buttons->set_separation(14);
   buttons->set_alignment(ui::BoxAlignment::Center);
-  auto* cancel_b = buttons->add_child(HeroPage::_plate_button(tr("Cancel", "ยกเลิก"), {150, 50}, 17, false));
+  auto* cancel_b = buttons->add_child(kit::plate_button(tr("Cancel", "ยกเลิก"), {150, 50}, 17, false));
   cancel_b->set_name("Cancel");
   cancel_b->pressed.connect(this, [this] { cancel(); });
-  _open = buttons->add_child(HeroPage::_plate_button(tr("Open", "เปิด"), {170, 50}, 18, true));
+  _open = buttons->add_child(kit::plate_button(tr("Open", "เปิด"), {170, 50}, 18, true));
   _open->set_name("Open");
   _open->pressed.connect(this, [this] { open_picked(); });
   open_folder(_folder);
@@ -167,9 +168,9 @@ void FileDialog::_fill() {
     b->set_custom_minimum_size({0, ROW_H});
     b->add_theme_font_size_override("font_size", 16);
     const bool on = int(i) == _picked;
-    if (on) b->add_theme_stylebox_override("normal", HeroPage::_box({0.2f, 0.3f, 0.55f, 0.9f}, {0.78f, 0.6f, 0.28f}, 6, 1));
+    if (on) b->add_theme_stylebox_override("normal", kit::box({0.2f, 0.3f, 0.55f, 0.9f}, {0.78f, 0.6f, 0.28f}, 6, 1));
     else b->add_theme_stylebox_override("normal", ui::StyleBoxEmpty::make());
-    b->add_theme_stylebox_override("hover", HeroPage::_box({0.14f, 0.22f, 0.42f, 0.8f}, {0.5f, 0.45f, 0.3f}, 6, 1));
+    b->add_theme_stylebox_override("hover", kit::box({0.14f, 0.22f, 0.42f, 0.8f}, {0.5f, 0.45f, 0.3f}, 6, 1));
     for (const char* state : {"pressed", "focus", "disabled"}) b->add_theme_stylebox_override(state, ui::StyleBoxEmpty::make());
     b->add_theme_color_override("font_color", e.folder ? Color{1.0f, 0.9f, 0.6f} : UIKit::CREAM);
     const int index = int(i);

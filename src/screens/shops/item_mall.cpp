@@ -9,8 +9,9 @@
 #include "data/equipment_db.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/text/text_paragraph.hpp"
-#include "screens/common/material_emblem.hpp"
-#include "screens/heroes/hero_page.hpp"
+#include "screens/kit/material_emblem.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
 #include "screens/shops/mall_texts.hpp"
 #include "screens/shops/shop_glyph.hpp"
 #include "services/game_terms.hpp"
@@ -314,7 +315,7 @@ void ItemMall::_build_products(const std::string& category) {
 
 void ItemMall::_add_stepper(ui::Control* card, std::shared_ptr<int> quantity, int step, std::int64_t unit_price) {
   auto* pill = card->make_child<ui::Panel>("Stepper");
-  pill->add_theme_stylebox_override("panel", HeroPage::_box({0.03f, 0.06f, 0.15f, 0.95f}, CARD_BORDER, 17, 2));
+  pill->add_theme_stylebox_override("panel", kit::box({0.03f, 0.06f, 0.15f, 0.95f}, CARD_BORDER, 17, 2));
   place(pill, {14, 113}, {124, 34});
   auto* shown = _text(pill, num(*quantity), {34, 0}, {56, 34}, 19, Color::white(), 3);
   shown->set_name("Quantity");
@@ -349,7 +350,7 @@ void ItemMall::_add_stepper(ui::Control* card, std::shared_ptr<int> quantity, in
   };
   const char* marks[] = {"-", "+"};
   for (int i = 0; i < 2; ++i) {
-    auto* b = pill->add_child(HeroPage::_flat_button(marks[i], {34, 34}, 22));
+    auto* b = pill->add_child(kit::flat_button(marks[i], {34, 34}, 22));
     b->set_name(i == 0 ? "Minus" : "Plus");
     b->set_position({i == 0 ? 0.0f : 90.0f, 0});
     b->add_theme_font_override("font", services::UIFonts::body());

@@ -5,8 +5,8 @@
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
 #include "screens/common/page_frame.hpp"
-#include "screens/heroes/hero_controls.hpp"
-#include "screens/heroes/hero_page.hpp"
+#include "screens/kit/hero_controls.hpp"
+#include "screens/kit/page_style.hpp"
 #include "screens/shops/mall_texts.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -198,7 +198,7 @@ ui::Label* ShopFrame::_note(const std::string& text) {
 
 ui::Control* ShopFrame::_card_box(ui::Control* parent, Vec2 at, Vec2 size) {
   auto* p = parent->make_child<ui::Panel>("Box");
-  p->add_theme_stylebox_override("panel", HeroPage::_box(CARD_FILL, CARD_BORDER, 10, 2));
+  p->add_theme_stylebox_override("panel", kit::box(CARD_FILL, CARD_BORDER, 10, 2));
   p->set_mouse_filter(ui::MouseFilter::Ignore);
   place(p, at, size);
   return p;
@@ -216,11 +216,11 @@ ui::Control* ShopFrame::_picture(ui::Control* parent, const std::string& path, V
 }
 
 std::unique_ptr<ui::Button> ShopFrame::_plate(const std::string& text, Vec2 size, int font_size, bool primary) {
-  return HeroPage::_plate_button(text, size, font_size, primary);
+  return kit::plate_button(text, size, font_size, primary);
 }
 
 std::unique_ptr<ui::Button> ShopFrame::_tab_plate(const std::string& text, bool active, Vec2 size) {
-  auto b = HeroPage::_tab_button(text, active, size.x);
+  auto b = kit::tab_button(text, active, size.x);
   b->set_custom_minimum_size(size);
   b->set_size(size);
   return b;

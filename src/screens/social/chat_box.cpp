@@ -8,9 +8,9 @@
 #include "core/text_util.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/lobby/lobby_draw.hpp"
-#include "screens/lobby/lobby_files.hpp"
-#include "screens/lobby/main_lobby.hpp"
+#include "screens/kit/lobby_draw.hpp"
+#include "screens/kit/lobby_files.hpp"
+#include "screens/kit/lobby_windows.hpp"
 #include "services/lang.hpp"
 #include "ui/box_container.hpp"
 #include "ui/button.hpp"
@@ -644,7 +644,7 @@ Task ChatBox::_on_menu(int entry) {
     case PROFILE: {
       auto* host = dynamic_cast<ui::Control*>(get_parent());
       if (!host) break;
-      if (auto window = MainLobby::make_profile_window(target.id)) host->add_child(std::move(window));
+      if (auto window = LobbyWindows::make_profile_window(target.id)) host->add_child(std::move(window));
       break;
     }
     default:

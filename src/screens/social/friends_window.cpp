@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screens/adventure/fill_text.hpp"
+#include "screens/kit/fill_text.hpp"
 #include "services/lang.hpp"
 #include "ui/box_container.hpp"
 #include "ui_kit/dialog_layer.hpp"

@@ -4,7 +4,7 @@
 
 #include "backend/mail_box.hpp"
 #include "core/text_util.hpp"
-#include "screens/adventure/fill_text.hpp"
+#include "screens/kit/fill_text.hpp"
 #include "services/game_terms.hpp"
 #include "services/lang.hpp"
 #include "ui/box_container.hpp"

@@ -6,7 +6,7 @@
 #include "backend/json_int.hpp"
 #include "core/text_util.hpp"
 #include "engine/scene_tree.hpp"
-#include "screens/adventure/fill_text.hpp"
+#include "screens/kit/fill_text.hpp"
 #include "services/lang.hpp"
 #include "ui/box_container.hpp"
 #include "ui/panel_container.hpp"

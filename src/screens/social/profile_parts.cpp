@@ -5,7 +5,7 @@
 #include "core/text_util.hpp"
 #include "data/team_roster.hpp"
 #include "render/canvas.hpp"
-#include "screens/panel_center.hpp"
+#include "screens/common/panel_center.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/box_container.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/text_util.hpp"
-#include "screens/adventure/fill_text.hpp"
-#include "screens/modes/arena_page.hpp"
-#include "screens/panel_center.hpp"
+#include "screens/kit/fill_text.hpp"
+#include "screens/kit/arena_parts.hpp"
+#include "screens/common/panel_center.hpp"
 #include "screens/social/friends_window.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
@@ -68,7 +68,7 @@ std::string PlayerProfileWindow::birthday_text(int month, int day) {
 }
 
 std::string PlayerProfileWindow::league_name(int rating) {
-  for (const auto& league : modes::ArenaPage::LEAGUES) {
+  for (const auto& league : modes::arena_parts::LEAGUES) {
     if (rating >= league.minimum) {
       return Lang::is_thai() ? std::string(league.th) + "ลีก" : screens::fill("%s League", std::string(league.en));
     }

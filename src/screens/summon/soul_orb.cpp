@@ -7,7 +7,7 @@
 #include "core/rng.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "services/game_settings.hpp"
 
 namespace torlune::screens::summon {

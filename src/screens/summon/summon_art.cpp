@@ -9,7 +9,7 @@
 #include "render/canvas.hpp"
 #include "render/image.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/lobby/lobby_draw.hpp"
+#include "screens/kit/lobby_draw.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/style_box_flat.hpp"
 #include "ui/style_box_texture.hpp"

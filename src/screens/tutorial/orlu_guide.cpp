@@ -6,7 +6,7 @@
 #include "engine/input_event.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/panel_center.hpp"
+#include "screens/common/panel_center.hpp"
 #include "screens/tutorial/tutorial_drawing.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "services/lang.hpp"

@@ -11,7 +11,8 @@
 #include "core/user_dir.hpp"
 #include "data/stage_progress.hpp"
 #include "engine/scene_tree.hpp"
-#include "screens/story/story_db.hpp"
+#include "screens/kit/story/story_db.hpp"
+#include "screens/tutorial/orlu_helper.hpp"
 #include "services/lang.hpp"
 
 namespace torlune::screens::tutorial {
@@ -60,6 +61,7 @@ TutorialManager::TutorialManager(bool no_display, const std::vector<std::string>
 
 TutorialManager::~TutorialManager() {
   if (g_current == this) g_current = nullptr;
+  if (_current == this) _current = nullptr;
 }
 
 TutorialManager* TutorialManager::of(Backend& backend) { return dynamic_cast<TutorialManager*>(backend.tutorial()); }
@@ -68,6 +70,7 @@ TutorialManager* TutorialManager::current() { return g_current; }
 
 void TutorialManager::_enter_tree() {
   g_current = this;
+  _current = this;
   set_process(!_disabled);
   if (_disabled || _filter_id != 0) return;
   _filter_id = tree().input().add_handler(engine::InputRouter::Stage::PreFilter, this, [this](engine::InputEvent& e) {
@@ -84,6 +87,7 @@ void TutorialManager::_exit_tree() {
     _filter_id = 0;
   }
   if (g_current == this) g_current = nullptr;
+  if (_current == this) _current = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,6 +137,8 @@ void TutorialManager::start_lesson(std::string_view lesson) {
   _suspended = false;
   _hide_if_shown();
 }
+
+std::unique_ptr<engine::Node> TutorialManager::make_lobby_helper() { return std::make_unique<OrluHelper>(); }
 
 bool TutorialManager::practice_fight(std::string_view stage_id) const {
   if (_disabled || stage_id != "1-1") return false;

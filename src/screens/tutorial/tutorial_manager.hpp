@@ -27,7 +27,7 @@
 #include "render/material.hpp"
 #include "render/texture.hpp"
 #include "screens/tutorial/tutorial_lessons.hpp"
-#include "screens/tutorial/tutorial_screen.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 #include "ui/control.hpp"
 
 namespace torlune::backend {
@@ -94,7 +94,7 @@ class Ring : public ui::Control {
   void _draw(render::Canvas& canvas) override;
 };
 
-class TutorialManager : public render::CanvasLayer {
+class TutorialManager : public render::CanvasLayer, public TutorialLink {
  public:
   static constexpr int LAYER = 240;
   static constexpr double TICK_SECONDS = 0.2;
@@ -126,8 +126,10 @@ class TutorialManager : public render::CanvasLayer {
   bool reward_claimed(std::string_view lesson = BASICS) const;
   bool has_pending() const;
   void start_lesson(std::string_view lesson);
-  bool practice_fight(std::string_view stage_id) const;
-  void finish_prologue();
+  bool practice_fight(std::string_view stage_id) const override;
+  void finish_prologue() override;
+  // An `OrluHelper`.
+  std::unique_ptr<engine::Node> make_lobby_helper() override;
   bool prologue_done() const { return TutorialStore::flag("prologue"); }
   bool disabled() const { return _disabled; }
   bool suspended() const { return _suspended; }

@@ -13,7 +13,7 @@
 #include "screens/adventure/stage_team_popup.hpp"
 #include "screens/adventure/world_map.hpp"
 #include "screens/screen_registry.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/screen_gl_test.hpp"

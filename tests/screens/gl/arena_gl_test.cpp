@@ -11,7 +11,7 @@
 #include "render/canvas_layer.hpp"
 #include "screens/modes/arena_page.hpp"
 #include "screens/modes/arena_window.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "ui/ui_gl.hpp"

@@ -7,7 +7,7 @@
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/battle_view/battle_leave.hpp"
-#include "screens/battle_view/battle_result_window.hpp"
+#include "screens/kit/results/battle_result_window.hpp"
 #include "screens/battle_view/battle_results.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"

@@ -29,7 +29,7 @@
 #include "render/gl_canvas.hpp"
 #include "render/window.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
-#include "screens/story/story_db.hpp"
+#include "screens/kit/story/story_db.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "services/ui_fonts.hpp"

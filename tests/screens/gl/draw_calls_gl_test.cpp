@@ -21,7 +21,7 @@
 #include "render/canvas_layer.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/lobby/main_lobby.hpp"
-#include "screens/story/story_db.hpp"
+#include "screens/kit/story/story_db.hpp"
 #include "services/game_settings.hpp"
 #include "test_dir.hpp"
 #include "ui/game_fonts_scope.hpp"

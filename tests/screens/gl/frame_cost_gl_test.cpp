@@ -20,7 +20,7 @@
 #include "render/canvas_item.hpp"
 #include "render/texture_cache.hpp"
 #include "render/vfs.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "ui/ui_gl.hpp"
 
 namespace {

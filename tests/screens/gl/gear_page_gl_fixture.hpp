@@ -16,7 +16,7 @@
 #include "data/team_roster.hpp"
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
 #include "ui/ui_gl.hpp"
 

@@ -11,7 +11,7 @@
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/guild/guild_window.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "signed_in_window_gl.hpp"

@@ -12,7 +12,7 @@
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/heroes/hero_page.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
 #include "ui/button.hpp"
 #include "ui/ui_gl.hpp"

@@ -6,7 +6,7 @@
 #include "../signin_fixture.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/lobby/main_lobby.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "settle_check.hpp"

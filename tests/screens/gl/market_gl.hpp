@@ -10,7 +10,7 @@
 #include "backend_net.hpp"
 #include "headless_tree.hpp"
 #include "render/canvas_layer.hpp"
-#include "screens/market/market_page.hpp"
+#include "screens/items/market_page.hpp"
 #include "services/lang.hpp"
 #include "ui/ui_gl.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "../market_offers_samples.hpp"
 #include "market_gl.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "ui/line_edit.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "data/team_roster.hpp"
 #include "market_gl.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "market_gl.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "screens/modes/tower_page.hpp"
 #include "screens/modes/tower_window.hpp"
 #include "screens/modes/world_boss_window.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "signed_in_window_gl.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backend_net.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "ui/ui_gl.hpp"

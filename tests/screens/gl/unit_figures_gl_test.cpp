@@ -8,8 +8,8 @@
 #include "data/stage_db.hpp"
 #include "headless_tree.hpp"
 #include "render/texture_cache.hpp"
-#include "screens/visuals/stand_in_pack.hpp"
-#include "screens/visuals/unit_figures.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
+#include "screens/kit/visuals/unit_figures.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/ui_gl.hpp"
 

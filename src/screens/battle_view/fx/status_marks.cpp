@@ -7,9 +7,9 @@
 
 #include "battle/battle_unit.hpp"
 #include "render/canvas.hpp"
-#include "screens/battle_view/fx/skill_fx.hpp"
+#include "screens/kit/fx/skill_fx.hpp"
 #include "screens/battle_view/fx/status_visuals.hpp"
-#include "screens/battle_view/overlay_draw.hpp"
+#include "screens/kit/overlay_draw.hpp"
 #include "services/ui_fonts.hpp"
 
 namespace torlune::screens::fx {

@@ -11,10 +11,10 @@
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/battle_view/battle_effects.hpp"
-#include "screens/battle_view/fx/skill_fx.hpp"
+#include "screens/kit/fx/skill_fx.hpp"
 #include "screens/battle_view/overhead_hud.hpp"
-#include "screens/battle_view/overlay_draw.hpp"
-#include "screens/visuals/unit_figure.hpp"
+#include "screens/kit/overlay_draw.hpp"
+#include "screens/kit/visuals/unit_figure.hpp"
 
 namespace torlune::screens::fx {
 
