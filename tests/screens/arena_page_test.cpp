@@ -199,8 +199,12 @@ TEST_F(ArenaPageTest, EachCardLineFitsOneLineOfThreeHundredFiftyPixels) {
       const int size = l.label->font_size();
       ASSERT_GE(size, l.minimum);
       ASSERT_LE(size, l.base);
-      if (size > l.minimum) EXPECT_LE(width(size), ArenaPage::CARD_TEXT_WIDTH);
-      if (size < l.base) EXPECT_GT(width(size + 1), ArenaPage::CARD_TEXT_WIDTH) << "shrunk no further than needed";
+      if (size > l.minimum) {
+        EXPECT_LE(width(size), ArenaPage::CARD_TEXT_WIDTH);
+      }
+      if (size < l.base) {
+        EXPECT_GT(width(size + 1), ArenaPage::CARD_TEXT_WIDTH) << "shrunk no further than needed";
+      }
     }
     EXPECT_LT(p->sub_label()->font_size(), 19) << "the long record line had to shrink";
   }

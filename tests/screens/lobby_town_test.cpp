@@ -15,7 +15,7 @@
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/lobby_hud.hpp"
 #include "screens/tutorial/orlu_guide.hpp"
-#include "screens/tutorial/tutorial_install.hpp"
+#include "screens/tutorial_install.hpp"
 #include "ui/option_button.hpp"
 #include "ui/label.hpp"
 #include "ui/button.hpp"

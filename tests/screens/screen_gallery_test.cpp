@@ -164,6 +164,7 @@ std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) 
 struct Exempt {
   const char* cover;
   const char* reason;
+  const char* covered = nullptr;  // only over a control of this name, when given
 };
 constexpr Exempt COVERS_BY_DESIGN[] = {
     {"/TutorialManager/Overlay/Panel",
@@ -174,12 +175,16 @@ constexpr Exempt COVERS_BY_DESIGN[] = {
     {"/ArenaPage/Page/RivalPanel", "the rival list slides over the arena's stage while the player has it open"},
     {"/ChatBox/Frame/Column/Log/NoteStrip",
      "a chat note sits for a moment on the log's lower edge so that it takes no line of the log in the panel's low height"},
+    {"/Count",
+     "a material's count stands over its box's lower corner, over the letters that take the place of a missing picture "
+     "as over the picture itself",
+     "Letters"},
 };
 
 bool by_design(const std::string& cover, const ui::Control* covered) {
   if (covered->name() == "Title") return false;
   for (const Exempt& e : COVERS_BY_DESIGN)
-    if (cover.find(e.cover) != std::string::npos) return true;
+    if (cover.find(e.cover) != std::string::npos && (!e.covered || covered->name() == e.covered)) return true;
   return false;
 }
 

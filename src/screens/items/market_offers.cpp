@@ -290,7 +290,7 @@ void MarketPage::_open_offer_dialog() {
   auto* right = column("OfferForm");
   _fill_offer_bag();
 
-  auto label = [this, right](const std::string& text, int size, Color ink, const char* name) {
+  auto label = [right](const std::string& text, int size, Color ink, const char* name) {
     auto* l = right->add_child(kit::label(text, size, ink, 3));
     l->set_name(name);
     l->set_autowrap_mode(ui::AutowrapMode::WordSmart);
