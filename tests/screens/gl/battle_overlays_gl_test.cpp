@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "seeded_battle.hpp"
 #include "backend/backend.hpp"
 #include "battle/battle_field.hpp"
 #include "screens/battle_view/battle_effects.hpp"
@@ -91,13 +92,7 @@ void run_fight(OverlaysGl& gl, const std::string& stage, const std::string& name
       screens::BattlePresentation presentation;
       test::HeadlessTree h;
       render::set_canvas_size(h.tree, {float(c.w), float(c.h)});
-      battle::BattlePrototype::Config config;
-      presentation.install(config, h.tree);
-      config.args = battle::BattleArgs({}, [](std::string_view key) -> std::optional<std::string> {
-        if (key == "BATTLE_SEED") return "11";
-        return std::nullopt;
-      });
-      battle::BattlePrototype::register_screen(h.tree, config);
+      test::register_seeded_battle(presentation, h.tree, {});
       ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
       h.advance_frames(2.0);
       auto* scene = dynamic_cast<battle::BattlePrototype*>(h.tree.current_screen());

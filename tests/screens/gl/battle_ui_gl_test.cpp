@@ -5,6 +5,7 @@
 // field and the shade at the top.
 #include <gtest/gtest.h>
 
+#include "seeded_battle.hpp"
 #include "screens/battle_view/unit_hud.hpp"
 
 #include "screens/battle_view/battle_effects.hpp"
@@ -71,13 +72,7 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
       screens::StoryDB::set_story_switched_off(true);  // the fight itself, without the story before it
       test::HeadlessTree h;
       render::set_canvas_size(h.tree, {float(c.w), float(c.h)});
-      battle::BattlePrototype::Config config;
-      presentation.install(config, h.tree);
-      config.args = battle::BattleArgs({"--stage=1-4"}, [](std::string_view name) -> std::optional<std::string> {
-        if (name == "BATTLE_SEED") return "11";
-        return std::nullopt;
-      });
-      battle::BattlePrototype::register_screen(h.tree, config);
+      test::register_seeded_battle(presentation, h.tree, {"--stage=1-4"});
       ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
       h.advance_frames(2.0);
       auto* scene = dynamic_cast<battle::BattlePrototype*>(h.tree.current_screen());
@@ -125,13 +120,7 @@ TEST_F(BattleScreenGl, AFiveHeroFightWithItsDamageMeter) {
       screens::StoryDB::set_story_switched_off(true);
       test::HeadlessTree h;
       render::set_canvas_size(h.tree, {1152, 648});
-      battle::BattlePrototype::Config config;
-      presentation.install(config, h.tree);
-      config.args = battle::BattleArgs({"--stage=3-1"}, [](std::string_view name) -> std::optional<std::string> {
-        if (name == "BATTLE_SEED") return "11";
-        return std::nullopt;
-      });
-      battle::BattlePrototype::register_screen(h.tree, config);
+      test::register_seeded_battle(presentation, h.tree, {"--stage=3-1"});
       ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
       h.advance_frames(3.0);
       auto* scene = dynamic_cast<battle::BattlePrototype*>(h.tree.current_screen());

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "seeded_battle.hpp"
 #include "../signin_fixture.hpp"
 #include "backend/backend.hpp"
 #include "battle/battle_args.hpp"
@@ -75,13 +76,7 @@ TEST_F(DrawCallsGl, AFightFrame) {
     screens::StoryDB::set_story_switched_off(true);
     test::HeadlessTree h;
     render::set_canvas_size(h.tree, {1152, 648});
-    battle::BattlePrototype::Config config;
-    presentation.install(config, h.tree);
-    config.args = battle::BattleArgs({"--stage=1-4"}, [](std::string_view name) -> std::optional<std::string> {
-      if (name == "BATTLE_SEED") return "11";
-      return std::nullopt;
-    });
-    battle::BattlePrototype::register_screen(h.tree, config);
+    test::register_seeded_battle(presentation, h.tree, {"--stage=1-4"});
     ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
     h.advance_frames(2.0);
     check(h.tree, "fight", 95);

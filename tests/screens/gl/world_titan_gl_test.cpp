@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "seeded_battle.hpp"
 #include "backend/backend.hpp"
 #include "battle/battle_args.hpp"
 #include "battle/battle_driver.hpp"
@@ -77,13 +78,7 @@ TEST_F(WorldTitanGl, WorldBossFightAtTheSlam) {
       screens::StoryDB::set_story_switched_off(true);
       test::HeadlessTree h;
       render::set_canvas_size(h.tree, {float(c.w), float(c.h)});
-      battle::BattlePrototype::Config config;
-      presentation.install(config, h.tree);
-      config.args = battle::BattleArgs({}, [](std::string_view name) -> std::optional<std::string> {
-        if (name == "BATTLE_SEED") return "5";
-        return std::nullopt;
-      });
-      battle::BattlePrototype::register_screen(h.tree, config);
+      test::register_seeded_battle(presentation, h.tree, {}, "5");
       ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
       // The titan rises out of its pit and roars before the fight starts.
       h.advance_frames(2.2);
