@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links, from Debian's source packages, with emscripten.
 # The result goes into a prefix keyed by the emscripten version and every source version, so a
-# second run finds it and returns at once. Prints the prefix on its last line.
+# second run finds it and returns at once. Standard output carries only the prefix, printed last;
+# progress, and a failed library's name and the end of its log, go to standard error.
 #   web/deps.sh            build what is missing, print the prefix
 set -euo pipefail
 
@@ -9,35 +10,49 @@ CACHE="${TORLUNE_WEB_CACHE:-$HOME/.cache/torlune-web}"
 JOBS="${JOBS:-$(nproc)}"
 SOURCES=(zlib libpng1.6 freetype harfbuzz libsdl2 libjpeg-turbo libsdl2-image libsdl2-mixer mpg123 icu)
 
-src_version() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'; }
+# The source packages come through an apt configuration of the cache's own (its deb-src list,
+# index and downloads under $APT_DIR), so nothing of the machine's apt setup is changed, and a run
+# that fails or is stopped leaves nothing behind outside the cache.
+APT_DIR="$CACHE/apt"
+APT_OPTS=(-o "Dir::Etc::SourceList=$APT_DIR/sources.list" -o "Dir::Etc::SourceParts=$APT_DIR/sources.list.d"
+          -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache"
+          -o "APT::Sandbox::User=root")
+src_version() { apt-cache "${APT_OPTS[@]}" showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'; }
+src_index() {
+  mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial" "$APT_DIR/sources.list.d"
+  # The suite the machine's own packages come from.
+  local suite
+  suite="$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-bookworm}")"
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian ${suite:-bookworm} main" \
+    >"$APT_DIR/sources.list"
+  echo "web deps: reading the index of Debian's source packages" >&2
+  apt-get "${APT_OPTS[@]}" update -qq >&2 || { echo "web deps: the index of Debian's source packages could not be read" >&2; exit 1; }
+}
 
-# What goes when the script ends, however it ends: the progress ticker, the deb-src entry.
-TICKER=""
-REMOVE_SRC_LIST=""
+mkdir -p "$CACHE"
+# One build of the cache at a time: a second run (another clone, CI beside a developer's build)
+# waits for the first, then finds its libraries built.
+exec 9>"$CACHE/.lock"
+if ! flock -n 9; then
+  echo "web deps: another build of the web libraries is using $CACHE; waiting for it" >&2
+  flock 9
+fi
+
+WORK="$CACHE/work"
+LOGS="$CACHE/logs"
+TOTAL=${#SOURCES[@]}
+# shellcheck source=web/deps_progress.sh
+. "$(dirname "$0")/deps_progress.sh"
+# What goes when the script ends, however it ends: the progress ticker and the work folder.
 cleanup() {
-  [ -n "$TICKER" ] && kill "$TICKER" 2>/dev/null
-  [ -n "$REMOVE_SRC_LIST" ] && $REMOVE_SRC_LIST
+  stop_ticker
+  rm -rf "$WORK"
   return 0
 }
 trap cleanup EXIT
-
-# apt-get source needs a deb-src entry; it is added for this run and removed again.
-SRC_LIST=/etc/apt/sources.list.d/torlune-web-src.sources
-with_deb_src() {
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  if [ ! -f "$SRC_LIST" ]; then
-    $sudo tee "$SRC_LIST" >/dev/null <<'LIST'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-LIST
-    REMOVE_SRC_LIST="$sudo rm -f $SRC_LIST"
-    $sudo apt-get update -qq
-  fi
-}
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 key_of() {
   local k="emcc-$(emcc -dumpversion 2>/dev/null)"
@@ -45,15 +60,15 @@ key_of() {
   echo "$k" | sha1sum | cut -c1-12
 }
 
-if [ -z "$(src_version zlib)" ]; then with_deb_src; fi
+[ -n "$(src_version zlib)" ] || src_index
 KEY="$(key_of)"
 PREFIX="$CACHE/prefix-$KEY"
 if [ -f "$PREFIX/.complete" ]; then echo "$PREFIX"; exit 0; fi
-with_deb_src
+# A build reads a fresh index: the versions it names are the ones the archive still serves.
+src_index
 KEY="$(key_of)"
 PREFIX="$CACHE/prefix-$KEY"
-WORK="$CACHE/work"
-rm -rf "$WORK" && mkdir -p "$WORK" "$PREFIX"
+rm -rf "$WORK" && mkdir -p "$WORK" "$LOGS" "$PREFIX"
 
 # Every object in a threaded wasm must share memory, so the libraries are built with -pthread too.
 # The optimisation level stays in the Release flags: CMake's many configure checks each link a
@@ -67,7 +82,7 @@ unpack() {
   # A missing detached signature of the upstream tarball fails apt-get source after the download;
   # apt has already checked each file it fetched against the signed index, so the tree is
   # unpacked from them.
-  (cd "$WORK" && { apt-get source -qq "$1" >/dev/null 2>&1 ||
+  (cd "$WORK" && { apt-get "${APT_OPTS[@]}" source -qq "$1" >/dev/null 2>&1 ||
                    dpkg-source --no-check -x "$(ls ./*.dsc | head -n 1)" >/dev/null 2>&1; })
   local dir
   dir="$(find "$WORK" -mindepth 1 -maxdepth 1 -type d -name "${1#lib}*" -o -mindepth 1 -maxdepth 1 -type d -name "$1*" | head -n1)"
@@ -78,28 +93,6 @@ unpack() {
 # Each library leaves a stamp, so a run that stopped half-way goes on where it stopped.
 done_pkg() { [ -f "$PREFIX/.built-$1" ]; }
 
-# Progress: a line when a library starts ("3 of 10"), one every 30 s while it builds (the build's
-# own "[done/total]" step when it prints one, else the lines of its log), and one when it is done.
-COUNT=0
-STARTED=0
-begin_pkg() {
-  COUNT=$((COUNT + 1))
-  STARTED=$SECONDS
-  echo "web deps: building $1 ($COUNT of ${#SOURCES[@]}; log $WORK/$1.log)" >&2
-  ( while sleep 30; do
-      step="$(grep -o '^\[[0-9]*/[0-9]*\]' "$WORK/$1.log" 2>/dev/null | tail -n 1)"
-      [ -n "$step" ] || step="$(wc -l <"$WORK/$1.log" 2>/dev/null || echo 0) log lines"
-      echo "web deps:   $1 $step, $((SECONDS - STARTED)) s" >&2
-    done ) >/dev/null &
-  TICKER=$!
-}
-stamp() {
-  [ -n "$TICKER" ] && kill "$TICKER" 2>/dev/null
-  TICKER=""
-  touch "$PREFIX/.built-$1"
-  echo "web deps:   $1 built in $((SECONDS - STARTED)) s" >&2
-}
-
 cmake_pkg() {
   local pkg="$1"; shift
   done_pkg "$pkg" && { COUNT=$((COUNT + 1)); return 0; }
@@ -107,9 +100,9 @@ cmake_pkg() {
   local dir; dir="$(unpack "$pkg")"
   emcmake cmake -S "$dir/${SUBDIR:-}" -B "$dir/_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$WORK/$pkg.log" 2>&1 || { tail -n 30 "$WORK/$pkg.log"; exit 1; }
-  cmake --build "$dir/_build" -j "$JOBS" >>"$WORK/$pkg.log" 2>&1 || { tail -n 30 "$WORK/$pkg.log"; exit 1; }
-  cmake --install "$dir/_build" >>"$WORK/$pkg.log" 2>&1
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$LOGS/$pkg.log" 2>&1 || fail_pkg "$pkg"
+  cmake --build "$dir/_build" -j "$JOBS" >>"$LOGS/$pkg.log" 2>&1 || fail_pkg "$pkg"
+  cmake --install "$dir/_build" >>"$LOGS/$pkg.log" 2>&1 || fail_pkg "$pkg"
   rm -rf "$dir"
   stamp "$pkg"
 }
@@ -119,7 +112,7 @@ if done_pkg zlib; then COUNT=$((COUNT + 1)); else
   begin_pkg zlib
   zdir="$(unpack zlib)"
   (cd "$zdir" && emconfigure ./configure --static --prefix="$PREFIX" && emmake make -j "$JOBS" install) \
-    >"$WORK/zlib.log" 2>&1 || { tail -n 30 "$WORK/zlib.log"; exit 1; }
+    >"$LOGS/zlib.log" 2>&1 || fail_pkg zlib
   rm -rf "$zdir"
   stamp zlib
 fi
@@ -147,13 +140,13 @@ if done_pkg icu; then COUNT=$((COUNT + 1)); else
   ICU_FLAGS=(--disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex)
   mkdir -p "$idir/native" "$idir/wasm" "$idir/data/items"
   ( cd "$idir/native" && env -u CFLAGS -u CXXFLAGS ../source/configure "${ICU_FLAGS[@]}" && make -j "$JOBS" ) \
-    >"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
+    >"$LOGS/icu.log" 2>&1 || fail_pkg icu
   ( cd "$idir/wasm" && emconfigure ../source/configure --host=wasm32-unknown-linux-gnu --prefix="$PREFIX" \
       --with-cross-build="$idir/native" --enable-static --disable-shared --disable-tools \
       "${ICU_FLAGS[@]}" &&
       # Only the library folders are made, not the top level that would create lib/ first.
       mkdir -p lib bin && emmake make -j "$JOBS" -C stubdata && emmake make -j "$JOBS" -C common &&
-      emmake make -j "$JOBS" -C i18n ) >>"$WORK/icu.log" 2>&1 || { tail -n 30 "$WORK/icu.log"; exit 1; }
+      emmake make -j "$JOBS" -C i18n ) >>"$LOGS/icu.log" 2>&1 || fail_pkg icu
   # Run apart (in the background, then waited for): `set -e` holds there, while a subshell
   # tested with `||` would go on past a failed step.
   ( set -e
@@ -176,8 +169,8 @@ if done_pkg icu; then COUNT=$((COUNT + 1)); else
     emcc -pthread -O2 -I"$PREFIX/include" -c "$idir/data/${name}_dat.c" -o "$idir/data/icudata.o"
     emar rcs "$PREFIX/lib/libicudata.a" "$idir/data/icudata.o"
     cp "$idir/wasm/lib/libicuuc.a" "$idir/wasm/lib/libicui18n.a" "$PREFIX/lib/"
-  ) >>"$WORK/icu.log" 2>&1 &
-  wait $! || { tail -n 30 "$WORK/icu.log"; exit 1; }
+  ) >>"$LOGS/icu.log" 2>&1 &
+  wait $! || fail_pkg icu
   rm -rf "$idir"
   stamp icu
 fi
@@ -187,6 +180,5 @@ cp -r /usr/include/nlohmann "$PREFIX/include/"
 cp -r /usr/include/stb "$PREFIX/include/"
 ln -sfn /usr/include/boost "$PREFIX/include/boost"
 mkdir -p "$PREFIX/include/GL" && cp /usr/include/GL/glcorearb.h "$PREFIX/include/GL/"
-rm -rf "$WORK"
 touch "$PREFIX/.complete"
 echo "$PREFIX"
