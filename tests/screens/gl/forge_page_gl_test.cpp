@@ -72,9 +72,9 @@ TEST_F(ForgeFuseGl, AResultLineAndAStoppedRun) {
   screens::visuals::StandInPack::mount();
   for (const std::string lang : {"en", "th"}) {
     SCOPED_TRACE(lang);
-    services::Lang::set_source([lang] { return lang; });
     for (const int sets : {1, 2}) {
       test::BackendNet net;
+      services::Lang::set_source([lang] { return lang; });  // after the fixture, which sets its own
       test::HeadlessTree h;
       render::set_canvas_size(h.tree, {1152, 648});
       h.tree.register_screen(ForgePage::SCREEN, [] { return std::make_unique<ForgePage>(); });
@@ -95,6 +95,7 @@ TEST_F(ForgeFuseGl, AResultLineAndAStoppedRun) {
       net.server.on_sequence("POST", test::rpc("fuse_equipment"),
                              {first, test::FakeReply::json(400, {{"message", "Not enough gold"}})});
       ASSERT_TRUE(h.tree.change_screen(ForgePage::SCREEN));
+      h.frame();
       auto* page = dynamic_cast<ForgePage*>(h.tree.current_screen());
       ASSERT_NE(page, nullptr);
       ASSERT_TRUE(test::frames_until(h, [&] { return page->pity_loaded(); }));
