@@ -581,8 +581,8 @@ class Backend {
   Reply<json> fetch_equipment(bool force = false);
   void mark_equipment_stale() { equipment_loaded = false; }
   bool is_item_locked(std::string_view item_id) const;
-  // Answers the whole gear list; plays the equip sound only when that list shows the piece on the
-  // copy. A refusal leaves the list as it was and its error (lower case) in `equip_error`.
+  // Answers the whole gear list and plays the equip sound, whatever the outcome. A refusal leaves
+  // the list as it was and its error (lower case) in `equip_error`.
   Reply<json> equip_item(std::string item_id, std::string copy_id);
   std::string equip_error;
   Reply<json> unequip_item(std::string item_id);

@@ -120,9 +120,8 @@ Reply<json> Backend::equip_item(std::string item_id, std::string copy_id) {
       (*piece)["equipped_hero"] = copy_id;
     }
   }
-  // The sound belongs to a piece that really went on: a refusal answers with the old list.
-  const json* worn = _gear_piece(item_id);
-  if (worn && core::text(*worn, "equipped_hero") == copy_id) services::SFX::play(_host, "equip_item", 0.0, EQUIP_SOUND_DB);
+  // The sound plays whatever the outcome, a refusal too.
+  services::SFX::play(_host, "equip_item", 0.0, EQUIP_SOUND_DB);
   co_return equipment;
 }
 

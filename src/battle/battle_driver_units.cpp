@@ -320,7 +320,7 @@ BattleUnit* BattleDriver::_build_lab_dummy(bool player_side) {
   // A rift imp at the dummy's level with rule statistics and a share of 1, of the dummy's
   // element, with its basic attack alone named.
   data::MonsterDef dummy = *data::MonsterDB::find(LAB_DUMMY_ID);
-  dummy.name = {"Dummy", "หุ่นฝึกซ้อม"};
+  dummy.name = "Dummy";
   dummy.element = _lab->dummy_element;
   dummy.skill_2 = {};
   dummy.skill_3 = {};
@@ -349,7 +349,7 @@ PreparedMonster BattleDriver::_prepare_record(std::string_view monster_id, const
       def != nullptr && (lab_level > 0 || (_stage_active && data::MonsterRules::applies(stage_id, monster_id)));
   if (def != nullptr) {
     // 1. Identity.
-    data.hero_name = data::HeroText::interned(data::tr(def->name));
+    data.hero_name = data::HeroText::interned(def->name);
     data.role = def->role;
     data.element = def->element;
     if (world_boss_fight && monster_id == WORLD_BOSS_ID) {
@@ -394,9 +394,9 @@ PreparedMonster BattleDriver::_prepare_record(std::string_view monster_id, const
     }
     // 6. Damage type and skills.
     data.damage_type = def->magic ? data::DamageType::MAGICAL : data::DamageType::PHYSICAL;
-    data.skill_1_name = data::HeroText::interned(data::tr(def->skill_1));
-    data.skill_2_name = data::HeroText::interned(data::tr(def->skill_2));
-    data.skill_3_name = def->has_skill_3() ? data::HeroText::interned(data::tr(def->skill_3)) : data::HeroText();
+    data.skill_1_name = data::HeroText::interned(def->skill_1);
+    data.skill_2_name = data::HeroText::interned(def->skill_2);
+    data.skill_3_name = def->has_skill_3() ? data::HeroText::interned(def->skill_3) : data::HeroText();
     data.skill_2_max_cd = def->skill_2_cd;
     data.skill_3_max_cd = def->skill_3_cd;
   } else {

@@ -244,21 +244,10 @@ int ArenaDB::local_rating() {
   return clamp_rating(core::to_int(file.get_value(LOCAL_SECTION, "rating", START_RATING), START_RATING));
 }
 
-namespace {
-// A fight count of the local file: a damaged or negative value counts as 0.
-int local_count(const core::ConfigFile& file, std::string_view key) {
-  return static_cast<int>(std::clamp<std::int64_t>(core::to_int(file.get_value(ArenaDB::LOCAL_SECTION, key, 0), 0), 0,
-                                                   ArenaDB::MAX_LOCAL_FIGHTS));
-}
-}  // namespace
-
 ArenaState ArenaDB::offline_state() {
-  core::ConfigFile file;
-  file.load(local_path());
+  // Offline there is no record of wins and losses: only the rating is kept.
   ArenaState s;
-  s.rating = clamp_rating(core::to_int(file.get_value(LOCAL_SECTION, "rating", START_RATING), START_RATING));
-  s.wins = local_count(file, "wins");
-  s.losses = local_count(file, "losses");
+  s.rating = local_rating();
   s.attempts_left = -1;
   return s;
 }
@@ -272,9 +261,6 @@ ArenaReport ArenaDB::_local_elo(int opponent_rating, bool won) {
   core::ConfigFile file;
   file.load(local_path());  // the file's other lines stay as they are
   file.set_value(LOCAL_SECTION, "rating", rating);
-  // The record counts the fights played on this file.
-  const char* tally = won ? "wins" : "losses";
-  file.set_value(LOCAL_SECTION, tally, std::min(local_count(file, tally) + 1, MAX_LOCAL_FIGHTS));
   file.save(local_path());
   ArenaReport r;
   // The change actually applied: a rating stays within 0..MAX_RATING.

@@ -1,8 +1,8 @@
 #pragma once
 // Arena: the attack and defence teams as loadouts and their power, the arena state, the defence
 // snapshot, opponents (players near the player's power, topped up with bots fitted to it),
-// reports, the offline rating (Elo) and fight record in arena_local.cfg, and starting and ending a
-// fight through the match state.
+// reports, the offline rating in arena_local.cfg (Elo), and starting and ending a fight through
+// the match state.
 //
 // Other players' snapshots come from outside: every one passes through `clean_loadouts`, so a
 // hostile snapshot never holds more heroes, levels, skill-ups or gear than a real player can.
@@ -104,8 +104,6 @@ class ArenaDB {
   static constexpr int SLOT_COUNT = 6;
   static constexpr std::string_view LOCAL_PATH = "arena_local.cfg";
   static constexpr std::string_view LOCAL_SECTION = "arena";
-  // The local file also counts its fights (keys "wins" and "losses"), kept below this.
-  static constexpr int MAX_LOCAL_FIGHTS = 1'000'000'000;
   static constexpr std::string_view BATTLE_SCENE = "BattlePrototype";
   static constexpr std::string_view ARENA_STAGE = "1-1";
 

@@ -10,7 +10,7 @@ const MonsterDef* MonsterDB::find(std::string_view monster_id) {
 
 std::string MonsterDB::display_name(std::string_view monster_id) {
     const MonsterDef* def = find(monster_id);
-    return def ? tr(def->name) : std::string(monster_id);
+    return std::string(def ? def->name : monster_id);
 }
 
 ElementType MonsterDB::display_element(std::string_view monster_id) {

@@ -7,13 +7,14 @@
 #include <string_view>
 
 #include "data/hero_data.hpp"
-#include "data/tr.hpp"
 
 namespace torlune::data {
 
+// Names are one language only: a Thai game shows a monster and its skills by their English
+// names too.
 struct MonsterDef {
     std::string_view id;
-    TextPair name;
+    std::string_view name;
     ElementType element = ElementType::DARK;
     HeroRole role = HeroRole::ATTACK;
     bool ranged = false;
@@ -23,10 +24,10 @@ struct MonsterDef {
     int def = 0;  // physical defence; magical defence is 0.8 of it
     int spd = 0;
     std::optional<double> evasion;  // absent: the unit construction's default
-    TextPair skill_1;
-    TextPair skill_2;
+    std::string_view skill_1;
+    std::string_view skill_2;
     int skill_2_cd = 0;
-    TextPair skill_3;  // empty: no skill 3
+    std::string_view skill_3;  // empty: no skill 3
     int skill_3_cd = 0;
     std::optional<int> skill_3_start_cd;
     std::string_view scene;
@@ -40,7 +41,7 @@ struct MonsterDef {
     std::optional<double> atk_pct;       // default 0
     std::optional<double> penetration;   // default 0
 
-    bool has_skill_3() const { return !skill_3.en.empty(); }
+    bool has_skill_3() const { return !skill_3.empty(); }
     // Cooldown of skill 3 when the battle starts.
     int skill_3_start() const { return skill_3_start_cd.value_or(skill_3_cd); }
 };
@@ -51,7 +52,7 @@ public:
 
     static const MonsterDef* find(std::string_view monster_id);  // nullptr when absent
     static bool has(std::string_view monster_id) { return find(monster_id) != nullptr; }
-    // Name for tooltips and titles in the player's language; the id itself when unknown.
+    // Name for tooltips and titles (the same in both languages); the id itself when unknown.
     static std::string display_name(std::string_view monster_id);
     // The element shown for an id; DARK when unknown.
     static ElementType display_element(std::string_view monster_id);

@@ -237,26 +237,30 @@ TEST_F(BattleDriverTest, HeroesAreBuiltInTheFixedOrderWithTheirNodeNames) {
   EXPECT_EQ(d.seed(), 7u);
 }
 
-TEST_F(BattleDriverTest, AStoryWavesMonstersFollowTheLanguageAndTuningOfEachFight) {
+TEST_F(BattleDriverTest, AStoryWavesMonstersKeepTheirOneLanguageNamesAndFollowTheTuningOfEachFight) {
   struct Seen {
     int hp;
-    std::string name;
+    std::string name, skill_1, skill_2;
   };
   auto first_monster = [this] {
     BattlePrototype& scene = open("1-4");
     const BattleUnit& m = *scene.driver().enemy_squad.front();
-    Seen seen{m.max_hp, m.hero_data.hero_name};
+    Seen seen{m.max_hp, m.hero_data.hero_name, m.hero_data.skill_1_name, m.hero_data.skill_2_name};
     scene.queue_free();
     tree.advance(0.0);
     return seen;
   };
   const data::MonsterDef& imp = *data::MonsterDB::find(StageDB::wave("1-4", 0).units.front());
+  ASSERT_EQ(imp.id, "rift_imp");
+  // A monster's name and skill names have no Thai pair: a Thai game names them in English too.
   data::set_language("th");
   const Seen thai = first_monster();
-  EXPECT_EQ(thai.name, imp.name.th);
+  EXPECT_EQ(thai.name, "Rift Imp");
+  EXPECT_EQ(thai.skill_1, "Rift Claw");
+  EXPECT_EQ(thai.skill_2, "Shadow Pounce");
   data::set_language("en");
   const Seen english = first_monster();
-  EXPECT_EQ(english.name, imp.name.en);
+  EXPECT_EQ(english.name, thai.name);
   EXPECT_EQ(english.hp, thai.hp);
   data::MonsterRules::boost_override["1-4"] = 2.0;
   const Seen tuned = first_monster();
@@ -264,6 +268,17 @@ TEST_F(BattleDriverTest, AStoryWavesMonstersFollowTheLanguageAndTuningOfEachFigh
   EXPECT_GT(tuned.hp, english.hp);
   EXPECT_EQ(first_monster().hp, english.hp);
   services::Lang::set_source({});
+}
+
+TEST_F(BattleDriverTest, AThaiFightWritesTheFallenMonstersEnglishNames) {
+  set_levels(20);
+  data::set_language("th");
+  BattlePrototype& scene = open("1-4");
+  ASSERT_TRUE(finish(scene));
+  data::set_language("en");
+  services::Lang::set_source({});
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Unit fallen: Cursed Bunny"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Unit fallen: Rift Imp"), lines.end());
 }
 
 TEST_F(BattleDriverTest, AnIdWithoutStageDataFightsTheSampleOpponents) {

@@ -6,6 +6,7 @@
 
 #include "backend/backend.hpp"
 #include "core/config_file.hpp"
+#include "core/log.hpp"
 #include "core/rng.hpp"
 #include "core/user_dir.hpp"
 #include "data/arena_db.hpp"
@@ -56,47 +57,41 @@ TEST_F(ArenaOfflineTest, LocalEloExamples) {
     EXPECT_EQ(r.attempts_left, -1);
     EXPECT_EQ(ArenaDB::local_rating(), c.mine + c.change);
   }
-  // The file holds the rating and the record of its fights (the last case, a loss, ran on a file
-  // holding only its rating).
+  // The file holds the rating only.
   core::ConfigFile f;
   f.load(core::user_path(ArenaDB::LOCAL_PATH));
   EXPECT_EQ(f.get_sections(), std::vector<std::string>{"arena"});
-  EXPECT_EQ(f.get_section_keys("arena"), (std::vector<std::string>{"rating", "losses"}));
+  EXPECT_EQ(f.get_section_keys("arena"), (std::vector<std::string>{"rating"}));
 }
 
-TEST_F(ArenaOfflineTest, TheRecordCountsTheFightsOfTheLocalFile) {
+TEST_F(ArenaOfflineTest, OfflineTheRecordStaysAtNoWinsAndNoLosses) {
   ArenaDB::opponent = ArenaOpponent{};
   ArenaDB::opponent.bot = true;
   ArenaDB::opponent.rating = 1000;
-  EXPECT_EQ(run(ArenaDB::fetch_state()).wins, 0);
-  run(ArenaDB::report(true));
-  run(ArenaDB::report(false));
-  run(ArenaDB::report(true));
+  EXPECT_EQ(run(ArenaDB::report(true)).change, 8);
   ArenaState s = run(ArenaDB::fetch_state());
-  EXPECT_EQ(s.wins, 2);
-  EXPECT_EQ(s.losses, 1);
-  EXPECT_EQ(s.rating, ArenaDB::local_rating());
+  EXPECT_EQ(s, (ArenaState{1008, 0, 0, 0, -1, false, 0})) << "a won fight moves the rating only";
+  run(ArenaDB::report(false));
+  EXPECT_EQ(run(ArenaDB::fetch_state()).losses, 0);
 
-  // Counts that are damaged, negative or beyond any real record read within range, and counting
-  // goes on from there.
-  struct Case {
-    const char* file;
-    int wins, losses;
-  } cases[] = {
-      {"[arena]\nrating=1000\nwins=\"many\"\nlosses=-4\n", 0, 0},
-      {"[arena]\nwins=7.6\nlosses=3\n", 8, 3},
-      {"[arena]\nwins=99999999999999\n", ArenaDB::MAX_LOCAL_FIGHTS, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    core::write_file_atomic(core::user_path(ArenaDB::LOCAL_PATH), c.file);
-    s = run(ArenaDB::fetch_state());
-    EXPECT_EQ(s.wins, c.wins);
-    EXPECT_EQ(s.losses, c.losses);
-    run(ArenaDB::report(false));
-    EXPECT_EQ(run(ArenaDB::fetch_state()).losses, c.losses + 1);
-    EXPECT_EQ(run(ArenaDB::fetch_state()).wins, c.wins);
-  }
+  // A file that already holds a record reads without complaint; the record is neither shown nor
+  // counted on, and its lines stay as they are.
+  core::write_file_atomic(core::user_path(ArenaDB::LOCAL_PATH), "[arena]\nrating=1000\nwins=7\nlosses=\"many\"\n");
+  std::vector<std::string> warnings;
+  core::set_log_sink([&](core::LogLevel level, std::string_view line) {
+    if (level >= core::LogLevel::Warn) warnings.emplace_back(line);
+  });
+  s = run(ArenaDB::fetch_state());
+  EXPECT_EQ(s, (ArenaState{1000, 0, 0, 0, -1, false, 0}));
+  run(ArenaDB::report(true));
+  core::set_log_sink(nullptr);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  core::ConfigFile f;
+  f.load(core::user_path(ArenaDB::LOCAL_PATH));
+  EXPECT_EQ(f.get_value("arena", "rating", 0), json(1008));
+  EXPECT_EQ(f.get_value("arena", "wins", 0), json(7));
+  EXPECT_EQ(f.get_value("arena", "losses", 0), json("many"));
+  EXPECT_EQ(run(ArenaDB::fetch_state()).wins, 0);
 }
 
 TEST_F(ArenaOfflineTest, MissingOrBrokenFileStartsAtOneThousand) {

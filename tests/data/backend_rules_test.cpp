@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../services/fake_audio.hpp"
 #include "backend_net.hpp"
+#include "backend_scope.hpp"
 #include "data/equipment_db.hpp"
 #include "data/power_score.hpp"
 #include "data/team_roster.hpp"
+#include "engine/scene_tree.hpp"
+#include "services/sfx.hpp"
 
 namespace torlune::data {
 namespace {
@@ -310,6 +314,33 @@ TEST_F(DeviceEconomy, EquipOffline) {
   net.wait(be.unequip_item("new_helm"));
   EXPECT_EQ(be.equipment[1]["equipped_hero"], "");
   EXPECT_EQ(net.server.request_count(), 0u);
+}
+
+// The equip sound plays at once, at -7 dB, whatever the outcome: a staff that a sword hero cannot
+// wear changes nothing, yet the sound plays, as it does for a helm that goes on.
+TEST_F(DeviceEconomy, TheEquipSoundPlaysWhateverTheOutcome) {
+  test::FakeAudio audio;
+  audio.files = {"assets/audio/sfx/equip_item.wav"};
+  services::SFX::configure(&audio, "assets");
+  engine::SceneTree tree;
+  auto* host = tree.root().add_child(std::make_unique<test::BackendTestHost>());
+  be.start(*host);
+  be.equipment = json::array({
+      helm("helm", 1, 1, 0, json::array()),
+      {{"id", "staff"}, {"slot", "weapon"}, {"weapon_type", "staff"}, {"equipped_hero", ""}},
+  });
+  const json before = be.equipment;
+  EXPECT_EQ(net.wait(be.equip_item("staff", "aiden#1")), before) << "aiden fights with a sword";
+  ASSERT_EQ(audio.plays.size(), 1u);
+  EXPECT_EQ(audio.plays[0].name, "equip_item");
+  EXPECT_DOUBLE_EQ(audio.plays[0].db, -7.0);
+  net.wait(be.equip_item("no_such_piece", "aiden#1"));
+  net.wait(be.equip_item("helm", "aiden#1"));
+  EXPECT_EQ(be.equipment[0]["equipped_hero"], "aiden#1");
+  ASSERT_EQ(audio.plays.size(), 3u);
+  EXPECT_EQ(audio.plays[2].name, "equip_item");
+  services::SFX::configure(nullptr, "");
+  be.reset();  // while its host still lives
 }
 
 TEST_F(DeviceEconomy, CopiesOffline) {

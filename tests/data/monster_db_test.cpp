@@ -40,11 +40,9 @@ TEST_F(MonsterDbTest, CatalogueInvariants) {
         SCOPED_TRACE(std::string(def.id));
         EXPECT_TRUE(ids.insert(def.id).second);
         EXPECT_EQ(def.scene, scene_of(def.id));
-        EXPECT_FALSE(def.name.en.empty());
-        EXPECT_FALSE(def.name.th.empty());
-        EXPECT_FALSE(def.skill_1.th.empty());
-        EXPECT_FALSE(def.skill_2.th.empty());
-        EXPECT_EQ(def.skill_3.en.empty(), def.skill_3.th.empty());
+        EXPECT_FALSE(def.name.empty());
+        EXPECT_FALSE(def.skill_1.empty());
+        EXPECT_FALSE(def.skill_2.empty());
         EXPECT_LT(def.hp_bar_y, 0.0);
         EXPECT_GT(def.hp, 0);
         if (def.evasion) ++with_evasion;
@@ -87,18 +85,19 @@ TEST_F(MonsterDbTest, RecordsAsStored) {
     ASSERT_NE(golem, nullptr);
     EXPECT_EQ(golem->skill_2_cd, 4);
     EXPECT_EQ(golem->role, HeroRole::DEFENSE);
-    EXPECT_EQ(golem->skill_3.en, "Rift Quake");
+    EXPECT_EQ(golem->skill_3, "Rift Quake");
 
-    EXPECT_EQ(MonsterDB::find("root_colossus")->name.en, "Elder Root Colossus");
-    EXPECT_EQ(MonsterDB::find("ash_guardian")->name.en, "Sun Warden, Shadow-Bound");
-    EXPECT_EQ(MonsterDB::find("tide_crab")->skill_1.en, MonsterDB::find("scorch_scorpion")->skill_1.en);
+    EXPECT_EQ(MonsterDB::find("root_colossus")->name, "Elder Root Colossus");
+    EXPECT_EQ(MonsterDB::find("ash_guardian")->name, "Sun Warden, Shadow-Bound");
+    EXPECT_EQ(MonsterDB::find("tide_crab")->skill_1, MonsterDB::find("scorch_scorpion")->skill_1);
     EXPECT_FALSE(MonsterDB::find("rift_imp")->has_skill_3());
 }
 
-TEST_F(MonsterDbTest, ScreensFallBackForUnknownIds) {
+TEST_F(MonsterDbTest, ScreensShowTheOneLanguageNameAndFallBackForUnknownIds) {
     EXPECT_EQ(MonsterDB::display_name("rift_imp"), "Rift Imp");
-    set_language("th");
-    EXPECT_EQ(MonsterDB::display_name("rift_imp"), "อิมป์รอยแยก");
+    set_language("th");  // a name has no Thai pair
+    EXPECT_EQ(MonsterDB::display_name("rift_imp"), "Rift Imp");
+    EXPECT_EQ(MonsterDB::display_name("world_titan"), "World Titan");
     EXPECT_EQ(MonsterDB::display_name("mystery_blob"), "mystery_blob");
     EXPECT_EQ(MonsterDB::display_element("mystery_blob"), ElementType::DARK);
     EXPECT_EQ(MonsterDB::display_element("cinder_lizard"), ElementType::FIRE);

@@ -52,6 +52,9 @@ TEST(ThaiWrap, BreakOffsetsKeepTheGamesWordsWholeAndIcusBreaksElsewhere) {
         // A word ICU misreads with its neighbours ("ออก|จา|กกิ|ลด์"): the run is read again.
         {"คุณเพิ่งออกจากกิลด์", {"คุณ", "เพิ่ง", "ออก", "จาก", "กิลด์"}},
         {"เลเวลบัญชีของคุณ", {"เลเวล", "บัญชี", "ของ", "คุณ"}},
+        // The items' names, which ICU cuts after their first word: the dungeon card's Awaken Shard
+        // ("เศษ|ปลุกพลัง") and Hero Shard ("เศษ|ฮีโร่").
+        {"บอสเพื่อรับเศษปลุกพลังและเศษฮีโร่", {"บอส", "เพื่อ", "รับ", "เศษปลุกพลัง", "และ", "เศษฮีโร่"}},
         {"ไอเทมนี้ขายในตลาดไม่ได้", {"ไอเทม", "นี้", "ขาย", "ใน", "ตลาด", "ไม่", "ได้"}},
         // The stamina word and the pass's name, which ICU cuts into syllables.
         {"ซื้อสเตมินา", {"ซื้อ", "สเตมินา"}},

@@ -242,16 +242,14 @@ TEST_F(ArenaPageTest, SignedOutThePageRunsOnTheLocalStateWithThreeBots) {
   EXPECT_TRUE(rpc_paths().empty());
 }
 
-TEST_F(ArenaPageTest, SignedOutTheRecordShowsTheFightsOfTheLocalFile) {
+TEST_F(ArenaPageTest, SignedOutTheRecordStaysAtNoWinsAfterAWonFight) {
   ArenaDB::opponent = {};
   ArenaDB::opponent.bot = true;
   ArenaDB::opponent.rating = 1000;
   run(ArenaDB::report(true));
-  run(ArenaDB::report(true));
-  run(ArenaDB::report(false));
   ArenaPage* p = open();
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->sub_label()->text(), "   Offline: practice against bots (no ranking)   Wins 2  Losses 1");
+  EXPECT_EQ(p->sub_label()->text(), "   Offline: practice against bots (no ranking)   Wins 0  Losses 0");
 }
 
 TEST_F(ArenaPageTest, WithoutAnAttackTeamNothingStartsAndTheButtonGoesOffOnceFilled) {

@@ -25,10 +25,14 @@
 #include "data/mode_fight.hpp"
 #include "data/monster_db.hpp"
 #include "data/stage_db.hpp"
+#include "data/team_plan.hpp"
 #include "data/team_roster.hpp"
+#include "data/world_boss_db.hpp"
 #include "engine/input_event.hpp"
+#include "gl/seeded_battle.hpp"
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
+#include "render/canvas_layer.hpp"
 #include "render/image.hpp"
 #include "render/recording_canvas.hpp"
 #include "render/text/text_boundaries.hpp"
@@ -45,6 +49,7 @@
 #include "screens/battle_view/damage_popup.hpp"
 #include "screens/battle_view/overhead_hud.hpp"
 #include "screens/kit/overlay_draw.hpp"
+#include "screens/kit/story/story_db.hpp"
 #include "screens/kit/speech_bubble.hpp"
 #include "services/ui_fonts.hpp"
 #include "test_dir.hpp"
@@ -555,39 +560,6 @@ TEST_F(LiveMeter, PanelHeightFollowsTheRows) {
   }
 }
 
-// Five heroes at the arena's height (the meter's home, 104 from the top) would hide the leftmost
-// hero: the panel folds for that fight and keeps the stored choice; at the stage fights' 26 from
-// the top it stays open.
-TEST_F(LiveMeter, AnOpenPanelThatWouldReachTheHeroesFoldsForTheFight) {
-  struct Case {
-    const char* what;
-    int heroes;
-    float top;
-    bool folds;
-  };
-  const Case cases[] = {
-      {"three heroes in a stage fight", 3, 26, false},
-      {"five heroes in a stage fight (the tower)", 5, 26, false},
-      {"five heroes in the arena", 5, BattleMeter::HOME.y, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    squad.clear();
-    heroes(c.heroes);
-    BattleMeter* m = open();
-    m->set_position({m->position().x, c.top});
-    EXPECT_EQ(m->fold_if_over_heroes(), c.folds);
-    EXPECT_EQ(m->folded(), c.folds);
-    EXPECT_LE(m->folded() ? 0.0f : m->position().y + m->panel_height(), BattleMeter::HEROES_TOP);
-    m->queue_free();
-    f.tree.step(0);
-    core::ConfigFile file;
-    const bool stored = file.load(core::user_path(BattleMeter::SAVE_PATH)) == core::ConfigFile::LoadResult::Ok;
-    EXPECT_FALSE(stored && file.get_value(BattleMeter::SECTION, "folded", false) == json(true))
-        << "the stored choice is not changed";
-  }
-}
-
 TEST_F(LiveMeter, ClockStartsOnTheFirstDamageAndRowsRefreshAtARealTimePace) {
   heroes(3);
   BattleMeter* m = open();
@@ -716,6 +688,68 @@ TEST(BattleMeterFormat, RateIsTheTotalPerSecondOfAtLeastOneSecond) {
   EXPECT_EQ(BattleMeter::rate_text(5, 10), "1") << "0.5 a second";
   EXPECT_EQ(BattleMeter::rate_text(1234, 0.2), "1,234") << "the clock counts as at least 1 s";
   EXPECT_EQ(BattleMeter::rate_text(123456, 1), "123.5k");
+}
+
+// --- the meter in a shown fight -----------------------------------------------------------------
+
+// A fight opened with the game's presentation opens its meter on the tab and in the folded state
+// last chosen, in every fight: a six-hero world boss fight (whose open panel reaches down past the
+// heroes' bars) as much as a three-hero story fight.
+TEST(MeterInAFight, EveryFightOpensTheMeterAsItWasLastLeft) {
+  struct Case {
+    const char* what;
+    bool world_boss;
+    bool folded;
+    std::size_t heroes;
+  };
+  const Case cases[] = {
+      {"six heroes, left open", true, false, 6},
+      {"six heroes, left folded", true, true, 6},
+      {"three heroes, left open", false, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempUserDir dir;
+    core::ConfigFile stored;
+    stored.set_value(BattleMeter::SECTION, "tab", 2);
+    stored.set_value(BattleMeter::SECTION, "folded", c.folded);
+    ASSERT_TRUE(stored.save(core::user_path(BattleMeter::SAVE_PATH)));
+    backend::Backend::instance().reset();
+    data::TeamRoster::register_backend_rules();
+    battle::BattleDriver::reset_run_flags();
+    if (c.world_boss) {
+      data::WorldBossDb::prepare("fire");
+      data::TeamPlan::save_stage(data::StageDB::WORLD_BOSS_TEAM, {{"aiden#1", 0}, {"raina#1", 1}, {"lumi#1", 2},
+                                                                   {"vesper#1", 3}, {"sylvara#1", 4}, {"orrin#1", 5}});
+    } else {
+      data::StageDB::current_stage_id = "1-4";
+    }
+    {
+      BattlePresentation presentation;
+      StoryDB::set_story_switched_off(true);
+      test::HeadlessTree h;
+      render::set_canvas_size(h.tree, {1152, 648});
+      test::register_seeded_battle(presentation, h.tree, {});
+      ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
+      h.advance_frames(0.5);
+      auto* scene = dynamic_cast<battle::BattlePrototype*>(h.tree.current_screen());
+      ASSERT_NE(scene, nullptr);
+      EXPECT_EQ(scene->driver().player_squad.size(), c.heroes);
+      auto* ui = dynamic_cast<BattleUI*>(scene->get_node("BattleUI"));
+      ASSERT_NE(ui, nullptr);
+      auto* meter = dynamic_cast<BattleMeter*>(ui->main_control()->get_node("BattleMeter"));
+      ASSERT_NE(meter, nullptr);
+      EXPECT_EQ(meter->tab(), 2);
+      EXPECT_EQ(meter->folded(), c.folded);
+      EXPECT_EQ(meter->position(), (Vec2{c.folded ? -BattleMeter::WIDTH : BattleMeter::HOME.x, 26}));
+      EXPECT_EQ(meter->rows().size(), c.heroes);
+    }
+    StoryDB::set_story_switched_off(false);
+    battle::BattleReport::clear_pending();
+    data::StageDB::current_stage_id = "1-1";
+    data::StageDB::dungeon = {};
+    data::Formation::reset_lanes();
+  }
 }
 
 // --- the driver's hand-over ------------------------------------------------------------------

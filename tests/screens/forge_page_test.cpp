@@ -9,6 +9,7 @@
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
 #include "gear_page_fixture.hpp"
+#include "lang_scope.hpp"
 #include "screens/items/forge_page.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
@@ -373,6 +374,59 @@ TEST_F(ForgePageTest, AFuseRunOfThreeSetsStoppedAtTheSecondKeepsTheFirst) {
   EXPECT_EQ(find(page, "BatchPieces")->get_child_count(), 1);
   EXPECT_EQ(page->last_text(), "Fused 1 of 3 sets (0 rarity up).  not enough gold");
   EXPECT_TRUE(page->fuse_set().empty());
+}
+
+// One set fused: the line names the answer's rarity and slot, a weapon as Weapon, and the same
+// text goes to the system chat; the Thai names the thing before its grade.
+TEST_F(ForgePageTest, OneFusedSetNamesTheAnswersRarityAndSlot) {
+  struct Case {
+    const char* lang;
+    const char* line;
+  } cases[] = {{"en", "Got a Rare Weapon!"}, {"th", "ได้ อาวุธ หายาก!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    test::LangScope lang(c.lang);
+    json list = json::array();
+    for (int i = 0; i < 4; ++i) list.push_back(gear("p" + std::to_string(i), "ring", 2));
+    sign_in(list, json::object(), 100000);
+    const json made = gear("new1", "weapon", 2, {{"weapon_type", "staff"}});
+    net.server.on("POST", rpc("fuse_equipment"),
+                  FakeReply::json(200, {{"upgraded", false}, {"rarity", 2}, {"slot", "weapon"}, {"gold", 500},
+                                        {"equipment", json::array({made})}}));
+    ForgePage* page = open();
+    press(page, "ForgeTab_fuse");
+    page->_auto_pick_fuse();
+    h.frame();
+    press(page, "FuseChoice_staff");
+    press(page, "FuseButton");
+    answer(page);
+    EXPECT_EQ(page->last_text(), c.line);
+    const json& log = net.backend().system_log;
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back()["body"], c.line);
+  }
+}
+
+// A run stopped by a refusal says how many sets were fused, in Thai as in English.
+TEST_F(ForgePageTest, TheThaiStopLineSaysHowManySetsWereFused) {
+  test::LangScope lang("th");
+  json list = json::array();
+  for (int i = 0; i < 8; ++i) list.push_back(gear("p" + std::to_string(i), "ring", 1));
+  sign_in(list, json::object(), 100000);
+  json after_first = json::array();
+  for (int i = 4; i < 8; ++i) after_first.push_back(gear("p" + std::to_string(i), "ring", 1));
+  after_first.push_back(gear("new1", "helm", 1));
+  net.server.on_sequence("POST", rpc("fuse_equipment"),
+                         {FakeReply::json(200, {{"upgraded", false}, {"rarity", 1}, {"slot", "helm"}, {"gold", 500},
+                                                {"equipment", after_first}}),
+                          FakeReply::json(400, {{"message", "Not enough gold"}})});
+  ForgePage* page = open();
+  press(page, "ForgeTab_fuse");
+  page->_auto_pick_fuse();
+  h.frame();
+  press(page, "FuseButton");
+  answer(page);
+  EXPECT_EQ(text(page, "BatchStopped"), "หยุดแล้ว หลอมได้ 1 จาก 2 ชุด");
 }
 
 }  // namespace

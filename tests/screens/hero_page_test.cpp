@@ -559,6 +559,20 @@ TEST_F(HeroPageTest, DissolveIsOnlyForExtraUnlockedCopies) {
   EXPECT_EQ(find<ui::Button>(page, "Dissolve")->tooltip_text(), "Locked.");
 }
 
+// The Thai warning calls the copy a hero copy (ร่างซ้ำ), as the other texts of the page do.
+TEST_F(HeroPageTest, TheThaiDissolveWarningNamesTheHeroCopy) {
+  test::LangScope th("th");
+  roster({copy("aiden#1", 10), copy("aiden#2", 3)});
+  HeroPage* page = open();
+  page->_confirm_dissolve("aiden#2", "aiden");
+  auto dialogs = page->find_children("DissolveDialog");
+  ASSERT_EQ(dialogs.size(), 1u);
+  auto* warning = dynamic_cast<ui::Label*>(dialogs.front()->find_child("Warning", true));
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(warning->text(),
+            "เปลี่ยนร่างซ้ำนี้เป็นเศษของฮีโร่ 50 ชิ้น\nเลเวลของร่างซ้ำจะหายไป และอุปกรณ์จะกลับเข้ากระเป๋า\nย้อนกลับไม่ได้");
+}
+
 TEST_F(HeroPageTest, AfterADissolveThePageSelectsTheBestRemainingCopy) {
   roster({copy("aiden#1", 10), copy("aiden#2", 3), copy("lumi#1", 4)});
   net.server.on("POST", rpc("dissolve_hero_copy"),

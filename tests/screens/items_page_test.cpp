@@ -227,7 +227,11 @@ TEST_F(ItemsPageTest, NamesOfHeroesAndMaterialsFallBackOnTheirIds) {
   EXPECT_EQ(ItemsPage::_item_name("star_dust_9"), "star_dust_9");
   EXPECT_EQ(ItemsPage::_item_name("enchant_stone"), "Divezi");
   EXPECT_EQ(ItemsPage::_item_name("shard_lumi"), "Lumi Shard");
+  EXPECT_EQ(ItemsPage::_item_name("exp_potion"), "Soul Power");
   EXPECT_EQ(ItemsPage::_material_art("../../etc/passwd"), "");
+  test::LangScope th("th");
+  EXPECT_EQ(ItemsPage::_item_name("exp_potion"), "EXP (พลังวิญญาณ)");
+  EXPECT_EQ(ItemsPage::_item_name("soul_fragment"), "เศษวิญญาณ");
 }
 
 TEST_F(ItemsPageTest, MaterialsWithoutPicturesShowTheFirstTwoLettersOfTheirNames) {
@@ -426,14 +430,16 @@ TEST_F(ItemsPageTest, EquipForPutsThePieceOnTheHandedCopyAndBackReturnsToItsEqui
   EXPECT_EQ(page->toast_label()->text(), "Lumi cannot use this weapon type.");
   EXPECT_TRUE(net.requests_to(rpc("equip_item")).empty());
 
-  // The server refuses: no success toast, no sound, the piece stays in the bag.
+  // The server refuses: no success toast, the piece stays in the bag; the equip sound plays
+  // whatever the answer.
   net.server.on("POST", rpc("equip_item"), FakeReply::json(400, {{"message", "hero not found"}}));
   press(page, "Gear_helm");
   press(page, "EquipButton");
   answer(page);
   EXPECT_EQ(page->toast_label()->text().rfind("Could not equip: ", 0), 0u) << page->toast_label()->text();
-  EXPECT_TRUE(audio.plays.empty());
+  ASSERT_EQ(audio.plays.size(), 1u);
   EXPECT_EQ(page->selected(), "helm");
+  audio.plays.clear();
 
   // Accepted: the toast, the sound, and the next piece of the bag selected; the counter stays.
   json after = json::array({gear("sword", "weapon", 1, {{"weapon_type", "sword"}}),
@@ -527,6 +533,19 @@ TEST_F(ItemsPageTest, EnchantLimitsShareOneCapSetByTheExpNeededAndTheGold) {
     press(page, "DiveziMax");
     EXPECT_EQ(text(page, "DiveziCount"), std::to_string(c.divezi_limit));
     EXPECT_TRUE(find<ui::Button>(page, "DiveziPlus")->is_disabled());
+  }
+}
+
+TEST_F(ItemsPageTest, TheEnchantBlocksAreTitledDiveziAndRadiantDiveziInBothLanguages) {
+  for (const char* lang : {"en", "th"}) {
+    SCOPED_TRACE(lang);
+    test::LangScope scope(lang);
+    sign_in(json::array({gear("a", "ring", 1, {{"rows", {row(0)}}})}), {copy("aiden#1", 1)},
+            {{"enchant_stone", 5}, {"divezi_radiant", 1}}, 10000);
+    ItemsPage* page = open();
+    page->_open_enchant(page->_find("a"));
+    EXPECT_EQ(text(page, "DiveziTitle"), "Divezi");
+    EXPECT_EQ(text(page, "RadiantTitle"), "Radiant Divezi");
   }
 }
 

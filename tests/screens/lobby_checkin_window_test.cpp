@@ -209,6 +209,13 @@ TEST(CheckinWindow, UnknownHeroOfTheMonthIsNamedAndGetsNoPortrait) {
   EXPECT_EQ(k->tile(7)->tooltip_text(), "Day 7:  Mira Shard x5");
 }
 
+TEST(CheckinWindow, TheThaiHeroLineCountsFiftyShards) {
+  CheckinHost t({{"today", 2}, {"hero", "mira"}, {"online_seconds", 0}});
+  test::LangScope th("th");  // after the fixture, which sets its own language
+  CheckinWindow* w = t.open();
+  EXPECT_EQ(w->hero_line()->text(), "ฮีโร่ประจำเดือน: " + t.f.net.backend().hero_label("mira") + "  (เศษ 50 ชิ้น = ได้ฮีโร่)");
+}
+
 TEST(CheckinWindow, SignedOutShowsTheHintAndFetchesNothing) {
   CheckinHost t(json::object(), false);
   CheckinWindow* w = t.open();

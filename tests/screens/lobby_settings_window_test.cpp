@@ -261,7 +261,7 @@ TEST(SettingsWindow, RedeemAnswersAndTheirTexts) {
       {"nothing positive", FakeReply::json(200, {{"gems", 0}}), "Sent to your mailbox: a reward", true},
       // The items in the answer's order, not sorted by id.
       {"answer order", FakeReply::text(200, R"({"items":{"torlite":2,"enchant_stone":1}})", "application/json"),
-       "Sent to your mailbox: Torlite x2, Divezi x1", true},
+       "Sent to your mailbox: Torlite x2, Enchant Stone x1", true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -291,6 +291,24 @@ TEST(SettingsWindow, RedeemAnswersAndTheirTexts) {
     }
     backend::MailBox::dirty = false;
   }
+}
+
+// Each item of a reward is named by its id turned into words, in both languages; the three
+// currencies by their names in the player's language.
+TEST(SettingsWindow, RewardItemsAreTheirIdsInWordsInEitherLanguage) {
+  const json rewards = json::parse(R"({"gems": 50, "items": {"soul_fragment": 2, "enchant_stone": 3, "shard_lumi": 5}})");
+  struct Case {
+    const char* lang;
+    const char* text;
+  } cases[] = {
+      {"en", "Diamonds x50, Soul Fragment x2, Enchant Stone x3, Shard Lumi x5"},
+      {"th", "เพชร x50, Soul Fragment x2, Enchant Stone x3, Shard Lumi x5"},
+  };
+  for (const Case& c : cases) {
+    test::LangScope lang(c.lang);
+    EXPECT_EQ(SettingsWindow::rewards_text(rewards), c.text) << c.lang;
+  }
+  EXPECT_EQ(SettingsWindow::words_of("TORLITE_radiant"), "Torlite Radiant");
 }
 
 TEST(SettingsWindow, BlankCodeSendsNothingAndTypingStopsAt32) {

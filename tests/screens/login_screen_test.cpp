@@ -5,7 +5,9 @@
 
 #include "backend/backend_host.hpp"
 #include "platform/browser.hpp"
+#include "render/software_canvas.hpp"
 #include "screens/start/chevron.hpp"
+#include "screens/start/google_glyph.hpp"
 #include "screens/common/link_email_dialog.hpp"
 #include "signin_fixture.hpp"
 #include "ui/line_edit.hpp"
@@ -148,6 +150,53 @@ TEST(LoginScreenViews, ChevronStandsRightOfTheCentredText) {
   EXPECT_FLOAT_EQ(p.y, s->email_toggle()->size().y * 0.5f - 4);
   EXPECT_EQ(screens::Chevron::points(true)[1], (engine::Vec2{6, 1}));
   EXPECT_EQ(screens::Chevron::points(false)[1], (engine::Vec2{6, 7}));
+}
+
+// The Google mark painted at four times its size (96 px, two pixels to a design unit): each
+// colour where the mark has it, and the upper-right opening of the G left clear.
+struct OpenGlyph : screens::GoogleGlyph {
+  using screens::GoogleGlyph::_draw;
+};
+
+TEST(LoginScreenViews, TheGoogleMarkIsOpenAtTheUpperRightAndColouredAsGooglesG) {
+  OpenGlyph glyph;
+  glyph.set_size({96, 96});
+  render::SoftwareCanvas canvas(96, 96);
+  glyph._draw(canvas);
+  const render::Image img = canvas.image();
+  using G = screens::GoogleGlyph;
+  struct Case {
+    const char* where;
+    float x, y;  // design units, 48 x 48
+    engine::Color color;
+    bool drawn;
+  } cases[] = {
+      {"top of the ring", 24, 4.5f, G::RED, true},
+      {"upper left", 9, 10, G::RED, true},
+      {"left side", 4.5f, 24, G::YELLOW, true},
+      {"bottom", 24, 43.5f, G::GREEN, true},
+      {"lower left", 10, 38, G::GREEN, true},
+      {"right side below the bar", 41.5f, 32, G::BLUE, true},
+      {"the bar", 33, 24.5f, G::BLUE, true},
+      {"the bar's inner end", 25, 24.5f, G::BLUE, true},
+      {"the opening, by the red end", 38, 12, {}, false},
+      {"the opening, above the bar", 43, 17, {}, false},
+      {"the opening, inside", 34, 17, {}, false},
+      {"inside the ring, left of the bar", 17, 24, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const render::Rgba8 p = img.pixel(int(c.x * 2), int(c.y * 2));
+    if (!c.drawn) {
+      EXPECT_EQ(p.a, 0) << "clear";
+      continue;
+    }
+    const render::Rgba8 want = render::Rgba8::from(c.color);
+    EXPECT_EQ(p.a, 255);
+    EXPECT_NEAR(p.r, want.r, 2);
+    EXPECT_NEAR(p.g, want.g, 2);
+    EXPECT_NEAR(p.b, want.b, 2);
+  }
 }
 
 TEST(LoginScreenForm, FaultsAreShownAndNothingIsSent) {

@@ -45,8 +45,8 @@ TEST_F(ResultRewards, AccountLinePartsAndTheTenthLevelBonus) {
     std::vector<std::string> parts;
   } cases[] = {
       {{{"exp", 0}}, {"Player EXP  +0"}},
-      {{{"exp", 120}, {"level_up", true}, {"level", 20}}, {"Player EXP  +120", "Level up!  Lv.20", "+10,000 gold  +1,000 rubies"}},
-      {{{"level_up", true}, {"level", 21}}, {"Level up!  Lv.21", "+10,500 gold"}},
+      {{{"exp", 120}, {"level_up", true}, {"level", 20}}, {"Player EXP  +120", "Level up!  Lv.20", "+10000 gold  +1,000 rubies"}},
+      {{{"level_up", true}, {"level", 21}}, {"Level up!  Lv.21", "+10500 gold"}},
       {{{"level_up", true}}, {"Level up!  Lv.1", "+500 gold"}},
       {{{"gold", 5}}, {}},
   };

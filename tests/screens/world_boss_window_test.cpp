@@ -62,6 +62,33 @@ TEST(WorldBossWindowText, NumbersTimesRewardsAndRankLabels) {
   EXPECT_EQ(WorldBossWindow::_time_text(3600 * 5 + 60 * 7), "5 ชม. 07 นาที");
 }
 
+// The reward names: six read the same in both languages, the two summon materials take their
+// Thai names, and any other id (one the game names elsewhere too) shows as itself.
+TEST(WorldBossWindowText, RewardItemNamesInEachLanguage) {
+  struct Case {
+    const char* id;
+    const char* en;
+    const char* th;
+  } cases[] = {
+      {"enchant_stone", "Divezi x3", "Divezi x3"},
+      {"torlite", "Torlite x3", "Torlite x3"},
+      {"awaken_shard", "Awaken Shard x3", "Awaken Shard x3"},
+      {"torlite_radiant", "Radiant Torlite x3", "Radiant Torlite x3"},
+      {"divezi_radiant", "Radiant Divezi x3", "Radiant Divezi x3"},
+      {"exp_potion", "Soul Power x3", "Soul Power x3"},
+      {"soul_fragment", "Soul Fragment x3", "เศษวิญญาณ x3"},
+      {"soul_crystal", "Soul Crystal x3", "คริสตัลวิญญาณ x3"},
+      {"reforge_crystal", "reforge_crystal x3", "reforge_crystal x3"},
+  };
+  for (const Case& c : cases) {
+    const json rewards = {{"items", {{c.id, 3}}}};
+    test::LangScope en("en");
+    EXPECT_EQ(WorldBossWindow::_reward_text(rewards), c.en);
+    test::LangScope th("th");
+    EXPECT_EQ(WorldBossWindow::_reward_text(rewards), c.th);
+  }
+}
+
 struct WorldBossWindowTest : test::ModeWindowTest {
 
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lang_scope.hpp"
+#include "render/text/text_boundaries.hpp"
 
 namespace torlune::services {
 namespace {
@@ -352,6 +353,61 @@ TEST(GameTexts, ATwinNamingATermInEnglishNamesItInThai) {
         for (const auto& w : wrong) all += w + "\n";
         return all;
     }();
+}
+
+// The line breaker keeps every item's Thai name whole (each word of it, where it has a space), on
+// its own and inside a sentence, so no label wraps an item's name in two ("เศษ | ปลุกพลัง").
+TEST(GameTerms, TheLineBreakerKeepsEveryThaiItemNameWhole) {
+    std::vector<std::string> cut;
+    for (const GameTerm& term : item_terms()) {
+        std::string_view rest = term.th;
+        while (!rest.empty()) {
+            const size_t space = rest.find(' ');
+            const std::string word(rest.substr(0, space));
+            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+            for (const std::string& before : {std::string(), std::string("เพื่อรับ")}) {
+                const std::string text = before + word + (before.empty() ? "" : "และเศษฮีโร่");
+                for (size_t at : render::line_break_offsets(text))
+                    if (at > before.size() && at < before.size() + word.size())
+                        cut.push_back(text + " at byte " + std::to_string(at - before.size()) + " of " + word);
+            }
+        }
+    }
+    EXPECT_TRUE(cut.empty()) << cut.size() << " cuts:\n" << [&] {
+        std::string all;
+        for (const auto& c : cut) all += c + "\n";
+        return all;
+    }();
+}
+
+// Texts that are the same in both languages by rule: a Thai game shows them in English, so they
+// have no Thai twin, and a twin added to one of them is a fault this test names.
+struct SameInBoth {
+    std::string_view file, en, why;
+};
+constexpr SameInBoth SAME_IN_BOTH[] = {
+    {"src/data/monster_table.cpp", "Cursed Bunny", "monster names and skill names have no Thai pair"},
+    {"src/data/monster_table.cpp", "Rift Warden", "monster names and skill names have no Thai pair"},
+    {"src/screens/items/items_enchant.cpp", "Divezi", "the enchant dialog's block titles"},
+    {"src/screens/items/items_enchant.cpp", "Radiant Divezi", "the enchant dialog's block titles"},
+    {"src/screens/modes/world_boss_window.cpp", "Awaken Shard", "the world boss's reward names"},
+    {"src/screens/modes/world_boss_window.cpp", "Soul Power", "the world boss's reward names"},
+    {"src/screens/battle_view/battle_meter.cpp", "Taken:", "the damage meter's labels"},
+};
+
+TEST(GameTexts, TextsTheSameInBothLanguagesStayWithoutAThaiTwin) {
+    for (const SameInBoth& same : SAME_IN_BOTH) {
+        SCOPED_TRACE(std::string(same.file) + ": " + std::string(same.en) + " (" + std::string(same.why) + ")");
+        const std::string src = read(ROOT / same.file);
+        const auto lits = literals(src);
+        EXPECT_TRUE(std::any_of(lits.begin(), lits.end(), [&](const Literal& l) { return l.text == same.en; }))
+            << "the text is no longer there";
+        EXPECT_FALSE(std::any_of(game_texts().begin(), game_texts().end(), [&](const Text& t) {
+            return t.where.starts_with(std::string(same.file) + ":") && t.en == same.en;
+        })) << "it has a Thai twin";
+    }
+    // The monster catalogue holds no Thai at all.
+    EXPECT_FALSE(has_thai(read(ROOT / "src/data/monster_table.cpp")));
 }
 
 }  // namespace

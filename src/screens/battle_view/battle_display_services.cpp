@@ -45,7 +45,6 @@ void BattleDisplayServices::create_damage_meter(engine::Node& host, engine::Node
   meter->setup(dynamic_cast<battle::BattleDriver*>(&host));
   BattleMeter* shown = main_control->add_child(std::move(meter));
   if (shown != nullptr && top > 0) shown->set_position({shown->position().x, static_cast<float>(top)});
-  if (shown != nullptr) shown->fold_if_over_heroes();
 }
 
 battle::UnitVisual* BattleDisplayServices::attach_visual(battle::BattleUnit& unit, std::string_view scene,

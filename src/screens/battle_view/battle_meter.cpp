@@ -12,7 +12,6 @@
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/kit/overlay_draw.hpp"
 #include "screens/kit/results/result_meter.hpp"
-#include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 
 namespace torlune::screens {
@@ -71,9 +70,9 @@ std::vector<Vec2> plate_outline(float h) {
 }  // namespace
 
 const std::array<BattleMeter::Tab, 3> BattleMeter::TABS = {{
-    {"DPS", "Dps:", "Dps:", &battle::CombatStats::damage_dealt_total, {1.0f, 0.62f, 0.2f, 1}},
-    {"HPS", "Hps:", "Hps:", &battle::CombatStats::heal_done_total, {0.35f, 0.85f, 0.45f, 1}},
-    {"STAT", "Taken:", "ที่รับ:", &battle::CombatStats::damage_taken_total, {0.95f, 0.34f, 0.3f, 1}},
+    {"DPS", "Dps:", &battle::CombatStats::damage_dealt_total, {1.0f, 0.62f, 0.2f, 1}},
+    {"HPS", "Hps:", &battle::CombatStats::heal_done_total, {0.35f, 0.85f, 0.45f, 1}},
+    {"STAT", "Taken:", &battle::CombatStats::damage_taken_total, {0.95f, 0.34f, 0.3f, 1}},
 }};
 
 BattleMeter::BattleMeter() : ui::Control("BattleMeter") {
@@ -169,14 +168,6 @@ void BattleMeter::toggle_fold() {
   _save();
   _slide(true);
   queue_redraw();
-}
-
-bool BattleMeter::fold_if_over_heroes() {
-  if (_folded || position().y + panel_height() <= HEROES_TOP) return false;
-  _folded = true;
-  _slide(false);
-  queue_redraw();
-  return true;
 }
 
 void BattleMeter::_slide(bool animated) {
@@ -295,7 +286,7 @@ void BattleMeter::_draw(render::Canvas& c) {
       c.draw_rect({bar.position, {w, bar.size.y}}, faded(tab.color, 0.9f * dim));
     }
     c.draw_rect(bar, {0, 0, 0, 0.6f}, false, 1);
-    overlay::draw_line_text(c, services::Lang::t(tab.label, tab.label_th), text(10, {0.85f, 0.88f, 0.96f, dim}, 3), {37, y + 9});
+    overlay::draw_line_text(c, tab.label, text(10, {0.85f, 0.88f, 0.96f, dim}, 3), {37, y + 9});
     overlay::draw_line_text(c, r.value > 0 ? meter_number(r.value) : "-", text(12, {1, 1, 1, dim}, 3),
                             {BAR_X + BAR_W / 2, y + 23}, overlay::Align::Center);
     const std::string rate = rate_text(r.value, clock);

@@ -35,8 +35,7 @@ class BattleMeter : public ui::Control {
 
   struct Tab {
     const char* name;
-    const char* label;
-    const char* label_th;
+    const char* label;  // English in both languages, like the tab names
     std::int64_t battle::CombatStats::*total;
     engine::Color color;
   };
@@ -70,12 +69,6 @@ class BattleMeter : public ui::Control {
 
   void choose_tab(int tab);
   void toggle_fold();
-  // The top of the player's highest overhead bar on the 1152 x 648 field: an open panel reaching
-  // lower would hide the leftmost hero (five heroes at the arena's height do).
-  static constexpr float HEROES_TOP = 214;
-  // Folds the panel for this fight when, open, it would reach down to the heroes; the choice kept
-  // in the file stays as it is. Answers whether it folded.
-  bool fold_if_over_heroes();
   void refresh();
 
   // The per-second text of a total over `clock` seconds: "-" below 0.5.

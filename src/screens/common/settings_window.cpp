@@ -115,7 +115,7 @@ std::string SettingsWindow::rewards_text(const json& rewards) {
     part(services::item_name("gold"), core::integer(rewards, "gold"));
     const json& items = core::object(rewards, "items");
     for (auto it = items.begin(); it != items.end(); ++it)
-      part(services::find_item_term(it.key()) ? services::item_name(it.key()) : words_of(it.key()), core::to_int(it.value()));
+      part(words_of(it.key()), core::to_int(it.value()));  // the id in words, in either language
   }
   if (parts.empty()) return Lang::t("a reward", "รางวัล");
   std::string out;

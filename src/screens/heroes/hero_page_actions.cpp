@@ -110,8 +110,9 @@ void HeroPage::_confirm_dissolve(const std::string& copy_id, const std::string& 
   head->set_horizontal_alignment(ui::HAlign::Center);
   auto* text = column->add_child(kit::label(
       Lang::t("Turn this copy into 50 shards of the hero.\nIts level is lost and its gear goes back to the bag.\nThis cannot be undone.",
-              "เปลี่ยนสำเนานี้เป็นเศษของฮีโร่ 50 ชิ้น\nเลเวลของสำเนาจะหายไป และอุปกรณ์จะกลับเข้ากระเป๋า\nย้อนกลับไม่ได้"),
+              "เปลี่ยนร่างซ้ำนี้เป็นเศษของฮีโร่ 50 ชิ้น\nเลเวลของร่างซ้ำจะหายไป และอุปกรณ์จะกลับเข้ากระเป๋า\nย้อนกลับไม่ได้"),
       16, Color::hex(0xCDD6EE), 3));
+  text->set_name("Warning");
   text->set_horizontal_alignment(ui::HAlign::Center);
   auto* gap = column->make_child<ui::Control>("Gap");
   gap->set_v_size_flags(ui::size_flags::EXPAND_FILL);

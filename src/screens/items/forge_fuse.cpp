@@ -293,16 +293,11 @@ engine::Task ForgePage::_run_fuse() {
     const bool up = core::flag(last, "upgraded", false);
     SFX::play(this, up ? "forge_success" : "forge_fail", 0.0, up ? 11 : -8);
     _show_fuse_result(made.empty() ? nullptr : &made.front(), last);
-    const std::string slot = core::text(last, "slot", _fuse_slot);
-    // The piece's title puts its words in each language's order (Thai: the thing, then its grade).
-    GearPiece got = made.empty() ? GearPiece{} : made.front();
-    if (made.empty()) {
-      got.slot = slot;
-      got.weapon_type = core::text(last, "weapon_type");
-      got.rarity = backend::int_of(last, "rarity", 1);
-    }
-    _last_text = fill(Lang::t("Got a %s!%s", "ได้ %s!%s"),
-                      {EquipmentDB::title(got), up ? Lang::t("  (rarity up!)", "  (ขึ้นระดับ!)") : ""});
+    // The answer's rarity and slot (a weapon reads Weapon); Thai names the thing before its grade.
+    const std::string rarity = EquipmentDB::rarity_name(backend::int_of(last, "rarity", 1));
+    const std::string slot = EquipmentDB::slot_name(core::text(last, "slot", _fuse_slot));
+    const std::string note = up ? Lang::t("  (rarity up!)", "  (ขึ้นระดับ!)") : "";
+    _last_text = Lang::is_thai() ? fill("ได้ %s %s!%s", {slot, rarity, note}) : fill("Got a %s %s!%s", {rarity, slot, note});
     be.system_say(_last_text);
     _last_color = up ? GREEN : YELLOW;
   } else {
@@ -334,7 +329,7 @@ void ForgePage::_show_fuse_batch(const std::vector<GearPiece>& made, int done, i
     grid->add_child(std::move(icon));
   }
   if (done < total)
-    add("BatchStopped", fill(Lang::t("Stopped after %d of %d sets.", "หยุดหลังจาก %d จาก %d ชุด"), {n(done), n(total)}), 16,
+    add("BatchStopped", fill(Lang::t("Stopped after %d of %d sets.", "หยุดแล้ว หลอมได้ %d จาก %d ชุด"), {n(done), n(total)}), 16,
         ORANGE);
   auto ok = _pbtn("OK", 180, true);
   ok->set_name("BatchOk");

@@ -176,13 +176,14 @@ void ItemsPage::_enchant_refresh() {
       _enchant_refresh();
     });
   };
-  _put_label(view, services::item_name("enchant_stone"), 18, {0.6f, 0.9f, 1.0f}, {390, 52});
+  // The two block titles are the stones' English names in both languages.
+  _put_label(view, "Divezi", 18, {0.6f, 0.9f, 1.0f}, {390, 52})->set_name("DiveziTitle");
   _put_label(view,
              fill(Lang::t("You have %d.   Each gives %d EXP for %d gold.", "มี %d   ชิ้นละ %d EXP ใช้ %d ทอง"),
                   {num(be.enchant_stones()), num(EquipmentDB::STONE_EXP), core::group_thousands(EquipmentDB::ENCHANT_GOLD_PER_STONE)}),
              14, CREAM, {390, 78});
   stepper("Divezi", 102, &st.divezi, divezi_limit);
-  _put_label(view, services::item_name("divezi_radiant"), 18, {1.0f, 0.85f, 0.4f}, {390, 162});
+  _put_label(view, "Radiant Divezi", 18, {1.0f, 0.85f, 0.4f}, {390, 162})->set_name("RadiantTitle");
   auto* radiant_hint = _put_label(
       view, fill(Lang::t("You have %d.  New rows roll 3 to 5 stars.", "มี %d  แถวใหม่ได้ 3 ถึง 5 ดาว"), {num(be.radiant_divezi())}),
       13, CREAM, {390, 188});

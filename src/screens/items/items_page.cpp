@@ -283,7 +283,11 @@ bool ItemsPage::_is_shard(const std::string& id) { return id.rfind("shard_", 0) 
 
 std::string ItemsPage::_shard_hero(const std::string& id) { return _is_shard(id) ? id.substr(6) : id; }
 
-std::string ItemsPage::_item_name(const std::string& id) { return items::item_name(id); }
+std::string ItemsPage::_item_name(const std::string& id) {
+  // The page's Thai name of Soul Power also says what it gives.
+  if (id == "exp_potion") return Lang::t("Soul Power", "EXP (พลังวิญญาณ)");
+  return items::item_name(id);
+}
 
 std::string ItemsPage::_material_art(const std::string& id) {
   if (_is_shard(id)) return SHARD_ART;

@@ -425,7 +425,7 @@ void CheckinWindow::_rebuild() {
   const json& online_claimed = core::array(s, "online_claimed");
   const std::int64_t online = core::integer(s, "online_seconds", 0);
   auto& be = Backend::instance();
-  _hero_line->set_text(fill(Lang::t("Hero of the month: %s  (50 shards = the hero)", "ฮีโร่ประจำเดือน: %s  (50 เศษ = ได้ฮีโร่)"),
+  _hero_line->set_text(fill(Lang::t("Hero of the month: %s  (50 shards = the hero)", "ฮีโร่ประจำเดือน: %s  (เศษ 50 ชิ้น = ได้ฮีโร่)"),
                             {be.hero_label(hero)}));
 
   for (engine::Node* n : _tiers->get_children()) _tiers->free_child(n);

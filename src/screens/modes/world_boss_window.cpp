@@ -43,7 +43,29 @@ namespace {
 constexpr Vec2 PANEL_SIZE{900, 600};
 constexpr Color CARD_FILL{0.06f, 0.07f, 0.15f, 0.92f};
 
-std::string item_name(const std::string& id) { return services::item_name(id); }
+// The reward names of this window. The stones, the Torlite, the shard and Soul Power read the same
+// in both languages; the two summon materials take the game's name in the player's language. Any
+// other id is shown as it is.
+struct ItemName {
+  std::string_view id, en;
+  bool same_in_both;
+};
+constexpr std::array<ItemName, 8> ITEM_NAMES = {{
+    {"enchant_stone", "Divezi", true},
+    {"torlite", "Torlite", true},
+    {"awaken_shard", "Awaken Shard", true},
+    {"soul_fragment", "Soul Fragment", false},
+    {"soul_crystal", "Soul Crystal", false},
+    {"torlite_radiant", "Radiant Torlite", true},
+    {"divezi_radiant", "Radiant Divezi", true},
+    {"exp_potion", "Soul Power", true},
+}};
+
+std::string item_name(const std::string& id) {
+  for (const ItemName& n : ITEM_NAMES)
+    if (n.id == id) return n.same_in_both ? std::string(n.en) : services::item_name(id);
+  return id;
+}
 
 long long n_of(const json& record, std::string_view key) {
   if (!record.is_object()) return 0;

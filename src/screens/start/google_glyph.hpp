@@ -1,6 +1,9 @@
 #pragma once
-// GoogleGlyph: the 24 x 24 four-colour "G" mark on the Google button, drawn from arcs and a bar
-// in Google's four colours (blue, green, yellow, red). Ignores the pointer.
+// GoogleGlyph: the 24 x 24 four-colour "G" mark on the Google button, drawn as filled shapes: a
+// ring open at the upper right (red over the top, yellow on the left, green along the bottom,
+// blue on the right) and the blue bar into the middle. Ignores the pointer.
+#include <vector>
+
 #include "ui/control.hpp"
 
 namespace torlune::screens {
@@ -11,6 +14,13 @@ class GoogleGlyph : public ui::Control {
   static constexpr engine::Color GREEN = engine::Color::hex(0x34A853);
   static constexpr engine::Color YELLOW = engine::Color::hex(0xFBBC05);
   static constexpr engine::Color RED = engine::Color::hex(0xEA4335);
+
+  // One coloured piece of the mark, its outline on the 48 x 48 design square.
+  struct Shape {
+    engine::Color color;
+    std::vector<engine::Vec2> points;
+  };
+  static std::vector<Shape> shapes();
 
   GoogleGlyph();
   std::string_view type_name() const override { return "GoogleGlyph"; }

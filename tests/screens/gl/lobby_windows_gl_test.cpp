@@ -31,6 +31,18 @@ struct LobbyWindowsGl : test::LobbyGlTest {
         f.h.frames(3);
         save_artifact(render(f.h.tree), std::string("lobby_settings_") + tab + "_" + tag);
       }
+      // A redeemed code: the status line names the reward, its items by their ids in words.
+      f.net.server.on("POST", test::rpc("redeem_code"),
+                      test::FakeReply::json(200, {{"gems", 50}, {"items", {{"soul_fragment", 2}, {"enchant_stone", 3}}}}));
+      lobby->open_settings("account");
+      f.h.frames(2);
+      if (auto* win = SettingsWindow::of(lobby->settings_window())) {
+        win->code_field()->set_text("SPRING25");
+        f.click(win->redeem_button());
+        ASSERT_TRUE(f.run_until([&] { return !win->redeem_busy(); }));
+        f.h.frames(2);
+        save_artifact(render(f.h.tree), "lobby_settings_redeemed_" + tag);
+      }
       lobby->settings_window()->hide();
       lobby->_open_checkin();
       auto* checkin = dynamic_cast<CheckinWindow*>(lobby->hosted(CheckinWindow::WINDOW_NAME));

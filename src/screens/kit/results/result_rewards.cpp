@@ -77,7 +77,7 @@ std::vector<std::string> line_parts(const json& rewards) {
   if (core::flag(rewards, "level_up", false)) {
     const std::int64_t level = core::has(rewards, "level") ? core::integer(rewards, "level", 1) : 1;
     parts.push_back(fill(Lang::t("Level up!  Lv.%d", "เลเวลอัป!  Lv.%d"), {num(level)}));
-    std::string gold = fill(Lang::t("+%d gold", "+%d ทอง"), {core::group_thousands(level * 500)});
+    std::string gold = fill(Lang::t("+%d gold", "+%d ทอง"), {num(level * 500)});
     if (level % 10 == 0) gold += Lang::t("  +1,000 rubies", "  +1,000 รูบี้");
     parts.push_back(std::move(gold));
   }
