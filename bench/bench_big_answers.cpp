@@ -1,6 +1,7 @@
 // The longest frame while a screen takes in a huge server answer: 20,000 rows (about 4.5 MB) for
-// the guild list, the mail list and every call the signed-in lobby makes as it opens, and a map
-// whose usual lists hold 5,000 entries each for the lobby. Each run opens the screen against the
+// the guild list, the mail list, each list of the party window (invitations, members, the board,
+// friends to invite), the ranking, the friends window's lists and every call the signed-in lobby
+// makes as it opens, and a map whose usual lists hold 5,000 entries each for the lobby. Each run opens the screen against the
 // in-process fake backend and steps 1/60 s frames (each drains what the network threads posted)
 // until every request is answered and a few frames more; the figure is the worst frame's wall
 // time, what the player sees as a freeze. Goal: no frame over 250 ms.
@@ -25,7 +26,10 @@
 #include "screens/guild/guild_window.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/screen_registry.hpp"
+#include "screens/social/friends_window.hpp"
 #include "screens/social/mail_window.hpp"
+#include "screens/social/party_window.hpp"
+#include "screens/social/ranking_window.hpp"
 #include "services/game_settings.hpp"
 #include "services/player_profile.hpp"
 
@@ -64,6 +68,31 @@ json row(int i) {
 json rows(int count) {
   json list = json::array();
   for (int i = 0; i < count; ++i) list.push_back(row(i));
+  return list;
+}
+
+// One row of the social lists: a player card with what invitations, members, board posts and
+// ranking entries add to it.
+json social_row(int i) {
+  const std::string n = std::to_string(i);
+  return {{"id", i + 1},
+          {"game_id", 100000 + i},
+          {"name", "Player " + n},
+          {"from", "Player " + n},
+          {"leader", "Player " + n},
+          {"level", 1 + i % 60},
+          {"avatar", "lumi"},
+          {"size", 1 + i % 5},
+          {"max", 5},
+          {"message", "farming 1-" + std::to_string(1 + i % 9)},
+          {"online", i % 2 == 0},
+          {"rank", i + 1},
+          {"value", 5'000'000 - i}};
+}
+
+json social_rows(int count) {
+  json list = json::array();
+  for (int i = 0; i < count; ++i) list.push_back(social_row(i));
   return list;
 }
 
@@ -171,6 +200,106 @@ void BM_MailList20000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MailList20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A window opened over a host control of the lobby's size, timed until its loads are answered;
+// `then` (when given) runs inside a frame once it is idle, as a press would, and that frame and
+// the ones after it until all is answered give the figure reported.
+template <class W>
+void window_under(benchmark::State& state, const std::function<void(Net&)>& script,
+                  const std::function<void(W*)>& then = nullptr) {
+  for (auto _ : state) {
+    Net net;
+    script(net);
+    test::HeadlessTree h;
+    render::set_canvas_size(h.tree, {1152, 648});
+    auto* host = h.add<ui::Control>("Host");
+    host->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+    h.frame();
+    W* w = host->make_child<W>();
+    int frames = 0;
+    double worst = worst_frame(h, frames);
+    if (then) {
+      h.tree.call_deferred([&then, w] { then(w); });
+      worst = worst_frame(h, frames);
+    }
+    report(state, worst, frames);
+  }
+}
+
+void no_party(Net& net) {
+  net.server.on("POST", rpc("party_get"), FakeReply::json(200, {{"in_party", false}}));
+  net.server.on("POST", rpc("party_invites"), FakeReply::json(200, json::array()));
+}
+
+void BM_PartyInvitations20000(benchmark::State& state) {
+  window_under<screens::social::PartyWindow>(state, [](Net& net) {
+    net.server.on("POST", rpc("party_get"), FakeReply::json(200, {{"in_party", false}}));
+    net.server.on("POST", rpc("party_invites"), FakeReply::json(200, social_rows(ROWS)));
+  });
+}
+BENCHMARK(BM_PartyInvitations20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The viewer leads, so every member's row has its Kick button.
+void BM_PartyMembers20000(benchmark::State& state) {
+  window_under<screens::social::PartyWindow>(state, [](Net& net) {
+    net.server.on("POST", rpc("party_get"),
+                  FakeReply::json(200, {{"in_party", true}, {"leader", 4242}, {"members", social_rows(ROWS)}, {"max", 5}}));
+    net.server.on("POST", rpc("party_invites"), FakeReply::json(200, json::array()));
+  });
+}
+BENCHMARK(BM_PartyMembers20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PartyBoard20000(benchmark::State& state) {
+  window_under<screens::social::PartyWindow>(
+      state,
+      [](Net& net) {
+        no_party(net);
+        net.server.on("POST", rpc("party_board"), FakeReply::json(200, social_rows(ROWS)));
+      },
+      [](screens::social::PartyWindow* w) { w->_open_board(); });
+}
+BENCHMARK(BM_PartyBoard20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PartyFriendsToInvite20000(benchmark::State& state) {
+  window_under<screens::social::PartyWindow>(
+      state,
+      [](Net& net) {
+        const json me = {{"game_id", 4242}, {"name", "Mira"}, {"level", 7}, {"avatar", "lumi"}, {"is_leader", true}, {"online", true}};
+        net.server.on("POST", rpc("party_get"),
+                      FakeReply::json(200, {{"in_party", true}, {"leader", 4242}, {"members", json::array({me})}, {"max", 5}}));
+        net.server.on("POST", rpc("party_invites"), FakeReply::json(200, json::array()));
+        net.server.on("POST", rpc("get_friends"), FakeReply::json(200, {{"friends", social_rows(ROWS)}}));
+      },
+      [](screens::social::PartyWindow* w) { w->_open_invite(); });
+}
+BENCHMARK(BM_PartyFriendsToInvite20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Ranking20000(benchmark::State& state) {
+  window_under<screens::social::RankingWindow>(state, [](Net& net) {
+    net.server.on("POST", rpc("get_ranking"),
+                  FakeReply::json(200, {{"top", social_rows(ROWS)}, {"me", {{"rank", 3}, {"value", 1000}}}, {"updated", NOW - 200}}));
+  });
+}
+BENCHMARK(BM_Ranking20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FriendsList20000(benchmark::State& state) {
+  window_under<screens::social::FriendsWindow>(state, [](Net& net) {
+    net.server.on("POST", rpc("get_friends"), FakeReply::json(200, {{"friends", social_rows(ROWS)}}));
+  });
+}
+BENCHMARK(BM_FriendsList20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The requests tab: 10,000 received and 10,000 sent (one answer of 20,000 rows under the 8 MB cap).
+void BM_FriendRequests20000(benchmark::State& state) {
+  window_under<screens::social::FriendsWindow>(
+      state,
+      [](Net& net) {
+        const json list = social_rows(ROWS / 2);
+        net.server.on("POST", rpc("get_friends"), FakeReply::json(200, {{"incoming", list}, {"outgoing", list}}));
+      },
+      [](screens::social::FriendsWindow* w) { w->_select("requests"); });
+}
+BENCHMARK(BM_FriendRequests20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every call the signed-in lobby makes answers `answer` (the save load answers the save).
 void lobby_under(benchmark::State& state, const json& answer) {

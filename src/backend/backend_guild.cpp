@@ -109,8 +109,8 @@ Reply<Backend::Answer> Backend::_guild_call(std::string function_name, json args
 
 Reply<Backend::Answer> Backend::_guild_read(std::string function_name, json args) {
   auto reply = call_rpc(std::move(function_name), std::move(args));
-  const RpcResult r = co_await reply;
-  if (r.ok && r.data.is_array()) co_return json{{"ok", true}, {"data", r.data}, {"error", ""}};
+  RpcResult r = co_await reply;
+  if (r.ok && r.data.is_array()) co_return json{{"ok", true}, {"data", std::move(r.data)}, {"error", ""}};
   co_return json{{"ok", false}, {"data", json::array()}, {"error", guild_error(r.error, _guild_rules())}};
 }
 

@@ -35,13 +35,13 @@ Reply<json> MailBox::fetch() {
     co_return mails();
   }
   auto reply = be().call_rpc("get_mail");
-  const RpcResult r = co_await reply;
+  RpcResult r = co_await reply;
   // Only maps are mails: other entries are passed over, and a list holding nothing but such
   // entries is an answer that could not be read.
   json kept = json::array();
   if (r.ok && r.data.is_array())
-    for (const json& m : r.data)
-      if (m.is_object()) kept.push_back(m);
+    for (json& m : r.data)
+      if (m.is_object()) kept.push_back(std::move(m));
   failed = !(r.ok && r.data.is_array()) || (kept.empty() && !r.data.empty());
   if (!failed) mails() = std::move(kept);
   co_return mails();

@@ -117,9 +117,15 @@ class Reply {
         });
       }
     }
-    T await_resume() const { return *state->value; }
+    T await_resume() const {
+      // Nobody else holds the answer (a reply waited on as a temporary, its call finished): it
+      // is handed over rather than copied, so a long list arrives without a copy.
+      if (state.use_count() == 1) return std::move(*state->value);
+      return *state->value;
+    }
   };
-  Awaiter operator co_await() const { return Awaiter(_state); }
+  Awaiter operator co_await() const& { return Awaiter(_state); }
+  Awaiter operator co_await() && { return Awaiter(std::move(_state)); }
 
   // ---- being a coroutine: starts at once, completes the reply on `co_return`
   struct promise_type {

@@ -13,7 +13,9 @@
 #include "screens/kit/mode_window_parts.hpp"
 #include "supabase_shapes.hpp"
 #include "ui/option_button.hpp"
+#include "ui/scroll_container.hpp"
 #include "ui_kit/dialog_layer.hpp"
+#include "ui_kit/virtual_list.hpp"
 #include "screens/kit/tab_plates.hpp"
 
 namespace {
@@ -340,21 +342,71 @@ TEST_F(GuildWindowTest, EmptyListTitlesFollowTheSearchText) {
   EXPECT_EQ(last_sent("guild_list"), json({{"p_query", "zz"}}));
 }
 
-// A list longer than the find page lays out shows its first guilds and says how many there are;
-// entries that are no guild are neither shown nor counted.
-TEST_F(GuildWindowTest, ALongListShowsItsFirstGuildsWithANoteToSearch) {
+// Every guild of a long answer has its card, built as the page scrolls to it: the 1,200th is
+// reached and applied to, no note cuts the list short, and entries that are no guild are neither
+// shown nor counted. A new search keeps the view, showing the new answer's cards at that place.
+TEST_F(GuildWindowTest, EveryGuildOfALongListHasItsCard) {
+  test::LangScope en("en");
   json guilds = json::array({7, nullptr, "x"});
-  const std::size_t total = GuildWindow::LIST_SHOWN + 1234;
-  for (std::size_t i = 0; i < total; ++i) guilds.push_back({{"id", "g" + std::to_string(i)}, {"name", "Guild " + std::to_string(i)}});
+  const int total = 1334;
+  for (int i = 0; i < total; ++i) guilds.push_back({{"id", "g" + std::to_string(i)}, {"name", "Guild " + std::to_string(i)}});
   sign_in_player();
   serve_state({{"in_guild", false}});
   net.server.on("POST", rpc("guild_list"), FakeReply::json(200, guilds));
   auto* w = host->make_child<GuildWindow>();
   ASSERT_TRUE(test::frames_until(h, [&] { return !w->rows("GuildCard").empty(); }));
-  EXPECT_EQ(w->rows("GuildCard").size(), GuildWindow::LIST_SHOWN);
-  EXPECT_TRUE(has(w->body_texts(), "Showing the first 100 of 1,334 guilds. Search by name to find the others."));
-  EXPECT_TRUE(has(w->body_texts(), "Guild 99   Lv.1"));
-  EXPECT_FALSE(has(w->body_texts(), "Guild 100   Lv.1"));
+  auto* list = w->body()->find_child<ui_kit::VirtualList>("CardList", true);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), total);
+  EXPECT_LT(w->rows("GuildCard").size(), 20u) << "only the cards near the view are built";
+  for (const std::string& t : w->body_texts()) EXPECT_EQ(t.find("Showing the first"), std::string::npos) << t;
+
+  auto names_in_view = [&](ui_kit::VirtualList* l) {
+    std::vector<std::string> out;
+    const auto [first, last] = l->rows_in_view();
+    for (int i = first; i <= last; ++i) {
+      ui::Control* c = l->row(i);
+      out.push_back(c ? c->find_child<ui::Label>("Name", true)->text() : "(not built)");
+    }
+    return out;
+  };
+  ui::ScrollContainer* scroll = list->scroll_area();
+  ASSERT_NE(scroll, nullptr);
+  list->show_row(1200);
+  h.frame();
+  ui::Control* card = list->row(1200);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->name(), "GuildCard1200");
+  EXPECT_EQ(card->find_child<ui::Label>("Name", true)->text(), "Guild 1200   Lv.1");
+  const auto shown = names_in_view(list);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "Guild 1200   Lv.1");
+  EXPECT_EQ(shown.front(), "Guild " + std::to_string(list->rows_in_view().first) + "   Lv.1");
+
+  net.server.on("POST", rpc("guild_apply"), FakeReply::json(200, {{"in_guild", false}, {"applied", {"g1200"}}}));
+  ASSERT_TRUE(h.click(w->buttons_in(card)[0]->global_rect().center())) << "the card's button is in view";
+  ASSERT_TRUE(test::frames_until(h, [&] { return !net.requests_to(rpc("guild_apply")).empty() && !w->busy(); }));
+  EXPECT_EQ(last_sent("guild_apply"), json({{"p_guild", "g1200"}, {"p_note", ""}}));
+  h.frames(2);
+  list = w->body()->find_child<ui_kit::VirtualList>("CardList", true);
+  EXPECT_EQ(names_in_view(list), shown) << "the page drawn again after the answer stays at the card";
+  EXPECT_EQ(w->buttons_in(list->row(1200))[0]->text(), "Cancel request");
+
+  // A search answering other guilds: the same view shows the new list's cards at that place.
+  json others = json::array();
+  for (int i = 0; i < total; ++i) others.push_back({{"id", "o" + std::to_string(i)}, {"name", "Other " + std::to_string(i)}});
+  net.server.on("POST", rpc("guild_list"), FakeReply::json(200, others));
+  const float offset = scroll->v_scroll();
+  w->button("Search")->pressed.emit();
+  ASSERT_TRUE(test::frames_until(h, [&] {
+    auto* l = w->body()->find_child<ui_kit::VirtualList>("CardList", true);
+    return l && l->row(1200) && l->row(1200)->find_child<ui::Label>("Name", true)->text() == "Other 1200   Lv.1";
+  }));
+  list = w->body()->find_child<ui_kit::VirtualList>("CardList", true);
+  EXPECT_EQ(scroll->v_scroll(), offset);
+  const auto [first, last] = list->rows_in_view();
+  EXPECT_EQ(last, 1200);
+  EXPECT_EQ(names_in_view(list).front(), "Other " + std::to_string(first) + "   Lv.1");
 }
 
 TEST_F(GuildWindowTest, FoundingRefusesShortNamesAndSendsTheTrimmedName) {

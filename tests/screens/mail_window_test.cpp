@@ -1,13 +1,18 @@
 // The mail window: short amounts, dates in Thai time, expiry days, item names and reward entries;
-// the first mail shown marked read; the selection after deletes; Claim all showing only what the
-// refetched list shows received; and `closed` on the close button only.
+// the first mail shown marked read; the selection after deletes; a row for every mail of a long
+// box, built as it scrolls into view; Claim all showing only what the refetched list shows
+// received; and `closed` on the close button only.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "backend/mail_box.hpp"
 #include "profile_fixture.hpp"
 #include "screens/social/mail_window.hpp"
+#include "ui/scroll_container.hpp"
 #include "ui_kit/close_button.hpp"
 #include "ui_kit/dialog_layer.hpp"
+#include "ui_kit/virtual_list.hpp"
 
 namespace {
 
@@ -93,25 +98,110 @@ TEST(MailWindow, FirstMailMarkedReadAndTheSelectionAfterDeletes) {
   MailBox::reset();
 }
 
-// A box longer than the list lays out shows its first mails and says how many there are; the
-// badge still counts every mail waiting.
-TEST(MailWindow, ALongBoxShowsItsFirstMailsAndTheCount) {
+// Every mail has its row: the 150th of a box of 150 is scrolled to, opened and claimed by
+// itself; only the rows near the view are built, and the badge counts every mail waiting.
+TEST(MailWindow, TheHundredAndFiftiethMailIsOpenedAndClaimedByItself) {
+  test::LangScope lang("en");
   SocialHost t;
   MailBox::reset();
   json box = json::array();
-  for (std::int64_t id = 1; id <= std::int64_t(MailWindow::LIST_SHOWN) + 1100; ++id) box.push_back(mail(id));
+  for (std::int64_t id = 1; id <= 150; ++id) box.push_back(mail(id, {{"gold", 1000 + id}}));
   t.on("get_mail", box);
   t.on("mark_mail_read", json::object());
+  t.on("claim_mail", {{"gold", 1150}});
+  t.on("ensure_player", test::SignInFixture::player(SocialHost::OWN_ID, "Mira"));
   auto* w = t.open<MailWindow>();
   ASSERT_TRUE(t.until([&] { return w->selected() == 0; }));
   t.settle();
-  std::size_t rows = 0;
-  for (engine::Node* n : w->list()->get_children()) rows += dynamic_cast<ui::BaseButton*>(n) != nullptr;
-  EXPECT_EQ(rows, MailWindow::LIST_SHOWN);
-  auto* cut = w->list()->find_child<ui::Label>("ListCut", false);
-  ASSERT_NE(cut, nullptr);
-  EXPECT_EQ(cut->text(), "Showing the first 100 of 1,200 mails.");
-  EXPECT_EQ(MailBox::waiting(), 1199) << "the first one was marked read";
+  ASSERT_NE(w->rows(), nullptr);
+  EXPECT_EQ(w->rows()->count(), 150);
+  EXPECT_LT(w->rows()->built_row_count(), 20) << "the rows out of view wait";
+  EXPECT_EQ(w->row(149), nullptr);
+  EXPECT_EQ(MailBox::waiting(), 150) << "the first one was marked read, its reward still waits";
+
+  ui::ScrollContainer* scroll = w->rows()->scroll_area();
+  ASSERT_NE(scroll, nullptr);
+  scroll->set_v_scroll(1e9f);  // to the end, as the scroll bar's drag would
+  t.f.h.frame();
+  ui::Button* last = w->row(149);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->find_child<ui::Label>("Title", true)->text(), "Mail 150");
+  ASSERT_TRUE(t.f.click(last)) << "the row is in view and takes the click";
+  t.settle();
+  ASSERT_EQ(w->selected(), 149);
+  EXPECT_EQ(w->detail()->find_child<ui::Label>("Title", false)->text(), "Mail 150");
+  ASSERT_FALSE(t.sent("mark_mail_read").empty());
+  EXPECT_EQ(t.sent("mark_mail_read").back().json_body()["p_id"], 150);
+  EXPECT_EQ(w->rows()->rows_in_view().second, 149) << "opening the mail kept the view where it was";
+
+  ASSERT_TRUE(t.press(w->action_slot()->find_child<ui::Button>("Claim", false)));
+  ASSERT_TRUE(t.until([&] { return !t.sent("claim_mail").empty() && !w->busy(); }));
+  t.settle();
+  EXPECT_EQ(t.sent("claim_mail").front().json_body()["p_id"], 150);
+  EXPECT_EQ(w->message()->text(), "Reward claimed!");
+  EXPECT_TRUE(core::flag(MailBox::mails()[149], "claimed", false));
+  EXPECT_FALSE(core::flag(MailBox::mails()[148], "claimed", false)) << "one by one";
+  EXPECT_EQ(w->row(149)->find_child<ui::Label>("Second", true)->text(), "01/01  07:00    Claimed");
+  EXPECT_NE(w->action_slot()->find_child<ui::Button>("Delete", false), nullptr);
+  MailBox::reset();
+}
+
+// The rows in view are the mails at that place of the box: after scrolling, after a row's press
+// rebuilt the list, and after Claim all fetched a new, shorter box.
+TEST(MailWindow, TheRowsInViewFollowTheScrollAndAReloadedBox) {
+  SocialHost t;
+  MailBox::reset();
+  json before = json::array(), after = json::array();
+  for (std::int64_t id = 1; id <= 400; ++id) before.push_back(mail(id, {{"gems", 1}}, false, true));
+  for (std::int64_t id = 1001; id <= 1120; ++id) after.push_back(mail(id, {{"gems", 1}}, true, true));
+  t.f.net.server.on_sequence("POST", test::rpc("get_mail"), {test::FakeReply::json(200, before), test::FakeReply::json(200, after)});
+  t.on("claim_all_mail", {{"count", 400}});
+  auto* w = t.open<MailWindow>();
+  ASSERT_TRUE(t.until([&] { return w->selected() == 0; }));
+  t.settle();
+  auto titles_in_view = [&] {
+    std::vector<std::string> out;
+    const auto [first, last] = w->rows()->rows_in_view();
+    for (int i = first; i <= last; ++i) {
+      ui::Button* row = w->row(i);
+      out.push_back(row ? row->find_child<ui::Label>("Title", true)->text() : "(not built)");
+    }
+    return out;
+  };
+  auto expected = [](std::int64_t first_id, std::size_t n) {
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < n; ++k) out.push_back("Mail " + std::to_string(first_id + std::int64_t(k)));
+    return out;
+  };
+
+  ui::ScrollContainer* scroll = w->rows()->scroll_area();
+  const float pitch = w->rows()->pitch();
+  scroll->set_v_scroll(300 * pitch);
+  t.f.h.frame();
+  // The wheel over the list moves it on as over any list.
+  ASSERT_TRUE(t.f.h.wheel(scroll->global_rect().center(), {0, -2}));
+  t.f.h.frame();
+  EXPECT_EQ(scroll->v_scroll(), 300 * pitch + 2 * ui::ScrollContainer::WHEEL_STEP);
+  auto shown = titles_in_view();
+  ASSERT_GE(shown.size(), 5u);
+  EXPECT_EQ(w->rows()->rows_in_view().first, int(std::floor((300 * pitch + 96) / pitch)));
+  EXPECT_EQ(shown, expected(1 + w->rows()->rows_in_view().first, shown.size()));
+
+  const int pressed = w->rows()->rows_in_view().first + 2;
+  ASSERT_TRUE(t.f.click(w->row(pressed)));
+  t.f.h.frame();
+  EXPECT_EQ(w->selected(), pressed);
+  EXPECT_EQ(scroll->v_scroll(), 300 * pitch + 96) << "selecting rebuilt the list in place";
+  EXPECT_EQ(titles_in_view(), shown);
+
+  ASSERT_TRUE(t.press(w->claim_all_button()));
+  ASSERT_TRUE(t.until([&] { return t.sent("get_mail").size() == 2u && !w->busy(); }));
+  t.settle();
+  ASSERT_EQ(w->rows()->count(), 120);
+  const auto [first, last] = w->rows()->rows_in_view();
+  EXPECT_EQ(last, 119) << "the shorter box shows its end";
+  EXPECT_EQ(titles_in_view(), expected(1001 + first, std::size_t(last - first + 1)));
+  EXPECT_EQ(w->selected(), 119) << "the selection clamped to the new box";
   MailBox::reset();
 }
 

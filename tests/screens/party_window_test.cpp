@@ -6,6 +6,7 @@
 #include "profile_fixture.hpp"
 #include "screens/social/party_window.hpp"
 #include "ui/line_edit.hpp"
+#include "ui_kit/virtual_list.hpp"
 
 namespace {
 
@@ -102,9 +103,9 @@ TEST(PartyWindow, LeaderControlsSlotsAndTheInviteList) {
   ASSERT_TRUE(t.press(w->button("InviteFriend")));
   ASSERT_TRUE(t.until([&] { return w->view() == "invite"; }));
   std::vector<std::string> offered;
-  for (engine::Node* n : w->body()->get_children()) {
-    if (n->name().rfind("Row", 0) == 0) offered.push_back(n->find_child<ui::Label>("Title", true)->text());
-  }
+  auto* friends = w->body()->find_child<ui_kit::VirtualList>("Friends", false);
+  ASSERT_NE(friends, nullptr);
+  for (int i : friends->built_rows()) offered.push_back(friends->row(i)->find_child<ui::Label>("Title", true)->text());
   EXPECT_EQ(offered, std::vector<std::string>{"Sol"}) << "a friend already in the party is not offered";
 
   // A member who does not lead: no board post, no invitations, no kicks; a full party has no slot.

@@ -5,6 +5,7 @@
 #include "profile_fixture.hpp"
 #include "screens/social/ranking_window.hpp"
 #include "ui/line_edit.hpp"
+#include "ui_kit/virtual_list.hpp"
 
 namespace {
 
@@ -18,11 +19,12 @@ json entry(int rank, std::int64_t id, std::int64_t value) {
   return {{"rank", rank}, {"game_id", id}, {"name", "P" + std::to_string(id)}, {"level", 10}, {"avatar", "lumi"}, {"value", value}};
 }
 
+// The board's rows built now, top to bottom.
 std::vector<ui::Control*> rows(ui::Control* list) {
   std::vector<ui::Control*> out;
-  for (engine::Node* n : list->get_children()) {
-    if (n->name().rfind("Row", 0) == 0 || n->name() == "OwnRow") out.push_back(dynamic_cast<ui::Control*>(n));
-  }
+  auto* board = list->find_child<ui_kit::VirtualList>("Rows", false);
+  if (!board) return out;
+  for (int i : board->built_rows()) out.push_back(board->row(i));
   return out;
 }
 

@@ -2,7 +2,9 @@
 // log, shop, boss and settings (inside).
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <memory>
 
 #include "core/clock.hpp"
 #include "core/text_util.hpp"
@@ -23,6 +25,7 @@
 #include "ui/progress_bar.hpp"
 #include "ui/texture_rect.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "ui_kit/virtual_list.hpp"
 #include "screens/kit/tab_plates.hpp"
 
 namespace torlune::screens::guild {
@@ -43,11 +46,16 @@ constexpr Color LIGHT_BLUE{0.6f, 0.78f, 1.0f, 1};
 constexpr Color NAVY_SHADE{0.02f, 0.04f, 0.1f, 1};
 constexpr Color BLUE_SHADE{0.16f, 0.3f, 0.62f, 1};
 
-ui::PanelContainer* card(ui::Control* parent, const std::string& name, Color fill = CARD_FILL,
-                         Color frame = UIKit::GOLD.with_alpha(0.4f), int width = 1) {
-  auto* c = parent->make_child<ui::PanelContainer>(name);
+std::unique_ptr<ui::PanelContainer> make_card(const std::string& name, Color fill = CARD_FILL,
+                                              Color frame = UIKit::GOLD.with_alpha(0.4f), int width = 1) {
+  auto c = std::make_unique<ui::PanelContainer>(name);
   c->add_theme_stylebox_override("panel", modes::arena_parts::flat_box(fill, frame, 10, 8, width));
   return c;
+}
+
+ui::PanelContainer* card(ui::Control* parent, const std::string& name, Color fill = CARD_FILL,
+                         Color frame = UIKit::GOLD.with_alpha(0.4f), int width = 1) {
+  return parent->add_child(make_card(name, fill, frame, width));
 }
 
 ui::HBoxContainer* hrow(ui::Control* parent, const std::string& name, int separation = 10) {
@@ -205,62 +213,63 @@ void GuildWindow::_build_find(ui::Control* parent, const json& state) {
     mp::button(text, Lang::t("Create a guild", "สร้างกิลด์"), "GoCreate", {200, 44}, true)->pressed.connect(this, [this] { _go("create"); });
     return;
   }
+  // One card per guild of the answer, built as it scrolls into view: a list of any length opens
+  // at once and every guild can be reached.
   const json applied = list_of(state, "applied");
   const long long my_level = whole(player_of(), "level", 1);
-  if (_list_total > _list.size())
-    mp::wrapped(parent,
-                screens::fill(Lang::t("Showing the first %d of %s guilds. Search by name to find the others.",
-                                      "แสดง %d กิลด์แรกจากทั้งหมด %s กิลด์ ค้นหาด้วยชื่อเพื่อดูกิลด์อื่น"),
-                              static_cast<long long>(_list.size()), kit::commas(static_cast<long long>(_list_total))),
-                "ListCut", 15, UIKit::CREAM);
-  for (const json& g : _list) {
-    if (!g.is_object()) continue;
-    const std::string id = core::text(g, "id");
-    const std::string name = core::text(g, "name", "?");
-    auto* c = card(parent, "GuildCard");
-    auto* row = hrow(c, "Row", 12);
-    auto* badge = row->add_child(_emblem(static_cast<int>(whole(g, "emblem", 1)), name, 64));
-    badge->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
-    auto* text = vcol(row, "Text", 2);
-    mp::line(text, screens::fill(Lang::t("%s   Lv.%d", "%s   Lv.%d"), name, whole(g, "level", 1)), "Name", 18, UIKit::GOLD);
-    const long long mode = std::clamp(whole(g, "join_mode", 1), 0LL, 2LL);
-    const std::string join_text = mode == 0   ? Lang::t("open", "เปิดรับ")
-                                  : mode == 1 ? Lang::t("by approval", "ต้องอนุมัติ")
-                                              : Lang::t("closed", "ปิดรับ");
-    const long long members = whole(g, "members"), slots = whole(g, "slots", 15), min_level = whole(g, "min_level", 1);
-    std::string facts = screens::fill(Lang::t("%d/%d members   %s   leader %s", "สมาชิก %d/%d   %s   หัวหน้า %s"), members, slots, join_text,
-                             core::text(g, "leader", "?"));
-    if (min_level > 1) facts += "   " + screens::fill(Lang::t("min Lv.%d", "ขั้นต่ำ Lv.%d"), min_level);
-    mp::line(text, facts, "Facts", 15, UIKit::CREAM);
-    if (const std::string notice = core::text(g, "notice"); !notice.empty()) mp::line(text, notice, "Notice", 14, mp::GREY);
-    const bool is_applied = std::find(applied.begin(), applied.end(), json(id)) != applied.end();
-    if (is_applied) {
-      auto* b = mp::button(row, Lang::t("Cancel request", "ยกเลิกคำขอ"), "Cancel", {170, 44}, false, 16);
-      b->pressed.connect(this, [this, id] {
-        _act([id] { return Backend::instance().guild_cancel_apply(id); }, Lang::t("Request cancelled.", "ยกเลิกคำขอแล้ว"));
-      });
-    } else {
-      auto* b = mp::button(row, mode == 0 ? Lang::t("Join", "เข้าร่วม") : Lang::t("Apply", "สมัคร"), "Apply", {170, 44}, true, 16);
-      b->set_disabled(mode == 2 || members >= slots || my_level < min_level);
-      const std::string ok = mode == 0 ? Lang::t("Joined the guild!", "เข้าร่วมกิลด์แล้ว!")
-                                       : Lang::t("Request sent. Wait for the leader's answer.", "ส่งคำขอแล้ว รอคำตอบจากหัวหน้ากิลด์");
-      b->pressed.connect(this, [this, id, ok] { _act([id] { return Backend::instance().guild_apply(id, ""); }, ok); });
-    }
+  const int count = static_cast<int>(std::min<std::size_t>(_list.size(), INT_MAX));
+  auto* cards = parent->make_child<ui_kit::VirtualList>("CardList");
+  cards->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  cards->setup(count, GUILD_CARD_HEIGHT, 8, [this, applied, my_level](int i) { return _guild_card(i, applied, my_level); });
+}
+
+std::unique_ptr<ui::Control> GuildWindow::_guild_card(int index, const json& applied, long long my_level) {
+  if (index < 0 || static_cast<std::size_t>(index) >= _list.size()) return nullptr;
+  const json& g = _list[static_cast<std::size_t>(index)];
+  const std::string id = core::text(g, "id");
+  const std::string name = core::text(g, "name", "?");
+  auto c = make_card("GuildCard" + std::to_string(index));
+  auto* row = hrow(c.get(), "Row", 12);
+  auto* badge = row->add_child(_emblem(static_cast<int>(whole(g, "emblem", 1)), name, 64));
+  badge->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
+  auto* text = vcol(row, "Text", 2);
+  text->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
+  mp::line(text, screens::fill(Lang::t("%s   Lv.%d", "%s   Lv.%d"), name, whole(g, "level", 1)), "Name", 18, UIKit::GOLD);
+  const long long mode = std::clamp(whole(g, "join_mode", 1), 0LL, 2LL);
+  const std::string join_text = mode == 0   ? Lang::t("open", "เปิดรับ")
+                                : mode == 1 ? Lang::t("by approval", "ต้องอนุมัติ")
+                                            : Lang::t("closed", "ปิดรับ");
+  const long long members = whole(g, "members"), slots = whole(g, "slots", 15), min_level = whole(g, "min_level", 1);
+  std::string facts = screens::fill(Lang::t("%d/%d members   %s   leader %s", "สมาชิก %d/%d   %s   หัวหน้า %s"), members, slots, join_text,
+                                    core::text(g, "leader", "?"));
+  if (min_level > 1) facts += "   " + screens::fill(Lang::t("min Lv.%d", "ขั้นต่ำ Lv.%d"), min_level);
+  mp::line(text, facts, "Facts", 15, UIKit::CREAM);
+  if (const std::string notice = core::text(g, "notice"); !notice.empty()) mp::line(text, notice, "Notice", 14, mp::GREY);
+  const bool is_applied = std::find(applied.begin(), applied.end(), json(id)) != applied.end();
+  if (is_applied) {
+    auto* b = mp::button(row, Lang::t("Cancel request", "ยกเลิกคำขอ"), "Cancel", {170, 44}, false, 16);
+    b->pressed.connect(this, [this, id] {
+      _act([id] { return Backend::instance().guild_cancel_apply(id); }, Lang::t("Request cancelled.", "ยกเลิกคำขอแล้ว"));
+    });
+  } else {
+    auto* b = mp::button(row, mode == 0 ? Lang::t("Join", "เข้าร่วม") : Lang::t("Apply", "สมัคร"), "Apply", {170, 44}, true, 16);
+    b->set_disabled(mode == 2 || members >= slots || my_level < min_level);
+    const std::string ok = mode == 0 ? Lang::t("Joined the guild!", "เข้าร่วมกิลด์แล้ว!")
+                                     : Lang::t("Request sent. Wait for the leader's answer.", "ส่งคำขอแล้ว รอคำตอบจากหัวหน้ากิลด์");
+    b->pressed.connect(this, [this, id, ok] { _act([id] { return Backend::instance().guild_apply(id, ""); }, ok); });
   }
+  return c;
 }
 
 engine::Task GuildWindow::_load_list() {
   _list_loaded = false;
-  const json answer = co_await Backend::instance().guild_list(_search);
+  json answer = co_await Backend::instance().guild_list(_search);
   if (!is_inside_tree()) co_return;
-  // Only maps are guilds; past LIST_SHOWN they are counted, not kept.
-  const json& all = core::array(answer, "data");
+  // Only maps are guilds.
   _list = json::array();
-  _list_total = 0;
-  for (const json& g : all) {
-    if (!g.is_object()) continue;
-    if (_list.size() < LIST_SHOWN) _list.push_back(g);
-    ++_list_total;
+  if (answer.is_object() && answer.contains("data") && answer["data"].is_array()) {
+    for (json& g : answer["data"])
+      if (g.is_object()) _list.push_back(std::move(g));
   }
   _list_loaded = true;
   if (!answer.is_object() || core::any(answer, "ok") != true) _say(core::text(answer, "error"), mp::ERROR_RED);

@@ -67,8 +67,9 @@ class GuildWindow : public ui::Control {
   static constexpr double REFRESH_SECONDS = 20.0;
   static constexpr int GUILD_NAME_MAX = 16;
   static constexpr int NOTICE_MAX = 120;
-  // Guild cards the find page lays out; a longer answer shows these with a note to search.
-  static constexpr std::size_t LIST_SHOWN = 100;
+  // The height of a guild card of the find page: every card of the list takes the height of one
+  // with a notice line, so the list never grows as it scrolls to the first such card.
+  static constexpr float GUILD_CARD_HEIGHT = 91;
 
   GuildWindow();
   std::string_view type_name() const override { return "GuildWindow"; }
@@ -131,6 +132,7 @@ class GuildWindow : public ui::Control {
  private:
   void _tab_row(ui::Control* parent, const json& state);
   void _build_find(ui::Control* parent, const json& state);
+  std::unique_ptr<ui::Control> _guild_card(int index, const json& applied, long long my_level);
   void _build_banner(ui::Control* parent, const json& state);
   void _points_line(ui::Control* parent, const json& state);
   void _build_create(ui::Control* parent, const json& state);
@@ -156,8 +158,7 @@ class GuildWindow : public ui::Control {
   std::string _mode = "main";
   bool _busy = false;
   int _builds = 0;
-  json _list = json::array();  // at most LIST_SHOWN guilds of the answer
-  std::size_t _list_total = 0;  // how many the answer held
+  json _list = json::array();  // the guilds of the last answer
   bool _list_loaded = false;
   std::string _search;
   json _requests = json::array();

@@ -1,12 +1,16 @@
 #include "screens/social/friends_window.hpp"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <memory>
 
 #include "screens/kit/fill_text.hpp"
 #include "services/lang.hpp"
 #include "ui/box_container.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "ui_kit/virtual_list.hpp"
 
 namespace torlune::screens::social {
 
@@ -94,10 +98,29 @@ void FriendsWindow::_select(const std::string& tab) {
   _rebuild();
 }
 
-ui::HBoxContainer* FriendsWindow::_row(ui::Control* parent, const json& entry) {
+PlayerRow FriendsWindow::_make_row(const json& entry) {
   const std::string second = screens::fill(Lang::t("Lv.%d    ID %d", "Lv.%d    ID %d"), core::integer(entry, "level", 1),
                                    core::integer(entry, "game_id", 0));
-  return player_row(parent, avatar_of(entry), core::text(entry, "name", "?"), second, std::nullopt);
+  return make_player_row(avatar_of(entry), core::text(entry, "name", "?"), second, std::nullopt);
+}
+
+ui::HBoxContainer* FriendsWindow::_row(ui::Control* parent, const json& entry) {
+  PlayerRow row = _make_row(entry);
+  parent->add_child(std::move(row.card));
+  return row.buttons;
+}
+
+void FriendsWindow::_rows(ui::VBoxContainer* body, const std::string& name, const char* key,
+                          std::function<void(const json&, ui::HBoxContainer*)> buttons) {
+  // One row per player of the cache's list, built as it scrolls into view.
+  const int count = int(std::min<std::size_t>(list_of(Backend::instance().friends, key).size(), INT_MAX));
+  row_list(body, name, count, PLAYER_ROW_HEIGHT, [this, key, buttons = std::move(buttons)](int i) -> std::unique_ptr<ui::Control> {
+    const json& list = list_of(Backend::instance().friends, key);
+    if (i < 0 || size_t(i) >= list.size()) return nullptr;
+    PlayerRow row = _make_row(list[size_t(i)]);
+    buttons(list[size_t(i)], row.buttons);
+    return std::move(row.card);
+  });
 }
 
 void FriendsWindow::_rebuild() {
@@ -124,12 +147,12 @@ void FriendsWindow::_rebuild() {
                               "ยังไม่มีเพื่อน ใช้แท็บเพิ่มเพื่อค้นหาผู้เล่นด้วยไอดีหรือชื่อ"),
                 "Empty", 15, GREY, true);
     }
-    for (const json& f : list) {
+    _rows(body, "Friends", "friends", [this](const json& f, ui::HBoxContainer* buttons) {
       const std::int64_t id = core::integer(f, "game_id", 0);
-      kit_button(_row(body, f), Lang::t("Remove", "ลบ"), "Remove", false)->pressed.connect(this, [this, id] {
+      kit_button(buttons, Lang::t("Remove", "ลบ"), "Remove", false)->pressed.connect(this, [this, id] {
         _act([id] { return Backend::instance().friend_remove(id); });
       });
-    }
+    });
   } else if (_tab == "requests") {
     const json& in = list_of(cache, "incoming");
     const json& out = list_of(cache, "outgoing");
@@ -138,23 +161,22 @@ void FriendsWindow::_rebuild() {
       else text_line(body, Lang::t("No requests.", "ไม่มีคำขอ"), "Empty", 15, GREY);
     }
     if (!in.empty()) heading(body, Lang::t("Received", "ได้รับ"), "Received");
-    for (const json& r : in) {
+    _rows(body, "ReceivedRows", "incoming", [this](const json& r, ui::HBoxContainer* buttons) {
       const std::int64_t id = core::integer(r, "game_id", 0);
-      auto* buttons = _row(body, r);
       kit_button(buttons, Lang::t("Accept", "ตอบรับ"), "Accept", true)->pressed.connect(this, [this, id] {
         _act([id] { return Backend::instance().friend_respond(id, true); });
       });
       kit_button(buttons, Lang::t("Decline", "ปฏิเสธ"), "Decline", false)->pressed.connect(this, [this, id] {
         _act([id] { return Backend::instance().friend_respond(id, false); });
       });
-    }
+    });
     if (!out.empty()) heading(body, Lang::t("Sent", "ส่งแล้ว"), "Sent");
-    for (const json& r : out) {
+    _rows(body, "SentRows", "outgoing", [this](const json& r, ui::HBoxContainer* buttons) {
       const std::int64_t id = core::integer(r, "game_id", 0);
-      kit_button(_row(body, r), Lang::t("Withdraw", "ถอนคำขอ"), "Withdraw", false)->pressed.connect(this, [this, id] {
+      kit_button(buttons, Lang::t("Withdraw", "ถอนคำขอ"), "Withdraw", false)->pressed.connect(this, [this, id] {
         _act([id] { return Backend::instance().friend_remove(id); });
       });
-    }
+    });
   } else {
     const std::int64_t own = core::integer(core::object(be.save(), "player"), "game_id", 0);
     text_line(body, screens::fill(Lang::t("Your ID: %d   (friends can find you by it or by your exact name)",

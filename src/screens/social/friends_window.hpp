@@ -2,6 +2,7 @@
 // FriendsWindow ("FriendsWindow"): the signed-in player's friend list, the requests received and
 // sent, and a search by game id or exact name that sends a friend request. It loads the friend
 // cache once on opening; afterwards only the answers of its own actions change what it shows.
+#include <functional>
 #include <string>
 
 #include "backend/backend.hpp"
@@ -46,7 +47,11 @@ class FriendsWindow : public SocialWindow {
   engine::Task _load();
   engine::Task _search_task(std::string query);
   engine::Task _act_task(std::function<backend::Reply<backend::Backend::Answer>()> call);
+  PlayerRow _make_row(const json& entry);
   ui::HBoxContainer* _row(ui::Control* parent, const json& entry);
+  // The rows of the cache's list `key`; `buttons` fills a row's buttons.
+  void _rows(ui::VBoxContainer* body, const std::string& name, const char* key,
+             std::function<void(const json&, ui::HBoxContainer*)> buttons);
 
   std::string _tab = "friends";
   bool _busy = false;

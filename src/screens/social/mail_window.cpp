@@ -1,6 +1,7 @@
 #include "screens/social/mail_window.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "backend/mail_box.hpp"
@@ -26,6 +27,7 @@
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "ui_kit/virtual_list.hpp"
 
 namespace torlune::screens::social {
 
@@ -303,6 +305,7 @@ ui::Button* MailWindow::_action(const std::string& text, const std::string& name
 void MailWindow::_rebuild() {
   clear_children(_list);
   clear_children(_actions);
+  _rows = nullptr;
   const json& mails = MailBox::mails();
   if (!mails.is_array() || mails.empty()) {
     _selected = -1;
@@ -314,41 +317,44 @@ void MailWindow::_rebuild() {
     }
     return;
   }
-  const int count = int(std::min(mails.size(), LIST_SHOWN));
+  const int count = int(std::min<std::size_t>(mails.size(), INT_MAX));
   _selected = _selected < 0 ? 0 : std::min(_selected, count - 1);
-  for (int i = 0; i < count; ++i) {
-    const json& mail = mails[size_t(i)];
-    const bool attention = needs_attention(mail);
-    auto* row = _list->make_child<MailRow>(attention);
-    row->set_name("Mail" + std::to_string(i));
-    row->set_custom_minimum_size({0, ROW_HEIGHT});
-    for (const char* state : {"normal", "hover", "pressed", "focus", "disabled"}) {
-      row->add_theme_stylebox_override(state, row_box(i == _selected));
-    }
-    auto* col = row->make_child<ui::VBoxContainer>("Text");
-    col->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
-    col->set_offset(ui::SIDE_LEFT, 10);
-    col->set_offset(ui::SIDE_RIGHT, -18);
-    col->set_offset(ui::SIDE_TOP, 6);
-    col->set_offset(ui::SIDE_BOTTOM, -6);
-    col->set_mouse_filter(ui::MouseFilter::Ignore);
-    auto* title = text_line(col, core::text(mail, "title"), "Title", 16, attention ? UIKit::GOLD : UIKit::CREAM);
-    title->set_clip_text(true);
-    title->set_mouse_filter(ui::MouseFilter::Ignore);
-    std::string state;
-    if (core::flag(mail, "claimed", false)) state = Lang::t("Claimed", "รับแล้ว");
-    else if (MailBox::has_reward(mail)) state = Lang::t("Reward waiting", "มีรางวัลรอรับ");
-    auto* second = text_line(col, date_text(core::integer(mail, "created_at", 0)) + "    " + state, "Second", 13, GREY);
-    second->set_mouse_filter(ui::MouseFilter::Ignore);
-    row->pressed.connect(this, [this, i] { _select(i); });
-  }
-  if (mails.size() > LIST_SHOWN)
-    text_line(_list,
-              screens::fill(Lang::t("Showing the first %d of %s mails.", "แสดงจดหมาย %d ฉบับแรกจากทั้งหมด %s ฉบับ"), count,
-                            core::group_thousands(std::int64_t(mails.size()))),
-              "ListCut", 13, GREY, true);
+  // One row per mail, built as it scrolls into view: a box of any size opens at once.
+  _rows = row_list(_list, "Rows", count, ROW_HEIGHT, [this](int i) { return _make_row(i); });
   _show_detail(mails[size_t(_selected)]);
 }
+
+std::unique_ptr<ui::Control> MailWindow::_make_row(int i) {
+  const json& mails = MailBox::mails();
+  if (!mails.is_array() || i < 0 || size_t(i) >= mails.size()) return nullptr;
+  const json& mail = mails[size_t(i)];
+  const bool attention = needs_attention(mail);
+  auto row = std::make_unique<MailRow>(attention);
+  row->set_name("Mail" + std::to_string(i));
+  row->set_custom_minimum_size({0, ROW_HEIGHT});
+  for (const char* state : {"normal", "hover", "pressed", "focus", "disabled"}) {
+    row->add_theme_stylebox_override(state, row_box(i == _selected));
+  }
+  auto* col = row->make_child<ui::VBoxContainer>("Text");
+  col->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+  col->set_offset(ui::SIDE_LEFT, 10);
+  col->set_offset(ui::SIDE_RIGHT, -18);
+  col->set_offset(ui::SIDE_TOP, 6);
+  col->set_offset(ui::SIDE_BOTTOM, -6);
+  col->set_mouse_filter(ui::MouseFilter::Ignore);
+  auto* title = text_line(col, core::text(mail, "title"), "Title", 16, attention ? UIKit::GOLD : UIKit::CREAM);
+  title->set_clip_text(true);
+  title->set_mouse_filter(ui::MouseFilter::Ignore);
+  std::string state;
+  if (core::flag(mail, "claimed", false)) state = Lang::t("Claimed", "รับแล้ว");
+  else if (MailBox::has_reward(mail)) state = Lang::t("Reward waiting", "มีรางวัลรอรับ");
+  auto* second = text_line(col, date_text(core::integer(mail, "created_at", 0)) + "    " + state, "Second", 13, GREY);
+  second->set_mouse_filter(ui::MouseFilter::Ignore);
+  row->pressed.connect(this, [this, i] { _select(i); });
+  return row;
+}
+
+ui::Button* MailWindow::row(int index) const { return _rows ? dynamic_cast<ui::Button*>(_rows->row(index)) : nullptr; }
 
 void MailWindow::_select(int index) {
   _selected = index;

@@ -49,8 +49,6 @@ class MailWindow : public SocialWindow, public ClosingWindow {
   static constexpr float TILE = 72;
   static constexpr float LIST_WIDTH = 300;
   static constexpr float ROW_HEIGHT = 62;
-  // Mails the list lays out; a longer box shows these with a note of how many there are.
-  static constexpr std::size_t LIST_SHOWN = 100;
   static constexpr std::int64_t THAI_OFFSET = 25200;
 
   MailWindow();
@@ -78,6 +76,10 @@ class MailWindow : public SocialWindow, public ClosingWindow {
   ui::Button* claim_all_button() const { return _claim_all; }
   ui::Control* action_slot() const { return _actions; }
   ui::Control* list() const { return _list; }
+  // The rows of the mails: one per mail, built while in view (null while the box is empty).
+  ui_kit::VirtualList* rows() const { return _rows; }
+  // The row of the mail at an index of the box, while it is built.
+  ui::Button* row(int index) const;
   ui::Control* detail() const { return _detail; }
   ui_kit::DialogLayer* received() const { return _received; }
   // The tiles of the last rewards dialog.
@@ -99,6 +101,7 @@ class MailWindow : public SocialWindow, public ClosingWindow {
   engine::Task _claim_task(std::int64_t id, std::string title);
   engine::Task _claim_all_task();
   engine::Task _delete_task(std::int64_t id);
+  std::unique_ptr<ui::Control> _make_row(int index);
   void _show_detail(const json& mail);
   void _detail_text(const std::string& text);
   ui::Button* _action(const std::string& text, const std::string& name, bool primary);
@@ -106,6 +109,7 @@ class MailWindow : public SocialWindow, public ClosingWindow {
   int _selected = -1;
   bool _busy = false;
   ui::VBoxContainer* _list = nullptr;
+  ui_kit::VirtualList* _rows = nullptr;
   ui::VBoxContainer* _detail = nullptr;
   ui::HBoxContainer* _actions = nullptr;
   ui::Button* _claim_all = nullptr;

@@ -1,7 +1,11 @@
 #include "screens/social/party_window.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "backend/json_int.hpp"
 #include "core/text_util.hpp"
@@ -12,6 +16,7 @@
 #include "ui/panel_container.hpp"
 #include "ui/style_box_flat.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "ui_kit/virtual_list.hpp"
 
 namespace torlune::screens::social {
 
@@ -24,6 +29,15 @@ namespace {
 const json& list_or_empty(const json& v) {
   static const json empty = json::array();
   return v.is_array() ? v : empty;
+}
+
+int count_of(const json& list) { return list.is_array() ? int(std::min<std::size_t>(list.size(), INT_MAX)) : 0; }
+
+// The entry at an index of a list, or null past its end (the list may have been replaced since
+// the rows were counted).
+const json* entry_at(const json& list, int i) {
+  if (!list.is_array() || i < 0 || size_t(i) >= list.size()) return nullptr;
+  return &list[size_t(i)];
 }
 
 ui::HBoxContainer* button_row(ui::Control* parent, const std::string& name) {
@@ -128,6 +142,12 @@ void PartyWindow::_rebuild() {
 
 ui::HBoxContainer* PartyWindow::_row(ui::Control* parent, const json& entry, const std::string& name,
                                      const std::string& tag, bool with_online) {
+  PlayerRow row = _make_row(entry, name, tag, with_online);
+  parent->add_child(std::move(row.card));
+  return row.buttons;
+}
+
+PlayerRow PartyWindow::_make_row(const json& entry, const std::string& name, const std::string& tag, bool with_online) {
   std::string title = name;
   if (!tag.empty()) title += "   [" + tag + "]";
   const int level = backend::int_of(entry, "level", 1);
@@ -135,7 +155,7 @@ ui::HBoxContainer* PartyWindow::_row(ui::Control* parent, const json& entry, con
   const std::string second = id > 0 ? screens::fill(Lang::t("Lv.%d    ID %d", "Lv.%d    ID %d"), level, id) : screens::fill("Lv.%d", level);
   std::optional<bool> online;
   if (with_online || entry.contains("online")) online = core::flag(entry, "online", false);
-  return player_row(parent, avatar_of(entry), title, second, online);
+  return make_player_row(avatar_of(entry), title, second, online);
 }
 
 void PartyWindow::_no_party_view(ui::VBoxContainer* body) {
@@ -166,18 +186,21 @@ void PartyWindow::_no_party_view(ui::VBoxContainer* body) {
                             "ไม่มีคำเชิญ เพื่อนที่เป็นหัวหน้าปาร์ตี้สามารถเชิญคุณได้"),
               "NoInvites", 15, GREY, true);
   }
-  for (const json& inv : invites) {
-    const std::int64_t id = core::integer(inv, "id", 0);
+  row_list(body, "Invitations", count_of(invites), PLAYER_ROW_HEIGHT, [this](int i) -> std::unique_ptr<ui::Control> {
+    const json* inv = entry_at(Backend::instance().party_invites_in, i);
+    if (!inv) return nullptr;
+    const std::int64_t id = core::integer(*inv, "id", 0);
     const std::string tag = screens::fill(Lang::t("%s  (%d/5)", "%s  (%d/5)"), Lang::t("party", "ปาร์ตี้"),
-                                 core::integer(inv, "size", 1));
-    auto* buttons = _row(body, inv, core::text(inv, "from", "?"), tag, false);
-    kit_button(buttons, Lang::t("Accept", "ตอบรับ"), "Accept", true)->pressed.connect(this, [this, id] {
+                                 core::integer(*inv, "size", 1));
+    PlayerRow row = _make_row(*inv, core::text(*inv, "from", "?"), tag, false);
+    kit_button(row.buttons, Lang::t("Accept", "ตอบรับ"), "Accept", true)->pressed.connect(this, [this, id] {
       _act([id] { return Backend::instance().party_respond(id, true); });
     });
-    kit_button(buttons, Lang::t("Decline", "ปฏิเสธ"), "Decline", false)->pressed.connect(this, [this, id] {
+    kit_button(row.buttons, Lang::t("Decline", "ปฏิเสธ"), "Decline", false)->pressed.connect(this, [this, id] {
       _act([id] { return Backend::instance().party_respond(id, false); });
     });
-  }
+    return std::move(row.card);
+  });
   link(body, Lang::t(">>> Read how the party bonus works <<<", ">>> อ่านวิธีทำงานของโบนัสปาร์ตี้ <<<"), "BonusLink")
       ->pressed.connect(this, [this] { _set_mode("details"); });
 }
@@ -203,27 +226,32 @@ void PartyWindow::_party_view(ui::VBoxContainer* body) {
   });
 
   heading(body, screens::fill(Lang::t("Members  %d/5", "สมาชิก  %d/5"), static_cast<long long>(members.size())), "MembersHeading");
-  for (const json& m : members) {
-    const bool is_leader = core::flag(m, "is_leader", false);
-    auto* buttons = _row(body, m, core::text(m, "name", "?"), is_leader ? Lang::t("Leader", "หัวหน้า") : "", true);
+  row_list(body, "Members", count_of(members), PLAYER_ROW_HEIGHT, [this, leader](int i) -> std::unique_ptr<ui::Control> {
+    const json* m = entry_at(core::array(Backend::instance().party, "members"), i);
+    if (!m) return nullptr;
+    const bool is_leader = core::flag(*m, "is_leader", false);
+    PlayerRow row = _make_row(*m, core::text(*m, "name", "?"), is_leader ? Lang::t("Leader", "หัวหน้า") : "", true);
     if (leader && !is_leader) {
-      const std::int64_t id = game_id_of(m);
-      kit_button(buttons, Lang::t("Kick", "เตะออก"), "Kick", false)->pressed.connect(this, [this, id] {
+      const std::int64_t id = game_id_of(*m);
+      kit_button(row.buttons, Lang::t("Kick", "เตะออก"), "Kick", false)->pressed.connect(this, [this, id] {
         _act([id] { return Backend::instance().party_kick(id); });
       });
     }
-  }
-  for (int i = int(members.size()); i < max; ++i) {
-    auto* slot = body->make_child<ui::PanelContainer>("EmptySlot");
+    return std::move(row.card);
+  });
+  const int free_slots = int(std::clamp<std::int64_t>(std::int64_t(max) - std::int64_t(members.size()), 0, INT_MAX));
+  row_list(body, "FreeSlots", free_slots, EMPTY_SLOT_HEIGHT, [](int i) -> std::unique_ptr<ui::Control> {
+    auto slot = std::make_unique<ui::PanelContainer>("EmptySlot" + std::to_string(i));
     auto box = ui::StyleBoxFlat::make({0.09f, 0.12f, 0.22f, 0.45f});
     box->border_color = {0.45f, 0.5f, 0.66f, 0.4f};
     box->set_border_width_all(1);
     box->set_corner_radius_all(10);
     box->set_content_margin_all(14);
     slot->add_theme_stylebox_override("panel", box);
-    auto* l = text_line(slot, Lang::t("Empty slot", "ช่องว่าง"), "Text", 15, GREY.with_alpha(0.7f));
+    auto* l = text_line(slot.get(), Lang::t("Empty slot", "ช่องว่าง"), "Text", 15, GREY.with_alpha(0.7f));
     l->set_horizontal_alignment(ui::HAlign::Center);
-  }
+    return slot;
+  });
   auto* footer = body->make_child<ui::HBoxContainer>("BonusFooter");
   footer->set_alignment(ui::BoxAlignment::Center);
   const bool has_bonus = core::num(party, "bonus", 0) > 0;
@@ -338,21 +366,24 @@ void PartyWindow::_board_view(ui::VBoxContainer* body) {
     text_line(body, Lang::t("Loading...", "กำลังโหลด..."), "Loading", 16, GREY);
     return;
   }
-  for (const json& post : _board) {
-    const bool own = core::flag(post, "mine", false);
-    std::string title = core::text(post, "leader", "?") + "   [";
+  row_list(body, "Posts", count_of(_board), PLAYER_ROW_HEIGHT, [this](int i) -> std::unique_ptr<ui::Control> {
+    const json* post = entry_at(_board, i);
+    if (!post) return nullptr;
+    const bool own = core::flag(*post, "mine", false);
+    std::string title = core::text(*post, "leader", "?") + "   [";
     if (own) title += Lang::t("Your party", "ปาร์ตี้ของคุณ") + "  ";
-    title += screens::fill("%d/%d", core::integer(post, "size", 1), core::integer(post, "max", 5)) + "]";
-    const std::string message = core::text(post, "message");
+    title += screens::fill("%d/%d", core::integer(*post, "size", 1), core::integer(*post, "max", 5)) + "]";
+    const std::string message = core::text(*post, "message");
     if (!message.empty()) title += "   " + message;
-    auto* buttons = player_row(body, avatar_of(post), title, screens::fill("Lv.%d", core::integer(post, "level", 1)), std::nullopt, "Post");
-    if (!be.in_party()) {
-      const std::string id = core::to_text(core::any(post, "id"));
-      kit_button(buttons, Lang::t("Join", "เข้าร่วม"), "JoinPost", true)->pressed.connect(this, [this, id] {
+    PlayerRow row = make_player_row(avatar_of(*post), title, screens::fill("Lv.%d", core::integer(*post, "level", 1)), std::nullopt, "Post");
+    if (!Backend::instance().in_party()) {
+      const std::string id = core::to_text(core::any(*post, "id"));
+      kit_button(row.buttons, Lang::t("Join", "เข้าร่วม"), "JoinPost", true)->pressed.connect(this, [this, id] {
         _act([id] { return Backend::instance().party_join_post(id); });
       });
     }
-  }
+    return std::move(row.card);
+  });
   if (_board.empty()) {
     text_line(body, Lang::t("No parties are posted right now. Post yours, or check back soon.",
                             "ตอนนี้ยังไม่มีปาร์ตี้โพสต์ไว้ โพสต์ของคุณเลย หรือกลับมาดูใหม่เร็ว ๆ นี้"),
@@ -395,16 +426,21 @@ void PartyWindow::_invite_view(ui::VBoxContainer* body) {
   if (_found.is_object()) invite_button(_row(result, _found, core::text(_found, "name", "?"), "", false), game_id_of(_found));
 
   heading(body, Lang::t("Your friends", "เพื่อนของคุณ"));
-  std::vector<std::int64_t> members;
-  for (const json& m : list_or_empty(core::array(be.party, "members"))) members.push_back(game_id_of(m));
-  int shown = 0;
-  for (const json& f : list_or_empty(core::array(be.friends, "friends"))) {
-    const std::int64_t id = game_id_of(f);
-    if (std::find(members.begin(), members.end(), id) != members.end()) continue;
-    invite_button(_row(body, f, core::text(f, "name", "?"), "", false), id);
-    ++shown;
-  }
-  if (shown == 0) {
+  std::unordered_set<std::int64_t> members;
+  for (const json& m : list_or_empty(core::array(be.party, "members"))) members.insert(game_id_of(m));
+  // The friends not in the party, by their place in the friend list.
+  auto offered = std::make_shared<std::vector<int>>();
+  const json& friends = list_or_empty(core::array(be.friends, "friends"));
+  for (int i = 0; i < count_of(friends); ++i)
+    if (!members.count(game_id_of(friends[size_t(i)]))) offered->push_back(i);
+  row_list(body, "Friends", int(offered->size()), PLAYER_ROW_HEIGHT, [this, offered, invite_button](int i) -> std::unique_ptr<ui::Control> {
+    const json* f = entry_at(core::array(Backend::instance().friends, "friends"), (*offered)[size_t(i)]);
+    if (!f) return nullptr;
+    PlayerRow row = _make_row(*f, core::text(*f, "name", "?"), "", false);
+    invite_button(row.buttons, game_id_of(*f));
+    return std::move(row.card);
+  });
+  if (offered->empty()) {
     text_line(body, Lang::t("No friends to invite. Add friends first (Community > Friends).",
                             "ไม่มีเพื่อนให้เชิญ เพิ่มเพื่อนก่อน (ชุมชน > เพื่อน)"),
               "NoFriends", 15, GREY, true);

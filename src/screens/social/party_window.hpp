@@ -27,6 +27,7 @@ class PartyWindow : public SocialWindow {
   static constexpr int POST_CHARS = 40;
   static constexpr int SEARCH_CHARS = 24;
   static constexpr int BONUS_THRESHOLD = 3;
+  static constexpr float EMPTY_SLOT_HEIGHT = 48;
   struct Tier {
     int members, drops, stamina;
   };
@@ -80,6 +81,7 @@ class PartyWindow : public SocialWindow {
   void _bonus_card(ui::VBoxContainer* body, int counted);
   ui::HBoxContainer* _row(ui::Control* parent, const json& entry, const std::string& name, const std::string& tag,
                           bool with_online);
+  PlayerRow _make_row(const json& entry, const std::string& name, const std::string& tag, bool with_online);
 
   std::string _mode = "main";
   std::string _view;

@@ -17,6 +17,7 @@
 #include "ui/texture_rect.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "ui_kit/virtual_list.hpp"
 
 namespace torlune::screens::social {
 
@@ -129,7 +130,15 @@ ui::Control* portrait(ui::Control* parent, const std::string& hero_id, float sid
 
 ui::HBoxContainer* player_row(ui::Control* parent, const std::string& hero_id, const std::string& title,
                               const std::string& second, std::optional<bool> online, const std::string& name) {
-  auto* card = parent->make_child<ui::PanelContainer>(name);
+  PlayerRow row = make_player_row(hero_id, title, second, online, name);
+  parent->add_child(std::move(row.card));
+  return row.buttons;
+}
+
+PlayerRow make_player_row(const std::string& hero_id, const std::string& title, const std::string& second,
+                          std::optional<bool> online, const std::string& name) {
+  auto owned = std::make_unique<ui::PanelContainer>(name);
+  ui::PanelContainer* card = owned.get();
   card->add_theme_stylebox_override("panel", flat_box({0.09f, 0.12f, 0.22f, 0.92f}, {0.45f, 0.5f, 0.66f, 0.8f}, 10, 8));
   card->set_mouse_filter(ui::MouseFilter::Pass);
   auto* row = card->make_child<ui::HBoxContainer>("Line");
@@ -149,7 +158,16 @@ ui::HBoxContainer* player_row(ui::Control* parent, const std::string& hero_id, c
   auto* buttons = row->make_child<ui::HBoxContainer>("Buttons");
   buttons->set_separation(8);
   buttons->set_v_size_flags(ui::size_flags::SHRINK_CENTER);
-  return buttons;
+  return {std::move(owned), buttons};
+}
+
+ui_kit::VirtualList* row_list(ui::Control* parent, const std::string& name, int count, float row_height,
+                              std::function<std::unique_ptr<ui::Control>(int index)> factory) {
+  auto* list = parent->make_child<ui_kit::VirtualList>(name);
+  list->set_h_size_flags(ui::size_flags::EXPAND_FILL);
+  const auto* box = dynamic_cast<const ui::BoxContainer*>(parent);
+  list->setup(count, row_height, box ? float(box->separation()) : 0.0f, std::move(factory));
+  return list;
 }
 
 void clear_children(ui::Control* box) {

@@ -3,6 +3,8 @@
 // profile): the window frame over its host, text lines in the body font with a dark outline, kit
 // buttons, player portraits and player rows, and the number and fill helpers.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,7 +22,8 @@ class VBoxContainer;
 }  // namespace torlune::ui
 namespace torlune::ui_kit {
 class DialogLayer;
-}
+class VirtualList;
+}  // namespace torlune::ui_kit
 
 namespace torlune::screens::social {
 
@@ -56,6 +59,19 @@ ui::Control* portrait(ui::Control* parent, const std::string& hero_id, float sid
 // returned box takes the row's buttons.
 ui::HBoxContainer* player_row(ui::Control* parent, const std::string& hero_id, const std::string& title,
                               const std::string& second, std::optional<bool> online, const std::string& name = "Row");
+// The same row not yet placed (a row of a virtual list), with the box that takes its buttons.
+struct PlayerRow {
+  std::unique_ptr<ui::Control> card;
+  ui::HBoxContainer* buttons = nullptr;
+};
+PlayerRow make_player_row(const std::string& hero_id, const std::string& title, const std::string& second,
+                          std::optional<bool> online, const std::string& name = "Row");
+// The height a player row takes (a longer text makes the list's rows taller by itself).
+inline constexpr float PLAYER_ROW_HEIGHT = 70;
+// A list of `count` rows that builds only the rows in view of the window's scroll area, the
+// parent box's separation apart; `factory` makes the row of an index.
+ui_kit::VirtualList* row_list(ui::Control* parent, const std::string& name, int count, float row_height,
+                              std::function<std::unique_ptr<ui::Control>(int index)> factory);
 // Empties a box now as far as layout and look go (the old children are renamed "Old", hidden and
 // freed at the end of the frame), so it may run from a press of one of those children.
 void clear_children(ui::Control* box);

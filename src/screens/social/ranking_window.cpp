@@ -1,6 +1,8 @@
 #include "screens/social/ranking_window.hpp"
 
+#include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "core/clock.hpp"
 #include "core/text_util.hpp"
@@ -16,6 +18,7 @@
 #include "ui/style_box_flat.hpp"
 #include "ui_kit/dialog_layer.hpp"
 #include "ui_kit/ui_kit.hpp"
+#include "ui_kit/virtual_list.hpp"
 
 namespace torlune::screens::social {
 
@@ -173,7 +176,7 @@ engine::Task RankingWindow::_load() {
   text_line(_list, Lang::t("Loading...", "กำลังโหลด..."), "Loading", 16, GREY);
   const int serial = ++_serial;
   const std::string board = _board;
-  const json answer = co_await be.fetch_ranking(board);
+  json answer = co_await be.fetch_ranking(board);
   if (serial != _serial || !is_inside_tree()) co_return;
   clear_children(_list);
   if (core::has(answer, "error")) {
@@ -186,15 +189,26 @@ engine::Task RankingWindow::_load() {
   if (!top.is_array() || top.empty()) {
     text_line(_list, Lang::t("Nobody is on this board yet.", "ยังไม่มีใครอยู่ในกระดานนี้"), "Empty", 16, GREY);
   } else {
-    for (const json& entry : top) _row(_list, entry, own > 0 && core::integer(entry, "game_id", 0) == own);
+    // One row per entry, built as it scrolls into view; the board's answer stays with its rows.
+    auto entries = std::make_shared<const json>(std::move(answer["top"]));
+    const int count = int(std::min<std::size_t>(entries->size(), INT_MAX));
+    row_list(_list, "Rows", count, ROW_HEIGHT, [this, entries, own](int i) -> std::unique_ptr<ui::Control> {
+      const json& entry = (*entries)[size_t(i)];
+      return _make_row(entry, own > 0 && core::integer(entry, "game_id", 0) == own);
+    });
   }
   _footer->set_text(footer_text(board, answer, core::unix_seconds()));
 }
 
 ui::Control* RankingWindow::_row(ui::Control* parent, const json& entry, bool own) {
+  return parent->add_child(_make_row(entry, own));
+}
+
+std::unique_ptr<ui::Control> RankingWindow::_make_row(const json& entry, bool own) {
   const std::int64_t rank = core::integer(entry, "rank", 0);
   const bool top3 = rank >= 1 && rank <= 3;
-  auto* card = parent->make_child<ui::PanelContainer>(own ? "OwnRow" : "Row");
+  auto owned = std::make_unique<ui::PanelContainer>(own ? "OwnRow" : "Row");
+  ui::PanelContainer* card = owned.get();
   auto box = ui::StyleBoxFlat::make(own ? Color{0.2f, 0.24f, 0.38f, 0.98f} : Color{0.09f, 0.12f, 0.22f, 0.92f});
   box->border_color = own || top3 ? UIKit::GOLD : BRONZE;
   box->set_border_width_all(2);
@@ -227,7 +241,7 @@ ui::Control* RankingWindow::_row(ui::Control* parent, const json& entry, bool ow
   value->set_font(services::UIFonts::display());
   value->set_horizontal_alignment(ui::HAlign::Right);
   value->set_custom_minimum_size({140, 0});
-  return card;
+  return owned;
 }
 
 void RankingWindow::_find() {

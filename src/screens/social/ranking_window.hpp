@@ -4,6 +4,7 @@
 // next refresh and a search for one player's place. Every tab press starts a new load; a serial
 // number drops the answers of older loads.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "backend/backend.hpp"
@@ -38,6 +39,7 @@ class RankingWindow : public SocialWindow {
   static constexpr int ORDER = 65;
   static constexpr int SEARCH_CHARS = 24;
   static constexpr std::int64_t REFRESH_STEP = 600;
+  static constexpr float ROW_HEIGHT = 64;
   struct Board {
     const char* key;
     const char* en;
@@ -77,6 +79,7 @@ class RankingWindow : public SocialWindow {
   engine::Task _load();
   engine::Task _find_task(std::string query);
   ui::Control* _row(ui::Control* parent, const json& entry, bool own);
+  std::unique_ptr<ui::Control> _make_row(const json& entry, bool own);
 
   std::string _board = "power";
   int _serial = 0;

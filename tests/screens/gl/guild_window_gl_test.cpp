@@ -1,7 +1,7 @@
 // The guild window's pages through the GL back end, signed in against the fake backend, in
 // English and Thai at the reference size and a wide window: inside a guild as its leader (every
-// tab), a confirmation, and outside one (find, create). Each picture goes to
-// $TORLUNE_TEST_ARTIFACTS for a look by eye.
+// tab), a confirmation, and outside one (find, create, and a long list scrolled far down). Each
+// picture goes to $TORLUNE_TEST_ARTIFACTS for a look by eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "services/game_settings.hpp"
 #include "services/lang.hpp"
 #include "signed_in_window_gl.hpp"
+#include "ui_kit/virtual_list.hpp"
 
 namespace {
 
@@ -69,6 +70,23 @@ struct GuildGl : test::SignedInWindowGl {
     win->_go("create");
     tree.frames(3);
     save_artifact(render(tree.tree), "guild_create_" + lang + size);
+
+    // A list of 150 guilds scrolled to its 120th card.
+    json many = json::array();
+    for (int i = 0; i < 150; ++i) {
+      json g = gs::guild_list()[static_cast<std::size_t>(i % 3)];
+      g["id"] = "m" + std::to_string(i);
+      g["name"] = "Guild " + std::to_string(i + 1);
+      many.push_back(g);
+    }
+    net.server.on("POST", rpc("guild_list"), FakeReply::json(200, many));
+    win->_go("find");
+    ASSERT_TRUE(test::frames_until(tree, [&] { return win->rows("GuildCard").size() > 3; }));
+    auto* cards = win->body()->find_child<ui_kit::VirtualList>("CardList", true);
+    ASSERT_NE(cards, nullptr);
+    cards->show_row(119);
+    tree.frames(3);
+    save_artifact(render(tree.tree), "guild_find_long_" + lang + size);
     });
   }
 };
