@@ -413,6 +413,8 @@ TEST_F(BattleUiTest, RowsNarrowAndWrapWhenBothSidesAreMany) {
     const UnitHUD* last_ally = ui->ally_huds().back();
     const UnitHUD* first_enemy = ui->enemy_huds().front();
     EXPECT_FLOAT_EQ(last_ally->size().x, c.width);
+    EXPECT_EQ(first_enemy->compact(), !c.one_line) << "two lines take the low form";
+    EXPECT_EQ(last_ally->compact(), !c.one_line);
     const engine::Rect2 a = last_ally->global_rect(), e = first_enemy->global_rect();
     if (c.one_line) {
       EXPECT_FLOAT_EQ(a.position.y, e.position.y);

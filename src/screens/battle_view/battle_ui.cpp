@@ -274,9 +274,18 @@ void BattleUI::_fit_rows() {
     width = std::clamp((room + SIDES_GAP - ROW_GAP * (side - 1)) / side, UnitHUD::MIN_WIDTH, UnitHUD::WIDTH);
   }
   for (const auto* rows : {&_ally_huds, &_enemy_huds}) {
-    for (UnitHUD* row : *rows) row->set_custom_minimum_size({width, 0});
+    for (UnitHUD* row : *rows) {
+      row->set_custom_minimum_size({width, 0});
+      row->set_compact(!one_line);
+    }
   }
-  const float top = one_line ? 0.0f : 60.0f;  // under the allies' row (name and two bars)
+  // Two lines: the enemies' right under the allies' (name and two bars), both in the low form,
+  // so the second line stays clear of the back row's heads.
+  float top = 0;
+  if (!one_line) {
+    for (UnitHUD* row : _ally_huds) top = std::max(top, row->get_combined_minimum_size().y);
+    top += ROW_GAP;
+  }
   _enemies_box->set_offset(ui::SIDE_TOP, top);
   _enemies_box->set_offset(ui::SIDE_BOTTOM, top);
 }
