@@ -175,8 +175,7 @@ TEST_F(OverlaysGl, ArenaFightAtTurnTwelve) {
                 if (block == nullptr || block->bound_unit() == nullptr || !block->bound_unit()->is_alive) continue;
                 ++blocks;
                 BattleUnit* u = block->bound_unit();
-                engine::Rect2 bars = block->bars_row()->global_rect();
-                bars.position += field;
+                const engine::Rect2 bars = block->bars_row()->global_rect();  // on screen, like the rows
                 const float head_top = bars.end().y, centre = u->get_body_center_global().y + field.y;
                 const engine::Rect2 head{{u->position.x + field.x - 16, head_top}, {32, std::max(0.0f, centre - head_top)}};
                 for (const screens::UnitHUD* row : rows) {
