@@ -26,10 +26,19 @@ struct ArtState {
   std::map<std::string, Picture, std::less<>> pictures;                  // built pictures by kind
   std::map<std::string, PixelRect, std::less<>> bounds;
   TeamRoster::PortraitCut portrait_cut;
+  std::uint64_t vfs_generation = 0;  // of the file system the caches were filled from
 };
 
 ArtState& art() {
   static ArtState s;
+  // A mount or unmount changes what the game's file system holds (a content pack, the stand-in
+  // figures): pictures and misses looked up before are looked up again, as the texture cache does.
+  if (const std::uint64_t g = render::Vfs::shared().generation(); g != s.vfs_generation) {
+    s.vfs_generation = g;
+    s.frame_lists.clear();
+    s.pictures.clear();
+    s.bounds.clear();
+  }
   return s;
 }
 

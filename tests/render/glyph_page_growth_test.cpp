@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "render/recording_canvas.hpp"
 #include "render/text/font_library.hpp"
@@ -88,6 +89,45 @@ TEST(GlyphPages, StopGrowingAtTheFullSizeAndOpenAnotherPage) {
         for (size_t q = 0; q < cmd.vertices.size() / 4; ++q) EXPECT_GT(ink_under(cmd, q), 0);
     }
     EXPECT_GE(pages_seen, 2) << "26 capitals at 160 px do not fit one page";
+}
+
+// A text drawn off the pixel grid samples one texel beyond each glyph, and the samplers clamp at
+// a page's edge: every glyph, the last of a shelf and of a page too, has a clear texel on each
+// side inside its page, so what it draws never depends on where the atlas happened to put it.
+TEST(GlyphPages, EveryGlyphHasAClearTexelOnEachSideInsideItsPage) {
+    const TextStyle st = own_face(17);
+    ASSERT_FALSE(st.font->faces().empty());
+    FontFace& face = *st.font->faces().front();
+    GlyphAtlas& atlas = face.atlas(GlyphRaster{17});
+    struct Box {
+        int page, x, y, w, h;
+    };
+    std::vector<Box> boxes;
+    // Enough glyphs at every phase to fill several shelves end to end and a page to its bottom.
+    for (std::uint32_t id = 1; id < 2400 && atlas.pages().size() < 2; ++id) {
+        for (int phase = 0; phase < GlyphAtlas::PHASES; ++phase) {
+            const AtlasGlyph& g = atlas.glyph(id, phase);
+            if (g.page >= 0) boxes.push_back({g.page, g.x, g.y, g.w, g.h});
+        }
+    }
+    ASSERT_GE(atlas.pages().size(), 2u) << "the first page was filled";
+    int at_right = 0;
+    for (const Box& b : boxes) {
+        const AtlasPage& page = atlas.pages()[static_cast<size_t>(b.page)];
+        ASSERT_GE(b.x, 1);
+        ASSERT_GE(b.y, 1);
+        ASSERT_LT(b.x + b.w, page.width) << "a clear column right of the glyph";
+        ASSERT_LT(b.y + b.h, page.height) << "a clear row under the glyph";
+        at_right += b.x + b.w + 8 >= page.width;
+        auto clear = [&](int x, int y) { return page.alpha[static_cast<size_t>(y) * page.width + x] == 0; };
+        for (int y = b.y - 1; y <= b.y + b.h; ++y) {
+            EXPECT_TRUE(clear(b.x - 1, y) && clear(b.x + b.w, y)) << b.x << "," << b.y;
+        }
+        for (int x = b.x - 1; x <= b.x + b.w; ++x) {
+            EXPECT_TRUE(clear(x, b.y - 1) && clear(x, b.y + b.h)) << b.x << "," << b.y;
+        }
+    }
+    EXPECT_GT(at_right, 0) << "shelves were filled to their end";
 }
 
 }  // namespace

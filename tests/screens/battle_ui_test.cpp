@@ -32,11 +32,15 @@
 #include "render/canvas_layer.hpp"
 #include "render/vfs.hpp"
 #include "screens/battle_view/battle_display_services.hpp"
+#include "screens/battle_view/battle_presentation.hpp"
 #include "screens/battle_view/battle_results_host.hpp"
 #include "screens/battle_view/battle_ui.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "screens/battle_view/unit_hud.hpp"
 #include "screens/kit/skill_icons.hpp"
+#include "screens/kit/story/story_db.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
+#include "gl/seeded_battle.hpp"
 #include "test_dir.hpp"
 #include "ui_kit/running_light.hpp"
 
@@ -413,6 +417,8 @@ TEST_F(BattleUiTest, RowsNarrowAndWrapWhenBothSidesAreMany) {
     const UnitHUD* last_ally = ui->ally_huds().back();
     const UnitHUD* first_enemy = ui->enemy_huds().front();
     EXPECT_FLOAT_EQ(last_ally->size().x, c.width);
+    EXPECT_EQ(first_enemy->compact(), !c.one_line) << "two lines take the low form";
+    EXPECT_EQ(last_ally->compact(), !c.one_line);
     const engine::Rect2 a = last_ally->global_rect(), e = first_enemy->global_rect();
     if (c.one_line) {
       EXPECT_FLOAT_EQ(a.position.y, e.position.y);
@@ -640,6 +646,73 @@ TEST(BattleField, IsCentredAgainWhenTheWindowChangesSizeAndPlaysByHand) {
   EXPECT_EQ(ui->speed_button()->text(), "1x");
   EXPECT_FALSE(ui->action_panel()->is_visible());
   h.root().remove_child(scene).reset();
+  battle::BattleReport::clear_pending();
+  data::StageDB::current_stage_id = "1-1";
+  data::Formation::reset_lanes();
+}
+
+// A tap on an enemy's figure picks it, as its row's button does: through the field's centring in
+// a wide window, with the real figures; a tap on the bare ground or on a fallen enemy picks nothing.
+TEST(BattleField, TappingAnEnemysFigurePicksItAsTheTarget) {
+  test::TempUserDir dir;
+  test::LangScope lang("en");
+  backend::Backend::instance().reset();
+  data::TeamRoster::register_backend_rules();
+  battle::BattleDriver::reset_run_flags();
+  data::StageDB::current_stage_id = "1-4";
+  visuals::StandInPack::mount();
+  StoryDB::set_story_switched_off(true);  // the fight itself, without the story before it
+  {
+    BattlePresentation presentation;
+    test::HeadlessTree h;
+    render::set_canvas_size(h.tree, {1920, 1080});
+    test::register_seeded_battle(presentation, h.tree, {}, "3");
+    ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
+    h.frame();
+    ASSERT_NE(h.tree.current_screen(), nullptr);
+    auto* ui = dynamic_cast<BattleUI*>(h.tree.current_screen()->get_node("BattleUI"));
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(h.tree.run_until([ui] { return ui->action_panel()->is_visible(); }, 30.0));
+    const engine::Vec2 offset = render::canvas_offset(h.tree);
+    ASSERT_EQ(offset, (engine::Vec2{384, 216})) << "the field is centred in the wide window";
+    std::vector<BattleUnit*> enemies;
+    for (UnitHUD* row : ui->enemy_huds()) enemies.push_back(row->bound_unit());
+    ASSERT_GE(enemies.size(), 2u);
+    for (std::size_t i : {enemies.size() - 1, std::size_t(0)}) {
+      BattleUnit* enemy = enemies[i];
+      SCOPED_TRACE(enemy->hero_data.hero_name);
+      const engine::Rect2 fig = BattleUI::figure_rect(*enemy);
+      // The drawn figure, not its whole frame: about the size of a body standing on its feet.
+      EXPECT_LT(fig.size.x, 128);
+      EXPECT_NEAR(fig.end().y, enemy->position.y + offset.y, 14) << "on screen, with the field's centring";
+      EXPECT_NEAR(fig.center().x, enemy->position.x + offset.x, 40);
+      EXPECT_TRUE(h.click(fig.center()));
+      EXPECT_EQ(ui->current_target_unit(), enemy);
+      EXPECT_EQ(ui->enemy_huds()[i]->target_button()->text(), ">>> TARGET <<<");
+      EXPECT_EQ(ui->info_label()->text(), "Target: " + BattleUI::short_name(*enemy) + "  -  pick a skill");
+    }
+    EXPECT_TRUE(ui->action_panel()->is_visible()) << "picking a target ends no turn";
+    // Bare ground between the two sides: nothing changes.
+    h.click(engine::Vec2{576, 600} + offset);
+    EXPECT_EQ(ui->current_target_unit(), enemies[0]);
+    // A fallen enemy's figure is not picked by hand.
+    BattleUnit* last = enemies.back();
+    const engine::Vec2 at = BattleUI::figure_rect(*last).center();
+    last->current_hp = 0;
+    last->is_alive = false;
+    last->unit_died.emit(last);
+    h.click(at);
+    EXPECT_EQ(ui->current_target_unit(), enemies[0]);
+    // A finger counts as the pointer.
+    BattleUnit* second = enemies[1];
+    if (second->is_alive) {
+      h.touch(0, BattleUI::figure_rect(*second).center(), true);
+      h.touch(0, BattleUI::figure_rect(*second).center(), false);
+      EXPECT_EQ(ui->current_target_unit(), second);
+    }
+  }
+  StoryDB::set_story_switched_off(false);
+  render::Vfs::shared().unmount(std::string(visuals::StandInPack::MOUNT_NAME));
   battle::BattleReport::clear_pending();
   data::StageDB::current_stage_id = "1-1";
   data::Formation::reset_lanes();

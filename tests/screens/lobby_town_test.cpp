@@ -2,6 +2,7 @@
 // Escape chain, the menu board, the card windows and the offline road from the sign-in screen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include "core/config_file.hpp"
@@ -14,6 +15,7 @@
 #include "screens/lobby/town_view.hpp"
 #include "screens/common/settings_window.hpp"
 #include "screens/lobby/lobby_hud.hpp"
+#include "screens/lobby/lobby_npc.hpp"
 #include "screens/tutorial/orlu_guide.hpp"
 #include "screens/tutorial_install.hpp"
 #include "ui/option_button.hpp"
@@ -325,6 +327,11 @@ TEST(LobbyLanguage, ASwitchInTheSettingsWindowRetextsTheWholeLobbyAtOnce) {
     }
   } restore;
   MainLobby* lobby = open_lobby(f);
+  f.h.advance(3.0);  // every town character has said its line once (the first comes within 3 s)
+  for (const MainLobby::Npc& row : MainLobby::NPCS) {
+    ASSERT_NE(lobby->npc(row.id), nullptr);
+    ASSERT_EQ(lobby->npc(row.id)->bubble_text(), row.line) << row.id;
+  }
   lobby->_on_menu_pressed("battle", "");  // a card window up while the settings window opens
   lobby->open_settings("account");
   f.h.frame();
@@ -354,6 +361,12 @@ TEST(LobbyLanguage, ASwitchInTheSettingsWindowRetextsTheWholeLobbyAtOnce) {
     const auto texts = texts_under(node);
     EXPECT_NE(std::find(texts.begin(), texts.end(), r.thai), texts.end()) << ::testing::PrintToString(texts);
     EXPECT_EQ(std::find(texts.begin(), texts.end(), r.english), texts.end()) << "still in English";
+  }
+  for (const MainLobby::Npc& row : MainLobby::NPCS) {
+    SCOPED_TRACE(row.id);
+    screens::LobbyNpc* npc = lobby->npc(row.id);
+    EXPECT_EQ(npc->bubble_text(), row.line_th) << "the line said last changes at once";
+    EXPECT_EQ(npc->lines, std::vector<std::string>{row.line_th}) << "and so does every line to come";
   }
   EXPECT_TRUE(lobby->battle_window()->is_visible()) << "the card window that was up is up again";
   EXPECT_TRUE(lobby->settings_window()->is_visible());
@@ -456,6 +469,53 @@ struct FakeBrowser : platform::Browser {
     return true;
   }
 };
+
+// Offline no mode pays and no stamina is spent: the Battle cards that promise rewards signed in
+// say what offline play gives instead, in both languages.
+TEST(LobbyCards, OfflineTheBattleCardsPromiseOnlyWhatOfflinePlayGives) {
+  struct Case {
+    bool signed_in;
+    const char* lang;
+    std::array<const char*, 3> has;  // Adventure, Tower, Daily Dungeon
+    const char* lacks;
+  };
+  const Case cases[] = {
+      {false, "en",
+       {"fight through its stages for stars. Offline, no stamina is used and nothing is paid.",
+        "It resets every week. Offline, progress is local and nothing is paid.",
+        "Fight through 3 phases and a boss. Offline, runs are local and nothing is paid."},
+       "Shards"},
+      {false, "th",
+       {"เพื่อเก็บดาว เล่นออฟไลน์ไม่ใช้สเตมินาและไม่ได้รับรางวัล", "เล่นออฟไลน์ความคืบหน้าเก็บในเครื่องและไม่ได้รับรางวัล",
+        "เล่นออฟไลน์รอบนับในเครื่องและไม่ได้รับรางวัล"},
+       "เพื่อรับ"},
+      {true, "en",
+       {"fight through its stages for rewards.", "clear a floor to earn Awaken Shards and Hero Shards.",
+        "a boss for Awaken Shards and Hero Shards."},
+       "Offline"},
+      {true, "th",
+       {"ต่อสู้ฝ่าด่านต่าง ๆ เพื่อรับรางวัล", "ผ่านชั้นเพื่อรับเศษปลุกพลังและเศษฮีโร่", "และบอสเพื่อรับเศษปลุกพลังและเศษฮีโร่"},
+       "ออฟไลน์"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.signed_in ? "signed in, " : "offline, ") + c.lang);
+    SignInFixture f;
+    if (c.signed_in) f.net.sign_in_as("u1");
+    const std::string code = c.lang;
+    services::Lang::set_source([code] { return code; });
+    MainLobby* lobby = open_lobby(f);
+    std::vector<std::string> texts;
+    for (auto* n : lobby->battle_window()->find_children("Text")) {
+      if (auto* l = dynamic_cast<ui::Label*>(n)) texts.push_back(l->text());
+    }
+    services::Lang::set_source([] { return std::string("en"); });
+    ASSERT_EQ(texts.size(), 5u);
+    for (std::size_t i = 0; i < c.has.size(); ++i) {
+      EXPECT_NE(texts[i].find(c.has[i]), std::string::npos) << texts[i];
+      EXPECT_EQ(texts[i].find(c.lacks), std::string::npos) << texts[i];
+    }
+  }
+}
 
 TEST(CardWindowRules, LinksConfirmBadgesAndCrops) {
   SignInFixture f;

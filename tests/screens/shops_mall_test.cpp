@@ -151,6 +151,9 @@ TEST_F(MallTest, TheStepperCountsInPackStepsWithinItsBounds) {
   auto* minus = ten->find_child<ui::Button>("Minus");
   ASSERT_TRUE(plus && minus);
   EXPECT_EQ(text_named(ten, "Price"), "1,000");
+  auto* gem = ten->find_child<ui::Control>("Gem");
+  ASSERT_NE(gem, nullptr) << "the price is in diamonds, drawn while no picture ships";
+  EXPECT_EQ(gem->get_parent()->name(), "PriceRow") << "beside the price the stepper moved";
   plus->pressed.emit();
   EXPECT_EQ(text_named(ten, "Quantity"), "20");
   EXPECT_EQ(text_named(ten, "Price"), "2,000");
@@ -363,6 +366,12 @@ TEST_F(MallTest, SignedOutShowsOnlyTheTabsAndTheNote) {
   EXPECT_EQ(text_named(mall->content(), "Note"), "Sign in to use the Item Mall.");
   EXPECT_EQ(text_named(mall->content(), "Gems"), "0");
   EXPECT_EQ(mall->content()->find_child<ui::GridContainer>("Grid"), nullptr);
+  // No diamond picture ships: the balance still stands beside a (drawn) diamond, never bare.
+  auto* icon = mall->content()->find_child<ui::Control>("GemIcon", false);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->type_name(), "ShopGlyph");
+  EXPECT_EQ(icon->global_rect().size, (engine::Vec2{36, 36}));
+  EXPECT_LT(icon->global_rect().end().x, mall->gem_label()->global_rect().position.x + 1);
 }
 
 }  // namespace

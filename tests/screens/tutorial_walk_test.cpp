@@ -125,6 +125,7 @@ TEST_F(TutorialWalk, ANewPlayerWalksTheWholeFirstLesson) {
   EXPECT_FALSE(tut->practice_fight("1-1"));
   tap_target();
   ASSERT_TRUE(wait_step("again_start"));
+  EXPECT_EQ(tut->text_label()->text(), "Press Start battle! (offline it uses no stamina)");
   tap_target();
   h.advance(0.5);
   skip_story();

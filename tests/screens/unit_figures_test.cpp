@@ -490,6 +490,25 @@ TEST(StandInPack, KeepsTheDrawnPartOfAFrame) {
   EXPECT_LE(opaque.y + opaque.h, part.at.y + part.at.h);
 }
 
+// Figures looked up before a pack was mounted (a miss, cached) are found once it is, and forgotten
+// once it goes: the painted monster frames and the hero art follow the file system's mounts.
+TEST(StandInPack, PaintedFramesAndHeroArtFollowTheMounts) {
+  auto& vfs = render::Vfs::shared();
+  vfs.unmount(std::string(StandInPack::MOUNT_NAME));
+  struct Remount {
+    ~Remount() { render::Vfs::shared().unmount(std::string(StandInPack::MOUNT_NAME)); }
+  } remount;
+  EXPECT_FALSE(PaintedSprite::has("cinder_lizard")) << "nothing ships";
+  EXPECT_EQ(data::TeamRoster::portrait("lumi"), nullptr);
+  StandInPack::mount();
+  EXPECT_TRUE(PaintedSprite::has("cinder_lizard")) << "the miss was looked up again";
+  EXPECT_EQ(PaintedSprite::frames("cinder_lizard", "idle").size(), size_t(StandInPack::painted_frame_count("idle")));
+  EXPECT_NE(data::TeamRoster::portrait("lumi"), nullptr) << "cut from the drawn idle frame";
+  vfs.unmount(std::string(StandInPack::MOUNT_NAME));
+  EXPECT_FALSE(PaintedSprite::has("cinder_lizard")) << "the pack's frames went with it";
+  EXPECT_EQ(data::TeamRoster::portrait("lumi"), nullptr);
+}
+
 TEST(StandInPack, RealFilesWinOverTheStandIns) {
   render::Vfs vfs;
   auto real = std::make_unique<FixtureFiles>();

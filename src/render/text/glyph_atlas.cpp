@@ -86,9 +86,14 @@ void GlyphAtlas::clear_dirty(int page) {
 
 AtlasGlyph GlyphAtlas::_store(const std::uint8_t* src, int w, int h, int pitch, int left, int top) {
     if (w > PAGE_SIZE - 2 || h > PAGE_SIZE - 2) return {};  // absurd sizes are not drawn
+    // Each spot holds the glyph with a clear texel on every side: one before it (added below)
+    // and the packer's padding after it, so a glyph at a page's right or bottom end still has
+    // its clear texel inside the page (the samplers clamp to the edge, and would repeat the
+    // glyph's own last column into a text drawn off the pixel grid).
+    const int pw = w + 1, ph = h + 1;
     std::optional<ShelfPacker::Spot> spot;
     int page = static_cast<int>(_packers.size()) - 1;
-    if (page >= 0) spot = _packers[page].insert(w, h);
+    if (page >= 0) spot = _packers[page].insert(pw, ph);
     if (!spot) {
         _packers.emplace_back(PAGE_SIZE, PAGE_SIZE, 1);
         AtlasPage p;
@@ -97,10 +102,9 @@ AtlasGlyph GlyphAtlas::_store(const std::uint8_t* src, int w, int h, int pitch, 
         p.alpha.assign(static_cast<size_t>(PAGE_SIZE) * FIRST_PAGE_HEIGHT, 0);
         _pages.push_back(std::move(p));
         page = static_cast<int>(_packers.size()) - 1;
-        spot = _packers[page].insert(w, h);
+        spot = _packers[page].insert(pw, ph);
         if (!spot) return {};
     }
-    // One pixel of padding at the page's top-left too, so linear filtering never bleeds.
     const int x = spot->x + 1;
     const int y = spot->y + 1;
     AtlasPage& p = _pages[page];

@@ -17,6 +17,7 @@
 #include "backend/line_text.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
 #include "screens/kit/skill_icons.hpp"
+#include "screens/kit/visuals/unit_figure.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "screens/battle_view/top_shade.hpp"
 #include "screens/battle_view/unit_hud.hpp"
@@ -231,8 +232,10 @@ void BattleUI::_ready() {
       picture->move_child(picture->make_child<FieldBackdrop>(), 0);
     }
   }
-  tree().input().add_handler(engine::InputRouter::Stage::Unhandled, this,
-                             [this](engine::InputEvent& e) { _on_key(e); });
+  tree().input().add_handler(engine::InputRouter::Stage::Unhandled, this, [this](engine::InputEvent& e) {
+    _on_key(e);
+    _on_field_press(e);
+  });
 }
 
 // --- rows and targets ------------------------------------------------------------------------
@@ -274,9 +277,18 @@ void BattleUI::_fit_rows() {
     width = std::clamp((room + SIDES_GAP - ROW_GAP * (side - 1)) / side, UnitHUD::MIN_WIDTH, UnitHUD::WIDTH);
   }
   for (const auto* rows : {&_ally_huds, &_enemy_huds}) {
-    for (UnitHUD* row : *rows) row->set_custom_minimum_size({width, 0});
+    for (UnitHUD* row : *rows) {
+      row->set_custom_minimum_size({width, 0});
+      row->set_compact(!one_line);
+    }
   }
-  const float top = one_line ? 0.0f : 60.0f;  // under the allies' row (name and two bars)
+  // Two lines: the enemies' right under the allies' (name and two bars), both in the low form,
+  // so the second line stays clear of the back row's heads.
+  float top = 0;
+  if (!one_line) {
+    for (UnitHUD* row : _ally_huds) top = std::max(top, row->get_combined_minimum_size().y);
+    top += ROW_GAP;
+  }
   _enemies_box->set_offset(ui::SIDE_TOP, top);
   _enemies_box->set_offset(ui::SIDE_BOTTOM, top);
 }
@@ -299,6 +311,69 @@ void BattleUI::pick_target(battle::BattleUnit* enemy) {
   if (_active_player.get() != nullptr && enemy != nullptr) {
     _set_info(fill(Lang::t("Target: %s  -  pick a skill", "เป้าหมาย: %s  -  เลือกสกิล"), {short_name(*enemy)}),
               PLAYER_COLOR);
+  }
+}
+
+engine::Rect2 BattleUI::figure_rect(const battle::BattleUnit& unit) {
+  if (auto* figure = dynamic_cast<const visuals::UnitFigure*>(unit.visual_sprite)) {
+    const render::AnimatedSprite2D* sprite = figure->animated_sprite();
+    const render::SpriteAnimation* anim =
+        sprite != nullptr && sprite->sprite_frames() ? sprite->sprite_frames()->animation(sprite->animation()) : nullptr;
+    if (anim != nullptr && sprite->is_visible_in_tree() && sprite->frame() >= 0 &&
+        static_cast<std::size_t>(sprite->frame()) < anim->frames.size()) {
+      const render::SpriteFrame& f = anim->frames[static_cast<std::size_t>(sprite->frame())];
+      engine::Rect2 local = sprite->get_item_rect();
+      // A frame is mostly clear margin: keep the part that is drawn.
+      if (f.texture && f.texture->has_image() && !f.region.has_area() && local.has_area()) {
+        const render::Image& image = f.texture->image();
+        const render::PixelRect b = image.alpha_bounds(24);
+        if (!b.empty() && image.width() > 0 && image.height() > 0) {
+          const float sx = local.size.x / float(image.width()), sy = local.size.y / float(image.height());
+          const int x = sprite->is_flipped_h() ? image.width() - b.x - b.w : b.x;
+          const int y = sprite->is_flipped_v() ? image.height() - b.y - b.h : b.y;
+          local = {local.position + Vec2{float(x) * sx, float(y) * sy}, Vec2{float(b.w) * sx, float(b.h) * sy}};
+        }
+      }
+      if (local.has_area()) {
+        const render::Transform2D to_screen = sprite->get_global_transform();
+        Vec2 lo = to_screen.xform(local.position), hi = lo;
+        for (const Vec2 corner : {Vec2{local.end().x, local.position.y}, Vec2{local.position.x, local.end().y}, local.end()}) {
+          const Vec2 p = to_screen.xform(corner);
+          lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+          hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return {lo, hi - lo};
+      }
+    }
+  }
+  // No frames to measure: a body-sized box standing on the unit's feet (field positions are
+  // drawn moved by the canvas offset).
+  const Vec2 centre = unit.get_body_center_global();
+  const float half_height = std::max(45.0f, unit.position.y - centre.y);
+  const Vec2 field = unit.tree_or_null() != nullptr ? render::canvas_offset(*unit.tree_or_null()) : Vec2{};
+  return {field + Vec2{unit.position.x - 32, unit.position.y - 2 * half_height}, {64, 2 * half_height}};
+}
+
+battle::BattleUnit* BattleUI::enemy_at(Vec2 screen_point) const {
+  battle::BattleUnit* best = nullptr;
+  for (const auto& ref : _enemy_units) {
+    battle::BattleUnit* u = ref.get();
+    if (u == nullptr || !u->is_alive || !figure_rect(*u).grow(TAP_SLACK).has_point(screen_point)) continue;
+    // Lower on the field is drawn over: it is the figure the player sees at that point.
+    if (best == nullptr || u->position.y > best->position.y) best = u;
+  }
+  return best;
+}
+
+void BattleUI::_on_field_press(engine::InputEvent& event) {
+  if (event.handled) return;
+  bool press = false;
+  if (auto* b = event.as<engine::PointerButtonEvent>()) press = b->pressed && b->button == engine::MouseButton::Left;
+  else if (auto* t = event.as<engine::TouchEvent>()) press = t->pressed;
+  if (!press || _results->has_result_window() || _results->leave_dialog_shown()) return;
+  if (battle::BattleUnit* enemy = enemy_at(event.position())) {
+    event.accept();
+    pick_target(enemy);
   }
 }
 

@@ -143,6 +143,13 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   void _on_auto_pressed();
   void _on_speed_pressed();
   void pick_target(battle::BattleUnit* enemy);
+  // The living enemy whose figure is drawn at `screen_point`, the front-most where figures
+  // overlap; none when the point misses them all.
+  battle::BattleUnit* enemy_at(engine::Vec2 screen_point) const;
+  // Where a unit's figure is drawn on the screen (the field's centring and shake included): the
+  // visible part of the frame it shows, or a body-sized box on its feet for a figure without frames.
+  static engine::Rect2 figure_rect(const battle::BattleUnit& unit);
+  static constexpr float TAP_SLACK = 8;  // a tap this close to a figure counts as on it
   // The display name up to the first " (": "Aiden (Light)" -> "Aiden".
   static std::string short_name(const battle::BattleUnit& unit);
 
@@ -158,6 +165,8 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   void _set_speed(int idx);
   void _save_prefs() const;
   void _on_key(engine::InputEvent& event);
+  // A press on the field that no control took: on an enemy's figure, it picks that enemy.
+  void _on_field_press(engine::InputEvent& event);
   battle::BattleUnit* _first_living_enemy() const;
   // Narrows the rows so both sides fit on one line; when they still do not, the enemies' row
   // goes under the allies'.

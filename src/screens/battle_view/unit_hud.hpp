@@ -5,10 +5,12 @@
 #include "battle/battle_unit.hpp"
 #include "engine/node_ref.hpp"
 #include "engine/signal.hpp"
+#include "ui/box_container.hpp"
 #include "ui/button.hpp"
 #include "ui/label.hpp"
 #include "ui/panel_container.hpp"
 #include "ui/progress_bar.hpp"
+#include "ui/style_box_flat.hpp"
 
 namespace torlune::screens {
 
@@ -25,6 +27,10 @@ class UnitHUD : public ui::PanelContainer {
 
   void bind_unit(battle::BattleUnit* unit);
   void set_highlight(bool is_selected);
+  // The low form, for when the two sides' rows take two lines: smaller margins, text and bars,
+  // so the second line ends above the back row's heads and bars on a screen of the design size.
+  void set_compact(bool compact);
+  bool compact() const { return _compact; }
 
   battle::BattleUnit* bound_unit() const { return _unit.get(); }
   ui::Label* name_label() const { return _name; }
@@ -39,11 +45,16 @@ class UnitHUD : public ui::PanelContainer {
   void _on_target_pressed();
 
   engine::Ref<battle::BattleUnit> _unit;  // a wave change may free the unit before its row
+  void _apply_size();
+
   ui::Label* _name = nullptr;
   ui::ProgressBar* _hp = nullptr;
   ui::ProgressBar* _atb = nullptr;
   ui::Button* _target = nullptr;
   bool _fallen = false;
+  bool _compact = false;
+  std::shared_ptr<ui::StyleBoxFlat> _panel;
+  ui::VBoxContainer* _column = nullptr;
 };
 
 }  // namespace torlune::screens

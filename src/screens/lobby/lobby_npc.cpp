@@ -82,6 +82,19 @@ std::string LobbyNpc::frame_path(const std::string& id, const std::string& folde
   return "assets/npcs/" + id + "/" + folder + "/f" + std::to_string(n) + ".png";
 }
 
+void LobbyNpc::set_lines(std::vector<std::string> new_lines) {
+  lines = std::move(new_lines);
+  if (_text.empty()) return;
+  if (lines.empty()) {
+    _text.clear();
+    return;
+  }
+  // The line said last is the one before the index.
+  const int n = int(lines.size());
+  _text = lines[size_t(((_index - 1) % n + n) % n)];
+  if (_bubble) _bubble->queue_redraw();
+}
+
 bool LobbyNpc::bubble_shown() const { return !window_open && _alpha > 0.01f && !_text.empty(); }
 
 void LobbyNpc::_ready() {

@@ -57,6 +57,9 @@ class LobbyNpc : public ui::Control {
   engine::Signal<> clicked;
 
   LobbyNpc();
+  // New lines in the same turn (the lobby's language changed): a line that is up, or fading,
+  // shows its counterpart at once; the bubble's timing goes on undisturbed.
+  void set_lines(std::vector<std::string> new_lines);
   std::string_view type_name() const override { return "LobbyNpc"; }
 
   bool painted() const { return _painted; }

@@ -440,6 +440,7 @@ void MainLobby::_retext() {
     free_child(_leave_lobby_dialog);
     _leave_lobby_dialog = nullptr;  // made again at the next question
   }
+  _retext_npcs();
   _refresh_friend_badge();
   _refresh_mall_badge();
 }
@@ -530,23 +531,31 @@ void MainLobby::_build_card_windows() {
     adventure_art.color = {0.13f, 0.33f, 0.24f, 1};
   }
   auto enter = Lang::t("Enter", "เข้า");
+  // Offline the modes pay nothing (progress stays on this device): the cards promise no reward.
+  const bool online = Backend::instance().is_signed_in();
   std::vector<CardEntry> battle{
       {.title = Lang::t("Adventure", "ผจญภัย"),
-       .text = Lang::t("Explore the world of Torluria. Pick a chapter and fight through its stages for rewards.",
-                       "สำรวจโลกแห่งทอร์ลูเรีย เลือกบทแล้วต่อสู้ฝ่าด่านต่าง ๆ เพื่อรับรางวัล"),
+       .text = online ? Lang::t("Explore the world of Torluria. Pick a chapter and fight through its stages for rewards.",
+                                "สำรวจโลกแห่งทอร์ลูเรีย เลือกบทแล้วต่อสู้ฝ่าด่านต่าง ๆ เพื่อรับรางวัล")
+                      : Lang::t("Explore the world of Torluria. Pick a chapter and fight through its stages for stars. Offline, no stamina is used and nothing is paid.",
+                                "สำรวจโลกแห่งทอร์ลูเรีย เลือกบทแล้วต่อสู้ฝ่าด่านต่าง ๆ เพื่อเก็บดาว เล่นออฟไลน์ไม่ใช้สเตมินาและไม่ได้รับรางวัล"),
        .button = enter,
        .art = adventure_art,
        .on_press = [this] { _go(_adventure_scene()); },
        .tut = "card_adventure"},
       {.title = Lang::t("Tower", "หอคอย"),
-       .text = Lang::t("Climb 60 floors with a team of 5. It resets every week; clear a floor to earn Awaken Shards and Hero Shards.",
-                       "ไต่ขึ้น 60 ชั้นด้วยทีม 5 คน รีเซ็ตทุกสัปดาห์ ผ่านชั้นเพื่อรับเศษปลุกพลังและเศษฮีโร่"),
+       .text = online ? Lang::t("Climb 60 floors with a team of 5. It resets every week; clear a floor to earn Awaken Shards and Hero Shards.",
+                                "ไต่ขึ้น 60 ชั้นด้วยทีม 5 คน รีเซ็ตทุกสัปดาห์ ผ่านชั้นเพื่อรับเศษปลุกพลังและเศษฮีโร่")
+                      : Lang::t("Climb 60 floors with a team of 5. It resets every week. Offline, progress is local and nothing is paid.",
+                                "ไต่ขึ้น 60 ชั้นด้วยทีม 5 คน รีเซ็ตทุกสัปดาห์ เล่นออฟไลน์ความคืบหน้าเก็บในเครื่องและไม่ได้รับรางวัล"),
        .button = enter,
        .art = card_art("battle_tower", "tower", blue),
        .on_press = [this] { _open_tower(); }},
       {.title = Lang::t("Daily Dungeon", "ดันเจี้ยนประจำวัน"),
-       .text = Lang::t("A new element every day. Fight through 3 phases and a boss for Awaken Shards and Hero Shards.",
-                       "ธาตุใหม่ทุกวัน ต่อสู้ผ่าน 3 ระลอกและบอสเพื่อรับเศษปลุกพลังและเศษฮีโร่"),
+       .text = online ? Lang::t("A new element every day. Fight through 3 phases and a boss for Awaken Shards and Hero Shards.",
+                                "ธาตุใหม่ทุกวัน ต่อสู้ผ่าน 3 ระลอกและบอสเพื่อรับเศษปลุกพลังและเศษฮีโร่")
+                      : Lang::t("A new element every day. Fight through 3 phases and a boss. Offline, runs are local and nothing is paid.",
+                                "ธาตุใหม่ทุกวัน ต่อสู้ผ่าน 3 ระลอกและบอส เล่นออฟไลน์รอบนับในเครื่องและไม่ได้รับรางวัล"),
        .button = enter,
        .art = card_art("battle_dungeon", "door", teal),
        .on_press = [this] { _open_dungeon(); },

@@ -184,6 +184,7 @@ class MainLobby : public ui::Control, public tutorial::TutorialScreen {
   LobbyAmbience* ambience() const { return _ambience; }
   render::CPUParticles2D* warm_motes() const { return _warm_motes; }
   void _build_npcs();
+  void _retext_npcs();
   void _build_ambience();
   void _build_town_ambience(ui::Control* front);
   // The looping forest sound on the SFX bus, faded in from -50 dB to +1 dB over 2.5 s.

@@ -55,6 +55,13 @@ void MainLobby::_build_npcs() {
   }
 }
 
+// The town characters' lines in the language of the moment; a line that is up changes with it.
+void MainLobby::_retext_npcs() {
+  for (const Npc& row : NPCS) {
+    if (LobbyNpc* n = npc(row.id)) n->set_lines({services::Lang::t(row.line, row.line_th)});
+  }
+}
+
 // The full-screen warm motes over the town, under every control added later.
 void MainLobby::_build_ambience() {
   auto* motes = make_child<render::CPUParticles2D>("WarmMotes");

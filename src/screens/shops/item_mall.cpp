@@ -140,7 +140,7 @@ void ItemMall::_rebuild() {
     const std::string id = t.id;
     b->pressed.connect(this, [this, id] { _set_tab(id); });
   }
-  _picture(c, DIAMOND_ICON, {918, 91}, {36, 36});
+  _diamond(c, {918, 91}, {36, 36})->set_name("GemIcon");
   _gem_label = _text(c, _thousands(be.gems()), {958, 90}, {130, 36}, 22, PRICE_BLUE, 5);
   _gem_label->set_name("Gems");
   _gem_label->set_vertical_alignment(ui::VAlign::Center);
@@ -158,6 +158,13 @@ void ItemMall::_rebuild() {
   else if (_tab == "pass") _build_pass();
   else if (_tab == "stamina") _build_stamina();
   else _build_products(_tab);
+}
+
+ui::Control* ItemMall::_diamond(ui::Control* parent, Vec2 at, Vec2 size) {
+  if (ui::Control* picture = _picture(parent, DIAMOND_ICON, at, size)) return picture;
+  auto* glyph = parent->make_child<ShopGlyph>(DIAMOND_ICON);
+  place(glyph, at, size);
+  return glyph;
 }
 
 ui::GridContainer* ItemMall::_grid() {
@@ -224,7 +231,7 @@ ui::Control* ItemMall::_card(ui::GridContainer* grid, const std::string& art, co
     l->set_mouse_filter(ui::MouseFilter::Pass);
   }
 
-  if (auto* gem = _picture(card, DIAMOND_ICON, {14, 155}, {26, 26})) gem->set_name("Gem");
+  _diamond(card, {14, 155}, {26, 26})->set_name("Gem");
   auto* cost = _text(card, price, {44, 148}, {76, 40}, 18, PRICE_BLUE);
   cost->set_name("Price");
   cost->set_vertical_alignment(ui::VAlign::Center);

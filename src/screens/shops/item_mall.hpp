@@ -89,6 +89,9 @@ class ItemMall : public ShopFrame {
                      const std::vector<std::string>& lines, const std::string& price, const std::string& button,
                      std::function<void()> action, const std::string& badge = {}, bool stack_second = false);
   static std::string _error_text(const std::string& key);
+  // The diamond beside a balance or a price: its picture, or while none ships the shop's drawn
+  // gem, so an amount never stands bare.
+  ui::Control* _diamond(ui::Control* parent, Vec2 at, Vec2 size);
 
   // --- products ---
   void _build_products(const std::string& category);

@@ -75,6 +75,7 @@ struct OfflineRow {
 };
 
 constexpr OfflineRow OFFLINE_ROWS[] = {
+    {"again_start", nullptr, "Press Start battle! (offline it uses no stamina)", "กด เริ่มการต่อสู้! (เล่นออฟไลน์ไม่ใช้สเตมินา)"},
     {"again_stage", nullptr, "Now play stage 1-1 for real: the story of your journey begins, and your clear earns stars.",
      "ทีนี้เล่นด่าน 1-1 จริงกันเลย: เรื่องราวการเดินทางของคุณเริ่มต้นขึ้น และการผ่านด่านจะได้ดาว"},
     {"result_info", nullptr,

@@ -31,6 +31,7 @@
 #include "screens/battle_view/battle_meter.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/battle_view/battle_ui.hpp"
+#include "screens/battle_view/unit_hud.hpp"
 #include "screens/kit/story/story_db.hpp"
 #include "screens/kit/visuals/stand_in_pack.hpp"
 #include "render/vfs.hpp"
@@ -62,6 +63,14 @@ struct Size {
   const char* lang;
 };
 constexpr Size SIZES[] = {{1152, 648, "en"}, {1152, 648, "th"}, {1920, 1080, "en"}, {1920, 1080, "th"}};
+
+// Every node under `root`, depth first.
+std::vector<engine::Node*> scene_nodes(engine::Node& root) {
+  std::vector<engine::Node*> out{&root};
+  for (std::size_t i = 0; i < out.size(); ++i)
+    for (const auto& child : out[i]->children()) out.push_back(child.get());
+  return out;
+}
 
 double luminance(render::Rgba8 p) { return 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b; }
 
@@ -155,6 +164,26 @@ TEST_F(OverlaysGl, ArenaFightAtTurnTwelve) {
               auto* meter = dynamic_cast<screens::BattleMeter*>(ui.main_control()->get_node("BattleMeter"));
               ASSERT_NE(meter, nullptr);
               EXPECT_FLOAT_EQ(meter->position().y, screens::BattleMeter::HOME.y) << "below the arena overlay";
+              // Ten rows take two lines at the design size: neither line covers a fighter's bars
+              // or head (from its bars down to its body's centre).
+              const engine::Vec2 field = render::canvas_offset(h.tree);
+              std::vector<screens::UnitHUD*> rows(ui.ally_huds());
+              rows.insert(rows.end(), ui.enemy_huds().begin(), ui.enemy_huds().end());
+              int blocks = 0;
+              for (engine::Node* n : scene_nodes(h.tree.root())) {
+                auto* block = dynamic_cast<screens::OverheadHUD*>(n);
+                if (block == nullptr || block->bound_unit() == nullptr || !block->bound_unit()->is_alive) continue;
+                ++blocks;
+                BattleUnit* u = block->bound_unit();
+                const engine::Rect2 bars = block->bars_row()->global_rect();  // on screen, like the rows
+                const float head_top = bars.end().y, centre = u->get_body_center_global().y + field.y;
+                const engine::Rect2 head{{u->position.x + field.x - 16, head_top}, {32, std::max(0.0f, centre - head_top)}};
+                for (const screens::UnitHUD* row : rows) {
+                  EXPECT_FALSE(row->global_rect().intersects(bars)) << u->hero_data.hero_name << "'s bars under " << row->name_label()->text();
+                  EXPECT_FALSE(row->global_rect().intersects(head)) << u->hero_data.hero_name << "'s head under " << row->name_label()->text();
+                }
+              }
+              EXPECT_EQ(blocks, 9) << "every living fighter's block was looked at";
             });
   data::PvpMatch::active = false;
   data::PvpMatch::arena = false;

@@ -23,6 +23,8 @@
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/kit/story/story_db.hpp"
+#include "screens/kit/visuals/stand_in_pack.hpp"
+#include "render/vfs.hpp"
 #include "services/game_settings.hpp"
 #include "test_dir.hpp"
 #include "ui/game_fonts_scope.hpp"
@@ -71,6 +73,9 @@ TEST_F(DrawCallsGl, AFightFrame) {
   backend::Backend::instance().reset();
   data::TeamRoster::register_backend_rules();
   battle::BattleDriver::reset_run_flags();
+  // The field as the limit was set on it, without the stand-in figures, which a case run before
+  // in the same process may have left mounted.
+  render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
   {
     screens::BattlePresentation presentation;
     screens::StoryDB::set_story_switched_off(true);

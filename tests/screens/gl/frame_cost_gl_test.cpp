@@ -66,6 +66,9 @@ TEST_F(FrameCostGl, TitleScreensLookAsBefore) {
   constexpr int W = 1152, H = 648;
   if (!open_window(W, H)) GTEST_SKIP() << "no GL context";
   test::LangScope lang("en");
+  // Without the stand-in figures, as the pictures were taken: a case run before in the same
+  // process may have mounted them, and then the title's heroes stand in the backdrop.
+  render::Vfs::shared().unmount(std::string(screens::visuals::StandInPack::MOUNT_NAME));
   struct Case {
     const char* screen;
     const char* golden;

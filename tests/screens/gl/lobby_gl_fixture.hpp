@@ -22,6 +22,7 @@ namespace torlune::test {
 struct LobbyGlTest : ScreenGlTest {
   struct Player {
     bool guest = false;
+    bool offline = false;  // nobody signed in
     std::function<void(SignInFixture&)> script;  // the server's answers, set before the lobby opens
   };
 
@@ -36,9 +37,8 @@ struct LobbyGlTest : ScreenGlTest {
       services::GameSettings::set_instance(&settings);
       services::Lang::set_source([lang] { return lang; });
       render::set_canvas_size(f.h.tree, {float(w), float(h)});
-      if (player.guest) f.net.sign_in_as("u1", 3600, true);
-      else f.net.sign_in_as("u1");
-      f.net.backend().set_save(SignInFixture::player(48213, "Mira"));
+      if (!player.offline) f.net.sign_in_as("u1", 3600, player.guest);
+      if (!player.offline) f.net.backend().set_save(SignInFixture::player(48213, "Mira"));
       if (player.script) player.script(f);
       f.h.tree.change_screen(screens::MainLobby::SCREEN);
       f.h.frame();

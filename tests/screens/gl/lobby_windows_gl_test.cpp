@@ -54,6 +54,13 @@ struct LobbyWindowsGl : test::LobbyGlTest {
       f.h.frames(2);
       save_artifact(render(f.h.tree), "lobby_checkin_late_" + tag);
     });
+    // Offline there is no check-in: the window says why its sections are empty.
+    each_language(w, h, {.offline = true}, [&](test::SignInFixture& f, MainLobby* lobby, const std::string& tag) {
+      f.h.advance(1.0);
+      lobby->_open_checkin();
+      f.h.frames(3);
+      save_artifact(render(f.h.tree), "lobby_checkin_offline_" + tag);
+    });
   }
 };
 

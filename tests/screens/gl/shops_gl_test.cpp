@@ -75,6 +75,15 @@ struct ShopsGl : test::UiGlTest {
       f.h.frames(2);
       save_artifact(render(f.h.tree), "shops_file_dialog_" + lang + size);
     }
+    // Offline: the tab row, the diamond balance and the sign-in note.
+    for (const std::string lang : {"en", "th"}) {
+      test::ShopsFixture f;
+      Lang::set_source([lang] { return lang; });
+      render::set_canvas_size(f.h.tree, {float(w), float(h)});
+      ASSERT_NE(f.open<ItemMall>(ItemMall::SCREEN), nullptr);
+      f.h.frames(3);
+      save_artifact(render(f.h.tree), "shops_mall_offline_" + lang + size);
+    }
   }
 };
 

@@ -164,6 +164,13 @@ double PaintedSprite::idle_fps(std::string_view monster_id) {
 const std::vector<render::TexturePtr>& PaintedSprite::frames(std::string_view monster_id, std::string_view animation) {
   const std::string key = std::string(monster_id) + "/" + std::string(animation);
   auto& cache = frame_cache();
+  // What the file system holds changes with its mounts (a content pack, the stand-in figures):
+  // the frames looked up before, and the misses, are looked up again, as the texture cache does.
+  static std::uint64_t seen_generation = 0;
+  if (const std::uint64_t g = render::Vfs::shared().generation(); g != seen_generation) {
+    cache.clear();
+    seen_generation = g;
+  }
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::vector<render::TexturePtr> list;
   // Only catalogued monsters reach the file system (ids come from outside).
