@@ -222,7 +222,9 @@ TEST(FrameSkipper, HoldsTheCapAtAnyDisplayRate) {
     const double fps = double(drawn.size() - 1) / (drawn.back() - drawn.front());
     EXPECT_NEAR(fps, c.expect_fps, c.expect_fps * 0.01) << c.name;
     // Held over every stretch, not only on average: one frame more than the cap within any second.
-    if (c.max_fps > 0) EXPECT_LE(most_within(drawn, 1.0), std::size_t(c.max_fps) + 1) << c.name;
+    if (c.max_fps > 0) {
+      EXPECT_LE(most_within(drawn, 1.0), std::size_t(c.max_fps) + 1) << c.name;
+    }
   }
 }
 

@@ -327,7 +327,9 @@ TEST_F(WebPage, TheMaxFpsSettingHoldsInTheBrowser) {
   EXPECT_LE(rates[30].game_fps, 30.5) << "the cap of 30 holds";
   EXPECT_GT(rates[30].game_fps, 0);
   // On a browser that calls back more often than 30 times a second, the cap leaves callbacks out.
-  if (rates[30].browser_fps > 45) EXPECT_LT(rates[30].game_fps, rates[30].browser_fps * 0.6);
+  if (rates[30].browser_fps > 45) {
+    EXPECT_LT(rates[30].game_fps, rates[30].browser_fps * 0.6);
+  }
   EXPECT_LE(rates[60].game_fps, 60.5);
 }
 
