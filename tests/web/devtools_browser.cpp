@@ -199,9 +199,10 @@ void DevToolsBrowser::_note_event(const json& m) {
     _download(p).url = p.value("request", json::object()).value("url", "");
   } else if (method == "Network.responseReceived") {
     Download& d = _download(p);
-    const json& r = p.contains("response") ? p["response"] : json::object();
+    const json r = p.value("response", json::object());
     d.status = r.value("status", 0);
-    for (const auto& [name, value] : r.value("headers", json::object()).items()) {
+    const json headers = r.value("headers", json::object());
+    for (const auto& [name, value] : headers.items()) {
       std::string lower = name;
       std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
       if (lower == "content-encoding" && value.is_string()) d.encoding = value.get<std::string>();

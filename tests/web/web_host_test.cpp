@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,13 +49,24 @@ class ServedPage : public WebPage {
     if (!root.empty()) fs::remove_all(root, ec);
   }
 
-  // A folder of the served root holding links to every file of the build but `left_out`.
+  // A folder of the served root holding links to every file of the build but `left_out`. The
+  // brotli twins are copies stamped as brotli itself stamps them: with their file's time cut to
+  // whole seconds.
   void folder(const std::string& name, const std::set<std::string>& left_out = {}) {
     const fs::path dir = root / name;
     fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(WEB_DIR)) {
       const std::string file = entry.path().filename().string();
-      if (entry.is_regular_file() && !left_out.contains(file)) fs::create_symlink(entry.path(), dir / file);
+      if (!entry.is_regular_file() || left_out.contains(file)) continue;
+      if (!file.ends_with(".br")) {
+        fs::create_symlink(entry.path(), dir / file);
+        continue;
+      }
+      fs::copy_file(entry.path(), dir / file);
+      struct stat source {};
+      ASSERT_EQ(::stat((WEB_DIR / file.substr(0, file.size() - 3)).c_str(), &source), 0) << file;
+      const struct timespec times[2] = {{source.st_mtim.tv_sec, 0}, {source.st_mtim.tv_sec, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, (dir / file).c_str(), times, 0), 0) << file;
     }
   }
   // Starts web/serve.py on the tests' origin; its log (one line an answer) goes to serve.log.
@@ -137,8 +149,19 @@ TEST_F(ServedPage, TheCompressedTwinsGoToTheBrowserAndAReloadMovesOnlyTheHeaders
     save_screenshot("web_served_" + encoding + ".png");
 
     browser->forget_downloads();
+    const std::size_t logged = server_log().size();
     browser->reload();
     wait_first_frame();
+    // Every file the reload asked for (the workers' script too, which the page's record leaves
+    // out) came back 304.
+    const std::string reload_log = server_log().substr(logged);
+    const std::regex get_line("\"GET (\\S+) HTTP/1\\.1\" (\\d{3})");
+    std::size_t asked = 0;
+    for (auto it = std::sregex_iterator(reload_log.begin(), reload_log.end(), get_line); it != std::sregex_iterator(); ++it) {
+      ++asked;
+      EXPECT_EQ((*it)[2].str(), "304") << (*it)[1].str();
+    }
+    EXPECT_GE(asked, LARGE_FILES.size());
     double bytes = 0;
     for (const auto& d : browser->downloads()) bytes += d.bytes;
     std::cout << "served with " << encoding << ": the first visit moved " << first_bytes / 1e6
