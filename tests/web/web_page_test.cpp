@@ -299,38 +299,53 @@ TEST_F(WebPage, TheBrowsersWorkPerFrameInTheLobbyAndAFight) {
 
 // The player's Max FPS setting (30 at Low quality, 60 at Medium) holds in the browser too: the
 // game draws on only as many of the browser's frame callbacks as the cap allows. Prints the
-// browser's processor time a second in the lobby at each cap.
+// frames and the browser's processor time a second at each cap: in the lobby at the game's own
+// size, and on the start screen in a small page, whose frames software WebGL draws faster than
+// 30 a second even on a busy machine (the lobby's may not come even to 30 there).
 TEST_F(WebPage, TheMaxFpsSettingHoldsInTheBrowser) {
-  count_gl_calls();
-  pass_arguments({"--lobby"});
-  open_game("/");
+  struct Scene {
+    const char* name;
+    int width, height;
+    std::vector<std::string> arguments;
+  };
   struct Cap {
     int quality, fps;
   };
-  std::map<int, FrameRate> rates;
-  for (const Cap cap : {Cap{0, 30}, Cap{1, 60}}) {
-    SCOPED_TRACE(cap.fps);
-    // The settings file as the settings screen leaves it, kept in the browser for the next visit.
-    const std::string saves = std::to_string(browser->eval("window.__tlPage.userFiles.saves").get<int>());
-    browser->eval("Module.FS.writeFile('/user/game_settings.cfg','[game]\\nquality=" + std::to_string(cap.quality) +
-                  "\\nfps_limit=" + std::to_string(cap.fps) + "\\n');0");
-    ASSERT_TRUE(browser->wait_for("window.__tlPage.userFiles.saves > " + saves, 10).is_boolean());
-    browser->reload();
-    wait_first_frame();
-    let_page_run(3.0);  // the lobby opens and settles
-    const FrameRate r = frame_rate(5);
-    rates[cap.fps] = r;
-    std::cout << "lobby at a cap of " << cap.fps << ": " << r.game_fps << " frames a second of " << r.browser_fps
-              << " browser frames, " << r.cpu_per_second * 1000.0 << " ms of the browser's processor time a second\n";
-    save_screenshot("web_lobby_cap_" + std::to_string(cap.fps) + ".png");
+  for (const Scene& scene : {Scene{"lobby", 1152, 648, {"--lobby"}}, Scene{"start screen", 320, 180, {}}}) {
+    const std::string size = std::to_string(scene.width) + "x" + std::to_string(scene.height);
+    SCOPED_TRACE(scene.name);
+    browser = std::make_unique<DevToolsBrowser>(scene.width, scene.height);
+    count_gl_calls();
+    pass_arguments(scene.arguments);
+    open_game("/");
+    std::map<int, FrameRate> rates;
+    for (const Cap cap : {Cap{0, 30}, Cap{1, 60}}) {
+      SCOPED_TRACE(cap.fps);
+      // The settings file as the settings screen leaves it, kept in the browser for the next visit
+      // (a save begun after the write holds it).
+      browser->eval("Module.FS.writeFile('/user/game_settings.cfg','[game]\\nquality=" + std::to_string(cap.quality) +
+                    "\\nfps_limit=" + std::to_string(cap.fps) + "\\n');0");
+      ASSERT_EQ(browser->eval("new Promise(function(done){Module.FS.syncfs(false,function(e){done(String(e||''))})})"), "");
+      browser->reload();
+      wait_first_frame();
+      let_page_run(3.0);  // the screen opens and settles
+      ASSERT_EQ(browser->eval("Module.FS.readFile('/user/game_settings.cfg',{encoding:'utf8'})").get<std::string>(),
+                "[game]\nquality=" + std::to_string(cap.quality) + "\nfps_limit=" + std::to_string(cap.fps) + "\n");
+      const FrameRate r = frame_rate(5);
+      rates[cap.fps] = r;
+      std::cout << scene.name << " at " << size << ", a cap of " << cap.fps << ": " << r.game_fps << " frames a second of "
+                << r.browser_fps << " browser frames, " << r.cpu_per_second * 1000.0
+                << " ms of the browser's processor time a second\n";
+      save_screenshot("web_cap_" + size + "_" + std::to_string(cap.fps) + ".png");
+    }
+    EXPECT_LE(rates[30].game_fps, 30.5) << "the cap of 30 holds";
+    EXPECT_GT(rates[30].game_fps, 0);
+    // On a browser that calls back more often than 30 times a second, the cap leaves callbacks out.
+    if (rates[30].browser_fps > 45) {
+      EXPECT_LT(rates[30].game_fps, rates[30].browser_fps * 0.6);
+    }
+    EXPECT_LE(rates[60].game_fps, 60.5);
   }
-  EXPECT_LE(rates[30].game_fps, 30.5) << "the cap of 30 holds";
-  EXPECT_GT(rates[30].game_fps, 0);
-  // On a browser that calls back more often than 30 times a second, the cap leaves callbacks out.
-  if (rates[30].browser_fps > 45) {
-    EXPECT_LT(rates[30].game_fps, rates[30].browser_fps * 0.6);
-  }
-  EXPECT_LE(rates[60].game_fps, 60.5);
 }
 
 TEST_F(WebPage, ARecoveryLinkOpensTheNewPasswordDialogAndLeavesTheAddress) {
