@@ -185,6 +185,7 @@ class WebPage : public ::testing::Test {
     double game_fps = 0;        // the callbacks in which the game drew (a WebGL draw call came)
     double cpu_per_second = 0;  // the browser's processor time, seconds a second
     json gl_calls;              // the WebGL calls counted over the time, by kind
+    double seconds = 0;         // the time measured, on the page's clock
   };
   // The page's frames over `seconds` of its own time (`count_gl_calls` must have been set for the
   // game's frames and the calls).
@@ -193,16 +194,20 @@ class WebPage : public ::testing::Test {
         "if(!window.__tlRate)(function(){var rate=window.__tlRate={browser:0,game:0},last=-1;(function f(){"
         "var g=window.__tlGl||{},d=(g.drawElements||0)+(g.drawArrays||0);rate.browser++;if(last>=0&&d!==last)rate.game++;"
         "last=d;requestAnimationFrame(f)})()})();0");
-    const std::string sample = "JSON.stringify({rate:window.__tlRate,gl:window.__tlGl||{}})";
+    // The counts and the page's clock are read together: the time between two readings is what
+    // the counts came in, however long the protocol's round trips take.
+    const std::string sample = "JSON.stringify({rate:window.__tlRate,gl:window.__tlGl||{},now:performance.now()})";
     const json a = json::parse(browser->eval(sample).get<std::string>());
     const double cpu0 = browser->cpu_seconds();
     let_page_run(seconds);
-    const double cpu = browser->cpu_seconds() - cpu0;
     const json b = json::parse(browser->eval(sample).get<std::string>());
+    const double cpu = browser->cpu_seconds() - cpu0;
+    const double took = (b["now"].get<double>() - a["now"].get<double>()) / 1000.0;
     FrameRate r;
-    r.browser_fps = (b["rate"]["browser"].get<double>() - a["rate"]["browser"].get<double>()) / seconds;
-    r.game_fps = (b["rate"]["game"].get<double>() - a["rate"]["game"].get<double>()) / seconds;
-    r.cpu_per_second = cpu / seconds;
+    r.browser_fps = (b["rate"]["browser"].get<double>() - a["rate"]["browser"].get<double>()) / took;
+    r.game_fps = (b["rate"]["game"].get<double>() - a["rate"]["game"].get<double>()) / took;
+    r.cpu_per_second = cpu / took;
+    r.seconds = took;
     r.gl_calls = json::object();
     for (const auto& [name, n] : b["gl"].items()) r.gl_calls[name] = n.get<double>() - a["gl"].value(name, 0.0);
     return r;
@@ -211,8 +216,8 @@ class WebPage : public ::testing::Test {
   // (milliseconds), and the WebGL calls a frame makes; prints them with `what`.
   double cpu_per_frame(const std::string& what, double seconds = 4) {
     const FrameRate r = frame_rate(seconds);
-    const double frames = r.game_fps * seconds;
-    const double per_frame = frames > 0 ? r.cpu_per_second * seconds * 1000.0 / frames : 0;
+    const double per_frame = r.game_fps > 0 ? r.cpu_per_second * 1000.0 / r.game_fps : 0;
+    const double frames = r.game_fps * r.seconds;
     std::cout << what << ": " << r.game_fps << " frames a second (of " << r.browser_fps << " callbacks), " << per_frame
               << " ms of the browser's processor time a frame";
     for (const auto& [name, n] : r.gl_calls.items())

@@ -338,13 +338,14 @@ TEST_F(WebPage, TheMaxFpsSettingHoldsInTheBrowser) {
                 << " ms of the browser's processor time a second\n";
       save_screenshot("web_cap_" + size + "_" + std::to_string(cap.fps) + ".png");
     }
-    EXPECT_LE(rates[30].game_fps, 30.5) << "the cap of 30 holds";
+    // One frame more than the cap at the ends of the time measured.
+    EXPECT_LE(rates[30].game_fps, 31.0) << "the cap of 30 holds";
     EXPECT_GT(rates[30].game_fps, 0);
     // On a browser that calls back more often than 30 times a second, the cap leaves callbacks out.
     if (rates[30].browser_fps > 45) {
       EXPECT_LT(rates[30].game_fps, rates[30].browser_fps * 0.6);
     }
-    EXPECT_LE(rates[60].game_fps, 60.5);
+    EXPECT_LE(rates[60].game_fps, 61.0);
   }
 }
 
