@@ -25,16 +25,19 @@ progress_of() {
 }
 
 # A line when a library starts ("3 of 10"), then one every TICK seconds while it builds. The
-# ticker runs without errexit: nothing it reads can end it before the library is done.
+# ticker runs without errexit: nothing it reads can end it before the library is done. It ends
+# with its script, even one killed outright (which runs no trap), and never holds deps.sh's
+# lock (descriptor 9): a ticker left behind would keep every later run waiting.
 begin_pkg() {
   COUNT=$((COUNT + 1))
   STARTED=$SECONDS
   CURRENT="$1"
   echo "web deps: building $1 ($COUNT of ${TOTAL:-?}; log $LOGS/$1.log)" >&2
-  local started=$SECONDS
+  local started=$SECONDS script=$$
   ( set +e +o pipefail
     trap - EXIT
-    while sleep "$TICK"; do
+    exec 9>&-
+    while sleep "$TICK" && kill -0 "$script" 2>/dev/null; do
       echo "web deps:   $1 $(progress_of "$LOGS/$1.log"), $((SECONDS - started)) s" >&2
     done ) </dev/null >/dev/null &
   TICKER=$!

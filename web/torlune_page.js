@@ -3,9 +3,11 @@
 //    at the first such gesture every audio context the game made is resumed.
 //  - The page fetches the game's files itself (torluneLoad): first it checks what the host must
 //    provide (the isolation headers, then the data file's answer), and only then fetches the large
-//    files, showing one figure for every byte of the script, the wasm and the data. A host at fault,
-//    a browser that lacks a feature and a file that did not arrive each get their own text in both
-//    languages; a game that cannot start (or stops) says so there instead of loading for ever.
+//    files, showing one figure for every byte of the script, the wasm and the data: a share of
+//    their sizes (torlune_files.js, or the answers' own lengths), else the amount come so far. A
+//    host at fault, a browser that lacks a feature and a file that did not arrive each get their
+//    own text in both languages; a game that cannot start (or stops) says so there instead of
+//    loading for ever. Once such a text shows, every download still running is stopped.
 //  - The canvas's drawing buffer follows the size the page gives it, in device pixels, before each
 //    frame: the game letterboxes its picture in whatever buffer it finds, so a phone held upright
 //    gets a buffer of its own shape rather than one stretched to it.
@@ -70,10 +72,16 @@
     s.textContent = text;
     s.style.display = "flex";
   }
-  // Ends the start with `text`: it stays, whatever comes after.
+  // The downloads of the game's files, stopped together (null before they start, or in a browser
+  // that cannot stop a download).
+  var downloads = null;
+  // Ends the start with `text`: it stays, whatever comes after, and the files still coming are
+  // not waited for. The first fault is the one told.
   function fail(kind, text) {
+    if (window.__tlPage.failed) return;
     status(text);
     window.__tlPage.failed = kind;
+    if (downloads) downloads.abort();
   }
   // The runtime's own status lines ("Running...") add nothing to the page's.
   window.torluneStatus = function () {};
@@ -99,9 +107,12 @@
   }
 
   // Fetches `name`; `progress(bytes)` hears of each part of the body. Resolves with the answer's
-  // body once it is in; rejects with {kind, text} when the host or the network failed.
+  // body once it is in; rejects with {kind, text} when the host or the network failed (or the
+  // downloads were stopped).
   function fetchFile(name, onHeaders, progress) {
-    return fetch(name, { cache: "no-cache", credentials: "same-origin" }).catch(function () {
+    var options = { cache: "no-cache", credentials: "same-origin" };
+    if (downloads) options.signal = downloads.signal;
+    return fetch(name, options).catch(function () {
       throw { kind: "network", text: TEXTS.network };
     }).then(function (r) {
       if (!r.ok) {
@@ -139,22 +150,27 @@
     var fault = hostOrBrowserFault();
     if (fault) return void fail(fault, TEXTS[fault]);
     var sizes = window.torluneFiles || {};
+    if (typeof AbortController === "function") downloads = new AbortController();
     var load = (page.load = { loaded: 0, total: 0, files: {} });
     var names = [files.data, files.js, files.wasm];
     names.forEach(function (n) { load.files[n] = { size: +sizes[n] || 0, loaded: 0, done: false }; });
+    // A share of the three files' sizes while every size is known (and below 100 until all three
+    // are in); else the megabytes come so far, which keep moving where a share would stand still
+    // (a compressed answer's length is not the size of what it unpacks to).
     function shown() {
-      var total = 0, loaded = 0, all = true;
+      var total = 0, loaded = 0, all = true, known = true;
       names.forEach(function (n) {
         var f = load.files[n];
-        // A file whose size is not known yet counts as what has come of it, and the figure stays below 100.
+        known = known && (f.size > 0 || f.done);
         total += Math.max(f.size, f.loaded);
         loaded += f.loaded;
         all = all && f.done;
       });
       load.loaded = loaded;
-      load.total = total;
-      var percent = total > 0 ? Math.floor((100 * loaded) / total) : 0;
-      status(LOADING + " " + (all ? 100 : Math.min(percent, 99)) + "%");
+      load.total = known ? total : 0;
+      if (all) return status(LOADING + " 100%");
+      if (!known) return status(LOADING + " " + (loaded / 1048576).toFixed(1) + " MB");
+      status(LOADING + " " + Math.min(Math.floor((100 * loaded) / total), 99) + "%");
     }
     function one(name, onHeaders) {
       var f = load.files[name];

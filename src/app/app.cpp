@@ -131,6 +131,7 @@ int run(int argc, char** argv) {
   if (cl.frames) ro.max_frames = static_cast<int>(*cl.frames);
   ro.screenshot_at_exit = cl.screenshot;
   ro.wait_while_hidden = !platform::Page::present();
+  ro.browser_frames = platform::Page::present();
   run->loop = std::make_unique<render::WindowedLoop>(tree, *window, ro);
   // Natively the frames run here and the exit code comes back; in a page they run after `run`
   // has returned (with 0), and the state goes with the last frame.

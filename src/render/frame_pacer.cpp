@@ -36,4 +36,17 @@ double FramePacer::delay_after_swap(double now) {
   return next - now;
 }
 
+bool FrameSkipper::frame_due(double now) {
+  const double gap = _last_callback < 0 ? 0 : now - _last_callback;
+  _last_callback = now;
+  if (gap > 0 && gap <= LONGEST_GAP) _spacing = _spacing > 0 ? _spacing + (gap - _spacing) * SPACING_WEIGHT : gap;
+  if (_max_fps <= 0) return true;
+  const double slot = 1.0 / double(_max_fps);
+  const double early = 0.5 * (_spacing > 0 ? std::min(_spacing, slot) : slot);
+  if (_next >= 0 && now < _next - early) return false;
+  // Drawn: the next slot follows this frame's, unless this frame came more than a slot late.
+  _next = _next < 0 || _next + slot <= now ? now + slot : _next + slot;
+  return true;
+}
+
 }  // namespace torlune::render

@@ -64,4 +64,39 @@ class FramePacer {
   int _skip = SKIPPED_FRAMES;
 };
 
+// FrameSkipper: which of the browser's frame callbacks draw a frame.
+//
+// A page cannot sleep after its swap: the browser calls its frame callback once per display
+// refresh, and a frame-rate cap (`max_fps`) below that rate is held by letting callbacks pass
+// without a frame. The frames keep a cadence, as the pacer's do: each has a slot one cap period
+// after the previous one's, and it is drawn at the first callback that comes no earlier than half
+// a callback spacing before its slot (the callbacks' times wobble by a little, and a slot seldom
+// falls on one). So the rate holds on average at any display rate: a cap of 30 draws every
+// second callback at 60 Hz and every fourth or fifth at 144 Hz. A frame more than a slot late (a
+// hidden page, a stall) starts the cadence anew from itself, without a burst to catch up; a cap
+// at or above the display's rate draws on every callback. Times are seconds on a monotonic clock.
+class FrameSkipper {
+ public:
+  // The callbacks' spacing is a running mean; a gap longer than this (a hidden page) is left out.
+  static constexpr double LONGEST_GAP = 0.25;
+  static constexpr double SPACING_WEIGHT = 0.125;
+
+  void set_max_fps(int fps) {
+    fps = fps > 0 ? fps : 0;
+    if (fps != _max_fps) _next = -1;  // the new cap counts from the next frame
+    _max_fps = fps;
+  }
+  // A frame callback at `now`: whether it draws a frame.
+  bool frame_due(double now);
+
+  // The callbacks' mean spacing so far (0 before the second one).
+  double callback_spacing() const { return _spacing; }
+
+ private:
+  int _max_fps = 0;
+  double _next = -1;  // the next frame's slot; negative: the next callback draws
+  double _last_callback = -1;
+  double _spacing = 0;
+};
+
 }  // namespace torlune::render

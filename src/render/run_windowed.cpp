@@ -69,6 +69,14 @@ bool WindowedLoop::frame() {
     _running = false;
     return false;
   }
+  if (_options.browser_frames) {
+    // A callback beyond the cap passes, unless the page resized the drawing buffer (which clears
+    // it): the picture is drawn again at once rather than a blank one shown until the next step.
+    _skipper.set_max_fps(_window.max_fps());
+    const IntSize px = _window.drawable_size();
+    if (!_skipper.frame_due(double(SDL_GetPerformanceCounter()) / _freq) && px == _drawn_pixels) return true;
+    _drawn_pixels = px;
+  }
   SDL_Event e;
   if (!_shown && _options.wait_while_hidden) SDL_WaitEventTimeout(nullptr, int(HIDDEN_TICK * 1000));
   while (SDL_PollEvent(&e)) {

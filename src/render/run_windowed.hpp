@@ -29,6 +29,10 @@ struct RunOptions {
   // While the window is off screen, wait for events between ticks. A page must never block: the
   // browser slows its frame callbacks for a hidden page by itself.
   bool wait_while_hidden = true;
+  // The browser's frame callback calls `WindowedLoop::frame` once per display refresh (a page):
+  // the window's frame-rate cap is held by letting the callbacks beyond it pass without a step
+  // (`FrameSkipper`), where a native loop sleeps after its swap instead.
+  bool browser_frames = false;
 };
 
 // Draws `tree` into `window` whenever the tree finishes a step (the tree's draw hook). Keeps the
@@ -75,6 +79,8 @@ class WindowedLoop {
   double _freq = 1;
   std::uint64_t _start = 0, _last = 0;
   int _frames = 0;
+  FrameSkipper _skipper;
+  IntSize _drawn_pixels{};  // the drawing buffer's size at the last step
   bool _running = true;
   bool _shown = true;
   bool _finished = false;

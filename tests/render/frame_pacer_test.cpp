@@ -157,6 +157,106 @@ TEST(FramePacer, AMixOfLightAndHeavyFramesOnAnUnpacedDisplayNeverRunsAboveTheRat
   EXPECT_GT(r.fps(60), 55.0);
 }
 
+// The browser's frame callbacks on a manual clock: `hz` a second, each late or early by the next
+// of `wobble` (cycled), none during `pauses` ({from, to} seconds: a hidden page). The times of
+// the callbacks that drew a frame.
+struct Callbacks {
+  double hz = 60;
+  std::vector<double> wobble{0};
+  std::vector<std::pair<double, double>> pauses;
+};
+
+std::vector<double> drawn_frames(FrameSkipper& s, const Callbacks& c, double from, double seconds) {
+  std::vector<double> drawn;
+  for (long i = 0;; ++i) {
+    const double now = from + double(i) / c.hz + c.wobble[std::size_t(i) % c.wobble.size()];
+    if (now >= from + seconds) break;
+    const bool paused = std::any_of(c.pauses.begin(), c.pauses.end(),
+                                    [&](auto p) { return now >= from + p.first && now < from + p.second; });
+    if (!paused && s.frame_due(now)) drawn.push_back(now);
+  }
+  return drawn;
+}
+
+// The most frames drawn within any `window` seconds.
+std::size_t most_within(const std::vector<double>& drawn, double window) {
+  std::size_t most = 0;
+  for (std::size_t i = 0, j = 0; j < drawn.size(); ++j) {
+    while (drawn[j] - drawn[i] >= window) ++i;
+    most = std::max(most, j - i + 1);
+  }
+  return most;
+}
+
+TEST(FrameSkipper, HoldsTheCapAtAnyDisplayRate) {
+  struct Case {
+    const char* name;
+    Callbacks callbacks;
+    int max_fps;
+    double expect_fps;
+  };
+  const double ms = 0.001;
+  const std::vector<double> wobble{0, 3 * ms, -3 * ms, 1 * ms, -2 * ms, 4 * ms, 0.5 * ms};
+  const Case cases[] = {
+      {"60 Hz, cap of 30", {}, 30, 30},
+      {"60 Hz, cap of 30, wobbling callbacks", {.wobble = wobble}, 30, 30},
+      {"120 Hz, cap of 30", {.hz = 120}, 30, 30},
+      {"144 Hz, cap of 30", {.hz = 144, .wobble = {0, 1 * ms, -1 * ms}}, 30, 30},
+      {"144 Hz, cap of 60", {.hz = 144}, 60, 60},
+      {"75 Hz, cap of 60", {.hz = 75}, 60, 60},
+      {"60 Hz, cap of 45", {}, 45, 45},
+      // A cap at or above the display's rate skips nothing, wobbling callbacks and a display a
+      // little slower than the cap included; so does no cap.
+      {"60 Hz, cap of 60, wobbling callbacks", {.wobble = wobble}, 60, 60},
+      {"59.94 Hz, cap of 60", {.hz = 59.94}, 60, 59.94},
+      {"60 Hz, cap of 120", {}, 120, 60},
+      {"60 Hz, no cap", {.wobble = wobble}, 0, 60},
+      // A busy browser calls back less often than the cap: every callback draws.
+      {"25 Hz, cap of 30", {.hz = 25}, 30, 25},
+  };
+  for (const Case& c : cases) {
+    FrameSkipper s;
+    s.set_max_fps(c.max_fps);
+    const std::vector<double> drawn = drawn_frames(s, c.callbacks, 100, 10);
+    ASSERT_GT(drawn.size(), 2u) << c.name;
+    const double fps = double(drawn.size() - 1) / (drawn.back() - drawn.front());
+    EXPECT_NEAR(fps, c.expect_fps, c.expect_fps * 0.01) << c.name;
+    // Held over every stretch, not only on average: one frame more than the cap within any second.
+    if (c.max_fps > 0) {
+      EXPECT_LE(most_within(drawn, 1.0), std::size_t(c.max_fps) + 1) << c.name;
+    }
+  }
+}
+
+TEST(FrameSkipper, APageHiddenForAWhileDrawsAtOnceWhenShownAndKeepsTheCapWithoutABurst) {
+  FrameSkipper s;
+  s.set_max_fps(30);
+  const std::vector<double> drawn = drawn_frames(s, {.pauses = {{2.0, 5.0}}}, 0, 8);
+  const auto after = std::find_if(drawn.begin(), drawn.end(), [](double t) { return t >= 5.0; });
+  ASSERT_NE(after, drawn.end());
+  EXPECT_LT(*after, 5.0 + 0.5 / 60) << "the first callback after the pause draws";
+  EXPECT_LE(most_within(drawn, 0.2), 7u) << "no burst to catch up";
+  EXPECT_NEAR(double(drawn.end() - after) / (drawn.back() - *after), 30, 0.5);
+  EXPECT_NEAR(s.callback_spacing(), 1.0 / 60, 1e-9) << "the pause is not a callback spacing";
+}
+
+TEST(FrameSkipper, ANewCapCountsFromTheNextCallback) {
+  FrameSkipper s;
+  s.set_max_fps(10);
+  double now = 0;
+  int drawn = 0;
+  for (int i = 0; i < 27; ++i, now += 1.0 / 60) drawn += s.frame_due(now) ? 1 : 0;
+  EXPECT_EQ(drawn, 5);
+  // Between two frames at the cap of 10 (the next one is 50 ms away): a cap of 60 draws at the
+  // next callback and then on every one.
+  s.set_max_fps(60);
+  drawn = 0;
+  for (int i = 0; i < 30; ++i, now += 1.0 / 60) drawn += s.frame_due(now) ? 1 : 0;
+  EXPECT_EQ(drawn, 30);
+  s.set_max_fps(0);
+  for (int i = 0; i < 5; ++i, now += 0.001) EXPECT_TRUE(s.frame_due(now));
+}
+
 TEST(RunWindowed, TheWindowIsOffScreenFromMinimizeOrHideUntilShownAgain) {
   auto ev = [](Uint8 kind) {
     SDL_Event e{};

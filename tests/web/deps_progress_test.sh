@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # web/deps_progress.sh under the same shell options as web/deps.sh: a library whose build prints
-# nothing for longer than a tick, one whose log shows ninja's steps, and one that fails.
+# nothing for longer than a tick, one whose log shows ninja's steps, one that fails, and a script
+# killed outright while a library builds.
 #   deps_progress_test.sh <path of web/deps_progress.sh>
 set -euo pipefail
 lib="$1"
@@ -46,7 +47,12 @@ fi
 grep -q 'building bad failed' "$tmp/broken/err" || fail "the failed library was not named"
 grep -q 'error: no compiler' "$tmp/broken/err" || fail "the end of its log was not shown"
 [ ! -f "$tmp/broken/prefix/.built-bad" ] || fail "a failed library left a stamp"
+# 4. A script killed outright while a library builds (no trap runs): its ticker ends by itself and
+# never held the script's lock, so the next run can take it.
+run_case killed 'exec 9>"'"$tmp"'/lock"; flock 9; begin_pkg slow; kill -9 $$' && fail "the killed script went on"
+flock -w 5 "$tmp/lock" true || fail "the lock stayed taken after its script was killed"
+
 # No ticker outlives its script.
 sleep 0.3
 ! pgrep -f "$tmp/" >/dev/null || fail "a ticker outlived its script"
-echo "deps progress: 3 passed, 0 failed"
+echo "deps progress: 4 passed, 0 failed"

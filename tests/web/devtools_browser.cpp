@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,7 +195,38 @@ void DevToolsBrowser::_note_event(const json& m) {
     _console.push_back("exception: " + p.value("exceptionDetails", json::object()).dump());
   } else if (method == "Page.loadEventFired") {
     _console.push_back("\x01load");
+  } else if (method == "Network.requestWillBeSent") {
+    _download(p).url = p.value("request", json::object()).value("url", "");
+  } else if (method == "Network.responseReceived") {
+    Download& d = _download(p);
+    const json r = p.value("response", json::object());
+    d.status = r.value("status", 0);
+    const json headers = r.value("headers", json::object());
+    for (const auto& [name, value] : headers.items()) {
+      std::string lower = name;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+      if (lower == "content-encoding" && value.is_string()) d.encoding = value.get<std::string>();
+    }
+  } else if (method == "Network.responseReceivedExtraInfo") {
+    _download(p).wire_status = p.value("statusCode", 0);
+  } else if (method == "Network.dataReceived") {
+    _download(p).bytes += p.value("encodedDataLength", 0.0);
+  } else if (method == "Network.loadingFinished") {
+    Download& d = _download(p);
+    d.finished = true;
+    d.bytes = p.value("encodedDataLength", d.bytes);
+  } else if (method == "Network.loadingFailed") {
+    Download& d = _download(p);
+    d.failed = true;
+    d.canceled = p.value("canceled", false);
   }
+}
+
+DevToolsBrowser::Download& DevToolsBrowser::_download(const json& params) {
+  const std::string id = params.value("requestId", "");
+  const auto [at, added] = _download_at.try_emplace(id, _downloads.size());
+  if (added) _downloads.emplace_back();
+  return _downloads[at->second];
 }
 
 json DevToolsBrowser::_send(const std::string& method, json params, bool page) {

@@ -9,6 +9,7 @@
 //
 // Waiting happens in the page: `wait_for` hands the browser a promise that polls the expression,
 // so the test itself never sleeps.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,16 +53,37 @@ class DevToolsBrowser {
   // Console lines and uncaught exceptions seen so far.
   const std::vector<std::string>& console() const { return _console; }
 
+  // The page's requests once `call("Network.enable")` was made, in the order the browser began
+  // them, with their answers and how each ended so far (as the protocol's events have told).
+  struct Download {
+    std::string url;
+    int status = 0;       // as the page sees it (a revalidated copy: 200 from the cache)
+    int wire_status = 0;  // as the host sent it (304 for a revalidated copy), 0 before it is known
+    std::string encoding; // the answer's Content-Encoding
+    double bytes = 0;     // what came over the network, headers included (all of it once finished)
+    bool finished = false;
+    bool failed = false;
+    bool canceled = false;  // stopped by the page (or the browser), not by a fault
+  };
+  const std::vector<Download>& downloads() const { return _downloads; }
+  void forget_downloads() {
+    _downloads.clear();
+    _download_at.clear();
+  }
+
  private:
   struct Impl;
   std::unique_ptr<Impl> _impl;
   std::vector<std::string> _console;
+  std::vector<Download> _downloads;
+  std::map<std::string, std::size_t> _download_at;  // by the protocol's request id
   int _next_id = 0;
   std::string _session;
 
   json _send(const std::string& method, json params, bool page);
   void _wait_load();
   void _note_event(const json& message);
+  Download& _download(const json& params);
 };
 
 }  // namespace torlune::test

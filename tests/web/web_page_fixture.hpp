@@ -171,25 +171,80 @@ class WebPage : public ::testing::Test {
                     "'bindTexture','texImage2D','texSubImage2D'].forEach(function(n){var p=WebGL2RenderingContext.prototype,"
                     "o=p[n];window.__tlGl[n]=0;p[n]=function(){window.__tlGl[n]++;return o.apply(this,arguments)}});"}});
   }
-  // The browser's processor time per frame the page draws, over `seconds` of the page's time
-  // (milliseconds), and the WebGL calls a frame makes when they are counted; prints them with `what`.
-  double cpu_per_frame(const std::string& what, double seconds = 4) {
-    browser->eval("window.__tlFrames=0;(function f(){window.__tlFrames++;requestAnimationFrame(f)})();0");
-    const std::string calls = "JSON.stringify(window.__tlGl || {})";
-    const json gl0 = json::parse(browser->eval(calls).get<std::string>());
+  // Hands the game `args` as its command line (Module.arguments) on every page loaded from now on.
+  void pass_arguments(const std::vector<std::string>& args) {
+    browser->call("Page.addScriptToEvaluateOnNewDocument",
+                  {{"source",
+                    "Object.defineProperty(window,'Module',{configurable:true,get:function(){return undefined},"
+                    "set:function(m){m.arguments=" +
+                        json(args).dump() +
+                        ";Object.defineProperty(window,'Module',{value:m,writable:true,configurable:true})}});"}});
+  }
+  struct FrameRate {
+    double browser_fps = 0;     // the browser's frame callbacks a second
+    double game_fps = 0;        // the callbacks in which the game drew (a WebGL draw call came)
+    double cpu_per_second = 0;  // the browser's processor time, seconds a second
+    json gl_calls;              // the WebGL calls counted over the time, by kind
+    double seconds = 0;         // the time measured, on the page's clock
+  };
+  // The page's frames over `seconds` of its own time (`count_gl_calls` must have been set for the
+  // game's frames and the calls).
+  FrameRate frame_rate(double seconds = 4) {
+    browser->eval(
+        "if(!window.__tlRate)(function(){var rate=window.__tlRate={browser:0,game:0},last=-1;(function f(){"
+        "var g=window.__tlGl||{},d=(g.drawElements||0)+(g.drawArrays||0);rate.browser++;if(last>=0&&d!==last)rate.game++;"
+        "last=d;requestAnimationFrame(f)})()})();0");
+    // The counts and the page's clock are read together: the time between two readings is what
+    // the counts came in, however long the protocol's round trips take.
+    const std::string sample = "JSON.stringify({rate:window.__tlRate,gl:window.__tlGl||{},now:performance.now()})";
+    const json a = json::parse(browser->eval(sample).get<std::string>());
     const double cpu0 = browser->cpu_seconds();
-    const double frames0 = browser->eval("window.__tlFrames").get<double>();
     let_page_run(seconds);
-    const double frames = browser->eval("window.__tlFrames").get<double>() - frames0;
+    const json b = json::parse(browser->eval(sample).get<std::string>());
     const double cpu = browser->cpu_seconds() - cpu0;
-    const json gl1 = json::parse(browser->eval(calls).get<std::string>());
-    const double per_frame = frames > 0 ? cpu * 1000.0 / frames : 0;
-    std::cout << what << ": " << frames / seconds << " frames a second, " << per_frame
+    const double took = (b["now"].get<double>() - a["now"].get<double>()) / 1000.0;
+    FrameRate r;
+    r.browser_fps = (b["rate"]["browser"].get<double>() - a["rate"]["browser"].get<double>()) / took;
+    r.game_fps = (b["rate"]["game"].get<double>() - a["rate"]["game"].get<double>()) / took;
+    r.cpu_per_second = cpu / took;
+    r.seconds = took;
+    r.gl_calls = json::object();
+    for (const auto& [name, n] : b["gl"].items()) r.gl_calls[name] = n.get<double>() - a["gl"].value(name, 0.0);
+    return r;
+  }
+  // The browser's processor time per frame the game draws, over `seconds` of the page's time
+  // (milliseconds), and the WebGL calls a frame makes; prints them with `what`.
+  double cpu_per_frame(const std::string& what, double seconds = 4) {
+    const FrameRate r = frame_rate(seconds);
+    const double per_frame = r.game_fps > 0 ? r.cpu_per_second * 1000.0 / r.game_fps : 0;
+    const double frames = r.game_fps * r.seconds;
+    std::cout << what << ": " << r.game_fps << " frames a second (of " << r.browser_fps << " callbacks), " << per_frame
               << " ms of the browser's processor time a frame";
-    for (const auto& [name, n] : gl1.items())
-      if (frames > 0) std::cout << ", " << name << " " << (n.get<double>() - gl0.value(name, 0.0)) / frames;
+    for (const auto& [name, n] : r.gl_calls.items())
+      if (frames > 0) std::cout << ", " << name << " " << n.get<double>() / frames;
     std::cout << "\n";
     return per_frame;
+  }
+  struct LoadingFigures {
+    std::vector<std::string> before_wasm;  // the loading texts shown while the wasm was still coming
+    bool drawn = false;                    // the game drew its first frame (within 90 s)
+  };
+  // Opens `address` and samples the page's loading text until the game's first frame.
+  LoadingFigures loading_figures(const std::string& address) {
+    browser->navigate(ORIGIN + address);
+    const std::string sample =
+        "[document.getElementById('status').textContent, performance.getEntriesByType('resource').some(function(e)"
+        "{return /\\/torlune\\.wasm$/.test(e.name) && e.responseEnd > 0}), !!window.__tlPage.firstFrame]";
+    LoadingFigures out;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!out.drawn && std::chrono::steady_clock::now() < until) {
+      const json s = browser->eval(sample);
+      out.drawn = s[2].get<bool>();
+      if (out.drawn) break;
+      if (!s[1].get<bool>()) out.before_wasm.push_back(s[0].get<std::string>());
+      let_page_run(0.05);
+    }
+    return out;
   }
   // Waits in the page for `seconds` of its own time (the game's animations run meanwhile).
   void let_page_run(double seconds) {

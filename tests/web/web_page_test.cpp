@@ -131,10 +131,14 @@ TEST_F(WebPage, ThePlayersFilesOutliveThePage) {
 
 // What the host must provide is checked before the large files are fetched, and each fault has
 // its own text in both languages (not the one sending the player to another browser); a browser
-// that lacks what the game needs (here WebGL 2, taken away) gets the text that does.
+// that lacks what the game needs (here WebGL 2, taken away) gets the text that does. On a slow
+// link, a file that is missing stops the downloads still coming once its text shows.
 TEST_F(WebPage, EachHostFaultGetsItsOwnTextBeforeTheLargeDownload) {
   browser->call("Page.addScriptToEvaluateOnNewDocument",
                 {{"source", "if (location.pathname.indexOf('/nogl/') === 0) delete window.WebGL2RenderingContext;"}});
+  browser->call("Network.enable");
+  browser->call("Network.emulateNetworkConditions",
+                {{"offline", false}, {"latency", 5}, {"downloadThroughput", 16e6 / 8}, {"uploadThroughput", 10e6 / 8}});
   struct Case {
     const char* folder;
     bool isolated;
@@ -142,22 +146,26 @@ TEST_F(WebPage, EachHostFaultGetsItsOwnTextBeforeTheLargeDownload) {
     const char* english;   // the text starts so
     const char* thai;      // and holds this
     std::vector<std::string> never_fetched;
+    std::vector<std::string> stopped;  // begun, and stopped once the text shows
   };
   const Case cases[] = {
       {"/bare/", false, "", "This site does not send the isolation headers", "ไม่ได้ส่งส่วนหัวแยกหน้าเว็บ",
-       {"torlune.js", "torlune.wasm", "index.pck"}},
+       {"torlune.js", "torlune.wasm", "index.pck"}, {}},
       {"/nodata/", true, "index.pck", "A game file is missing on this site (index.pck).",
-       "ไฟล์เกมบนเว็บไซต์นี้หายไป (index.pck)", {"torlune.js", "torlune.wasm"}},
+       "ไฟล์เกมบนเว็บไซต์นี้หายไป (index.pck)", {"torlune.js", "torlune.wasm"}, {}},
       {"/nowasm/", true, "torlune.wasm", "A game file is missing on this site (torlune.wasm).",
-       "ไฟล์เกมบนเว็บไซต์นี้หายไป (torlune.wasm)", {}},
+       "ไฟล์เกมบนเว็บไซต์นี้หายไป (torlune.wasm)", {}, {"index.pck"}},
+      {"/nojs/", true, "torlune.js", "A game file is missing on this site (torlune.js).",
+       "ไฟล์เกมบนเว็บไซต์นี้หายไป (torlune.js)", {}, {"torlune.wasm", "index.pck"}},
       {"/nogl/", true, "", "This browser cannot run the game", "เบราว์เซอร์นี้เล่นเกมไม่ได้",
-       {"torlune.js", "torlune.wasm", "index.pck"}},
+       {"torlune.js", "torlune.wasm", "index.pck"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     for (const std::string& f : PAGE_FILES)
       if (f != c.left_out) server->on("GET", c.folder + f, page_file(f, c.isolated));
     server->on("GET", c.folder, page_file("index.html", c.isolated));
+    browser->forget_downloads();
     browser->navigate(ORIGIN + c.folder);
     const std::string text = "document.getElementById('status').textContent";
     const json shown = browser->wait_for("window.__tlPage.failed && " + text, 30);
@@ -173,6 +181,15 @@ TEST_F(WebPage, EachHostFaultGetsItsOwnTextBeforeTheLargeDownload) {
     let_page_run(1.0);
     EXPECT_EQ(browser->eval(text), got);
     for (const std::string& f : c.never_fetched) EXPECT_EQ(count_to(c.folder + f), 0u) << f;
+    // Nothing is still coming a second after the text (at this speed the large files take seconds).
+    for (const auto& d : browser->downloads())
+      EXPECT_TRUE(d.finished || d.failed) << d.url << " still downloading";
+    for (const std::string& f : c.stopped) {
+      const auto& all = browser->downloads();
+      const auto d = std::find_if(all.begin(), all.end(), [&](const auto& d) { return d.url == ORIGIN + c.folder + f; });
+      ASSERT_NE(d, all.end()) << f << " was not begun";
+      EXPECT_TRUE(d->canceled && !d->finished) << f << " was not stopped";
+    }
     const std::string folder = c.folder;
     save_screenshot("web_host_fault_" + folder.substr(1, folder.size() - 2) + ".png");
   }
@@ -187,26 +204,15 @@ TEST_F(WebPage, TheLoadingFigureCountsEveryFileTheGameNeeds) {
                                                      {"latency", 5},
                                                      {"downloadThroughput", 40e6 / 8},
                                                      {"uploadThroughput", 10e6 / 8}});
-  browser->navigate(ORIGIN + "/");
-  const std::string sample =
-      "[document.getElementById('status').textContent, performance.getEntriesByType('resource').some(function(e)"
-      "{return /\\/torlune\\.wasm$/.test(e.name) && e.responseEnd > 0}), !!window.__tlPage.firstFrame]";
+  const LoadingFigures figures = loading_figures("/");
+  ASSERT_TRUE(figures.drawn) << "the game never drew a frame";
   std::vector<int> before_wasm;  // the figures shown while the wasm was still coming
-  bool wasm_in = false, drawn = false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (!drawn && std::chrono::steady_clock::now() < until) {
-    const json s = browser->eval(sample);
-    const std::string text = s[0].get<std::string>();
-    wasm_in = s[1].get<bool>();
-    drawn = s[2].get<bool>();
+  for (const std::string& text : figures.before_wasm) {
     const auto percent = text.find('%');
-    if (!wasm_in && percent != std::string::npos) {
-      const auto digits = text.find_last_of(' ', percent) + 1;
-      before_wasm.push_back(std::stoi(text.substr(digits, percent - digits)));
-    }
-    if (!drawn) let_page_run(0.05);
+    if (percent == std::string::npos) continue;
+    const auto digits = text.find_last_of(' ', percent) + 1;
+    before_wasm.push_back(std::stoi(text.substr(digits, percent - digits)));
   }
-  ASSERT_TRUE(drawn) << "the game never drew a frame";
   ASSERT_FALSE(before_wasm.empty());
   std::set<int> seen(before_wasm.begin(), before_wasm.end());
   EXPECT_LT(*seen.rbegin(), 100) << "100 % shown before the wasm was in";
@@ -284,15 +290,63 @@ TEST_F(WebPage, TheBrowsersWorkPerFrameInTheLobbyAndAFight) {
   EXPECT_GT(cpu_per_frame("lobby"), 0);
 
   // A fight named on the game's command line, which the page hands over as Module.arguments.
-  browser->call("Page.addScriptToEvaluateOnNewDocument",
-                {{"source",
-                  "Object.defineProperty(window,'Module',{configurable:true,get:function(){return undefined},"
-                  "set:function(m){m.arguments=['--stage=1-1'];Object.defineProperty(window,'Module',"
-                  "{value:m,writable:true,configurable:true})}});"}});
+  pass_arguments({"--stage=1-1"});
   open_game("/");
   let_page_run(4.0);
   save_screenshot("web_fight_cost.png");
   EXPECT_GT(cpu_per_frame("fight"), 0);
+}
+
+// The player's Max FPS setting (30 at Low quality, 60 at Medium) holds in the browser too: the
+// game draws on only as many of the browser's frame callbacks as the cap allows. Prints the
+// frames and the browser's processor time a second at each cap: in the lobby at the game's own
+// size, and on the start screen in a small page, whose frames software WebGL draws faster than
+// 30 a second even on a busy machine (the lobby's may not come even to 30 there).
+TEST_F(WebPage, TheMaxFpsSettingHoldsInTheBrowser) {
+  struct Scene {
+    const char* name;
+    int width, height;
+    std::vector<std::string> arguments;
+  };
+  struct Cap {
+    int quality, fps;
+  };
+  for (const Scene& scene : {Scene{"lobby", 1152, 648, {"--lobby"}}, Scene{"start screen", 320, 180, {}}}) {
+    const std::string size = std::to_string(scene.width) + "x" + std::to_string(scene.height);
+    SCOPED_TRACE(scene.name);
+    browser = std::make_unique<DevToolsBrowser>(scene.width, scene.height);
+    count_gl_calls();
+    pass_arguments(scene.arguments);
+    open_game("/");
+    std::map<int, FrameRate> rates;
+    for (const Cap cap : {Cap{0, 30}, Cap{1, 60}}) {
+      SCOPED_TRACE(cap.fps);
+      // The settings file as the settings screen leaves it, kept in the browser for the next visit
+      // (a save begun after the write holds it).
+      browser->eval("Module.FS.writeFile('/user/game_settings.cfg','[game]\\nquality=" + std::to_string(cap.quality) +
+                    "\\nfps_limit=" + std::to_string(cap.fps) + "\\n');0");
+      ASSERT_EQ(browser->eval("new Promise(function(done){Module.FS.syncfs(false,function(e){done(String(e||''))})})"), "");
+      browser->reload();
+      wait_first_frame();
+      let_page_run(3.0);  // the screen opens and settles
+      ASSERT_EQ(browser->eval("Module.FS.readFile('/user/game_settings.cfg',{encoding:'utf8'})").get<std::string>(),
+                "[game]\nquality=" + std::to_string(cap.quality) + "\nfps_limit=" + std::to_string(cap.fps) + "\n");
+      const FrameRate r = frame_rate(5);
+      rates[cap.fps] = r;
+      std::cout << scene.name << " at " << size << ", a cap of " << cap.fps << ": " << r.game_fps << " frames a second of "
+                << r.browser_fps << " browser frames, " << r.cpu_per_second * 1000.0
+                << " ms of the browser's processor time a second\n";
+      save_screenshot("web_cap_" + size + "_" + std::to_string(cap.fps) + ".png");
+    }
+    // One frame more than the cap at the ends of the time measured.
+    EXPECT_LE(rates[30].game_fps, 31.0) << "the cap of 30 holds";
+    EXPECT_GT(rates[30].game_fps, 0);
+    // On a browser that calls back more often than 30 times a second, the cap leaves callbacks out.
+    if (rates[30].browser_fps > 45) {
+      EXPECT_LT(rates[30].game_fps, rates[30].browser_fps * 0.6);
+    }
+    EXPECT_LE(rates[60].game_fps, 61.0);
+  }
 }
 
 TEST_F(WebPage, ARecoveryLinkOpensTheNewPasswordDialogAndLeavesTheAddress) {

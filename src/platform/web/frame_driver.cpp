@@ -35,8 +35,9 @@ void one_frame(void* arg) {
 }
 }  // namespace
 
-// One frame per display refresh (requestAnimationFrame). The call returns at once and the runtime
-// stays alive after main returns, so the frames keep running.
+// One call of `frame` per display refresh (requestAnimationFrame; the loop lets the calls beyond
+// its frame-rate cap pass). The call returns at once and the runtime stays alive after main
+// returns, so the frames keep running.
 void drive_frames(std::function<bool()> frame, std::function<void()> done) {
   auto* f = new Frames{std::move(frame), std::move(done)};
   emscripten_set_main_loop_arg(one_frame, f, 0, false);
