@@ -315,6 +315,9 @@ void Backend::_reset_account_caches() {
 
 void Backend::sign_out(bool keep_saved) {
   _stop_realtime();
+  // A kept session is what Reconnect and the next start sign in with: the newest tokens, if
+  // their last write failed.
+  if (keep_saved && _session_unsaved) _store_session();
   _reset_account_caches();
   _forget_unsaved_session();
   if (!keep_saved) SessionFile::remove();

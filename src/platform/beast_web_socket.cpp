@@ -34,7 +34,7 @@ using Address = ServerAddress;
 
 std::optional<Address> parse_address(const std::string& url) { return parse_server_address(url, "wss", "ws"); }
 
-// The connection's rate policy limits nothing (it is Beast's unlimited one). Its own type lets
+// The connection's rate policy limits nothing, as Beast's unlimited one. Its own type lets
 // the socket bring its own WebSocket teardown, below, which Beast finds by argument-dependent
 // lookup.
 class SocketPolicy {

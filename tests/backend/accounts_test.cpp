@@ -298,10 +298,11 @@ std::string stored_refresh() {
 
 // A guest's session refreshed while the disk is full lives in memory only, and the server has
 // already turned its stored refresh token down. Once space is back the session is written (by
-// the retry timer, the next refresh, or the end of the run), so the next start signs the same
+// the retry timer, the next refresh, the end of the run, or a sign-out that keeps the stored
+// session for Reconnect), so the next start signs the same
 // guest in. The player is told once, while the writes keep failing.
 TEST(SessionStore, AFullDiskDuringRefreshesLosesNoAccount) {
-  enum class SpaceBack { Timer, NextRefresh, Quitting };
+  enum class SpaceBack { Timer, NextRefresh, Quitting, KeptSignOut };
   struct Case {
     const char* name;
     SpaceBack then;
@@ -310,6 +311,7 @@ TEST(SessionStore, AFullDiskDuringRefreshesLosesNoAccount) {
       {"the retry timer writes it", SpaceBack::Timer},
       {"the next refresh writes it", SpaceBack::NextRefresh},
       {"quitting writes it", SpaceBack::Quitting},
+      {"a sign-out that keeps the session writes it", SpaceBack::KeptSignOut},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,6 +344,7 @@ TEST(SessionStore, AFullDiskDuringRefreshesLosesNoAccount) {
       case SpaceBack::Timer: h.advance(Backend::SESSION_SAVE_RETRY_SECONDS); break;
       case SpaceBack::NextRefresh: ASSERT_TRUE(net.wait(be._refresh_session())); break;
       case SpaceBack::Quitting: be.shut_down(); break;
+      case SpaceBack::KeptSignOut: be.sign_out(/*keep_saved=*/true); break;
     }
     EXPECT_FALSE(be.session_unsaved());
     EXPECT_EQ(stored_refresh(), auth.newest());

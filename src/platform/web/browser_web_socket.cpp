@@ -72,8 +72,10 @@ bool BeastWebSocket::connect(const std::string& url) {
       socket, raw, [](int, const EmscriptenWebSocketMessageEvent* e, void* d) -> EM_BOOL {
         auto* impl = static_cast<Impl*>(d);
         if (!e->isText) return EM_TRUE;  // the game speaks text frames only
+        // A page may close only with 1000 or a code of 3000-4999 (any other throws inside the
+        // page's close): the private 4009 and 4008 stand for 1009 and 1008.
         if (e->numBytes > impl->max_message_bytes) {
-          emscripten_websocket_close(impl->socket, 1009, "message too big");
+          emscripten_websocket_close(impl->socket, 4009, "message too big");
           impl->later([](BeastWebSocket& ws) { ws._deliver_error("a message was larger than allowed"); });
           return EM_TRUE;
         }
@@ -81,7 +83,7 @@ bool BeastWebSocket::connect(const std::string& url) {
         // The same bound as a native socket's: a message is taken while less than the limit waits.
         if (impl->backlog >= std::max<std::size_t>(impl->max_backlog_bytes, 1)) {
           impl->overflowed = true;
-          emscripten_websocket_close(impl->socket, 1008, "messages came faster than they were read");
+          emscripten_websocket_close(impl->socket, 4008, "messages came faster than they were read");
           impl->later([](BeastWebSocket& ws) { ws._deliver_error("messages came faster than the game could read them"); });
           return EM_TRUE;
         }
