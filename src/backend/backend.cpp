@@ -185,6 +185,8 @@ Backend::Backend() {
 Backend::~Backend() { _realtime.shut_down(); }
 
 void Backend::shut_down() {
+  // The last chance to keep a session whose file could not be written.
+  if (_session_unsaved) _store_session();
   _realtime.shut_down();
   _drop_pipe();
   _client.reset();
@@ -267,6 +269,7 @@ void Backend::_host_gone(engine::Node* host) {
   _children.fill(nullptr);
   _watch_timer = {};
   _clock_timer = {};
+  _session_retry = {};
 }
 
 void Backend::_on_session_watch() {
@@ -312,7 +315,11 @@ void Backend::_reset_account_caches() {
 
 void Backend::sign_out(bool keep_saved) {
   _stop_realtime();
+  // A kept session is what Reconnect and the next start sign in with: the newest tokens, if
+  // their last write failed.
+  if (keep_saved && _session_unsaved) _store_session();
   _reset_account_caches();
+  _forget_unsaved_session();
   if (!keep_saved) SessionFile::remove();
   // The run's system lines stay, except those that name the account that just left.
   if (system_log.is_array()) {
@@ -325,6 +332,7 @@ void Backend::sign_out(bool keep_saved) {
 
 void Backend::reset() {
   _reset_account_caches();
+  _forget_unsaved_session();
   _dead = false;
   _refreshing = false;
   _refresh_done = Reply<RefreshAnswer>();

@@ -262,7 +262,19 @@ class Backend {
   // Signs the stored session in again (refreshing it when it is about to expire).
   Reply<bool> restore_session();
   Reply<RpcResult> _auth(std::string path, json body);
+  // Writes the session file. A write that fails (a full disk, a folder the game may not write)
+  // leaves the session in memory only while the server has already turned the last refresh
+  // token down, so it is tried again at every change of the tokens, every
+  // SESSION_SAVE_RETRY_SECONDS while it fails, and once more when the run ends (`shut_down`);
+  // the player is told once per failing spell, in the system chat, what is wrong and what it
+  // costs.
   void _store_session();
+  static constexpr double SESSION_SAVE_RETRY_SECONDS = 10.0;
+  // The signed-in session is newer than the session file (its last write failed).
+  bool session_unsaved() const { return _session_unsaved; }
+  // The system line for a session file that cannot be written: the cause (an errno value) and
+  // what it costs a guest or an account with an e-mail.
+  static std::string session_unsaved_text(int error, bool guest);
 
   // ---- Google sign-in, password recovery, referral
   // Native builds: a loopback listener on 127.0.0.1:53682 and the system browser. Answers
@@ -792,6 +804,10 @@ class Backend {
   RefreshOutcome _last_refresh = RefreshOutcome::Refreshed;
   std::string _last_refresh_error;
   Reply<RefreshAnswer> _refresh_done;
+  bool _session_unsaved = false;
+  bool _session_unsaved_told = false;
+  engine::TimerHandle _session_retry;
+  void _forget_unsaved_session();
   bool _claiming = false;  // a session claim is in flight; later callers wait for it
   Reply<bool> _claim_done;
   std::string _story_user_id;

@@ -1,6 +1,10 @@
 // Accounts, the stored session and forced sign-outs.
 #include "backend/backend.hpp"
+#include <cerrno>
+#include <cstring>
+
 #include "backend/error_texts.hpp"
+#include "backend/line_text.hpp"
 #include "backend/session_file.hpp"
 #include "platform/beast_web_socket.hpp"
 #include "services/lang.hpp"
@@ -104,7 +108,48 @@ Reply<bool> Backend::restore_session() {
 
 void Backend::_store_session() {
   if (session.empty()) return;
-  SessionFile::write(session, _url);
+  int error = 0;
+  if (SessionFile::write(session, _url, &error)) {
+    if (_session_unsaved) core::log_info("backend: the session file is written again");
+    _forget_unsaved_session();
+    return;
+  }
+  _session_unsaved = true;
+  if (_host && !_session_retry.active()) {
+    _session_retry = engine::add_real_timer(_host, SESSION_SAVE_RETRY_SECONDS, engine::Repeat::Yes, [this] {
+      if (_session_unsaved) _store_session();
+    });
+  }
+  if (!_session_unsaved_told) {
+    _session_unsaved_told = true;
+    system_say(session_unsaved_text(error, session.is_anonymous), /*names_account=*/true);
+  }
+}
+
+void Backend::_forget_unsaved_session() {
+  _session_unsaved = false;
+  _session_unsaved_told = false;
+  _session_retry.cancel();
+  _session_retry = {};
+}
+
+std::string Backend::session_unsaved_text(int error, bool guest) {
+  using services::Lang;
+  std::string why;
+  if (error == ENOSPC || error == EDQUOT) {
+    why = Lang::t("the disk is full", "พื้นที่ดิสก์เต็ม");
+  } else if (error == EACCES || error == EPERM || error == EROFS) {
+    why = Lang::t("the game may not write to its folder", "เกมไม่มีสิทธิ์เขียนไฟล์ในโฟลเดอร์ของเกม");
+  } else {
+    const std::string cause = std::strerror(error);
+    why = Lang::t("the file could not be written (" + cause + ")", "เขียนไฟล์ไม่ได้ (" + cause + ")");
+  }
+  const std::string cost = guest ? Lang::t("this guest account will be lost.", "บัญชีผู้เยี่ยมชมนี้จะหายไป")
+                                 : Lang::t("you will have to sign in again next time.", "ครั้งหน้าคุณจะต้องเข้าสู่ระบบใหม่");
+  return line_text::say("Your sign-in cannot be saved on this device: %s. The game keeps trying; if it still cannot when "
+                        "you quit, %s",
+                        "บันทึกการเข้าสู่ระบบไว้ในเครื่องนี้ไม่ได้: %s เกมจะลองบันทึกต่อไป หากยังบันทึกไม่ได้เมื่อปิดเกม %s",
+                        {why, cost});
 }
 
 // ---- forced sign-out

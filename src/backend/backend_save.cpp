@@ -56,16 +56,15 @@ Reply<RpcResult> Backend::load_save() {
 }
 
 void Backend::_copy_team_to_local() {
-  core::ConfigFile cfg;
   const auto path = core::user_path(FORMATIONS_FILE);
-  const auto loaded = cfg.load(path);
-  if (loaded == core::ConfigFile::LoadResult::Corrupt) {
-    // Only our own section is ours to rewrite; a broken file is replaced by one that holds it.
-    core::log_warn("backend: the formations file could not be read; writing the main team afresh");
-  }
-  if (SaveRules::copy_team(_save, cfg, TEAM_KEY)) {
-    if (!cfg.save(path)) core::log_warn("backend: could not write the formations file");
-  }
+  const bool written = core::ConfigFile::update(path, [&](core::ConfigFile& cfg) {
+    if (cfg.damaged() && cfg.empty()) {
+      // Only our own section is ours to rewrite; a broken file is replaced by one that holds it.
+      core::log_warn("backend: the formations file could not be read; writing the main team afresh");
+    }
+    return SaveRules::copy_team(_save, cfg, TEAM_KEY);
+  });
+  if (!written) core::log_warn("backend: could not write the formations file");
 }
 
 Reply<RpcResult> Backend::set_profile(std::string player_name, std::string avatar) {

@@ -8,15 +8,16 @@
 namespace torlune::backend {
 
 std::string InstallId::read_or_make() {
-  core::ConfigFile cfg;
-  const auto path = core::user_path(FILE_NAME);
-  cfg.load(path);
-  std::string id = core::to_text(cfg.get_value("install", "id"));
-  if (id.size() >= MIN_LENGTH && id.size() <= MAX_LENGTH) return id;
-  core::Rng rng(core::Rng::fresh_seed());
-  id = rng.random_hex(10);
-  cfg.set_value("install", "id", id);
-  cfg.save(path);
+  std::string id;
+  // Under the file's lock: two games starting together on one folder keep one id.
+  core::ConfigFile::update(core::user_path(FILE_NAME), [&](core::ConfigFile& cfg) {
+    id = core::to_text(cfg.get_value("install", "id"));
+    if (id.size() >= MIN_LENGTH && id.size() <= MAX_LENGTH) return false;
+    core::Rng rng(core::Rng::fresh_seed());
+    id = rng.random_hex(10);
+    cfg.set_value("install", "id", id);
+    return true;
+  });
   return id;
 }
 

@@ -62,7 +62,15 @@ void RealtimeSocket::start(const std::string& address, const std::string& user_i
 bool RealtimeSocket::_connect() {
   _socket = _factory ? _factory() : nullptr;
   if (!_socket) return false;
-  _socket->on_message = [this](const std::string& text) { _inbox.push_back(text); };
+  _socket->on_message = [this](const std::string& text) {
+    if (_inbox_overflow) return;
+    if (_inbox_bytes + text.size() > MAX_INBOX_BYTES) {
+      _inbox_overflow = true;
+      return;
+    }
+    _inbox_bytes += text.size();
+    _inbox.push_back(text);
+  };
   _socket->on_error = [](const std::string& error) { core::log_warn("realtime: " + error); };
   if (!_socket->connect(_address)) {
     _socket.reset();
@@ -93,6 +101,8 @@ void RealtimeSocket::_drop(double retry_seconds) {
   _retire(std::move(_socket));
   _socket.reset();
   _inbox.clear();
+  _inbox_bytes = 0;
+  _inbox_overflow = false;
   _joined = false;
   _beat_ref.clear();
   _retry = retry_seconds;
@@ -116,6 +126,8 @@ void RealtimeSocket::reset() {
   _dead_links = 0;
 }
 
+std::size_t RealtimeSocket::queued_bytes() const { return _inbox_bytes + (_socket ? _socket->backlog_bytes() : 0); }
+
 void RealtimeSocket::_send(const std::string& topic, const std::string& event, const json& payload) {
   ++_counter;
   // Fields in the protocol's order (a json object would sort them): topic, event, payload, ref.
@@ -133,6 +145,11 @@ void RealtimeSocket::frame(double dt) {
     if (_retry <= DUE_EPSILON && (!_handlers.may_reconnect || _handlers.may_reconnect())) {
       if (!_connect()) _drop(START_RETRY_SECONDS);
     }
+    return;
+  }
+  if (_inbox_overflow) {
+    core::log_warn("realtime: messages came faster than they were handled, reconnecting");
+    _drop(RECONNECT_SECONDS);
     return;
   }
   const auto state = _socket->state();
@@ -166,6 +183,7 @@ void RealtimeSocket::frame(double dt) {
     while (_socket && !_inbox.empty()) {
       std::string text = std::move(_inbox.front());
       _inbox.pop_front();
+      _inbox_bytes -= text.size();
       _handle(text);
     }
   }

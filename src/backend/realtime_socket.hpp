@@ -7,6 +7,11 @@
 // 3 s after the connection closes (5 s when a connection cannot even start). A heartbeat whose
 // reply has not come by the next beat means a dead link: the socket is dropped and reconnects.
 //
+// What waits is bounded: the socket reads no further while 8 MB of messages wait for the main
+// thread (back-pressure), and each frame handles everything the last drain of the main queue
+// delivered; should the waiting messages pass MAX_INBOX_BYTES all the same (frames that do not
+// come), the link is dropped and repaired like any lost one.
+//
 // Who may say what: session orders ("kick", "session") count only on the player's own session
 // topic, and a chat line's channel is the topic it came on, never what its payload claims.
 #include <cstdint>
@@ -30,6 +35,7 @@ class RealtimeSocket {
   static constexpr double RECONNECT_SECONDS = 3.0;
   static constexpr double START_RETRY_SECONDS = 5.0;
   static constexpr const char* VSN = "1.0.0";
+  static constexpr std::size_t MAX_INBOX_BYTES = std::size_t{16} << 20;
 
   using SocketFactory = std::function<std::unique_ptr<platform::WebSocket>()>;
   struct Handlers {
@@ -74,6 +80,9 @@ class RealtimeSocket {
   // Connections opened since the start of the run, and links found dead.
   int connections() const { return _connections; }
   int dead_links() const { return _dead_links; }
+  // Bytes of messages that wait: read by the socket and not yet delivered, and delivered and not
+  // yet handled.
+  std::size_t queued_bytes() const;
   // Back to a fresh run: counter at 1 (tests).
   void reset();
 
@@ -97,6 +106,8 @@ class RealtimeSocket {
   // that happens only once it has closed: the frame loop never waits on a slow closing handshake.
   std::vector<std::unique_ptr<platform::WebSocket>> _retiring;
   std::deque<std::string> _inbox;
+  std::size_t _inbox_bytes = 0;
+  bool _inbox_overflow = false;  // a message did not fit: the link is dropped at the next frame
   std::string _address;
   std::string _user_id;
   bool _joined = false;

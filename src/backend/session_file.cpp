@@ -59,7 +59,7 @@ std::optional<json> SessionFile::read() {
   return file;
 }
 
-bool SessionFile::write(const AuthSession& session, const std::string& server) {
+bool SessionFile::write(const AuthSession& session, const std::string& server, int* error) {
   core::ConfigFile cfg;
   const json keys = session.to_json();
   // In the login's own order, so the file reads like the session.
@@ -68,7 +68,7 @@ bool SessionFile::write(const AuthSession& session, const std::string& server) {
     if (keys.contains(key)) cfg.set_value(SECTION, key, keys[key]);
   }
   cfg.set_value(SECTION, "server", server);
-  const bool ok = cfg.save(path(), /*private_file=*/true);
+  const bool ok = cfg.save(path(), /*private_file=*/true, error);
   if (!ok) core::log_warn("backend: could not write the session file");
   services::WebBridge& page = services::WebBridge::current();
   if (page.has_page()) {

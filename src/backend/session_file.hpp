@@ -24,8 +24,9 @@ class SessionFile {
   // be read, or it has no `session` section, and no usable mirror. A corrupt file is left on
   // disk as it is.
   static std::optional<json> read();
-  // Replaces the file with this session and server address (mode 0600), and the mirror.
-  static bool write(const AuthSession& session, const std::string& server);
+  // Replaces the file with this session and server address (mode 0600), and the mirror. On
+  // failure `error`, when given, gets the cause (an errno value such as ENOSPC).
+  static bool write(const AuthSession& session, const std::string& server, int* error = nullptr);
   // Deletes the file and clears the mirror.
   static void remove();
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 
+#include "core/file_lock.hpp"
 #include "core/log.hpp"
 #include "core/rng.hpp"
 
@@ -190,8 +191,16 @@ ConfigFile::LoadResult ConfigFile::load(const fs::path& path) {
   return LoadResult::Ok;
 }
 
-bool ConfigFile::save(const fs::path& path, bool private_file) const {
-  return write_file_atomic(path, to_text(), private_file);
+bool ConfigFile::save(const fs::path& path, bool private_file, int* error) const {
+  return write_file_atomic(path, to_text(), private_file, error);
+}
+
+bool ConfigFile::update(const fs::path& path, const std::function<bool(ConfigFile&)>& change, bool private_file) {
+  const FileLock lock(path);
+  ConfigFile cfg;
+  cfg.load(path);  // what could not be read is left out
+  if (!change(cfg)) return true;
+  return cfg.save(path, private_file);
 }
 
 const json* ConfigFile::Section::find(std::string_view key) const {
@@ -336,37 +345,56 @@ std::optional<std::string> read_file(const fs::path& path) {
   return bytes;
 }
 
-bool write_file_atomic(const fs::path& path, std::string_view bytes, bool private_file) {
+namespace {
+std::mutex g_fault_mutex;
+std::function<int(const fs::path&)>& write_fault() {
+  static std::function<int(const fs::path&)> fault;
+  return fault;
+}
+int fault_for(const fs::path& path) {
+  std::lock_guard lock(g_fault_mutex);
+  return write_fault() ? write_fault()(path) : 0;
+}
+}  // namespace
+
+void set_write_fault(std::function<int(const fs::path&)> fault) {
+  std::lock_guard lock(g_fault_mutex);
+  write_fault() = std::move(fault);
+}
+
+bool write_file_atomic(const fs::path& path, std::string_view bytes, bool private_file, int* error) {
+  auto failed = [&](int cause) {
+    log_warn("cannot write " + path.string() + ": " + std::strerror(cause));
+    if (error) *error = cause;
+    return false;
+  };
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   fs::path tmp = path;
   tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(Rng::process().next_u64() & 0xffffff);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, private_file ? 0600 : 0644);
-  if (fd < 0) {
-    log_warn("cannot write " + path.string() + ": " + std::strerror(errno));
-    return false;
-  }
+  if (fd < 0) return failed(errno);
   const char* p = bytes.data();
   size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
+  int cause = fault_for(path);
+  while (cause == 0 && left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      cause = errno;
       break;
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (cause == 0 && ::fsync(fd) != 0) cause = errno;
   if (private_file) ::fchmod(fd, 0600);
-  if (::close(fd) != 0) ok = false;
-  if (ok && take_damaged(path)) keep_original(path);
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    log_warn("cannot write " + path.string() + ": " + std::strerror(errno));
+  if (::close(fd) != 0 && cause == 0) cause = errno;
+  if (cause == 0 && take_damaged(path)) keep_original(path);
+  if (cause == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) cause = errno;
+  if (cause != 0) {
     ::unlink(tmp.c_str());
-    return false;
+    return failed(cause);
   }
   return true;
 }

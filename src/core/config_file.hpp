@@ -37,8 +37,18 @@ class ConfigFile {
   LoadResult load(const std::filesystem::path& path);
   // Whether the last load dropped anything (also true after a Corrupt load).
   bool damaged() const { return _damaged; }
-  // mode 0600 when `private_file` (files holding tokens).
-  bool save(const std::filesystem::path& path, bool private_file = false) const;
+  // mode 0600 when `private_file` (files holding tokens). On failure `error`, when given, gets
+  // the cause (an errno value).
+  bool save(const std::filesystem::path& path, bool private_file = false, int* error = nullptr) const;
+
+  // A read-modify-write of a per-user file that another game on the same user folder may be
+  // doing at the same moment: reads `path` (a missing or unreadable file is an empty one, and
+  // damaged() tells whether lines were dropped), lets `change` edit it and, when `change`
+  // answers true, writes it back, all while holding the file's lock (FileLock). Each of two
+  // games then reads the other's last write and loses none of it. False only when a wanted
+  // write failed. `change` must not touch the same file itself.
+  static bool update(const std::filesystem::path& path, const std::function<bool(ConfigFile&)>& change,
+                     bool private_file = false);
 
   // Parses the text form; nullopt when any line of it is not valid.
   static std::optional<ConfigFile> parse(std::string_view text);
@@ -89,8 +99,14 @@ inline constexpr std::size_t MAX_FILE_BYTES = std::size_t{4} << 20;
 
 // Writes bytes to `path` through a temporary file and a rename. Creates the parent folder. When
 // `path` was read as damaged in this run (see ConfigFile), the original is first kept once as
-// `<path>.corrupt`.
-bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes, bool private_file = false);
+// `<path>.corrupt`. On failure `error`, when given, gets the cause (an errno value, e.g. ENOSPC).
+bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes, bool private_file = false,
+                       int* error = nullptr);
+
+// Tests: a file system that refuses writes. While set, each write_file_atomic asks it once it has
+// opened its temporary file, and a non-zero answer (an errno value such as ENOSPC) fails the
+// write with that cause, as a full disk would; the old file stays. Null lets every write through.
+void set_write_fault(std::function<int(const std::filesystem::path&)> fault);
 
 enum class ReadStatus { Ok, Missing, Refused };
 // Reads a regular file of at most `max_bytes`. A missing file answers Missing; a file that is not

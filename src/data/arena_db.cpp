@@ -253,15 +253,19 @@ ArenaState ArenaDB::offline_state() {
 }
 
 ArenaReport ArenaDB::_local_elo(int opponent_rating, bool won) {
-  const int mine = local_rating();
-  const double gap = static_cast<double>(opponent_rating) - mine;  // in doubles: no overflow
-  const double expected = 1.0 / (1.0 + std::pow(10.0, gap / 400.0));
-  const auto change = static_cast<std::int64_t>(core::round_half_away(ELO_K * ((won ? 1.0 : 0.0) - expected)));
-  const int rating = clamp_rating(mine + change);
-  core::ConfigFile file;
-  file.load(local_path());  // the file's other lines stay as they are
-  file.set_value(LOCAL_SECTION, "rating", rating);
-  file.save(local_path());
+  int mine = START_RATING;
+  int rating = START_RATING;
+  // The rating the fight changes is the one in the file as it is written, so that another game
+  // on the same folder, fighting meanwhile, loses nothing; the file's other lines stay.
+  core::ConfigFile::update(local_path(), [&](core::ConfigFile& file) {
+    mine = clamp_rating(core::to_int(file.get_value(LOCAL_SECTION, "rating", START_RATING), START_RATING));
+    const double gap = static_cast<double>(opponent_rating) - mine;  // in doubles: no overflow
+    const double expected = 1.0 / (1.0 + std::pow(10.0, gap / 400.0));
+    const auto change = static_cast<std::int64_t>(core::round_half_away(ELO_K * ((won ? 1.0 : 0.0) - expected)));
+    rating = clamp_rating(mine + change);
+    file.set_value(LOCAL_SECTION, "rating", rating);
+    return true;
+  });
   ArenaReport r;
   // The change actually applied: a rating stays within 0..MAX_RATING.
   r.change = rating - mine;

@@ -127,11 +127,14 @@ ModeStart DungeonDB::_local_start() {
 
 void DungeonDB::_local_finish() {
   DungeonInfo local = _local_info();
-  core::ConfigFile file;
-  file.load(local_path());
-  local.runs_used += 1;
-  file.set_value(USAGE_SECTION, std::to_string(local.day), local.runs_used);
-  file.save(local_path());
+  // Counted on the file as it is written: runs another game on the same folder finished
+  // meanwhile count too.
+  core::ConfigFile::update(local_path(), [&](core::ConfigFile& file) {
+    const std::string day = std::to_string(local.day);
+    local.runs_used = std::max(0, ModeCalls::int_value(file.get_value(USAGE_SECTION, day, 0), 0)) + 1;
+    file.set_value(USAGE_SECTION, day, local.runs_used);
+    return true;
+  });
   info = std::move(local);
 }
 

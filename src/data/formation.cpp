@@ -80,13 +80,13 @@ bool load_file(core::ConfigFile& file) {
 
 void write_section(std::string_view section, const json& heroes, std::string_view key,
                    const TeamAssignment& assignment) {
-  core::ConfigFile file;
   // A missing or unreadable file is an empty one; whatever else it held stays.
-  load_file(file);
-  file.set_value(section, "heroes", heroes);
-  file.set_value(section, "template", std::string(key));
-  file.set_value(section, "assignment", Formation::to_json(assignment));
-  file.save(core::user_path(Formation::SAVE_PATH));
+  core::ConfigFile::update(core::user_path(Formation::SAVE_PATH), [&](core::ConfigFile& file) {
+    file.set_value(section, "heroes", heroes);
+    file.set_value(section, "template", std::string(key));
+    file.set_value(section, "assignment", Formation::to_json(assignment));
+    return true;
+  });
 }
 
 }  // namespace

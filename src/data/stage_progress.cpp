@@ -20,15 +20,15 @@ int clamp_stars(std::int64_t stars) {
 
 std::filesystem::path file_path() { return core::user_path(StageProgress::PATH); }
 
-// Signed out: keeps the best star count of a stage in the file.
+// Signed out: keeps the best star count of a stage in the file. A missing file counts as empty;
+// an unreadable one too, and is only replaced by a real gain.
 void record_offline(std::string_view stage_id, int stars) {
-  core::ConfigFile file;
-  // A missing file counts as empty; an unreadable one too, and is only replaced by a real gain.
-  file.load(file_path());
-  const int stored = clamp_stars(core::to_int(file.get_value(StageProgress::SECTION, stage_id, 0), 0));
-  if (stars <= stored) return;
-  file.set_value(StageProgress::SECTION, stage_id, stars);
-  file.save(file_path());
+  core::ConfigFile::update(file_path(), [&](core::ConfigFile& file) {
+    const int stored = clamp_stars(core::to_int(file.get_value(StageProgress::SECTION, stage_id, 0), 0));
+    if (stars <= stored) return false;
+    file.set_value(StageProgress::SECTION, stage_id, stars);
+    return true;
+  });
 }
 
 // Signed in: raises the save's stars of a stage, never lowers them.

@@ -123,11 +123,12 @@ std::vector<std::string> TeamRoster::lobby_choice() {
 }
 
 void TeamRoster::lobby_set(const std::vector<std::string>& ids) {
-  core::ConfigFile file;
   const auto path = core::user_path(LOBBY_FILE);
-  file.load(path);
-  file.set_value("lobby", "heroes", json(ids));
-  if (!file.save(path)) core::log_warn("lobby heroes: could not write " + path.string());
+  const bool written = core::ConfigFile::update(path, [&](core::ConfigFile& file) {
+    file.set_value("lobby", "heroes", json(ids));
+    return true;
+  });
+  if (!written) core::log_warn("lobby heroes: could not write " + path.string());
 }
 
 }  // namespace torlune::data

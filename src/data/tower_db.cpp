@@ -112,21 +112,31 @@ TowerInfo TowerDb::_local_info() {
   const std::string key = std::to_string(week);
 
   if (!file.has_section_key(WEEKS_SECTION, key)) {
-    std::optional<int> last;
-    for (const auto& k : file.get_section_keys(WEEKS_SECTION)) {
-      if (auto w = week_key(k); w && *w < week && (!last || *w > *last)) last = *w;
-    }
-    int carry = 0;
-    if (last) {
-      const int reached = std::clamp(ModeCalls::int_value(file.get_value(WEEKS_SECTION, std::to_string(*last), 0), 0), 0, FLOORS);
-      carry = reached / BLOCK * BLOCK;
-    }
-    file.set_value(WEEKS_SECTION, key, carry);
-    file.set_value(CARRY_SECTION, key, carry);
-    file.set_value(CLAIMED_SECTION, key, carry == 0);
-    // Reading never writes over a damaged file: what it lost may still be recovered by hand, and
-    // the new week is built the same way at every read until a won floor writes it (below).
-    if (!file.damaged()) file.save(local_path());
+    // The new week is built under the file's lock, on the file as it is then: another game on
+    // the same folder may have built it, or won floors, meanwhile.
+    core::ConfigFile::update(local_path(), [&](core::ConfigFile& locked) {
+      if (locked.has_section_key(WEEKS_SECTION, key)) {
+        file = locked;
+        return false;
+      }
+      std::optional<int> last;
+      for (const auto& k : locked.get_section_keys(WEEKS_SECTION)) {
+        if (auto w = week_key(k); w && *w < week && (!last || *w > *last)) last = *w;
+      }
+      int carry = 0;
+      if (last) {
+        const int reached =
+            std::clamp(ModeCalls::int_value(locked.get_value(WEEKS_SECTION, std::to_string(*last), 0), 0), 0, FLOORS);
+        carry = reached / BLOCK * BLOCK;
+      }
+      locked.set_value(WEEKS_SECTION, key, carry);
+      locked.set_value(CARRY_SECTION, key, carry);
+      locked.set_value(CLAIMED_SECTION, key, carry == 0);
+      file = locked;
+      // Reading never writes over a damaged file: what it lost may still be recovered by hand,
+      // and the new week is built the same way at every read until a won floor writes it (below).
+      return !locked.damaged();
+    });
   }
 
   TowerInfo i;
@@ -150,15 +160,21 @@ ModeStart TowerDb::_local_start(int floor) {
 void TowerDb::_local_finish() {
   TowerInfo local = _local_info();
   if (current_floor == local.cleared + 1 && current_floor <= FLOORS) {
-    core::ConfigFile file;
-    file.load(local_path());
     const std::string key = std::to_string(week_number(day_number()));
-    file.set_value(WEEKS_SECTION, key, current_floor);
-    // The week's carry as the record was built, when the read could not write it.
-    if (!file.has_section_key(CARRY_SECTION, key)) file.set_value(CARRY_SECTION, key, local.carry);
-    if (!file.has_section_key(CLAIMED_SECTION, key)) file.set_value(CLAIMED_SECTION, key, local.carry_claimed);
-    file.save(local_path());
-    local.cleared = current_floor;
+    core::ConfigFile::update(local_path(), [&](core::ConfigFile& file) {
+      // Another game on the same folder may have gone higher meanwhile: a record only rises.
+      const int stored = std::clamp(ModeCalls::int_value(file.get_value(WEEKS_SECTION, key, 0), 0), 0, FLOORS);
+      if (file.has_section_key(WEEKS_SECTION, key) && stored >= current_floor) {
+        local.cleared = stored;
+        return false;
+      }
+      file.set_value(WEEKS_SECTION, key, current_floor);
+      // The week's carry as the record was built, when the read could not write it.
+      if (!file.has_section_key(CARRY_SECTION, key)) file.set_value(CARRY_SECTION, key, local.carry);
+      if (!file.has_section_key(CLAIMED_SECTION, key)) file.set_value(CLAIMED_SECTION, key, local.carry_claimed);
+      local.cleared = current_floor;
+      return true;
+    });
   }
   info = std::move(local);
 }

@@ -10,7 +10,10 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <atomic>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -31,6 +34,55 @@ using Address = ServerAddress;
 
 std::optional<Address> parse_address(const std::string& url) { return parse_server_address(url, "wss", "ws"); }
 
+// The connection's rate policy limits nothing, as Beast's unlimited one. Its own type lets
+// the socket bring its own WebSocket teardown, below, which Beast finds by argument-dependent
+// lookup.
+class SocketPolicy {
+ public:
+  // Asked as the WebSocket layer ends the connection: true when that is not the end of a
+  // closing handshake but the stream failing the connection on its own (a protocol error, a
+  // message over the limit). The connection is then dropped at once instead of waiting for the
+  // peer to end it, which a faulty peer never does.
+  std::function<bool()> drop_at_once;
+
+ private:
+  friend class beast::rate_policy_access;
+  static constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
+  std::size_t available_read_bytes() const noexcept { return all; }
+  std::size_t available_write_bytes() const noexcept { return all; }
+  void transfer_read_bytes(std::size_t) const noexcept {}
+  void transfer_write_bytes(std::size_t) const noexcept {}
+  void on_timer() const noexcept {}
+};
+
+using TcpStream = beast::basic_stream<tcp, net::any_io_executor, SocketPolicy>;
+using PlainStream = websocket::stream<TcpStream>;
+using TlsStream = websocket::stream<beast::ssl_stream<TcpStream>>;
+
+bool drops_at_once(TcpStream& stream) {
+  const auto& drop = stream.rate_policy().drop_at_once;
+  return drop && drop();
+}
+
+// Beast closes the socket itself right after the teardown: nothing is left to do but answer.
+template <class Handler>
+void answer_teardown(TcpStream& stream, Handler&& handler) {
+  net::post(stream.get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), beast::error_code{}));
+}
+
+template <class Handler>
+void async_teardown(beast::role_type role, TcpStream& stream, Handler&& handler) {
+  if (drops_at_once(stream)) return answer_teardown(stream, std::forward<Handler>(handler));
+  beast::async_teardown(role, stream, std::forward<Handler>(handler));
+}
+
+template <class Handler>
+void async_teardown(beast::role_type role, beast::ssl_stream<TcpStream>& stream, Handler&& handler) {
+  TcpStream& tcp_layer = beast::get_lowest_layer(stream);
+  if (drops_at_once(tcp_layer)) return answer_teardown(tcp_layer, std::forward<Handler>(handler));
+  beast::async_teardown(role, stream, std::forward<Handler>(handler));
+}
+
 }  // namespace
 
 // One connection: its own io_context run by its own worker thread.
@@ -42,17 +94,25 @@ struct BeastWebSocket::Impl {
     virtual void ping() = 0;
     virtual void close(int code, std::string reason) = 0;
     virtual void shut_down() = 0;  // owner going away
+    virtual void resume_reading() = 0;  // the owner has taken enough of the backlog
   };
 
   WebSocketOptions options;
   Address address;
   net::io_context ioc;
+  // Keeps the worker running while the reader is held and nothing else is in flight; the
+  // connection's end stops the context itself.
+  net::executor_work_guard<net::io_context::executor_type> work = net::make_work_guard(ioc);
   net::ssl::context ssl_ctx{net::ssl::context::tls_client};
   std::unique_ptr<SessionBase> session;
   std::thread thread;
   // Events go to the owner on the main thread, if it is still there.
   BeastWebSocket* owner = nullptr;
   std::shared_ptr<bool> alive;
+  // Bytes of messages read and not yet delivered to the owner, and whether the reader has
+  // stopped for them (written by the worker).
+  std::atomic<std::size_t> backlog{0};
+  std::atomic<bool> held{false};
 
   template <class Fn>
   void to_main(Fn fn) {
@@ -77,13 +137,18 @@ struct BeastWebSocket::Impl {
     bool finished = false;
     bool timed_out = false;
     bool close_deadline_armed = false;
+    bool peer_closed = false;  // the peer's close frame has come
+    bool reading = false;      // a read is in flight (false while held for the owner)
     std::optional<websocket::close_reason> pending_close;
 
     template <class... Args>
     explicit Session(Impl& i, Args&&... args)
-        : impl(i), ws(std::forward<Args>(args)...), resolver(i.ioc), deadline(i.ioc) {}
+        : impl(i), ws(std::forward<Args>(args)...), resolver(i.ioc), deadline(i.ioc) {
+      // Only a closing handshake, ours or the peer's, waits for the peer to end the connection.
+      beast::get_lowest_layer(ws).rate_policy().drop_at_once = [this] { return !closing && !peer_closed; };
+    }
 
-    static constexpr bool secure = !std::is_same_v<WS, websocket::stream<beast::tcp_stream>>;
+    static constexpr bool secure = !std::is_same_v<WS, PlainStream>;
 
     void drop_socket() {
       beast::get_lowest_layer(ws).close();
@@ -161,7 +226,10 @@ struct BeastWebSocket::Impl {
         if (kind == websocket::frame_type::pong) impl.to_main([](BeastWebSocket& o) { o._deliver_pong(); });
         // The peer started the closing handshake: the stream answers it, then waits for the peer
         // to end the connection, which a faulty peer never does.
-        if (kind == websocket::frame_type::close) arm_close_deadline();
+        if (kind == websocket::frame_type::close) {
+          peer_closed = true;
+          arm_close_deadline();
+        }
       });
       ws.async_handshake(impl.address.host_header, impl.address.target, [this](beast::error_code ec) {
         if (abandoned()) return;
@@ -176,7 +244,9 @@ struct BeastWebSocket::Impl {
     }
 
     void read() {
+      reading = true;
       ws.async_read(buffer, [this](beast::error_code ec, std::size_t) {
+        reading = false;
         if (ec) {
           if (ec == websocket::error::closed) return finish_closed();
           if (closing) return;  // our close is in progress; its handler ends the connection
@@ -184,9 +254,25 @@ struct BeastWebSocket::Impl {
         }
         std::string text = beast::buffers_to_string(buffer.data());
         buffer.consume(buffer.size());
+        const std::size_t waiting = impl.backlog.fetch_add(text.size()) + text.size();
         impl.to_main([t = std::move(text)](BeastWebSocket& o) mutable { o._deliver_message(std::move(t)); });
+        // Back-pressure: while the owner is this far behind, the next messages wait in the
+        // connection (the peer's sends wait in TCP), not in memory. The owner wakes the reader
+        // as it catches up (resume_reading).
+        if (waiting >= backlog_limit()) {
+          impl.held.store(true);
+          return;
+        }
         read();
       });
+    }
+
+    std::size_t backlog_limit() const { return std::max<std::size_t>(impl.options.max_backlog_bytes, 1); }
+
+    void resume_reading() override {
+      if (!impl.held.load() || reading || finished || closing) return;
+      impl.held.store(false);
+      read();
     }
 
     void send(std::string text) override {
@@ -296,6 +382,7 @@ struct BeastWebSocket::Impl {
       drop_socket();
       // Nothing more is delivered, so nothing left in the stream may keep the worker: an
       // operation parked inside it would never complete.
+      impl.work.reset();
       impl.ioc.stop();
     }
 
@@ -349,11 +436,9 @@ bool BeastWebSocket::connect(const std::string& url) {
     } else {
       impl->ssl_ctx.load_verify_file(_options.ca_file, ec);
     }
-    using WS = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
-    impl->session = std::make_unique<Impl::Session<WS>>(*impl, impl->ioc, impl->ssl_ctx);
+    impl->session = std::make_unique<Impl::Session<TlsStream>>(*impl, impl->ioc, impl->ssl_ctx);
   } else {
-    using WS = websocket::stream<beast::tcp_stream>;
-    impl->session = std::make_unique<Impl::Session<WS>>(*impl, impl->ioc);
+    impl->session = std::make_unique<Impl::Session<PlainStream>>(*impl, impl->ioc);
   }
   _impl = impl;
   _state = WebSocketState::Connecting;
@@ -374,6 +459,18 @@ bool BeastWebSocket::ping() {
   auto* impl = _impl.get();
   net::post(impl->ioc, [impl] { impl->session->ping(); });
   return true;
+}
+
+std::size_t BeastWebSocket::backlog_bytes() const { return _impl ? _impl->backlog.load() : 0; }
+
+bool BeastWebSocket::reading_held() const { return _impl && _impl->held.load(); }
+
+void BeastWebSocket::_message_taken(std::size_t bytes) {
+  Impl* impl = _impl.get();
+  const std::size_t limit = std::max<std::size_t>(impl->options.max_backlog_bytes, 1);
+  const std::size_t before = impl->backlog.fetch_sub(bytes);
+  // The backlog fell below the limit: a reader that stopped for it goes on.
+  if (before >= limit && before - bytes < limit) net::post(impl->ioc, [impl] { impl->session->resume_reading(); });
 }
 
 void BeastWebSocket::close(int code, const std::string& reason) {

@@ -2,6 +2,7 @@
 // A WebSocket client for text frames. Every event is delivered on the main thread (through
 // MainQueue), and `state()` changes only as those events are delivered, so a caller polling once
 // per frame always sees a state that matches the events it has handled.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,8 @@ class WebSocket {
   // arrive after this call are not delivered.
   virtual void close(int code = 1000, const std::string& reason = {}) = 0;
   virtual WebSocketState state() const = 0;
+  // Bytes of messages read from the connection that wait to be delivered to on_message.
+  virtual std::size_t backlog_bytes() const { return 0; }
 
   std::function<void()> on_open;
   std::function<void(const std::string& text)> on_message;

@@ -12,6 +12,7 @@ void BeastWebSocket::_deliver_open() {
 }
 
 void BeastWebSocket::_deliver_message(std::string text) {
+  _message_taken(text.size());  // off the backlog whether or not it is still wanted
   if (_state != WebSocketState::Open) return;
   if (on_message) on_message(text);
 }

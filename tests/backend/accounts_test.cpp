@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+
+#include "backend/backend_host.hpp"
 #include "backend/session_file.hpp"
 #include "backend_net.hpp"
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
+#include "headless_tree.hpp"
+#include "lang_scope.hpp"
 #include "supabase_shapes.hpp"
 
 namespace torlune::backend {
@@ -239,6 +246,160 @@ TEST(Accounts, CorruptOrOddSessionFileIsNoSession) {
   net.server.on("POST", TOKEN, grant("u1"));
   ASSERT_TRUE(net.wait(be.sign_in("u1@example.com", "secret1")).ok);
   EXPECT_EQ(core::text(*SessionFile::read(), "user_id"), "u1");
+}
+
+// The auth service as it rotates refresh tokens: every sign-up and refresh answers a new pair
+// ("refresh-1", "refresh-2", ...) for the guest "g1", and a refresh takes only the newest, so a
+// session kept with an older token cannot come back.
+class RotatingAuth {
+ public:
+  explicit RotatingAuth(test::FakeServer& server) {
+    server.on("POST", SIGNUP, [this](const test::RecordedRequest&) {
+      std::lock_guard lock(_mutex);
+      return _issue();
+    });
+    server.on("POST", TOKEN, [this](const test::RecordedRequest& r) {
+      std::lock_guard lock(_mutex);
+      if (core::text(r.json_body(), "refresh_token") != _newest()) {
+        return sb::auth_error(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
+      }
+      return _issue();
+    });
+  }
+  std::string newest() {
+    std::lock_guard lock(_mutex);
+    return _newest();
+  }
+
+ private:
+  std::string _newest() const { return "refresh-" + std::to_string(_issued); }
+  FakeReply _issue() {
+    ++_issued;
+    return FakeReply::json(200, sb::auth_session("access-" + std::to_string(_issued), _newest(), 3600,
+                                                 sb::auth_user("g1", "", true)));
+  }
+  std::mutex _mutex;
+  int _issued = 0;
+};
+
+// The file layer refuses the session file's writes, as a full disk does, while `full`.
+struct FullDisk {
+  std::atomic<bool> full{false};
+  FullDisk() {
+    core::set_write_fault([this](const std::filesystem::path& p) { return full && p.filename() == "session.cfg" ? ENOSPC : 0; });
+  }
+  ~FullDisk() { core::set_write_fault(nullptr); }
+};
+
+std::string stored_refresh() {
+  const auto stored = SessionFile::read();
+  return stored ? core::text(*stored, "refresh_token") : "<none>";
+}
+
+// A guest's session refreshed while the disk is full lives in memory only, and the server has
+// already turned its stored refresh token down. Once space is back the session is written (by
+// the retry timer, the next refresh, the end of the run, or a sign-out that keeps the stored
+// session for Reconnect), so the next start signs the same
+// guest in. The player is told once, while the writes keep failing.
+TEST(SessionStore, AFullDiskDuringRefreshesLosesNoAccount) {
+  enum class SpaceBack { Timer, NextRefresh, Quitting, KeptSignOut };
+  struct Case {
+    const char* name;
+    SpaceBack then;
+  };
+  const Case cases[] = {
+      {"the retry timer writes it", SpaceBack::Timer},
+      {"the next refresh writes it", SpaceBack::NextRefresh},
+      {"quitting writes it", SpaceBack::Quitting},
+      {"a sign-out that keeps the session writes it", SpaceBack::KeptSignOut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackendNet net;
+    test::HeadlessTree h;
+    h.add<BackendHost>();
+    h.frame(0.0);
+    RotatingAuth auth(net.server);
+    FullDisk disk;
+    auto& be = net.backend();
+    std::vector<std::string> told;
+    engine::ScopedConnection listening =
+        be.system_message.connect([&](const json& line) { told.push_back(core::text(line, "body")); });
+
+    ASSERT_TRUE(net.wait(be.sign_in_guest()).ok);
+    EXPECT_EQ(stored_refresh(), "refresh-1");
+    disk.full = true;
+    ASSERT_TRUE(net.wait(be._refresh_session()));
+    ASSERT_TRUE(net.wait(be._refresh_session()));
+    EXPECT_EQ(be.session.refresh_token, "refresh-3");
+    EXPECT_EQ(stored_refresh(), "refresh-1") << "the file keeps the turned-down token";
+    EXPECT_TRUE(be.session_unsaved());
+    h.advance(Backend::SESSION_SAVE_RETRY_SECONDS);  // tried again, still full
+    EXPECT_EQ(stored_refresh(), "refresh-1");
+    ASSERT_EQ(told.size(), 1u) << "told once";
+    EXPECT_EQ(told[0], Backend::session_unsaved_text(ENOSPC, /*guest=*/true));
+
+    disk.full = false;
+    switch (c.then) {
+      case SpaceBack::Timer: h.advance(Backend::SESSION_SAVE_RETRY_SECONDS); break;
+      case SpaceBack::NextRefresh: ASSERT_TRUE(net.wait(be._refresh_session())); break;
+      case SpaceBack::Quitting: be.shut_down(); break;
+      case SpaceBack::KeptSignOut: be.sign_out(/*keep_saved=*/true); break;
+    }
+    EXPECT_FALSE(be.session_unsaved());
+    EXPECT_EQ(stored_refresh(), auth.newest());
+    const auto lines = core::ConfigFile::parse(core::read_file(SessionFile::path()).value_or(""));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->get_section_keys("session"),
+              (std::vector<std::string>{"access_token", "refresh_token", "expires_at", "user_id", "email",
+                                        "is_anonymous", "server"}))
+        << "the file as it always is";
+
+    // The next start: nothing in memory, the login expired, the stored tokens refreshed.
+    be.sign_out(/*keep_saved=*/true);
+    net.set_now(BackendNet::NOW + 7200);
+    EXPECT_TRUE(net.wait(be.restore_session()));
+    EXPECT_EQ(be.session.user_id, "g1");
+    EXPECT_TRUE(be.is_guest());
+    EXPECT_EQ(told.size(), 1u);
+  }
+}
+
+TEST(SessionStore, TheNoticeSaysWhyAndWhatItCostsInBothLanguages) {
+  struct Case {
+    int error;
+    bool guest;
+    const char* en_has;
+    const char* th_has;
+  };
+  const Case cases[] = {
+      {ENOSPC, true, "the disk is full", "พื้นที่ดิสก์เต็ม"},
+      {EDQUOT, false, "the disk is full", "พื้นที่ดิสก์เต็ม"},
+      {EROFS, false, "the game may not write to its folder", "เกมไม่มีสิทธิ์เขียนไฟล์"},
+      {EACCES, true, "the game may not write to its folder", "เกมไม่มีสิทธิ์เขียนไฟล์"},
+      {EIO, false, "the file could not be written (", "เขียนไฟล์ไม่ได้ ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.en_has);
+    std::string en, th;
+    {
+      test::LangScope lang("en");
+      en = Backend::session_unsaved_text(c.error, c.guest);
+    }
+    {
+      test::LangScope lang("th");
+      th = Backend::session_unsaved_text(c.error, c.guest);
+    }
+    EXPECT_EQ(en.rfind("Your sign-in cannot be saved on this device: ", 0), 0u) << en;
+    EXPECT_NE(en.find(c.en_has), std::string::npos) << en;
+    EXPECT_NE(en.find(c.guest ? "this guest account will be lost." : "you will have to sign in again next time."),
+              std::string::npos)
+        << en;
+    EXPECT_EQ(th.rfind("บันทึกการเข้าสู่ระบบไว้ในเครื่องนี้ไม่ได้: ", 0), 0u) << th;
+    EXPECT_NE(th.find(c.th_has), std::string::npos) << th;
+    EXPECT_NE(th.find(c.guest ? "บัญชีผู้เยี่ยมชม" : "เข้าสู่ระบบใหม่"), std::string::npos) << th;
+    EXPECT_EQ(th.find("%s"), std::string::npos);
+  }
 }
 
 }  // namespace

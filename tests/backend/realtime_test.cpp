@@ -3,11 +3,14 @@
 // reconnect after the server closes, which topics may carry which orders, and Reconnect.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "backend/backend_host.hpp"
 #include "backend/session_file.hpp"
 #include "backend_net.hpp"
 #include "headless_tree.hpp"
 #include "lang_scope.hpp"
+#include "platform/beast_web_socket.hpp"
 #include "platform/main_queue.hpp"
 #include "platform/web_socket.hpp"
 #include "supabase_shapes.hpp"
@@ -76,6 +79,17 @@ struct RealtimeFixture : ::testing::Test {
     if (marked()) chats.pop_back();
   }
 };
+
+// Waits, without running frames, until `done` holds: the game is busy while the socket's worker
+// goes on. False after the limit.
+bool busy_until(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 struct SilentServerFixture : RealtimeFixture {
   SilentServerFixture() : RealtimeFixture(FakeServer::Options{.phoenix_replies = false}) {}
@@ -316,6 +330,118 @@ TEST_F(RealtimeFixture, ReconnectTakesTheAccountBackOrFallsToSignIn) {
   EXPECT_FALSE(net.wait(be().reconnect()));
   EXPECT_FALSE(be().is_dead());
   EXPECT_FALSE(be().is_signed_in());
+}
+
+// A server that floods big chat lines faster than the frames handle them: what waits (read and
+// not delivered, delivered and not handled) stays bounded, and every line is still handled on
+// the one connection. The game takes a frame only once the reader has stopped for it (or has
+// read everything), so what waits is at its most each time it is counted.
+TEST_F(RealtimeFixture, AFloodOfBigFramesKeepsWhatWaitsBounded) {
+  platform::BeastWebSocket* socket = nullptr;
+  be().set_web_socket_factory([&] {
+    auto s = std::make_unique<platform::BeastWebSocket>();
+    socket = s.get();
+    return s;
+  });
+  open();
+  ASSERT_NE(socket, nullptr);
+  const std::string line = sb::broadcast(GENERAL, "chat", {{"id", 1}, {"body", std::string(3'900'000, 'x')}});
+  constexpr std::size_t COUNT = 10;
+  std::size_t handled = 0;
+  std::size_t most = 0;
+  engine::ScopedConnection counting = be().chat_received.connect([&](const json&) {
+    ++handled;
+    most = std::max(most, rt().queued_bytes());
+  });
+  net.server.ws_flood(line, COUNT);
+  while (handled < COUNT) {
+    ASSERT_TRUE(busy_until([&] {
+      return socket->reading_held() || handled * line.size() + rt().queued_bytes() >= COUNT * line.size();
+    })) << handled << " handled, " << rt().queued_bytes() << " bytes waiting";
+    most = std::max(most, rt().queued_bytes());
+    h.frame(0.0);
+    chats.clear();
+  }
+  const platform::WebSocketOptions defaults;
+  EXPECT_LT(most, 2 * (defaults.max_backlog_bytes + defaults.max_message_bytes));
+  EXPECT_LE(2 * (defaults.max_backlog_bytes + defaults.max_message_bytes), 6 * defaults.max_message_bytes)
+      << "a few times the largest message";
+  EXPECT_EQ(handled, COUNT);
+  EXPECT_EQ(rt().connections(), 1) << "the link held";
+  EXPECT_TRUE(rt().joined());
+  EXPECT_EQ(rt().queued_bytes(), 0u);
+}
+
+// A socket that delivers what the test hands it, at once.
+struct ScriptedSocket final : platform::WebSocket {
+  platform::WebSocketState s = platform::WebSocketState::Idle;
+  bool connect(const std::string&) override {
+    s = platform::WebSocketState::Open;
+    return true;
+  }
+  bool send_text(std::string) override { return true; }
+  bool ping() override { return true; }
+  void close(int, const std::string&) override { s = platform::WebSocketState::Closed; }
+  platform::WebSocketState state() const override { return s; }
+};
+
+// Messages delivered with no frame to handle them (the main queue drained again and again)
+// stop at MAX_INBOX_BYTES: the link is dropped and repaired like a lost one.
+TEST_F(RealtimeFixture, MessagesPastTheInboxLimitDropTheLink) {
+  std::vector<ScriptedSocket*> made;
+  be().set_web_socket_factory([&] {
+    auto s = std::make_unique<ScriptedSocket>();
+    made.push_back(s.get());
+    return s;
+  });
+  be()._start_realtime();
+  h.frame(0.0);
+  ASSERT_EQ(made.size(), 1u);
+  const std::string big = sb::broadcast(GENERAL, "chat", {{"id", 1}, {"body", std::string(3u << 20, 'x')}});
+  for (int i = 0; i < 6; ++i) made[0]->on_message(big);  // 6 x 3 MB: the sixth does not fit
+  EXPECT_LE(rt().queued_bytes(), RealtimeSocket::MAX_INBOX_BYTES);
+  EXPECT_GE(rt().queued_bytes(), RealtimeSocket::MAX_INBOX_BYTES - big.size());
+  h.frame(0.0);
+  EXPECT_FALSE(rt().has_socket());
+  EXPECT_EQ(rt().queued_bytes(), 0u);
+  EXPECT_TRUE(chats.empty()) << "a link that overflowed is handled no further";
+  EXPECT_DOUBLE_EQ(rt().retry_countdown(), RealtimeSocket::RECONNECT_SECONDS);
+  h.advance(RealtimeSocket::RECONNECT_SECONDS);
+  ASSERT_EQ(made.size(), 2u);
+  made[1]->on_message(big);
+  h.frame(0.0);
+  EXPECT_EQ(chats.size(), 1u) << "the new link works";
+}
+
+// A server that breaks the protocol and then hangs: the link counts as lost at once and is
+// repaired by the usual countdown, with the manual clock never reaching a heartbeat.
+TEST_F(RealtimeFixture, AProtocolErrorIsADroppedLinkAtOnce) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"reserved opcode", std::string("\x83\x00", 2)},
+      {"close code 999", std::string("\x88\x02\x03\xe7", 4)},
+  };
+  int sessions = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    ++sessions;
+    ASSERT_TRUE(net.server.wait_for_ws_sessions(sessions));
+    const double beat = rt().heartbeat_clock();
+    ASSERT_TRUE(net.server.ws_stall_after(c.bytes));
+    ASSERT_TRUE(pump([&] { return !rt().has_socket(); }));
+    EXPECT_DOUBLE_EQ(rt().heartbeat_clock(), beat) << "no time passed";
+    EXPECT_EQ(rt().dead_links(), 0) << "not found by the heartbeat";
+    EXPECT_DOUBLE_EQ(rt().retry_countdown(), RealtimeSocket::RECONNECT_SECONDS);
+    h.advance(RealtimeSocket::RECONNECT_SECONDS);
+    ++sessions;
+    ASSERT_TRUE(pump([&] { return rt().joined() && net.server.ws_sessions() >= sessions; }));
+    EXPECT_TRUE(be().is_signed_in()) << "repaired without telling the player";
+    be()._stop_realtime();
+  }
 }
 
 // A socket whose closing handshake never ends (a server that never answers the close).

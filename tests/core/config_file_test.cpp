@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "core/file_lock.hpp"
 #include "core/log.hpp"
 #include "test_dir.hpp"
 
@@ -116,4 +119,87 @@ TEST(ConfigFile, RefusesNamesThatWouldBreakTheFormat) {
   ASSERT_TRUE(round);
   EXPECT_EQ(round->get_sections(), std::vector<std::string>{"s"});
   EXPECT_EQ(round->get_value("s", "k"), "line\n[evil]\nx=1");
+}
+
+// Two writers of one file at the same moment (two games on one user folder; here two threads,
+// whose separate opens of the lock flock keeps apart as it does two processes): each of their
+// read-modify-writes sees the other's last one, so no key and no count is lost.
+TEST(ConfigFileUpdate, TwoWritersAtOnceLoseNothing) {
+  torlune::test::TempUserDir dir;
+  const fs::path path = dir.path() / "stage_progress.cfg";
+  constexpr int ROUNDS = 150;
+  auto writer = [&](const std::string& who) {
+    for (int i = 0; i < ROUNDS; ++i) {
+      ASSERT_TRUE(ConfigFile::update(path, [&](ConfigFile& cfg) {
+        cfg.set_value("stars", who + "-" + std::to_string(i), 3);
+        cfg.set_value("count", "all", core::to_int(cfg.get_value("count", "all", 0), 0) + 1);
+        return true;
+      }));
+    }
+  };
+  std::thread a(writer, "a");
+  std::thread b(writer, "b");
+  a.join();
+  b.join();
+  ConfigFile after;
+  ASSERT_EQ(after.load(path), ConfigFile::LoadResult::Ok);
+  EXPECT_EQ(after.get_section_keys("stars").size(), 2u * ROUNDS);
+  EXPECT_EQ(after.get_value("count", "all"), 2 * ROUNDS);
+  EXPECT_TRUE(fs::exists(core::FileLock::lock_path(path))) << "the lock file stays beside the file";
+}
+
+TEST(ConfigFileUpdate, ReadsWhatIsThereAndWritesOnlyWhenAsked) {
+  torlune::test::TempUserDir dir;
+  const fs::path path = dir.path() / "f.cfg";
+  ASSERT_TRUE(core::write_file_atomic(path, "[keep]\nx=1\n[stars]\n1-1=2\nbad line\n"));
+  bool saw_damage = false;
+  EXPECT_TRUE(ConfigFile::update(path, [&](ConfigFile& cfg) {
+    saw_damage = cfg.damaged();
+    EXPECT_EQ(cfg.get_value("keep", "x"), 1);
+    return false;
+  }));
+  EXPECT_TRUE(saw_damage);
+  EXPECT_EQ(core::read_file(path), "[keep]\nx=1\n[stars]\n1-1=2\nbad line\n") << "not asked to write: untouched";
+  EXPECT_TRUE(ConfigFile::update(path, [](ConfigFile& cfg) {
+    cfg.set_value("stars", "1-2", 1);
+    return true;
+  }));
+  ConfigFile after;
+  ASSERT_EQ(after.load(path), ConfigFile::LoadResult::Ok);
+  EXPECT_FALSE(after.damaged());
+  EXPECT_EQ(after.get_value("keep", "x"), 1);
+  EXPECT_EQ(after.get_section_keys("stars"), (std::vector<std::string>{"1-1", "1-2"}));
+  // A missing file is an empty one; a write that fails says so.
+  const fs::path fresh = dir.path() / "new.cfg";
+  core::set_write_fault([](const fs::path&) { return ENOSPC; });
+  EXPECT_FALSE(ConfigFile::update(fresh, [](ConfigFile& cfg) {
+    EXPECT_TRUE(cfg.empty());
+    cfg.set_value("a", "b", 1);
+    return true;
+  }));
+  core::set_write_fault(nullptr);
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
+// A write the file system refuses fails with its cause, leaves the old file as it was and no
+// temporary file behind.
+TEST(ConfigFileUpdate, ARefusedWriteKeepsTheOldFileAndSaysWhy) {
+  torlune::test::TempUserDir dir;
+  const fs::path path = dir.path() / "session.cfg";
+  ASSERT_TRUE(core::write_file_atomic(path, "[session]\nuser_id=\"u1\"\n", true));
+  for (int cause : {ENOSPC, EROFS, EIO}) {
+    SCOPED_TRACE(cause);
+    core::set_write_fault([cause](const fs::path& p) { return p.filename() == "session.cfg" ? cause : 0; });
+    int error = 0;
+    ConfigFile c;
+    c.set_value("session", "user_id", "u2");
+    EXPECT_FALSE(c.save(path, true, &error));
+    EXPECT_EQ(error, cause);
+    EXPECT_TRUE(c.save(dir.path() / "other.cfg")) << "only the file the fault names";
+    core::set_write_fault(nullptr);
+    EXPECT_EQ(core::read_file(path), "[session]\nuser_id=\"u1\"\n");
+  }
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
+  }
 }

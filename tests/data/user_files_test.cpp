@@ -1,10 +1,13 @@
 // The rule classes' own per-user files when they are damaged: reading never writes, a bad line
 // costs only itself, stored numbers and texts are brought back into range.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "backend/install_id.hpp"
@@ -35,7 +38,44 @@ class UserFilesTest : public test::ModeOfflineTest {
   static void in_week(int week) { set_thai_time(7 * week - 3 + 2, 12 * 3600); }
 };
 
+// Two games on this user folder at once: `play(game)` runs in two processes started together
+// (0 and 1); true when both ended on their own.
+bool two_games_at_once(const std::function<void(int game)>& play) {
+  pid_t games[2] = {-1, -1};
+  for (int g = 0; g < 2; ++g) {
+    games[g] = ::fork();
+    if (games[g] == 0) {
+      play(g);
+      ::_exit(0);
+    }
+  }
+  bool ended = true;
+  for (pid_t pid : games) {
+    int status = 0;
+    ended = ended && pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return ended;
+}
+
 }  // namespace
+
+// Each game reads, changes and writes the same star and arena files, over and over: neither loses
+// a star or a fight of the other.
+TEST_F(UserFilesTest, TwoGamesOnOneFolderLoseNoStarAndNoFight) {
+  constexpr int STAGES = 40;
+  auto stage = [](int game, int i) { return std::to_string(game + 1) + "-" + std::to_string(i); };
+  ASSERT_TRUE(two_games_at_once([&](int game) {
+    for (int i = 1; i <= STAGES; ++i) {
+      run(StageProgress::record(stage(game, i), 1 + i % 3));
+      // A win over the strongest possible opponent is worth the whole K, whatever the rating.
+      ArenaDB::_local_elo(ArenaDB::MAX_RATING, /*won=*/true);
+    }
+  }));
+  for (int game = 0; game < 2; ++game) {
+    for (int i = 1; i <= STAGES; ++i) EXPECT_EQ(StageProgress::stars(stage(game, i)), 1 + i % 3) << stage(game, i);
+  }
+  EXPECT_EQ(ArenaDB::local_rating(), ArenaDB::START_RATING + 2 * STAGES * static_cast<int>(ArenaDB::ELO_K));
+}
 
 TEST_F(UserFilesTest, OneBadLineInTheStarsKeepsTheOtherElevenStages) {
   std::string original = "[stars]\n";

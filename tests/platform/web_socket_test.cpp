@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <functional>
 #include <thread>
 
 #include "fake_server.hpp"
@@ -56,6 +58,22 @@ struct Events {
 };
 
 std::string realtime_path() { return "/realtime/v1/websocket?apikey=pk_test&vsn=1.0.0"; }
+
+// Waits, without draining the main queue, until `done` holds: the main thread is busy elsewhere
+// while the socket's worker goes on. False after the limit.
+bool busy_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// A server's frame (unmasked) as raw bytes: the first byte (FIN and opcode) and a short payload.
+std::string raw_frame(unsigned char head, const std::string& payload = {}) {
+  return std::string(1, static_cast<char>(head)) + static_cast<char>(payload.size()) + payload;
+}
 
 class WebSocketTest : public ::testing::TestWithParam<bool> {
  protected:
@@ -182,6 +200,79 @@ TEST_P(WebSocketTest, ACloseEndsInTimeWhenThePeerNeverFinishesIt) {
     ASSERT_TRUE(slow->connect(url()));
     ASSERT_TRUE(test::drain_until([&] { return slow->state() != WebSocketState::Connecting; }));
     EXPECT_EQ(slow->state(), WebSocketState::Open);
+  }
+}
+
+// A server that sends big messages faster than the game takes them: they wait in the connection,
+// not in memory. The main thread takes nothing until the reader has stopped (or has read all),
+// then everything at once, so what waits is at its most each time it is counted.
+TEST_P(WebSocketTest, AFloodWaitsInTheConnectionWhileTheOwnerIsBehind) {
+  open();
+  constexpr std::size_t COUNT = 12;
+  constexpr std::size_t SIZE = 3'900'000;
+  const WebSocketOptions defaults;
+  std::size_t got = 0;
+  bool intact = true;
+  ws.on_message = [&](const std::string& text) {
+    ++got;
+    intact = intact && text.size() == SIZE && text.front() == 'f' && text.back() == 'f';
+  };
+  server.ws_flood(std::string(SIZE, 'f'), COUNT);
+  std::size_t most = 0;
+  int holds = 0;
+  while (got < COUNT && !ev.closed) {
+    ASSERT_TRUE(busy_until([&] { return ws.reading_held() || ws.backlog_bytes() >= (COUNT - got) * SIZE; }))
+        << got << " taken, " << ws.backlog_bytes() << " bytes waiting";
+    if (ws.reading_held()) ++holds;
+    most = std::max(most, ws.backlog_bytes());
+    MainQueue::instance().drain();
+  }
+  EXPECT_EQ(got, COUNT) << "nothing is lost on the way";
+  EXPECT_TRUE(intact);
+  EXPECT_FALSE(ev.closed);
+  EXPECT_LT(most, defaults.max_backlog_bytes + defaults.max_message_bytes);
+  EXPECT_GE(holds, 3) << "the reader waited for the game again and again";
+  // The reader goes on once the game has caught up, and the connection works as before.
+  ASSERT_TRUE(ws.send_text(sb::phx_frame("phoenix", "heartbeat", json::object(), "9")));
+  ASSERT_TRUE(test::drain_until([&] { return got > COUNT; }));
+  EXPECT_EQ(ws.backlog_bytes(), 0u);
+  EXPECT_FALSE(ws.reading_held());
+}
+
+// A peer that breaks the protocol and then neither answers our close nor ends the connection:
+// the link counts as lost at once (an error, then 1006), not when the closing handshake's time
+// has run out, and the same object connects again.
+TEST_P(WebSocketTest, AProtocolErrorEndsTheLinkAtOnce) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string too_big = "\x81\x7f";  // a text frame announcing 5 MB, over the 4 MB limit
+  for (int shift = 56; shift >= 0; shift -= 8) too_big += static_cast<char>((std::uint64_t{5} << 20) >> shift);
+  const Case cases[] = {
+      {"reserved opcode", raw_frame(0x83)},
+      {"close code 999", raw_frame(0x88, std::string("\x03\xe7", 2))},
+      {"message over the size limit", too_big},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BeastWebSocket slow(WebSocketOptions{.ca_file = server.ca_file(), .close_timeout_ms = 600'000});
+    Events e;
+    e.attach(slow);
+    const int sessions = server.ws_sessions();
+    ASSERT_TRUE(slow.connect(url()));
+    ASSERT_TRUE(test::drain_until([&] { return slow.state() != WebSocketState::Connecting; }));
+    ASSERT_EQ(slow.state(), WebSocketState::Open);
+    ASSERT_TRUE(server.wait_for_ws_sessions(sessions + 1));
+    ASSERT_TRUE(server.ws_stall_after(c.bytes));
+    ASSERT_TRUE(test::drain_until([&] { return e.closed; }));
+    ASSERT_EQ(e.log.size(), 3u);
+    EXPECT_EQ(e.log[1].rfind("error:connection lost: ", 0), 0u) << e.log[1];
+    EXPECT_EQ(e.log[2], "close:1006");
+    EXPECT_EQ(slow.state(), WebSocketState::Closed);
+    ASSERT_TRUE(slow.connect(url()));
+    ASSERT_TRUE(test::drain_until([&] { return slow.state() != WebSocketState::Connecting; }));
+    EXPECT_EQ(slow.state(), WebSocketState::Open);
   }
 }
 

@@ -134,6 +134,9 @@ class FakeServer {
   bool wait_for_ws_sessions(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   // Sends a text frame on the newest open session.
   void ws_push(const std::string& text);
+  // A flood: this text frame `count` times back to back on the newest session, each as soon as
+  // the connection takes the last (frames pushed meanwhile go first).
+  void ws_flood(const std::string& text, int count);
   // Closing handshake with this code on the newest open session.
   void ws_close(int code, const std::string& reason = {});
   // Drops the newest session's TCP connection without a closing handshake.
@@ -143,6 +146,8 @@ class FakeServer {
   // first sends a close frame of its own, then never ends the connection. Returns once the
   // session has stopped (false when there was none).
   bool ws_stall(int close_code = 0);
+  // The same, first writing these bytes as they are (e.g. a frame no WebSocket may send).
+  bool ws_stall_after(const std::string& bytes);
 
   struct Impl;
 

@@ -1,5 +1,7 @@
 #include <emscripten/websocket.h>
 
+#include <algorithm>
+
 #include "platform/beast_web_socket.hpp"
 #include "platform/main_queue.hpp"
 
@@ -12,6 +14,11 @@ struct BeastWebSocket::Impl {
   BeastWebSocket* owner = nullptr;
   std::shared_ptr<bool> alive;
   std::size_t max_message_bytes = 0;
+  std::size_t max_backlog_bytes = 0;
+  // Bytes of messages posted to the main queue and not yet delivered. A page cannot make its
+  // WebSocket wait, so a backlog over the limit drops the connection.
+  std::size_t backlog = 0;
+  bool overflowed = false;
 
   template <class Fn>
   void later(Fn fn) {
@@ -44,6 +51,7 @@ bool BeastWebSocket::connect(const std::string& url) {
   impl->owner = this;
   impl->alive = _alive;
   impl->max_message_bytes = _options.max_message_bytes;
+  impl->max_backlog_bytes = _options.max_backlog_bytes;
 
   EmscriptenWebSocketCreateAttributes attr;
   emscripten_websocket_init_create_attributes(&attr);
@@ -64,13 +72,24 @@ bool BeastWebSocket::connect(const std::string& url) {
       socket, raw, [](int, const EmscriptenWebSocketMessageEvent* e, void* d) -> EM_BOOL {
         auto* impl = static_cast<Impl*>(d);
         if (!e->isText) return EM_TRUE;  // the game speaks text frames only
+        // A page may close only with 1000 or a code of 3000-4999 (any other throws inside the
+        // page's close): the private 4009 and 4008 stand for 1009 and 1008.
         if (e->numBytes > impl->max_message_bytes) {
-          emscripten_websocket_close(impl->socket, 1009, "message too big");
+          emscripten_websocket_close(impl->socket, 4009, "message too big");
           impl->later([](BeastWebSocket& ws) { ws._deliver_error("a message was larger than allowed"); });
+          return EM_TRUE;
+        }
+        if (impl->overflowed) return EM_TRUE;
+        // The same bound as a native socket's: a message is taken while less than the limit waits.
+        if (impl->backlog >= std::max<std::size_t>(impl->max_backlog_bytes, 1)) {
+          impl->overflowed = true;
+          emscripten_websocket_close(impl->socket, 4008, "messages came faster than they were read");
+          impl->later([](BeastWebSocket& ws) { ws._deliver_error("messages came faster than the game could read them"); });
           return EM_TRUE;
         }
         // Text frames arrive with a closing zero byte.
         std::string text(reinterpret_cast<const char*>(e->data), e->numBytes ? e->numBytes - 1 : 0);
+        impl->backlog += text.size();
         impl->later([t = std::move(text)](BeastWebSocket& ws) mutable { ws._deliver_message(std::move(t)); });
         return EM_TRUE;
       });
@@ -102,6 +121,12 @@ bool BeastWebSocket::ping() {
   _impl->later([](BeastWebSocket& ws) { ws._deliver_pong(); });
   return true;
 }
+
+std::size_t BeastWebSocket::backlog_bytes() const { return _impl ? _impl->backlog : 0; }
+
+bool BeastWebSocket::reading_held() const { return false; }
+
+void BeastWebSocket::_message_taken(std::size_t bytes) { _impl->backlog -= bytes; }
 
 void BeastWebSocket::close(int code, const std::string& reason) {
   if (_state != WebSocketState::Open && _state != WebSocketState::Connecting) return;

@@ -195,11 +195,12 @@ void BattleMeter::_load() {
 }
 
 void BattleMeter::_save() const {
-  core::ConfigFile file;
-  file.load(core::user_path(SAVE_PATH));  // other sections are kept
-  file.set_value(SECTION, "tab", _tab);
-  file.set_value(SECTION, "folded", _folded);
-  file.save(core::user_path(SAVE_PATH));  // a failed write is ignored
+  // Other sections are kept; a failed write is ignored.
+  core::ConfigFile::update(core::user_path(SAVE_PATH), [this](core::ConfigFile& file) {
+    file.set_value(SECTION, "tab", _tab);
+    file.set_value(SECTION, "folded", _folded);
+    return true;
+  });
 }
 
 std::string BattleMeter::rate_text(std::int64_t value, double clock) {

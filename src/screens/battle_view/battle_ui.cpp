@@ -492,11 +492,12 @@ void BattleUI::_set_speed(int idx) {
 }
 
 void BattleUI::_save_prefs() const {
-  core::ConfigFile file;
-  file.load(core::user_path(PREFS_FILE));  // other sections are kept
-  file.set_value(PREFS_SECTION, "auto", _auto);
-  file.set_value(PREFS_SECTION, "speed_idx", _speed_idx);
-  file.save(core::user_path(PREFS_FILE));  // a failed write is not reported
+  // Other sections are kept; a failed write is not reported.
+  core::ConfigFile::update(core::user_path(PREFS_FILE), [this](core::ConfigFile& file) {
+    file.set_value(PREFS_SECTION, "auto", _auto);
+    file.set_value(PREFS_SECTION, "speed_idx", _speed_idx);
+    return true;
+  });
 }
 
 void BattleUI::_on_auto_pressed() {

@@ -108,10 +108,10 @@ int HeroSortFile::read(std::string_view user_id, int current) {
 }
 
 bool HeroSortFile::write(std::string_view user_id, int sort) {
-  core::ConfigFile cfg;
-  if (cfg.load(core::user_path(FILE)) != core::ConfigFile::LoadResult::Ok) cfg.clear();
-  cfg.set_value(section(user_id), "sort", std::clamp(sort, 0, 5));
-  return cfg.save(core::user_path(FILE));
+  return core::ConfigFile::update(core::user_path(FILE), [&](core::ConfigFile& cfg) {
+    cfg.set_value(section(user_id), "sort", std::clamp(sort, 0, 5));
+    return true;
+  });
 }
 
 }  // namespace torlune::screens::heroes

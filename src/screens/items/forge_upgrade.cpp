@@ -136,10 +136,10 @@ void ForgePage::_toggle_radiant() {
 void ForgePage::_toggle_quick() {
   _quick = !_quick;
   // The whole file is kept: loaded (a failure is ignored), the key set, saved.
-  core::ConfigFile cfg;
-  cfg.load(core::user_path(CONFIG_FILE));
-  cfg.set_value("forge", "quick", json(_quick));
-  cfg.save(core::user_path(CONFIG_FILE));
+  core::ConfigFile::update(core::user_path(CONFIG_FILE), [this](core::ConfigFile& cfg) {
+    cfg.set_value("forge", "quick", json(_quick));
+    return true;
+  });
   _rebuild();
 }
 

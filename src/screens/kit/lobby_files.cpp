@@ -15,10 +15,10 @@ json LobbyFiles::read(std::string_view file, std::string_view section, std::stri
 }
 
 bool LobbyFiles::write(std::string_view file, std::string_view section, std::string_view key, json value) {
-  core::ConfigFile cfg;
-  if (cfg.load(core::user_path(file)) != core::ConfigFile::LoadResult::Ok) cfg.clear();
-  cfg.set_value(section, key, std::move(value));
-  return cfg.save(core::user_path(file));
+  return core::ConfigFile::update(core::user_path(file), [&](core::ConfigFile& cfg) {
+    cfg.set_value(section, key, std::move(value));
+    return true;
+  });
 }
 
 bool LobbyFiles::as_bool(const json& value, bool def) {

@@ -341,12 +341,12 @@ std::vector<Partner> load_partners(std::int64_t own_id) {
 }
 
 void save_partners(std::int64_t own_id, const std::vector<Partner>& list) {
-  core::ConfigFile cfg;
-  if (cfg.load(core::user_path(RECENT_FILE)) != core::ConfigFile::LoadResult::Ok) cfg.clear();
   json rows = json::array();
   for (const Partner& p : list) rows.push_back({{"id", p.id}, {"name", p.name}});
-  cfg.set_value(recent_section(own_id), "list", std::move(rows));
-  cfg.save(core::user_path(RECENT_FILE));
+  core::ConfigFile::update(core::user_path(RECENT_FILE), [&](core::ConfigFile& cfg) {
+    cfg.set_value(recent_section(own_id), "list", std::move(rows));
+    return true;
+  });
 }
 
 }  // namespace torlune::screens::social

@@ -43,10 +43,12 @@ json TutorialStore::get(std::string_view key, const json& def) {
 }
 
 void TutorialStore::put(std::string_view key, json value) {
-  core::ConfigFile file;
-  if (file.load(core::user_path(FILE)) != core::ConfigFile::LoadResult::Ok) file.clear();
-  file.set_value(section(), key, std::move(value));
-  if (!file.save(core::user_path(FILE))) core::log_warn(std::string("tutorial: cannot write ") + FILE);
+  const std::string where = section();
+  const bool written = core::ConfigFile::update(core::user_path(FILE), [&](core::ConfigFile& file) {
+    file.set_value(where, key, std::move(value));
+    return true;
+  });
+  if (!written) core::log_warn(std::string("tutorial: cannot write ") + FILE);
 }
 
 // ---------------------------------------------------------------------------------------------

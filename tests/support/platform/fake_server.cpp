@@ -133,7 +133,8 @@ struct Connection {
   std::atomic<bool> ws_active{false};
   std::function<void(std::string)> ws_send;
   std::function<void(int, std::string)> ws_close;
-  std::function<void(int, std::function<void()>)> ws_stall;
+  std::function<void(std::string, std::function<void()>)> ws_stall;
+  std::function<void(std::string, int)> ws_flood;
 
   void close_socket(bool reset) {
     std::lock_guard lock(mutex);
@@ -416,8 +417,10 @@ struct FakeServer::Impl {
     bool writing = false;
     bool closing = false;
     bool stalled = false;
-    int stall_code = 0;
+    std::string stall_bytes;  // written as they are once the session stopped
     std::function<void()> on_stalled;
+    std::string flood_text;
+    int flood_left = 0;
     std::optional<websocket::close_reason> pending_close;
 
     WsRunner(Impl& i, Connection& c, Stream& s) : impl(i), conn(c), ws(s) {}
@@ -443,16 +446,30 @@ struct FakeServer::Impl {
       if (!writing) write_next();
     }
 
+    // A flood goes out only while nothing else waits: one copy of its text, however long.
+    void flood(std::string text, int count) {
+      if (closing || pending_close || count <= 0) return;
+      flood_text = std::move(text);
+      flood_left = count;
+      if (!writing) write_next();
+    }
+
     void write_next() {
-      if (out.empty()) {
+      if (stalled) return;
+      if (out.empty() && flood_left == 0) {
         writing = false;
         if (pending_close) do_close();
         return;
       }
       writing = true;
       ws.text(true);
-      ws.async_write(net::buffer(out.front()), [this](beast::error_code ec, std::size_t) {
-        out.pop_front();
+      const bool flooding = out.empty();
+      ws.async_write(net::buffer(flooding ? flood_text : out.front()), [this, flooding](beast::error_code ec, std::size_t) {
+        if (flooding) {
+          --flood_left;
+        } else {
+          out.pop_front();
+        }
         if (ec) {
           writing = false;
           return;
@@ -477,22 +494,20 @@ struct FakeServer::Impl {
     }
 
     // Cancels the pending read; its handler finishes the stall, once the stream is quiet.
-    void stall(int code, std::function<void()> done) {
+    void stall(std::string bytes, std::function<void()> done) {
       if (stalled || closing) return;
       stalled = true;
-      stall_code = code;
+      stall_bytes = std::move(bytes);
       on_stalled = std::move(done);
       beast::error_code ec;
       conn.socket.cancel(ec);
     }
 
     void finish_stall() {
-      if (stall_code != 0) {
-        // A server's close frame (unmasked), written past the stream so that nothing follows it.
-        const unsigned char frame[] = {0x88, 0x02, static_cast<unsigned char>(stall_code >> 8),
-                                       static_cast<unsigned char>(stall_code & 0xff)};
+      if (!stall_bytes.empty()) {
+        // Written past the stream, so that nothing follows them.
         beast::error_code ec;
-        net::write(ws.next_layer(), net::buffer(frame, sizeof frame), ec);
+        net::write(ws.next_layer(), net::buffer(stall_bytes), ec);
       }
       if (on_stalled) on_stalled();
     }
@@ -533,7 +548,10 @@ struct FakeServer::Impl {
     if (ec) return;
     conn.ws_send = [&runner](std::string t) { runner.send(std::move(t)); };
     conn.ws_close = [&runner](int code, std::string reason) { runner.close(code, std::move(reason)); };
-    conn.ws_stall = [&runner](int code, std::function<void()> done) { runner.stall(code, std::move(done)); };
+    conn.ws_stall = [&runner](std::string bytes, std::function<void()> done) {
+      runner.stall(std::move(bytes), std::move(done));
+    };
+    conn.ws_flood = [&runner](std::string text, int count) { runner.flood(std::move(text), count); };
     conn.ws_active = true;
     {
       std::lock_guard lock(mutex);
@@ -703,14 +721,30 @@ void FakeServer::ws_drop() {
   }
 }
 
+void FakeServer::ws_flood(const std::string& text, int count) {
+  if (auto c = _impl->newest_ws()) {
+    Connection* raw = c.get();
+    net::post(c->ioc, [raw, text, count] {
+      if (raw->ws_active) raw->ws_flood(text, count);
+    });
+  }
+}
+
 bool FakeServer::ws_stall(int close_code) {
+  if (close_code == 0) return ws_stall_after({});
+  // A server's close frame: unmasked, two bytes of code.
+  const char frame[] = {'\x88', '\x02', static_cast<char>(close_code >> 8), static_cast<char>(close_code & 0xff)};
+  return ws_stall_after(std::string(frame, sizeof frame));
+}
+
+bool FakeServer::ws_stall_after(const std::string& bytes) {
   auto c = _impl->newest_ws();
   if (!c) return false;
   auto stalled = std::make_shared<std::promise<void>>();
   auto done = stalled->get_future();
   Connection* raw = c.get();
-  net::post(c->ioc, [raw, close_code, stalled] {
-    if (raw->ws_active) raw->ws_stall(close_code, [stalled] { stalled->set_value(); });
+  net::post(c->ioc, [raw, bytes, stalled] {
+    if (raw->ws_active) raw->ws_stall(bytes, [stalled] { stalled->set_value(); });
   });
   return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
 }

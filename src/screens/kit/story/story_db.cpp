@@ -169,15 +169,16 @@ void StoryDB::mark_all_seen(const std::vector<std::string>& keys) {
   for (const auto& k : keys)
     if (!k.empty()) kept.push_back(k);
   if (kept.empty()) return;
-  core::ConfigFile file;
-  if (file.load(seen_path()) != core::ConfigFile::LoadResult::Ok) file.clear();
   const std::string section = _section();
   json& list = memory_list();
   for (const auto& k : kept) {
-    file.set_value(section, k, true);
     if (!in_memory(k)) list.push_back(k);
   }
-  if (!file.save(seen_path())) core::log_warn(std::string("StoryDB: cannot write ") + SEEN_FILE);
+  const bool written = core::ConfigFile::update(seen_path(), [&](core::ConfigFile& file) {
+    for (const auto& k : kept) file.set_value(section, k, true);
+    return true;
+  });
+  if (!written) core::log_warn(std::string("StoryDB: cannot write ") + SEEN_FILE);
   auto& be = backend::Backend::instance();
   if (be.is_signed_in()) (void)be.mark_story_seen(json(kept));
 }
