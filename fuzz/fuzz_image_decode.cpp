@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.empty()) std::abort();
     return 0;
   }
-  if (image->empty()) std::abort();
+  if (image->empty() || image->width() > Image::MAX_DECODED_SIDE || image->height() > Image::MAX_DECODED_SIDE ||
+      std::int64_t{image->width()} * image->height() > Image::MAX_DECODED_PIXELS)
+    std::abort();
   if (image->data().size() != std::size_t(image->width()) * std::size_t(image->height()) * 4) std::abort();
   image->alpha_bounds(0);
   // Small pictures only: encoding a large one says nothing more and slows every run.

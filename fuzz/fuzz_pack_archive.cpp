@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Vfs vfs;
   if (!vfs.mount(pack_path, &error)) std::abort();
   for (const auto& [name, bytes] : files) {
-    const auto text = vfs.read_text(name);
-    if (!text || text->size() != bytes.size() || !std::equal(bytes.begin(), bytes.end(), text->begin())) std::abort();
+    if (vfs.read(name) != bytes) std::abort();
   }
   vfs.clear_mounts();
 

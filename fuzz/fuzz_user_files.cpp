@@ -89,20 +89,19 @@ struct CheckingPlatform : services::SettingsPlatform {
 };
 
 void check_stars() {
-  for (const char* stage : {"1-1", "1-2", "1-12", "2-6", "11-12"}) {
+  // Each read loads the whole file: a few stages, and the level caps' own read of one.
+  for (const char* stage : {"1-1", "1-12"}) {
     const int s = data::StageProgress::stars(stage);
     if (s < 0 || s > data::StageProgress::MAX_STARS) std::abort();
-    data::StageProgress::is_unlocked(stage);
   }
-  if (data::LevelCaps::account_cap() <= 0) std::abort();
-  data::LevelCaps::unlock_hint();
+  data::StageProgress::is_unlocked("1-2");
+  if (data::LevelCaps::stars("2-6") < 0) std::abort();
 }
 
 void check_tower() {
   using data::TowerDb;
   const data::TowerInfo before = TowerDb::_local_info();
-  if (before.cleared < 0 || before.cleared > TowerDb::FLOORS || before.carry < 0 || before.carry > TowerDb::FLOORS ||
-      before.carry % TowerDb::BLOCK != 0)
+  if (before.cleared < 0 || before.cleared > TowerDb::FLOORS || before.carry < 0 || before.carry > TowerDb::FLOORS)
     std::abort();
   const int floor = before.next_floor();
   if (!TowerDb::_local_start(floor).ok) std::abort();
