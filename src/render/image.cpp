@@ -23,30 +23,49 @@
 namespace torlune::render {
 
 namespace {
-using LoadRw = decltype(&::IMG_Load_RW);
+// One kind's decoder of SDL_image (IMG_LoadPNG_RW and its like). Each is asked only for bytes its
+// kind's header starts: the library's general loader would hand bytes that one decoder refuses on
+// to the next kind whose signature they hold anywhere (an SVG's, say).
+using LoadKind = decltype(&::IMG_LoadPNG_RW);
 
-// SDL_image's decoder. Natively the library (and the TIFF, WebP and JPEG libraries it pulls in) is
+enum class PictureKind { Png, Jpeg, Webp };
+
+struct Decoders {
+  LoadKind png = nullptr, jpeg = nullptr, webp = nullptr;
+  LoadKind of(PictureKind kind) const {
+    return kind == PictureKind::Png ? png : kind == PictureKind::Jpeg ? jpeg : webp;
+  }
+};
+
+// SDL_image's decoders. Natively the library (and the TIFF, WebP and JPEG libraries it pulls in) is
 // opened on the first picture instead of at process start: the title screen draws its pictures
 // itself, and every library loaded before the GL driver slows the driver's own start. Null when
 // it cannot be opened, with the reason in `error`.
-LoadRw picture_loader(std::string& error) {
+const Decoders* picture_decoders(std::string& error) {
 #ifdef __EMSCRIPTEN__
-  return &::IMG_Load_RW;
+  static const Decoders web{&::IMG_LoadPNG_RW, &::IMG_LoadJPG_RW, &::IMG_LoadWEBP_RW};
+  return &web;
 #else
   static std::once_flag once;
-  static LoadRw load = nullptr;
+  static Decoders decoders;
+  static bool loaded = false;
   static std::string why;
   std::call_once(once, [] {
     // Kept open for the rest of the process.
     void* so = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (so) load = reinterpret_cast<LoadRw>(dlsym(so, "IMG_Load_RW"));
-    if (!load) {
+    if (so) {
+      decoders.png = reinterpret_cast<LoadKind>(dlsym(so, "IMG_LoadPNG_RW"));
+      decoders.jpeg = reinterpret_cast<LoadKind>(dlsym(so, "IMG_LoadJPG_RW"));
+      decoders.webp = reinterpret_cast<LoadKind>(dlsym(so, "IMG_LoadWEBP_RW"));
+    }
+    loaded = decoders.png && decoders.jpeg && decoders.webp;
+    if (!loaded) {
       const char* e = dlerror();
-      why = std::string("cannot load the picture decoder: ") + (e ? e : "no IMG_Load_RW");
+      why = std::string("cannot load the picture decoder: ") + (e ? e : "no IMG_LoadPNG_RW");
     }
   });
   error = why;
-  return load;
+  return loaded ? &decoders : nullptr;
 #endif
 }
 
@@ -137,34 +156,37 @@ std::optional<HeadSize> webp_size(std::span<const std::uint8_t> b) {
   return std::nullopt;
 }
 
-// Whether the bytes are a PNG, JPEG or WebP picture whose header gives a size within the limits;
-// else the reason. Only these kinds go on to the decoder (which knows many more).
-bool decodable(std::span<const std::uint8_t> b, std::string& why) {
+// The kind of picture the bytes are when it is PNG, JPEG or WebP and its header gives a size within
+// the limits; else nullopt and the reason. Only these kinds go on to a decoder.
+std::optional<PictureKind> decodable(std::span<const std::uint8_t> b, std::string& why) {
   std::optional<HeadSize> size;
+  PictureKind kind = PictureKind::Png;
   if (starts_with(b, 0, "\x89PNG\r\n\x1a\n")) {
     if (!png_chunks_whole(b)) {
       why = "cannot decode picture: the PNG is cut short";
-      return false;
+      return std::nullopt;
     }
     size = png_size(b);
   } else if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+    kind = PictureKind::Jpeg;
     size = jpeg_size(b);
   } else if (starts_with(b, 0, "RIFF") && starts_with(b, 8, "WEBP")) {
+    kind = PictureKind::Webp;
     size = webp_size(b);
   } else {
     why = "not a PNG, JPEG or WebP picture";
-    return false;
+    return std::nullopt;
   }
   if (!size || size->w == 0 || size->h == 0) {
     why = "cannot decode picture: no size in its header";
-    return false;
+    return std::nullopt;
   }
   if (size->w > std::uint32_t(Image::MAX_DECODED_SIDE) || size->h > std::uint32_t(Image::MAX_DECODED_SIDE) ||
       std::int64_t{size->w} * size->h > Image::MAX_DECODED_PIXELS) {
     why = "picture too large: " + std::to_string(size->w) + " x " + std::to_string(size->h);
-    return false;
+    return std::nullopt;
   }
-  return true;
+  return kind;
 }
 
 }  // namespace
@@ -183,13 +205,16 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::str
     return std::nullopt;
   };
   if (bytes.empty()) return fail("empty picture data");
-  if (std::string why; !decodable(bytes, why)) return fail(why);
+  std::string why;
+  const std::optional<PictureKind> kind = decodable(bytes, why);
+  if (!kind) return fail(why);
   std::string no_decoder;
-  const LoadRw load = picture_loader(no_decoder);
-  if (!load) return fail(no_decoder);
+  const Decoders* decoders = picture_decoders(no_decoder);
+  if (!decoders) return fail(no_decoder);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return fail(SDL_GetError());
-  SDL_Surface* loaded = load(rw, 1);
+  SDL_Surface* loaded = decoders->of(*kind)(rw);
+  SDL_RWclose(rw);
   if (!loaded) return fail(std::string("cannot decode picture: ") + SDL_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);

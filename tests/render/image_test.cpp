@@ -250,8 +250,9 @@ std::vector<std::uint8_t> cut_end(std::vector<std::uint8_t> bytes, std::size_t n
 
 // An extended WebP header (RIFF, VP8X) naming a canvas of this size, with nothing after it.
 std::vector<std::uint8_t> webp_canvas(std::uint32_t w, std::uint32_t h) {
-  std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F', 22, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X', 10, 0, 0, 0};
-  b.resize(30, 0);
+  std::vector<std::uint8_t> b(30, 0);
+  static const char head[] = "RIFF\x16\0\0\0WEBPVP8X\x0a";  // and the chunk's size, 10
+  std::copy(head, head + sizeof head - 1, b.begin());
   for (int i = 0; i < 3; ++i) {
     b[24 + std::size_t(i)] = std::uint8_t(((w - 1) >> (8 * i)) & 0xFF);
     b[27 + std::size_t(i)] = std::uint8_t(((h - 1) >> (8 * i)) & 0xFF);
@@ -297,6 +298,13 @@ TEST(Image, PicturesPastTheSizeLimitsCutShortOrOfOtherKindsAreRefusedBeforeDecod
       EXPECT_EQ(error, c.error);
     }
   }
+  // Bytes that start as a JPEG and hold an SVG reach the JPEG decoder alone: no other decoder
+  // takes what it refuses.
+  const std::string svg = "\xFF\xD8\xFF\xE0<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                          "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>";
+  std::string error;
+  EXPECT_FALSE(Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()), &error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(Base64, EncodesAndDecodes) {
