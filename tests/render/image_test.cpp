@@ -237,14 +237,14 @@ std::vector<std::uint8_t> jpeg_claiming(std::uint32_t w, std::uint32_t h) {
 // decoder read such a chunk again and again for good).
 std::vector<std::uint8_t> png_with_a_chunk_past_the_end() {
   auto png = coordinate_image(2, 2).encode_png();
-  png.resize(33);  // signature and header chunk
+  png.erase(png.begin() + 33, png.end());  // keeps the signature and the header chunk
   const std::uint8_t chunk[] = {0, 0, 0x20, 0x02, 't', 'R', 'N', 'S', 0, 0x80, 0x9B, 0x2B, 0x4E, 0x18};
   png.insert(png.end(), std::begin(chunk), std::end(chunk));
   return png;
 }
 
 std::vector<std::uint8_t> cut_end(std::vector<std::uint8_t> bytes, std::size_t n) {
-  bytes.resize(bytes.size() - n);
+  bytes.erase(bytes.end() - std::ptrdiff_t(n), bytes.end());
   return bytes;
 }
 
