@@ -1,12 +1,21 @@
 #include "backend/auth_session.hpp"
 
+#include <cstdint>
+
 namespace torlune::backend {
 namespace {
+// `now` + `seconds`, held at the ends of the range: an answer's lifetime can be any number.
+std::int64_t later_by(std::int64_t now, std::int64_t seconds) {
+  std::int64_t at = 0;
+  if (!__builtin_add_overflow(now, seconds, &at)) return at;
+  return seconds > 0 ? INT64_MAX : INT64_MIN;
+}
+
 std::int64_t expiry_of(const json& answer, std::int64_t now) {
   if (auto it = answer.find("expires_at"); it != answer.end() && it->is_number()) return core::to_int(*it, 0);
   std::int64_t in = 3600;
   if (auto it = answer.find("expires_in"); it != answer.end() && it->is_number()) in = core::to_int(*it, 3600);
-  return now + in;
+  return later_by(now, in);
 }
 
 // Text only; anything else is empty.
@@ -28,6 +37,17 @@ std::optional<AuthSession> AuthSession::from_grant(const json& answer, std::int6
   s.user_id = string_at(user, "id");
   s.email = string_at(user, "email");
   s.is_anonymous = core::flag(user, "is_anonymous", false);
+  return s;
+}
+
+AuthSession AuthSession::from_tokens(const json& tokens, const json& user, std::int64_t now) {
+  AuthSession s;
+  s.access_token = core::text(tokens, "access_token");
+  s.refresh_token = core::text(tokens, "refresh_token");
+  s.expires_at = later_by(now, core::integer(tokens, "expires_in", 3600));
+  s.user_id = core::text(user, "id");
+  s.email = core::text(user, "email");
+  s.is_anonymous = false;
   return s;
 }
 

@@ -22,6 +22,10 @@ struct AuthSession {
   // From a token grant or sign-up answer holding `access_token`; nullopt when the answer is not
   // a map or its `access_token` is missing, empty or not text. `now` is Unix seconds.
   static std::optional<AuthSession> from_grant(const json& answer, std::int64_t now);
+  // As a sign-in from outside finishes it (a Google answer, a recovery link): the tokens of
+  // `tokens`, the user of `user` (`id`, `email`), never a guest; `expires_at` is `now` plus the
+  // tokens' `expires_in` (3600 when absent).
+  static AuthSession from_tokens(const json& tokens, const json& user, std::int64_t now);
   // Applies a refresh answer: new access token, the refresh token kept when the answer has none,
   // the new expiry. False (and unchanged) when the answer holds no usable access token.
   bool apply_refresh(const json& answer, std::int64_t now);

@@ -27,19 +27,6 @@ std::string listener_failed_text() {
 
 std::string timed_out_text() { return Lang::t("Google sign-in timed out.", "เข้าสู่ระบบด้วย Google หมดเวลา"); }
 
-// A session as the sign-in finishes it: the tokens of the answer or link, the user from the
-// server, `expires_at` from `expires_in` (3600 when absent).
-AuthSession finished_session(const json& tokens, const json& user, std::int64_t now) {
-  AuthSession s;
-  s.access_token = core::text(tokens, "access_token");
-  s.refresh_token = core::text(tokens, "refresh_token");
-  s.expires_at = now + core::integer(tokens, "expires_in", 3600);
-  s.user_id = core::text(user, "id");
-  s.email = core::text(user, "email");
-  s.is_anonymous = false;
-  return s;
-}
-
 // "/path?query" of an address, without the fragment.
 std::string path_and_query(const std::string& address) {
   std::string s = address.substr(0, address.find('#'));
@@ -202,7 +189,7 @@ Reply<RpcResult> Backend::_sign_in_with_token(json tokens, std::string method, j
     if (r.ok) r = RpcResult::failure(ErrorTexts::bad_answer(), std::move(r.data));
     co_return r;
   }
-  session = finished_session(tokens, r.data, core::unix_seconds());
+  session = AuthSession::from_tokens(tokens, r.data, core::unix_seconds());
   _store_session();
   co_return RpcResult::success(nullptr);
 }

@@ -16,8 +16,7 @@ namespace {
 std::int64_t expiry_of(const json& section) {
   const auto it = section.find("expires_at");
   if (it == section.end()) return 0;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
-  if (it->is_number()) return static_cast<std::int64_t>(it->get<double>());
+  if (it->is_number()) return core::to_int(*it, 0);  // past the integer range: clamped to it
   if (it->is_string()) {
     try {
       std::size_t used = 0;

@@ -46,11 +46,12 @@ double to_num(const json& v, double def) {
 }
 
 std::int64_t to_int(const json& v, std::int64_t def) {
-  if (v.is_number_integer()) return v.get<std::int64_t>();
+  // Unsigned first: is_number_integer() holds for unsigned numbers too, whose top half would wrap.
   if (v.is_number_unsigned()) {
     auto u = v.get<std::uint64_t>();
     return u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
   }
+  if (v.is_number_integer()) return v.get<std::int64_t>();
   double d = to_num(v, std::nan(""));
   if (std::isnan(d)) return def;
   if (d >= 9.2e18) return INT64_MAX;

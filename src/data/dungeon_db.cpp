@@ -1,6 +1,7 @@
 #include "data/dungeon_db.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "backend/backend.hpp"
 #include "core/clock.hpp"
@@ -32,7 +33,10 @@ std::filesystem::path local_path() { return core::user_path(DungeonDB::LOCAL_PAT
 
 // ---- DungeonInfo -------------------------------------------------------------------------------
 
-int DungeonInfo::runs_left() const { return std::max(0, runs_limit - runs_used); }
+// In 64 bits: an answer's counts may lie anywhere in the int range, and their difference beyond it.
+int DungeonInfo::runs_left() const {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{runs_limit} - runs_used, 0, INT32_MAX));
+}
 
 DungeonInfo DungeonInfo::from_json(const json& j) {
   DungeonInfo i;
@@ -131,7 +135,8 @@ void DungeonDB::_local_finish() {
   // meanwhile count too.
   core::ConfigFile::update(local_path(), [&](core::ConfigFile& file) {
     const std::string day = std::to_string(local.day);
-    local.runs_used = std::max(0, ModeCalls::int_value(file.get_value(USAGE_SECTION, day, 0), 0)) + 1;
+    local.runs_used = std::max(0, ModeCalls::int_value(file.get_value(USAGE_SECTION, day, 0), 0));
+    if (local.runs_used < INT32_MAX) local.runs_used += 1;  // a hand-edited count may stand at the top
     file.set_value(USAGE_SECTION, day, local.runs_used);
     return true;
   });

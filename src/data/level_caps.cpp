@@ -1,5 +1,8 @@
 #include "data/level_caps.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "backend/backend.hpp"
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
@@ -31,14 +34,15 @@ constexpr CapHint HINTS[] = {
     {"3-12", 55, {"Clear stage 3-12 to raise the cap to 55.", "ผ่านด่าน 3-12 เพื่อเพิ่มเพดานเลเวลเป็น 55"}},
 };
 
+// Held to 0..3 as the stage progress holds them: a count past an int no longer wraps to "none".
+int clamped_stars(std::int64_t stars) { return static_cast<int>(std::clamp<std::int64_t>(stars, 0, 3)); }
+
 int default_stars(std::string_view stage_id) {
   const auto& be = backend::Backend::instance();
-  if (be.is_signed_in()) {
-    return static_cast<int>(core::integer(core::object(be.save(), "stages"), stage_id, 0));
-  }
+  if (be.is_signed_in()) return clamped_stars(core::integer(core::object(be.save(), "stages"), stage_id, 0));
   core::ConfigFile file;
   if (file.load(core::user_path("stage_progress.cfg")) != core::ConfigFile::LoadResult::Ok) return 0;
-  return static_cast<int>(core::to_int(file.get_value("stars", stage_id, 0), 0));
+  return clamped_stars(core::to_int(file.get_value("stars", stage_id, 0), 0));
 }
 
 LevelCaps::StarsFn& source() {

@@ -1,6 +1,7 @@
 #include "data/world_boss_db.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "backend/error_texts.hpp"
 #include "core/clock.hpp"
@@ -22,7 +23,10 @@ json sub(const json& j, std::string_view key, bool list) {
 
 // ---- WorldBossInfo -----------------------------------------------------------------------------
 
-int WorldBossInfo::tries_left() const { return std::max(0, tries_limit - tries_used); }
+// In 64 bits: an answer's counts may lie anywhere in the int range, and their difference beyond it.
+int WorldBossInfo::tries_left() const {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{tries_limit} - tries_used, 0, INT32_MAX));
+}
 
 WorldBossInfo WorldBossInfo::from_json(const json& j) {
   WorldBossInfo i;

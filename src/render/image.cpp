@@ -11,41 +11,184 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace torlune::render {
 
 namespace {
-using LoadRw = decltype(&::IMG_Load_RW);
+// One kind's decoder of SDL_image (IMG_LoadPNG_RW and its like). Each is asked only for bytes its
+// kind's header starts: the library's general loader would hand bytes that one decoder refuses on
+// to the next kind whose signature they hold anywhere (an SVG's, say).
+using LoadKind = decltype(&::IMG_LoadPNG_RW);
 
-// SDL_image's decoder. Natively the library (and the TIFF, WebP and JPEG libraries it pulls in) is
+enum class PictureKind { Png, Jpeg, Webp };
+
+struct Decoders {
+  LoadKind png = nullptr, jpeg = nullptr, webp = nullptr;
+  LoadKind of(PictureKind kind) const {
+    return kind == PictureKind::Png ? png : kind == PictureKind::Jpeg ? jpeg : webp;
+  }
+};
+
+// SDL_image's decoders. Natively the library (and the TIFF, WebP and JPEG libraries it pulls in) is
 // opened on the first picture instead of at process start: the title screen draws its pictures
 // itself, and every library loaded before the GL driver slows the driver's own start. Null when
 // it cannot be opened, with the reason in `error`.
-LoadRw picture_loader(std::string& error) {
+const Decoders* picture_decoders(std::string& error) {
 #ifdef __EMSCRIPTEN__
-  return &::IMG_Load_RW;
+  static const Decoders web{&::IMG_LoadPNG_RW, &::IMG_LoadJPG_RW, &::IMG_LoadWEBP_RW};
+  return &web;
 #else
   static std::once_flag once;
-  static LoadRw load = nullptr;
+  static Decoders decoders;
+  static bool loaded = false;
   static std::string why;
   std::call_once(once, [] {
     // Kept open for the rest of the process.
     void* so = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (so) load = reinterpret_cast<LoadRw>(dlsym(so, "IMG_Load_RW"));
-    if (!load) {
+    if (so) {
+      decoders.png = reinterpret_cast<LoadKind>(dlsym(so, "IMG_LoadPNG_RW"));
+      decoders.jpeg = reinterpret_cast<LoadKind>(dlsym(so, "IMG_LoadJPG_RW"));
+      decoders.webp = reinterpret_cast<LoadKind>(dlsym(so, "IMG_LoadWEBP_RW"));
+    }
+    loaded = decoders.png && decoders.jpeg && decoders.webp;
+    if (!loaded) {
       const char* e = dlerror();
-      why = std::string("cannot load the picture decoder: ") + (e ? e : "no IMG_Load_RW");
+      why = std::string("cannot load the picture decoder: ") + (e ? e : "no IMG_LoadPNG_RW");
     }
   });
   error = why;
-  return load;
+  return loaded ? &decoders : nullptr;
 #endif
 }
+
+std::uint32_t big_endian(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + std::size_t(i)];
+  return v;
+}
+
+std::uint32_t little_endian(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + std::size_t(i)];
+  return v;
+}
+
+bool starts_with(std::span<const std::uint8_t> b, std::size_t at, std::string_view text) {
+  return b.size() >= at + text.size() && std::equal(text.begin(), text.end(), b.begin() + std::ptrdiff_t(at),
+                                                    [](char c, std::uint8_t u) { return std::uint8_t(c) == u; });
+}
+
+struct HeadSize {
+  std::uint32_t w = 0, h = 0;
+};
+
+// The size in a PNG's header chunk, which must come first.
+std::optional<HeadSize> png_size(std::span<const std::uint8_t> b) {
+  if (b.size() < 24 || !starts_with(b, 12, "IHDR")) return std::nullopt;
+  return HeadSize{big_endian(b, 16, 4), big_endian(b, 20, 4)};
+}
+
+// Whether every chunk of a PNG lies whole within the bytes, up to its end chunk. The decoder reads
+// a chunk past the end of the bytes as the stale bytes of the last read, and a chunk that runs past
+// the end can so repeat for good.
+bool png_chunks_whole(std::span<const std::uint8_t> b) {
+  std::size_t at = 8;
+  while (at + 12 <= b.size()) {
+    const std::uint32_t length = big_endian(b, at, 4);
+    if (length > 0x7FFFFFFFu || length > b.size() - at - 12) return false;
+    if (starts_with(b, at + 4, "IEND")) return true;
+    at += 12 + std::size_t(length);
+  }
+  return false;
+}
+
+// The size in a JPEG's frame header (SOFn), which comes before the first scan. Bytes between
+// markers are skipped, as the decoder itself does.
+std::optional<HeadSize> jpeg_size(std::span<const std::uint8_t> b) {
+  std::size_t i = 2;
+  while (i + 1 < b.size()) {
+    if (b[i] != 0xFF) {
+      ++i;
+      continue;
+    }
+    const std::uint8_t m = b[i + 1];
+    if (m == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {  // stuffed byte, markers without a length
+      i += 2;
+      continue;
+    }
+    if (m == 0xD9 || m == 0xDA) return std::nullopt;  // the end, or a scan, before any frame header
+    if (i + 4 > b.size()) return std::nullopt;
+    const std::uint32_t length = big_endian(b, i + 2, 2);
+    if (length < 2) return std::nullopt;
+    const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+    if (frame) {
+      if (length < 7 || i + 9 > b.size()) return std::nullopt;
+      return HeadSize{big_endian(b, i + 7, 2), big_endian(b, i + 5, 2)};
+    }
+    i += 2 + length;
+  }
+  return std::nullopt;
+}
+
+// The size in a WebP's first chunk: the canvas of an extended file, else the frame of a lossy or
+// lossless one.
+std::optional<HeadSize> webp_size(std::span<const std::uint8_t> b) {
+  if (starts_with(b, 12, "VP8X") && b.size() >= 30)
+    return HeadSize{little_endian(b, 24, 3) + 1, little_endian(b, 27, 3) + 1};
+  if (starts_with(b, 12, "VP8 ") && b.size() >= 30 && b[23] == 0x9D && b[24] == 0x01 && b[25] == 0x2A)
+    return HeadSize{little_endian(b, 26, 2) & 0x3FFF, little_endian(b, 28, 2) & 0x3FFF};
+  if (starts_with(b, 12, "VP8L") && b.size() >= 25 && b[20] == 0x2F) {
+    const std::uint32_t bits = little_endian(b, 21, 4);
+    return HeadSize{(bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1};
+  }
+  return std::nullopt;
+}
+
+// The kind of picture the bytes are when it is PNG, JPEG or WebP and its header gives a size within
+// the limits; else nullopt and the reason. Only these kinds go on to a decoder.
+std::optional<PictureKind> decodable(std::span<const std::uint8_t> b, std::string& why) {
+  std::optional<HeadSize> size;
+  PictureKind kind = PictureKind::Png;
+  if (starts_with(b, 0, "\x89PNG\r\n\x1a\n")) {
+    if (!png_chunks_whole(b)) {
+      why = "cannot decode picture: the PNG is cut short";
+      return std::nullopt;
+    }
+    size = png_size(b);
+  } else if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+    kind = PictureKind::Jpeg;
+    size = jpeg_size(b);
+  } else if (starts_with(b, 0, "RIFF") && starts_with(b, 8, "WEBP")) {
+    kind = PictureKind::Webp;
+    size = webp_size(b);
+  } else {
+    why = "not a PNG, JPEG or WebP picture";
+    return std::nullopt;
+  }
+  if (!size || size->w == 0 || size->h == 0) {
+    why = "cannot decode picture: no size in its header";
+    return std::nullopt;
+  }
+  if (size->w > std::uint32_t(Image::MAX_DECODED_SIDE) || size->h > std::uint32_t(Image::MAX_DECODED_SIDE) ||
+      std::int64_t{size->w} * size->h > Image::MAX_DECODED_PIXELS) {
+    why = "picture too large: " + std::to_string(size->w) + " x " + std::to_string(size->h);
+    return std::nullopt;
+  }
+  return kind;
+}
+
 }  // namespace
 
 Image::Image(int width, int height, Rgba8 fill_with) {
@@ -62,12 +205,16 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::str
     return std::nullopt;
   };
   if (bytes.empty()) return fail("empty picture data");
+  std::string why;
+  const std::optional<PictureKind> kind = decodable(bytes, why);
+  if (!kind) return fail(why);
   std::string no_decoder;
-  const LoadRw load = picture_loader(no_decoder);
-  if (!load) return fail(no_decoder);
+  const Decoders* decoders = picture_decoders(no_decoder);
+  if (!decoders) return fail(no_decoder);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return fail(SDL_GetError());
-  SDL_Surface* loaded = load(rw, 1);
+  SDL_Surface* loaded = decoders->of(*kind)(rw);
+  SDL_RWclose(rw);
   if (!loaded) return fail(std::string("cannot decode picture: ") + SDL_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);

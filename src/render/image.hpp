@@ -36,7 +36,13 @@ class Image {
   // A width x height picture filled with `fill`. Negative sizes give an empty picture.
   Image(int width, int height, Rgba8 fill = {});
 
-  // Decodes PNG, JPEG or WebP bytes; nullopt (and `error`) when the bytes are not a picture.
+  // Pictures larger than these are refused before they are decoded: a header of a few bytes may
+  // claim gigabytes of pixels. The area still holds a 50-megapixel photo.
+  static constexpr int MAX_DECODED_SIDE = 16384;
+  static constexpr std::int64_t MAX_DECODED_PIXELS = std::int64_t{8192} * 8192;
+
+  // Decodes PNG, JPEG or WebP bytes; nullopt (and `error`) when the bytes are not a picture of
+  // these kinds, or one larger than the limits above.
   static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
   static std::optional<Image> load_file(const std::string& path, std::string* error = nullptr);
   // From raw RGBA8 rows (top row first); nullopt when the size does not match.

@@ -153,8 +153,9 @@ void GameSettings::save() const {
 }
 
 double GameSettings::percent_to_db(double percent) {
-  if (percent <= 0) return -std::numeric_limits<double>::infinity();
-  return 20.0 * std::log10(percent / 100.0);
+  if (!(percent > 0)) return -std::numeric_limits<double>::infinity();
+  // A file may hold any number: past 100 is full volume, never a gain above it.
+  return 20.0 * std::log10(std::min(percent, 100.0) / 100.0);
 }
 
 ScreenRect GameSettings::fit_window(const ScreenRect& area, int w, int h) {

@@ -67,7 +67,7 @@ class GameSettings {
 
   // The window rectangle for a size inside the usable area: cut to the area, centred.
   static ScreenRect fit_window(const ScreenRect& area, int w, int h);
-  // Linear percent to decibels: 100 -> 0 dB, 80 -> -1.94 dB, 0 -> silence (-inf).
+  // Linear percent to decibels: 100 (or more) -> 0 dB, 80 -> -1.94 dB, 0 (or less) -> silence (-inf).
   static double percent_to_db(double percent);
 
   SettingsPlatform& platform() const { return *_platform; }

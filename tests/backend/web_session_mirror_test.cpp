@@ -103,6 +103,7 @@ TEST(WebSessionMirror, RestorePrefersTheLaterExpiry) {
       {"earlier mirror loses", now + 2000, "%", now + 1000, "f"},
       {"mirror alone", 0, "%", now + 1000, "m"},
       {"expiry as text counts", now + 1000, "text", now + 2000, "m"},
+      {"an expiry past the integer range counts as the latest", now + 1000, "huge", 0, "m"},
       {"broken mirror is none", now + 1000, "{not json", 0, "f"},
       {"a list is none", now + 1000, "[1,2]", 0, "f"},
       {"empty text is none", 0, "", 0, nullptr},
@@ -117,6 +118,11 @@ TEST(WebSessionMirror, RestorePrefersTheLaterExpiry) {
     if (c.mirror) {
       std::string text = c.mirror;
       if (text == "%") text = stored_section(server, c.mirror_expiry, "m").dump();
+      if (text == "huge") {
+        json m = stored_section(server, 0, "m");
+        m["expires_at"] = 1e308;
+        text = m.dump();
+      }
       if (text == "text") {
         json m = stored_section(server, 0, "m");
         m["expires_at"] = std::to_string(c.mirror_expiry);

@@ -18,7 +18,8 @@ using namespace torlune::core;
 
 TEST(JsonRead, CoercionTable) {
   const json rec = json::parse(R"({"n":12,"f":3.5,"s":"42","sf":"2.5","bad":"x","b":true,"nul":null,
-                                   "arr":[1],"obj":{"a":1},"neg":-2.5,"big":1e300})");
+                                   "arr":[1],"obj":{"a":1},"neg":-2.5,"big":1e300,
+                                   "small":-1e300,"u64":18446744073709551615})");
   EXPECT_EQ(integer(rec, "n"), 12);
   EXPECT_DOUBLE_EQ(num(rec, "f"), 3.5);
   EXPECT_EQ(integer(rec, "s"), 42);
@@ -29,6 +30,8 @@ TEST(JsonRead, CoercionTable) {
   EXPECT_EQ(integer(rec, "missing", 5), 5);
   EXPECT_EQ(integer(rec, "neg"), -3);  // halves away from zero
   EXPECT_EQ(integer(rec, "big"), INT64_MAX);
+  EXPECT_EQ(integer(rec, "small"), INT64_MIN);
+  EXPECT_EQ(integer(rec, "u64"), INT64_MAX);  // not wrapped to -1
   EXPECT_EQ(text(rec, "n"), "12");
   EXPECT_EQ(text(rec, "nul", "d"), "d");
   EXPECT_EQ(text(rec, "b"), "true");

@@ -48,6 +48,20 @@ TEST(DungeonDbTest, BracketsAndShownRewards) {
   EXPECT_EQ(DungeonDB::soul_per_run(DungeonDB::bracket_of(25)), 150);
 }
 
+// Counts anywhere in the int range: the runs left are their difference held within 0..INT_MAX,
+// never an overflow.
+TEST(DungeonDbTest, RunsLeftOfAnyCounts) {
+  struct Case {
+    int limit, used, left;
+  };
+  const Case cases[] = {{3, 1, 2},          {3, 5, 0},          {INT32_MAX, -1, INT32_MAX}, {INT32_MAX, INT32_MIN, INT32_MAX},
+                        {INT32_MIN, 0, 0}, {INT32_MIN, INT32_MAX, 0}};
+  for (const Case& c : cases) {
+    const DungeonInfo i = DungeonInfo::from_json({{"runs_limit", c.limit}, {"runs_used", c.used}});
+    EXPECT_EQ(i.runs_left(), c.left) << c.limit << " - " << c.used;
+  }
+}
+
 TEST(DungeonDbTest, TierTwoTakesFourHeroesAndPaysFiveShards) {
   DungeonDB::tier_source = [] { return 2; };
   EXPECT_EQ(DungeonDB::hero_count(), 4);
@@ -121,6 +135,11 @@ TEST_F(DungeonModeTest, UnreadableRunCountsDoNotBlockOrCrash) {
   core::write_file_atomic(core::user_path(DungeonDB::LOCAL_PATH), "[usage]\n20000=-5\n");
   EXPECT_EQ(run(DungeonDB::fetch_info()).runs_used, 0);
   EXPECT_TRUE(start().ok);
+  // A count at the top of the range stays there when a run is counted.
+  core::write_file_atomic(core::user_path(DungeonDB::LOCAL_PATH), "[usage]\n20000=2147483647\n");
+  EXPECT_TRUE(finish().empty());
+  EXPECT_EQ(stored_runs(20000), INT32_MAX);
+  EXPECT_EQ(DungeonDB::info.runs_left(), 0);
 }
 
 TEST_F(DungeonModeTest, PrepareAFireRun) {

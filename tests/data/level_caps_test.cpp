@@ -64,3 +64,21 @@ TEST(LevelCaps, StarsComeFromTheFileSignedOutAndTheSaveSignedIn) {
   std::filesystem::remove(core::user_path("stage_progress.cfg"));
   EXPECT_EQ(LevelCaps::account_cap(), 10);
 }
+
+// Star counts past an int (a hand-edited file, an odd save) count as cleared, as the stage
+// progress reads them, instead of wrapping to none or to a negative count.
+TEST(LevelCaps, StarCountsOfAnySizeCountAsTheStageProgressReadsThem) {
+  test::BackendScope scope;
+  for (const char* stars : {"4294967297", "1e300", "-1e300"}) {
+    SCOPED_TRACE(stars);
+    core::ConfigFile f;
+    f.set_value("stars", "2-12", json::parse(stars));
+    ASSERT_TRUE(f.save(core::user_path("stage_progress.cfg")));
+    const bool cleared = stars[0] != '-';
+    EXPECT_EQ(LevelCaps::stars("2-12"), cleared ? 3 : 0);
+    EXPECT_EQ(LevelCaps::account_cap(), cleared ? 35 : 10);
+  }
+  scope.sign_in(json::parse(R"({"stages":{"1-12":4294967297}})"));
+  EXPECT_EQ(LevelCaps::stars("1-12"), 3);
+  EXPECT_EQ(LevelCaps::account_cap(), 15);
+}

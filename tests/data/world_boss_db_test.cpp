@@ -88,6 +88,20 @@ TEST_F(WorldBossOfflineTest, TitanFightRecord) {
   EXPECT_EQ(StageDB::dungeon.element, WorldBossDb::element_of_week(WorldBossDb::week_start_day()));
 }
 
+// Counts anywhere in the int range: the tries left are their difference held within 0..INT_MAX,
+// never an overflow.
+TEST(WorldBossInfoTest, TriesLeftOfAnyCounts) {
+  struct Case {
+    int limit, used, left;
+  };
+  const Case cases[] = {{3, 1, 2}, {INT32_MAX, -1, INT32_MAX}, {INT32_MAX, INT32_MIN, INT32_MAX}, {INT32_MIN, INT32_MAX, 0}};
+  for (const Case& c : cases) {
+    const WorldBossInfo i = WorldBossInfo::from_json({{"tries_limit", c.limit}, {"tries_used", c.used}});
+    EXPECT_EQ(i.tries_left(), c.left) << c.limit << " - " << c.used;
+    EXPECT_EQ(i.can_fight(), c.left > 0);
+  }
+}
+
 TEST(WorldBossInfoTest, OddAnswersReadWithDefaults) {
   const WorldBossInfo i = WorldBossInfo::from_json(
       {{"tiers", "many"}, {"daily", json::array()}, {"rank_rewards", {{{"rank_from", 1}}}}, {"tries_limit", 2},

@@ -8,6 +8,7 @@
 #include "render/image.hpp"
 
 #include <webp/encode.h>
+#include <zlib.h>
 
 namespace torlune::render {
 namespace {
@@ -202,6 +203,108 @@ TEST(Image, GarbageBytesGiveAnErrorNotACrash) {
   auto png = coordinate_image(8, 8).encode_png();
   png.resize(png.size() / 2);
   EXPECT_FALSE(Image::decode(png, &error));
+}
+
+namespace {
+
+void put_be(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i, v >>= 8) b[at + std::size_t(i)] = std::uint8_t(v & 0xFF);
+}
+
+// A real PNG whose header (with its checksum) claims another size.
+std::vector<std::uint8_t> png_claiming(std::uint32_t w, std::uint32_t h) {
+  auto png = coordinate_image(2, 2).encode_png();
+  put_be(png, 16, w, 4);
+  put_be(png, 20, h, 4);
+  put_be(png, 29, std::uint32_t(crc32(0, png.data() + 12, 17)), 4);
+  return png;
+}
+
+// A real JPEG whose frame header claims another size.
+std::vector<std::uint8_t> jpeg_claiming(std::uint32_t w, std::uint32_t h) {
+  auto jpeg = coordinate_image(8, 8).encode_jpeg(80);
+  for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      put_be(jpeg, i + 5, h, 2);
+      put_be(jpeg, i + 7, w, 2);
+      break;
+    }
+  }
+  return jpeg;
+}
+
+// A real PNG's signature and header chunk, then a chunk whose length runs past the end (the
+// decoder read such a chunk again and again for good).
+std::vector<std::uint8_t> png_with_a_chunk_past_the_end() {
+  auto png = coordinate_image(2, 2).encode_png();
+  png.erase(png.begin() + 33, png.end());  // keeps the signature and the header chunk
+  const std::uint8_t chunk[] = {0, 0, 0x20, 0x02, 't', 'R', 'N', 'S', 0, 0x80, 0x9B, 0x2B, 0x4E, 0x18};
+  png.insert(png.end(), std::begin(chunk), std::end(chunk));
+  return png;
+}
+
+std::vector<std::uint8_t> cut_end(std::vector<std::uint8_t> bytes, std::size_t n) {
+  bytes.erase(bytes.end() - std::ptrdiff_t(n), bytes.end());
+  return bytes;
+}
+
+// An extended WebP header (RIFF, VP8X) naming a canvas of this size, with nothing after it.
+std::vector<std::uint8_t> webp_canvas(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> b(30, 0);
+  static const char head[] = "RIFF\x16\0\0\0WEBPVP8X\x0a";  // and the chunk's size, 10
+  std::copy(head, head + sizeof head - 1, b.begin());
+  for (int i = 0; i < 3; ++i) {
+    b[24 + std::size_t(i)] = std::uint8_t(((w - 1) >> (8 * i)) & 0xFF);
+    b[27 + std::size_t(i)] = std::uint8_t(((h - 1) >> (8 * i)) & 0xFF);
+  }
+  return b;
+}
+
+}  // namespace
+
+// A header of a few bytes can claim gigabytes of pixels: past the limits the picture is refused
+// before anything is decoded or allocated; a PNG cut short, and other kinds than PNG, JPEG and
+// WebP, are refused too.
+TEST(Image, PicturesPastTheSizeLimitsCutShortOrOfOtherKindsAreRefusedBeforeDecoding) {
+  const int side = Image::MAX_DECODED_SIDE;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* error;  // null: decodes
+  };
+  const std::uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                              ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+  const Case cases[] = {
+      {"a PNG as it is", coordinate_image(2, 2).encode_png(), nullptr},
+      {"a PNG one pixel too wide", png_claiming(std::uint32_t(side) + 1, 1), "picture too large: 16385 x 1"},
+      {"a PNG past the area", png_claiming(std::uint32_t(side), 4097), "picture too large: 16384 x 4097"},
+      {"a PNG of no width", png_claiming(0, 5), "cannot decode picture: no size in its header"},
+      {"a PNG with a chunk past the end", png_with_a_chunk_past_the_end(), "cannot decode picture: the PNG is cut short"},
+      {"a PNG without its end chunk", cut_end(coordinate_image(2, 2).encode_png(), 12),
+       "cannot decode picture: the PNG is cut short"},
+      {"a JPEG as it is", coordinate_image(8, 8).encode_jpeg(80), nullptr},
+      {"a JPEG one pixel too tall", jpeg_claiming(1, std::uint32_t(side) + 1), "picture too large: 1 x 16385"},
+      {"a JPEG past the area", jpeg_claiming(4097, std::uint32_t(side)), "picture too large: 4097 x 16384"},
+      {"a WebP canvas of 20000 x 2", webp_canvas(20000, 2), "picture too large: 20000 x 2"},
+      {"a GIF", std::vector<std::uint8_t>(std::begin(gif), std::end(gif)), "not a PNG, JPEG or WebP picture"},
+      {"a BMP head", {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}, "not a PNG, JPEG or WebP picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto image = Image::decode(c.bytes, &error);
+    EXPECT_EQ(image.has_value(), c.error == nullptr) << error;
+    if (c.error) {
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  // Bytes that start as a JPEG and hold an SVG reach the JPEG decoder alone: no other decoder
+  // takes what it refuses.
+  const std::string svg = "\xFF\xD8\xFF\xE0<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                          "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>";
+  std::string error;
+  EXPECT_FALSE(Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()), &error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(Base64, EncodesAndDecodes) {

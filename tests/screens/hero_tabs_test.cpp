@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "backend_net.hpp"
@@ -331,8 +332,12 @@ json six_pieces() {
 struct ServerGear {
   json list;
   bool refuse = false;
+  // The server answers the page's calls side by side, each on its own connection's thread: every
+  // handler holds this while it reads or changes `list`.
+  std::mutex lock;
   void mount(test::FakeServer& server) {
     server.on("POST", rpc("equip_item"), [this](const test::RecordedRequest& r) {
+      std::lock_guard hold(lock);
       if (refuse) return FakeReply::json(400, {{"message", "Item is on the market"}});
       const json b = r.json_body();
       std::string slot;
@@ -345,12 +350,16 @@ struct ServerGear {
       return FakeReply::json(200, list);
     });
     server.on("POST", rpc("unequip_item"), [this](const test::RecordedRequest& r) {
+      std::lock_guard hold(lock);
       if (refuse) return FakeReply::json(400, {{"message", "Nope"}});
       for (auto& p : list)
         if (p["id"] == r.json_body()["p_id"]) p["equipped_hero"] = "";
       return FakeReply::json(200, list);
     });
-    server.on("POST", rpc("get_equipment"), [this](const test::RecordedRequest&) { return FakeReply::json(200, list); });
+    server.on("POST", rpc("get_equipment"), [this](const test::RecordedRequest&) {
+      std::lock_guard hold(lock);
+      return FakeReply::json(200, list);
+    });
   }
 };
 
@@ -411,9 +420,13 @@ TEST_F(HeroTabsTest, AutoEquipReportsRefusalsAndNeverASuccessForThem) {
   EXPECT_EQ(equip_calls().size(), 2u);
   EXPECT_EQ(page->toast_label()->text(), "Could not equip: 2 piece(s) refused.");
   // Half refused: the success line counts only the piece that is on.
-  server.refuse = false;
+  {
+    std::lock_guard hold(server.lock);
+    server.refuse = false;
+  }
   net.server.on("POST", rpc("equip_item"), [&server](const test::RecordedRequest& r) {
     if (r.json_body()["p_id"] == "a2") return FakeReply::json(400, {{"message", "Item is locked"}});
+    std::lock_guard hold(server.lock);
     for (auto& p : server.list)
       if (p["id"] == "h2") p["equipped_hero"] = "lumi#1";
     return FakeReply::json(200, server.list);
@@ -430,6 +443,7 @@ TEST_F(HeroTabsTest, ABulkActionFinishesItsCallsAndReloadAfterThePageIsGone) {
   server.mount(net.server);
   auto gate = std::make_shared<test::Gate>();
   net.server.on("POST", rpc("equip_item"), [&server, gate](const test::RecordedRequest& r) {
+    std::lock_guard hold(server.lock);
     for (auto& p : server.list)
       if (p["id"] == r.json_body()["p_id"]) p["equipped_hero"] = "lumi#1";
     return FakeReply::json(200, server.list).held_by(gate);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <limits>
 
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
@@ -38,6 +39,7 @@ namespace {
 using namespace torlune;
 using screens::AdventureFile;
 using screens::CardWindow;
+using screens::LobbyFiles;
 using screens::LobbyHudFile;
 using screens::MainLobby;
 using screens::ProfileFile;
@@ -116,6 +118,26 @@ TEST(LobbyFiles, HudFileTable) {
   EXPECT_TRUE(LobbyHudFile::is_open("menu"));
   ASSERT_TRUE(LobbyHudFile::set_open("menu", false));
   EXPECT_FALSE(LobbyHudFile::is_open("menu"));
+}
+
+// Numbers of any size read as integers within the range (1e308 is no cast past it), and through
+// the files as values the lobby can use.
+TEST(LobbyFiles, NumbersOfAnySizeReadWithinTheRange) {
+  struct Case {
+    json value;
+    std::int64_t want;
+  };
+  const Case cases[] = {{1e308, INT64_MAX},           {-1e308, INT64_MIN}, {2.6, 3},   {-2.5, -3},
+                        {std::uint64_t(-1), INT64_MAX}, {true, 1},          {"12", 9}, {nullptr, 9}};
+  for (const Case& c : cases) EXPECT_EQ(LobbyFiles::as_int(c.value, 9), c.want) << c.value.dump();
+
+  SignInFixture f;
+  write_file(LobbyHudFile::PATH, "[chat]\nlevel=1e308\n");
+  EXPECT_EQ(LobbyHudFile::chat_level(), 2);
+  write_file(AdventureFile::PATH, "[adventure]\nlast_chapter=1e308\n");
+  EXPECT_EQ(AdventureFile::last_chapter(), std::numeric_limits<int>::max());
+  write_file(AdventureFile::PATH, "[adventure]\nlast_chapter=-1e308\n");
+  EXPECT_EQ(AdventureFile::last_chapter(), 0);
 }
 
 TEST(LobbyFiles, ProfileAndAdventure) {
@@ -233,10 +255,12 @@ TEST(LobbyKeys, F9OpensARegisteredTrainingLabAtOnceOnlyInADevelopmentRun) {
     MainLobby* lobby = open_lobby(f);
     if (c.leaving) lobby->_go(MainLobby::FORGE_PAGE);
     f.h.key(engine::keys::F1 + 8, 0, true, c.repeat);
+    // Read before the frame: the change of screen at its end frees the lobby.
+    const bool fading = lobby->leaving();
     f.h.frame();
     EXPECT_EQ(f.h.tree.current_screen_name() == MainLobby::TRAINING_LAB, c.opens);
     if (c.opens) {
-      EXPECT_FALSE(lobby->leaving()) << "no fade first";
+      EXPECT_FALSE(fading) << "no fade first";
     }
   }
   services::DeviceInfo::current().developer_run = was;

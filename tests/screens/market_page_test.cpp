@@ -287,6 +287,35 @@ TEST_F(MarketPageTest, ListingRowsShowTheSellerOrYourListingAndTheFooterCountsPa
   EXPECT_EQ(bodies("market_stats").back(), json({{"p_class", ""}}));
 }
 
+// The footer's page count for totals up to the top of the integer range: rounding up never
+// overflows and a count past an int still offers the seven page buttons.
+TEST_F(MarketPageTest, TheFooterCountsThePagesOfAnyTotal) {
+  test::LangScope lang("en");
+  sign_in();
+  struct Case {
+    const char* name;
+    json total, size;
+    std::size_t buttons;
+  };
+  const Case cases[] = {
+      {"two pages and a bit", 41, 20, 3u},
+      {"exactly two pages", 40, 20, 2u},
+      {"the largest integer", INT64_MAX, 20, 7u},
+      {"past the integer range", 1e300, 20, 7u},
+      {"more pages than an int holds", std::int64_t{1} << 40, 1, 7u},
+      {"a size past the total", 5, INT64_MAX, 1u},
+  };
+  auto* page = open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net.server.on("POST", rpc("market_browse"),
+                  FakeReply::json(200, {{"rows", json::array()}, {"total", c.total}, {"size", c.size}}));
+    page->_rebuild();
+    settle();
+    EXPECT_EQ(all(page, "PageButton*").size(), c.buttons);
+  }
+}
+
 TEST_F(MarketPageTest, AnAnswerHoldingMoreThanOnePageShowsOnePage) {
   sign_in();
   json rows = json::array();

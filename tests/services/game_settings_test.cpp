@@ -91,6 +91,22 @@ TEST(GameSettings, BusGainsInDecibels) {
   EXPECT_DOUBLE_EQ(s.get_num("master_volume"), 100.0);
 }
 
+// A file holding volumes past the slider's range: no bus is set louder than full volume (a gain
+// of 1e308 percent would be some 6,000 dB).
+TEST(GameSettings, VolumesPastTheRangeOfTheFileAreFullOrSilent) {
+  test::TempUserDir dir;
+  {
+    std::ofstream f(core::user_path(GameSettings::FILE_NAME));
+    f << "[game]\nmaster_volume=1e308\nmusic_volume=150\nsfx_volume=-1e308\nquality=2\n";
+  }
+  FakePlatform p;
+  GameSettings s(&p);
+  s.start();
+  EXPECT_DOUBLE_EQ(p.bus_db["Master"], 0.0);
+  EXPECT_DOUBLE_EQ(p.bus_db["Music"], 0.0);
+  EXPECT_TRUE(std::isinf(p.bus_db["SFX"]) && p.bus_db["SFX"] < 0);
+}
+
 TEST(GameSettings, RoundTripThroughTheFile) {
   test::TempUserDir dir;
   {

@@ -137,7 +137,7 @@ void BattleResults::show_prologue_result(bool won) {
 
 void BattleResults::show_dungeon_result(bool won, const json& rewards, const std::vector<json>& hero_rows,
                                         const std::vector<json>& enemy_rows) {
-  const int left = std::max(0, data::DungeonDB::info.runs_limit - data::DungeonDB::info.runs_used);
+  const int left = data::DungeonDB::info.runs_left();
   BattleResultWindow* w = _open([&](BattleResultWindow& r) {
     r.summary_title = won ? Lang::t("DUNGEON CLEARED", "ผ่านดันเจี้ยนแล้ว") : Lang::t("DUNGEON FAILED", "ดันเจี้ยนล้มเหลว");
     r.summary_line = StageDB::display_name(StageDB::DUNGEON_ID) + FIVE_SPACES +

@@ -3,6 +3,7 @@
 // cancel actions.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "backend/backend.hpp"
 #include "backend/error_texts.hpp"
@@ -431,7 +432,10 @@ void MarketPage::_market_footer(const json& data) {
   l->set_name("FooterText");
   l->set_position({66, 551});
   l->set_size({140, 20});
-  const int pages = int(std::max<std::int64_t>(1, (total + size - 1) / size));
+  // Rounded up without `total + size - 1`, which overflows for a total near the top of the range,
+  // and kept within an int.
+  const std::int64_t whole_pages = total / size + (total % size != 0 ? 1 : 0);
+  const int pages = int(std::clamp<std::int64_t>(whole_pages, 1, std::numeric_limits<int>::max()));
   const auto [first, shown] = _page_window(_page, pages);
   const float x0 = 48 + (570 - 48.0f * float(shown)) / 2;
   for (int i = 0; i < shown; ++i) {

@@ -1,6 +1,7 @@
 #include "screens/kit/lobby_files.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/config_file.hpp"
 #include "core/user_dir.hpp"
@@ -33,9 +34,8 @@ bool LobbyFiles::as_bool(const json& value, bool def) {
 }
 
 std::int64_t LobbyFiles::as_int(const json& value, std::int64_t def) {
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (value.is_number()) return static_cast<std::int64_t>(value.get<double>());
-  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  // Numbers past the integer range (1e308) clamp to it; texts are not numbers here.
+  if (value.is_number() || value.is_boolean()) return core::to_int(value, def);
   return def;
 }
 
@@ -55,7 +55,8 @@ bool LobbyHudFile::set_chat_level(int level) {
 }
 
 int AdventureFile::last_chapter() {
-  return static_cast<int>(LobbyFiles::as_int(LobbyFiles::read(PATH, "adventure", "last_chapter", 0), 0));
+  const auto chapter = LobbyFiles::as_int(LobbyFiles::read(PATH, "adventure", "last_chapter", 0), 0);
+  return static_cast<int>(std::clamp<std::int64_t>(chapter, 0, std::numeric_limits<int>::max()));
 }
 
 bool AdventureFile::set_last_chapter(int chapter) { return LobbyFiles::write(PATH, "adventure", "last_chapter", chapter); }

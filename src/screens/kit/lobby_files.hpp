@@ -24,6 +24,8 @@ class LobbyFiles {
   static bool write(std::string_view file, std::string_view section, std::string_view key, json value);
   // A stored value read as a bool: numbers by their truth value, texts "true"/"false".
   static bool as_bool(const json& value, bool def);
+  // A stored value read as an integer: numbers rounded and kept within the 64-bit range,
+  // booleans 1/0; anything else (texts too) is `def`.
   static std::int64_t as_int(const json& value, std::int64_t def);
 };
 

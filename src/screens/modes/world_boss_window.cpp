@@ -304,7 +304,7 @@ void WorldBossWindow::_build_boss(ui::Control* parent, const WorldBossInfo& info
              screens::fill(Lang::t("Last week: rank #%d. The reward was sent to your mailbox.", "สัปดาห์ที่แล้ว: อันดับ #%d ส่งรางวัลไปที่กล่องจดหมายแล้ว"),
                   n_of(info.last, "rank")),
              "LastWeek", 15, mp::OK_GREEN);
-  const int left = std::max(info.tries_limit - info.tries_used, 0);
+  const int left = info.tries_left();
   mp::line(parent, screens::fill(Lang::t("Tries left today: %d / %d", "สิทธิ์ที่เหลือวันนี้: %d / %d"), left, info.tries_limit), "Tries", 17,
            left > 0 ? UIKit::CREAM : mp::ERROR_RED);
   std::string daily = screens::fill(Lang::t("First fight of the day: gold %s, Soul Power %s, Divezi x%d",
