@@ -43,6 +43,10 @@ class UIKit {
   static constexpr float PLATE_MIN_WIDTH = 170;
   static constexpr float PLATE_MAX_WIDTH = 300;
   static constexpr float CLOSE_INSET = 50;
+  // The close button's centre lies CLOSE_INSET left of the window's right edge and CLOSE_DROP
+  // below its top gem; with its side of 40 its lowest point is this far below the window's top.
+  static constexpr float CLOSE_DROP = 50;
+  static constexpr float CLOSE_BOTTOM = FRAME_TOP_GEM + CLOSE_DROP + 20;
   // Height over width of the title plate while its picture is missing.
   static constexpr float TITLE_PLATE_STAND_IN_ASPECT = 0.2f;
 
