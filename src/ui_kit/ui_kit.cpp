@@ -115,6 +115,11 @@ DialogLayer* UIKit::make_dialog(ui::Control* host, const std::string& title_text
 
 static_assert(UIKit::CLOSE_BOTTOM == UIKit::FRAME_TOP_GEM + UIKit::CLOSE_DROP + CloseButton::SIZE / 2);
 
+float UIKit::close_reach(const DialogLayer* dialog) {
+  if (!dialog || !dialog->panel()) return 0;
+  return std::max(0.0f, CLOSE_BOTTOM - dialog->panel()->get_theme_stylebox("panel")->content_margin(ui::SIDE_TOP));
+}
+
 void DialogLayer::place() {
   if (!_panel) return;
   const Rect2 p = _panel->rect();

@@ -71,6 +71,9 @@ class UIKit {
   // The standard window over `host` (see DialogLayer), hidden, added as the host's last child.
   static DialogLayer* make_dialog(ui::Control* host, const std::string& title_text, float shade_alpha = 0.78f,
                                   bool closable = true);
+  // How far the window's close button reaches down into its content, from the content's top: a
+  // list there starts its scroll bar below it.
+  static float close_reach(const DialogLayer* dialog);
   // The dialog's frame without content margins, for windows with their own layout.
   static std::shared_ptr<ArtBox> window_frame_box();
   // The frame of inner panels and cards.

@@ -144,8 +144,7 @@ ScrollWindow open_scroll_window(ui::Control* host, const std::string& title, con
   std::tie(w.scroll, w.body) = scroll_column(content, "Scroll");
   // The window's close button reaches over the view's top right corner, where the bar starts: the
   // bar's track begins below the button.
-  const float view_top = w.dialog->panel()->get_theme_stylebox("panel")->content_margin(ui::SIDE_TOP) + GAP + 6;
-  w.scroll->set_v_bar_top_inset(UIKit::CLOSE_BOTTOM + 4 - view_top);
+  w.scroll->set_v_bar_top_inset(UIKit::close_reach(w.dialog) + 4 - GAP - 6);
   w.message = wrapped(content, "", "Message", 17, ERROR_RED, ui::HAlign::Center);
   return w;
 }

@@ -191,6 +191,10 @@ class TutorialManager : public render::CanvasLayer, public TutorialLink {
   Ring::Side _arrow_side() const;
   render::TexturePtr _mood_texture(std::string_view mood);
   void _say(const std::string& text, double seconds = LESSON_TOAST_SECONDS);
+  // Where the toast stands: 78 px below the top, centred, unless that hides what the screen shows;
+  // answers whether the place it took hides nothing.
+  bool _place_toast();
+  void _follow_toast();
   void _release_pause();
   void _open_skip_box();
   void _close_skip_box();

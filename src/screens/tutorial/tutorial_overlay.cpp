@@ -452,6 +452,23 @@ void TutorialManager::_say(const std::string& text, double seconds) {
   _toast->set_size({0, 0});
   const Vec2 s = _toast->get_combined_minimum_size();
   _toast->set_size(s);
+  _place_toast();
+  _toast->set_modulate({1, 1, 1, 0});
+  _toast->set_visible(true);
+  _toast_fade.kill();
+  auto set_alpha = [](ui::PanelContainer* p, float a) { p->set_modulate({1, 1, 1, a}); };
+  engine::Tween& tw = tree().create_tween(this);
+  tw.set_real_time(true);
+  tw.tween_property(_toast, set_alpha, 0.0f, 1.0f, TOAST_FADE_IN);
+  tw.tween_interval(seconds);
+  tw.tween_property(_toast, set_alpha, 1.0f, 0.0f, TOAST_FADE_OUT);
+  tw.tween_callback([this] { _toast->set_visible(false); });
+  _toast_fade = tw;
+}
+
+bool TutorialManager::_place_toast() {
+  if (!_toast || !is_inside_tree()) return false;
+  const Vec2 s = _toast->size();
   // Centred 78 px below the top unless that hides a window's title, what the screen marks to be
   // kept clear, a text or a scroll bar (the hero page's top row): then the first place lower down,
   // or over the middle of either half of the view, that hides nothing, or the one that hides least.
@@ -467,18 +484,21 @@ void TutorialManager::_say(const std::string& text, double seconds) {
   MarkWeights w;
   w.texts = 1;
   const ScreenMarks marks = tree().current_screen() ? marks_of(tree().current_screen()) : ScreenMarks{};
-  _toast->set_position(places[clearest(places, marks, keep, w, view)].position);
-  _toast->set_modulate({1, 1, 1, 0});
-  _toast->set_visible(true);
+  const Rect2 place = places[clearest(places, marks, keep, w, view)];
+  _toast->set_position(place.position);
+  return hidden_by(place, marks, keep, w, view) <= 0;
+}
+
+void TutorialManager::_follow_toast() {
+  // A window opened under the toast since it was placed (Orlu's guide): the toast moves off what it
+  // now hides, or, where no place is clear any more, steps aside at once.
+  if (!_toast || !_toast->is_visible() || !is_inside_tree() || !tree().current_screen()) return;
+  MarkWeights w;
+  w.texts = 1;
+  if (hidden_by(_toast->rect(), marks_of(tree().current_screen()), {}, w, _visible_rect()) <= 0) return;
+  if (_place_toast()) return;
   _toast_fade.kill();
-  auto set_alpha = [](ui::PanelContainer* p, float a) { p->set_modulate({1, 1, 1, a}); };
-  engine::Tween& tw = tree().create_tween(this);
-  tw.set_real_time(true);
-  tw.tween_property(_toast, set_alpha, 0.0f, 1.0f, TOAST_FADE_IN);
-  tw.tween_interval(seconds);
-  tw.tween_property(_toast, set_alpha, 1.0f, 0.0f, TOAST_FADE_OUT);
-  tw.tween_callback([this] { _toast->set_visible(false); });
-  _toast_fade = tw;
+  _toast->set_visible(false);
 }
 
 void TutorialManager::_release_pause() {
@@ -525,6 +545,7 @@ void TutorialManager::_process(double) {
     _poll = 0;
     _tick();
   }
+  _follow_toast();
 }
 
 }  // namespace torlune::screens::tutorial

@@ -17,6 +17,7 @@
 #include "ui/button.hpp"
 #include "ui/color_rect.hpp"
 #include "ui/label.hpp"
+#include "ui/popup_menu.hpp"
 #include "ui/rich_text_label.hpp"
 #include "ui/scroll_container.hpp"
 
@@ -25,6 +26,7 @@ namespace torlune::test {
 namespace {
 
 constexpr float SLACK = 1.5f;
+constexpr float FIGURE_MIN_HEIGHT = 80;  // on the screen
 
 std::string describe(const engine::Node* n) {
   std::string path;
@@ -185,15 +187,24 @@ constexpr Exempt COVERS_BY_DESIGN[] = {
      "a material's count stands over its box's lower corner, over the letters that take the place of a missing picture "
      "as over the picture itself",
      "/Letters"},
+    {"/HeroPage/Content/Stage/",
+     "the hero page's preview sets its header (level and name, stars, role) over the top of the painted figure, "
+     "outlined to be read over the art", nullptr, true},
     {"/OverheadHUD", "a unit's bars and badges stand on the field over the figures", nullptr, true},
+    {"/LobbyAmbience/", "the town's life (birds, leaves, lights) passes over the walkers", nullptr, true},
     {"/StatusVisuals", "a status shows on the figure it holds", nullptr, true},
     {"/DamagePopup", "a number or a word flies up for a moment from the unit it hit, over the field and its bars",
      "/battle_test/"},
     {"/SpeechBubble", "a voice line stands for its two seconds above the field: over the figures", nullptr, true},
+    {"/SpeechBubble", "a voice line stands for its two seconds above the numbers that fly up for a moment", "/DamagePopup/"},
 };
 
-bool by_design(const std::string& cover, const engine::Node* covered, Kind kind) {
+bool by_design(const std::string& cover, const engine::Node* cover_node, const engine::Node* covered, Kind kind) {
   if (covered->name() == "Title") return false;
+  // A menu the player opens lies over the buttons and pictures beside it until it closes.
+  if (kind == Kind::Button || kind == Kind::Figure)
+    for (const engine::Node* p = cover_node; p; p = p->get_parent())
+      if (dynamic_cast<const ui::PopupMenu*>(p)) return true;
   const std::string path = describe(covered);
   for (const Exempt& e : COVERS_BY_DESIGN) {
     if (cover.find(e.cover) == std::string::npos) continue;
@@ -420,7 +431,7 @@ std::vector<std::string> overlap_faults(const render::CanvasDrawer& drawer, engi
       const float share = t.kind == Kind::Text ? 0.1f : t.kind == Kind::Figure || t.kind == Kind::Button ? 0.03f : 0.0f;
       if (hit.size.x < 4 || hit.size.y < 4 || hidden < share * t.rect.area()) continue;
       const std::string cover = describe(node);
-      if (by_design(cover, t.node, t.kind)) continue;
+      if (by_design(cover, node, t.node, t.kind)) continue;
       std::string line = std::string(kind_name(t.kind)) + " covered by " + cover + ": " + describe(t.node);
       if (!t.text.empty()) line += " \"" + t.text + "\"";
       if (std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(std::move(line));
@@ -428,9 +439,10 @@ std::vector<std::string> overlap_faults(const render::CanvasDrawer& drawer, engi
     // What is dimmed (a window behind a question) still shows; what is fading in or out hardly does.
     if (e.modulate.a < 0.3f) continue;
     if (cover_figure) {
+      // A figure standing on a field or a stage; a small picture cut from a frame is an icon.
       engine::Rect2 body;
       for (const engine::Rect2& r : solid) body = body.has_area() ? body.merge(r) : r;
-      if (body.has_area()) shown.push_back({node, body, {}, Kind::Figure});
+      if (body.size.y >= FIGURE_MIN_HEIGHT) shown.push_back({node, body, {}, Kind::Figure});
       continue;
     }
     if (!c) {
