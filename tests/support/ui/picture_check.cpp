@@ -6,8 +6,6 @@
 #include <optional>
 #include <sstream>
 #include <tuple>
-#include <cstdio>
-#include <cstdlib>
 
 #include "render/animated_sprite_2d.hpp"
 #include "render/canvas_layer.hpp"
@@ -66,8 +64,9 @@ bool inside(const engine::Rect2& a, const engine::Rect2& b) {
          a.end().y <= b.end().y + SLACK;
 }
 
-// A speech bubble's box (a hero's line, Orlu's invitation) or a passing message line: a piece that
-// must lie wholly in the window and that nothing may cover.
+// What the check keeps readable: texts, buttons drawn as pictures, scroll bars, a unit's bars, the
+// boxes of speech bubbles (a hero's line, Orlu's invitation) and of passing message lines (which
+// must also lie wholly in the window), and the unit figures.
 enum class Kind { Text, Button, ScrollBar, UnitBars, Bubble, Toast, Figure };
 
 const char* kind_name(Kind k) {
@@ -88,6 +87,11 @@ std::optional<Kind> box_kind(const ui::Control* c) {
   if (c->name() == "BubbleBox") return Kind::Bubble;
   if (c->name() == "Toast" && !dynamic_cast<const ui::Label*>(c)) return Kind::Toast;
   return std::nullopt;
+}
+
+// A button drawn as a picture of its own (a close button, a stage's medal), not a captioned one.
+bool is_picture_button(const engine::Node* n) {
+  return dynamic_cast<const ui::BaseButton*>(n) && !dynamic_cast<const ui::Button*>(n);
 }
 
 // The health and gauge bars over a unit on the field.
@@ -398,12 +402,8 @@ std::vector<std::string> overlap_faults(const render::CanvasDrawer& drawer, engi
   std::vector<Shown> shown;
   std::vector<std::string> faults;
   SolidMemo memo;
-  const bool dump = std::getenv("TORLUNE_PICTURE_DUMP") != nullptr;  // DEBUG
   for (const render::CanvasDrawer::Entry& e : drawer.entries()) {
     const engine::Node* node = e.item;
-    if (dump) {
-      std::fprintf(stderr, "E %s z=%d L=%d a=%.2f solid=%zu\n", describe(node).c_str(), e.z, e.layer, e.modulate.a, solid_rects(e, memo).size());
-    }
     auto* c = dynamic_cast<const ui::Control*>(e.item);
     const std::vector<engine::Rect2> solid = solid_rects(e, memo);
     for (const engine::Rect2& r : solid) {
@@ -472,8 +472,9 @@ std::vector<std::string> overlap_faults(const render::CanvasDrawer& drawer, engi
       const engine::Vec2 box{std::min(need.x, size.x) * 0.8f, std::min(need.y, size.y) * 0.6f};
       const engine::Rect2 r = on_screen(e.transform, {(size - box) * 0.5f, box}, e.clip);
       if (r.has_area()) shown.push_back({c, r, button->text(), Kind::Text});
-    } else if (dynamic_cast<const ui::BaseButton*>(c) && !dynamic_cast<const ui::Button*>(c)) {
-      // A button drawn as a picture of its own (a close button, a medal): what it draws solidly.
+    } else if (is_picture_button(c) || (!dynamic_cast<const ui::Label*>(c) && is_picture_button(c->get_parent()))) {
+      // A button drawn as a picture (a close button, a stage's medal and the face it holds): what it
+      // draws solidly.
       engine::Rect2 body;
       for (const engine::Rect2& r : solid) body = body.has_area() ? body.merge(r) : r;
       if (body.has_area()) shown.push_back({c, body, {}, Kind::Button});
