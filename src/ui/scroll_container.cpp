@@ -134,10 +134,16 @@ bool ScrollContainer::_shows_h() const {
   return _hmode == ScrollMode::Auto && max_scroll().x > 0;
 }
 
+void ScrollContainer::set_v_bar_top_inset(float inset) {
+  _v_bar_top = std::max(0.0f, inset);
+  if (_bars) _bars->queue_redraw();
+}
+
 Rect2 ScrollContainer::v_bar_rect() const {
   if (!_shows_v()) return {};
   float t = float(get_theme_constant("scroll_thickness"));
-  return {size().x - t, 0, t, size().y - (_shows_h() ? t : 0)};
+  const float top = std::min(_v_bar_top, size().y * 0.5f);
+  return {size().x - t, top, t, std::max(0.0f, size().y - top - (_shows_h() ? t : 0))};
 }
 
 Rect2 ScrollContainer::h_bar_rect() const {

@@ -45,6 +45,10 @@ class ScrollContainer : public Container {
 
   Control* content() const;
   bool is_drag_scrolling() const { return _drag_scrolling; }
+  // The vertical bar's track starts this far below the top edge (room for a window's close button
+  // that reaches over the view's corner); 0 by default.
+  void set_v_bar_top_inset(float inset);
+  float v_bar_top_inset() const { return _v_bar_top; }
   // Bars in local units (empty when not shown): track and grabber.
   Rect2 v_bar_rect() const;
   Rect2 v_grabber_rect() const;
@@ -72,6 +76,7 @@ class ScrollContainer : public Container {
   void _apply_offset();
   void _scroll_to(Vec2 wanted);
   Rect2 _grabber(bool vertical) const;
+  float _v_bar_top = 0;
   friend class ScrollBarsItem;
   void _draw_bars(render::Canvas& canvas) const;
   render::CanvasItem* _bars = nullptr;

@@ -113,6 +113,13 @@ DialogLayer* UIKit::make_dialog(ui::Control* host, const std::string& title_text
   return layer;
 }
 
+static_assert(UIKit::CLOSE_BOTTOM == UIKit::FRAME_TOP_GEM + UIKit::CLOSE_DROP + CloseButton::SIZE / 2);
+
+float UIKit::close_reach(const DialogLayer* dialog) {
+  if (!dialog || !dialog->panel()) return 0;
+  return std::max(0.0f, CLOSE_BOTTOM - dialog->panel()->get_theme_stylebox("panel")->content_margin(ui::SIDE_TOP));
+}
+
 void DialogLayer::place() {
   if (!_panel) return;
   const Rect2 p = _panel->rect();
@@ -123,7 +130,7 @@ void DialogLayer::place() {
   const Vec2 plate_pos{p.position.x + (p.size.x - pw) * 0.5f, std::max(p.position.y - ph * 0.5f - 4, 0.0f)};
   _plate->set_rect({plate_pos, {pw, ph}});
   _title->set_rect({plate_pos + Vec2{0, ph * 0.1f + 2}, {pw, ph}});
-  const Vec2 centre{p.position.x + p.size.x - UIKit::CLOSE_INSET, p.position.y + UIKit::FRAME_TOP_GEM + 50};
+  const Vec2 centre{p.position.x + p.size.x - UIKit::CLOSE_INSET, p.position.y + UIKit::FRAME_TOP_GEM + UIKit::CLOSE_DROP};
   const Vec2 cs = _close->size();
   _close->set_rect({centre - cs * 0.5f, cs});
 }

@@ -43,6 +43,10 @@ class UIKit {
   static constexpr float PLATE_MIN_WIDTH = 170;
   static constexpr float PLATE_MAX_WIDTH = 300;
   static constexpr float CLOSE_INSET = 50;
+  // The close button's centre lies CLOSE_INSET left of the window's right edge and CLOSE_DROP
+  // below its top gem; with its side of 40 its lowest point is this far below the window's top.
+  static constexpr float CLOSE_DROP = 50;
+  static constexpr float CLOSE_BOTTOM = FRAME_TOP_GEM + CLOSE_DROP + 20;
   // Height over width of the title plate while its picture is missing.
   static constexpr float TITLE_PLATE_STAND_IN_ASPECT = 0.2f;
 
@@ -67,6 +71,9 @@ class UIKit {
   // The standard window over `host` (see DialogLayer), hidden, added as the host's last child.
   static DialogLayer* make_dialog(ui::Control* host, const std::string& title_text, float shade_alpha = 0.78f,
                                   bool closable = true);
+  // How far the window's close button reaches down into its content, from the content's top: a
+  // list there starts its scroll bar below it.
+  static float close_reach(const DialogLayer* dialog);
   // The dialog's frame without content margins, for windows with their own layout.
   static std::shared_ptr<ArtBox> window_frame_box();
   // The frame of inner panels and cards.

@@ -2,7 +2,8 @@
 // sizes and a landscape phone, in English and Thai: built headless and drawn into the recording
 // canvas, nothing may log a warning or an error, no label or button may have text wider or taller
 // than its own rectangle, no text may stick out of its parent or the window, no control may lie
-// wholly outside the window, and no text may be drawn over by a later text or panel.
+// wholly outside the window, and no text, scroll bar, bubble, toast or figure may be drawn over by
+// a later drawing (tests/support/ui/picture_check.hpp).
 // New screens register in the registry and are covered here without a change to this test.
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@
 #include "screens/social/chat_box.hpp"
 #include "chat_script.hpp"
 #include "ui/line_edit.hpp"
+#include "ui/picture_check.hpp"
 #include "ui/popup_menu.hpp"
 #include "ui/rich_text_label.hpp"
 #include "screens/tutorial/orlu_guide.hpp"
@@ -65,285 +67,14 @@ namespace {
 
 using namespace torlune;
 
-constexpr float SLACK = 1.5f;
-
-std::string describe(const engine::Node* n) {
-  std::string path;
-  for (const engine::Node* p = n; p && p->get_parent(); p = p->get_parent()) path = "/" + p->name() + path;
-  return path;
-}
-
-// The rectangle a control covers on the screen, the scale of its ancestors included (a page that
-// grows with the window scales its children).
-engine::Rect2 shown_rect(const ui::Control* c) {
-  const engine::Vec2 a = c->to_global({0, 0}), b = c->to_global(c->size());
-  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
-}
-
-// True when a clipping ancestor cuts the control away wholly (a row scrolled out of its list):
-// nothing of it is drawn, so nothing of it can overflow.
-bool clipped_away(const ui::Control* c) {
-  const engine::Rect2 r = shown_rect(c);
-  for (const engine::Node* p = c->get_parent(); p; p = p->get_parent()) {
-    auto* pc = dynamic_cast<const ui::Control*>(p);
-    if (pc && pc->is_clipping_children() && !r.intersects(shown_rect(pc))) return true;
-  }
-  return false;
-}
-
-// The nearest ancestor that clips what it holds, or null.
-const ui::Control* clipping_ancestor(const ui::Control* c) {
-  for (const engine::Node* p = c->get_parent(); p; p = p->get_parent()) {
-    auto* pc = dynamic_cast<const ui::Control*>(p);
-    if (pc && pc->is_clipping_children()) return pc;
-  }
-  return nullptr;
-}
-
-// The faults of the controls now shown, one line each.
-std::vector<std::string> layout_faults(engine::Node& root, engine::Vec2 window) {
-  std::vector<std::string> faults;
-  const engine::Rect2 screen{{0, 0}, window};
-  std::vector<engine::Node*> stack{&root};
-  while (!stack.empty()) {
-    engine::Node* n = stack.back();
-    stack.pop_back();
-    auto* c = dynamic_cast<ui::Control*>(n);
-    if (c && (!c->is_visible_in_tree() || clipped_away(c))) continue;
-    for (engine::Node* child : n->get_children()) stack.push_back(child);
-    if (!c || c->size().x <= 0 || c->size().y <= 0) continue;
-    const engine::Rect2 r = shown_rect(c);
-    if (!r.intersects(screen)) faults.push_back("outside the window: " + describe(c));
-    auto* parent = dynamic_cast<ui::Control*>(c->get_parent());
-    if (auto* label = dynamic_cast<ui::Label*>(c); label && !label->text().empty() && !label->is_truncated()) {
-      const engine::Vec2 need = label->paragraph().size();
-      // A rich text that follows its last line (a chat log) shows the end of longer text.
-      auto* rich = dynamic_cast<ui::RichTextLabel*>(c);
-      const bool follows = rich && rich->is_scroll_following();
-      if (!follows && (need.x > c->size().x + SLACK || need.y > c->size().y + SLACK)) {
-        std::ostringstream s;
-        s << "text overflows (" << need.x << "x" << need.y << " in " << c->size().x << "x" << c->size().y
-          << "): " << describe(c) << " \"" << label->text() << "\"";
-        faults.push_back(s.str());
-      }
-      // Where the text stands by its alignment must lie inside the parent (unless it clips) and
-      // inside the window.
-      const float fx = label->horizontal_alignment() == ui::HAlign::Left     ? 0.0f
-                       : label->horizontal_alignment() == ui::HAlign::Right ? 1.0f
-                                                                             : 0.5f;
-      const float fy = label->vertical_alignment() == ui::VAlign::Top      ? 0.0f
-                       : label->vertical_alignment() == ui::VAlign::Bottom ? 1.0f
-                                                                            : 0.5f;
-      const engine::Vec2 k{r.size.x / c->size().x, r.size.y / c->size().y};
-      const engine::Vec2 shown{need.x * k.x, need.y * k.y};
-      const engine::Rect2 t = follows ? r
-                                      : engine::Rect2{r.position + engine::Vec2{(r.size.x - shown.x) * fx, (r.size.y - shown.y) * fy}, shown};
-      auto inside = [](const engine::Rect2& a, const engine::Rect2& b) {
-        return a.position.x >= b.position.x - SLACK && a.position.y >= b.position.y - SLACK &&
-               a.end().x <= b.end().x + SLACK && a.end().y <= b.end().y + SLACK;
-      };
-      if (parent && !parent->is_clipping_children() && !inside(t, shown_rect(parent))) {
-        faults.push_back("text sticks out of its parent: " + describe(c) + " \"" + label->text() + "\"");
-      }
-      // Text in a scrolling view is cut by the view: only the view must lie in the window.
-      const ui::Control* view = clipping_ancestor(c);
-      if (!inside(view ? shown_rect(view) : t, screen)) {
-        faults.push_back("text leaves the window: " + describe(c) + " \"" + label->text() + "\"");
-      }
-    }
-    if (auto* button = dynamic_cast<ui::Button*>(c); button && !button->text().empty()) {
-      const engine::Vec2 need = button->get_combined_minimum_size();
-      if (need.x > c->size().x + SLACK) faults.push_back("button text overflows: " + describe(c) + " \"" + button->text() + "\"");
-    }
-  }
-  return faults;
-}
-
-// What may lie over other controls' texts by design, by a part of its node path, and why. A
-// window's title ("Title") is never to be covered, by these either.
-struct Exempt {
-  const char* cover;
-  const char* reason;
-  const char* covered = nullptr;  // only over a control of this name, when given
-};
-constexpr Exempt COVERS_BY_DESIGN[] = {
-    {"/TutorialManager/Overlay/Panel",
-     "the lesson's panel lies over the screen it explains; it keeps clear of the control it points at and of "
-     "the window's title"},
-    {"/TutorialManager/Overlay/Ring", "the lesson's ring and arrow mark the control it points at"},
-    {"/TutorialManager/Toast", "the lesson's passing line, a few seconds at the top of whatever screen is open"},
-    {"/ArenaPage/Page/RivalPanel", "the rival list slides over the arena's stage while the player has it open"},
-    {"/ChatBox/Frame/Column/Log/NoteStrip",
-     "a chat note sits for a moment on the log's lower edge so that it takes no line of the log in the panel's low height"},
-    {"/Count",
-     "a material's count stands over its box's lower corner, over the letters that take the place of a missing picture "
-     "as over the picture itself",
-     "Letters"},
-};
-
-bool by_design(const std::string& cover, const ui::Control* covered) {
-  if (covered->name() == "Title") return false;
-  for (const Exempt& e : COVERS_BY_DESIGN)
-    if (cover.find(e.cover) != std::string::npos && (!e.covered || covered->name() == e.covered)) return true;
-  return false;
-}
-
-// The screen rectangle of a local rectangle drawn under `xf`, cut by `clip` when there is one.
-engine::Rect2 on_screen(const render::Transform2D& xf, const engine::Rect2& local, const std::optional<engine::Rect2>& clip) {
-  engine::Rect2 r{xf.xform(local.position), {0, 0}};
-  for (engine::Vec2 p : {engine::Vec2{local.end().x, local.position.y}, engine::Vec2{local.position.x, local.end().y}, local.end()})
-    r = r.expand_to(xf.xform(p));
-  return clip ? r.intersection(*clip) : r;
-}
-
-// Where a label's text stands inside its rectangle by its alignment (local units).
-engine::Rect2 text_box(ui::Label* label) {
-  const engine::Vec2 size = label->size();
-  const engine::Vec2 need{std::min(label->paragraph().size().x, size.x), std::min(label->paragraph().size().y, size.y)};
-  const float fx = label->horizontal_alignment() == ui::HAlign::Left ? 0.0f : label->horizontal_alignment() == ui::HAlign::Right ? 1.0f : 0.5f;
-  const float fy = label->vertical_alignment() == ui::VAlign::Top ? 0.0f : label->vertical_alignment() == ui::VAlign::Bottom ? 1.0f : 0.5f;
-  return {{(size.x - need.x) * fx, (size.y - need.y) * fy}, need};
-}
-
-// The rectangles an item covers with what it draws solidly (filled shapes, pictures, glyph runs
-// at half opacity or more), in screen units.
-std::vector<engine::Rect2> solid_rects(const render::CanvasDrawer::Entry& e) {
-  using render::DrawKind;
-  std::vector<engine::Rect2> out;
-  if (e.item->effective_material()) return out;  // a shader decides what shows (the tutorial's veil)
-  if (e.item->blend_mode() == render::BlendMode::Add) return out;  // light added over a text hides nothing
-  for (const render::DrawCommand& c : e.item->draw_cache()) {
-    if (c.state.material || c.state.blend == render::BlendMode::Add) continue;
-    float alpha = c.color.a;
-    if (!c.colors.empty()) {
-      alpha = 0;
-      for (const render::Color& k : c.colors) alpha = std::max(alpha, k.a);
-    }
-    if (c.kind == DrawKind::Triangles && !c.vertices.empty()) {
-      alpha = 0;
-      for (const render::Vertex& v : c.vertices) alpha = std::max(alpha, v.color.a * c.color.a);
-    }
-    if (alpha * c.state.modulate.a * e.modulate.a < 0.5f) continue;
-    engine::Rect2 local;
-    switch (c.kind) {
-      case DrawKind::Rect:
-        if (!c.filled) continue;
-        local = c.rect;
-        break;
-      case DrawKind::NineSliceBox:
-        if (!c.nine.draw_center) continue;
-        local = c.rect;
-        break;
-      case DrawKind::TextureRect:
-        local = c.rect;
-        break;
-      case DrawKind::Circle:
-      case DrawKind::Ellipse:
-        if (!c.filled) continue;
-        local = {c.center - c.radii, c.radii * 2};
-        break;
-      case DrawKind::Triangles:
-        // Each triangle by itself: a frame's border is a ring of thin ones around what it frames.
-        for (std::size_t i = 0; i + 2 < (c.indices.empty() ? c.vertices.size() : c.indices.size()); i += 3) {
-          auto at = [&](std::size_t k) { return c.vertices[c.indices.empty() ? k : c.indices[k]]; };
-          if (std::max({at(i).color.a, at(i + 1).color.a, at(i + 2).color.a}) * c.color.a * c.state.modulate.a * e.modulate.a < 0.5f)
-            continue;
-          engine::Rect2 tri{at(i).pos, {0, 0}};
-          tri = tri.expand_to(at(i + 1).pos).expand_to(at(i + 2).pos);
-          std::optional<engine::Rect2> clip = e.clip;
-          if (c.state.clip) clip = clip ? clip->intersection(on_screen(e.transform, *c.state.clip, {})) : on_screen(e.transform, *c.state.clip, {});
-          const engine::Rect2 r = on_screen(e.transform * c.state.transform, tri, clip);
-          if (r.size.x > 0.5f && r.size.y > 0.5f) out.push_back(r);
-        }
-        continue;
-      case DrawKind::Polygon: {
-        bool first = true;
-        auto add = [&](engine::Vec2 p) {
-          local = first ? engine::Rect2{p, {0, 0}} : local.expand_to(p);
-          first = false;
-        };
-        for (engine::Vec2 p : c.points) add(p);
-        if (first) continue;
-        break;
-      }
-      default:
-        continue;
-    }
-    std::optional<engine::Rect2> clip = e.clip;
-    if (c.state.clip) clip = clip ? clip->intersection(on_screen(e.transform, *c.state.clip, {})) : on_screen(e.transform, *c.state.clip, {});
-    const engine::Rect2 r = on_screen(e.transform * c.state.transform, local, clip);
-    if (r.size.x > 0.5f && r.size.y > 0.5f) out.push_back(r);
-  }
-  return out;
-}
-
-bool is_ancestor(const engine::Node* a, const engine::Node* n) {
-  for (const engine::Node* p = n ? n->get_parent() : nullptr; p; p = p->get_parent())
-    if (p == a) return true;
-  return false;
-}
-
-// Texts drawn over by a later text or panel, in drawing order. What covers most of the window (a
-// window's shade, a full page, a big window) puts everything before it out of play: it is meant
-// to be behind.
-std::vector<std::string> overlap_faults(const render::CanvasDrawer& drawer, engine::Vec2 window) {
-  struct Shown {
-    const ui::Control* control;
-    engine::Rect2 rect;
-    std::string text;
-  };
-  std::vector<Shown> texts;
-  std::vector<std::string> faults;
-  for (const render::CanvasDrawer::Entry& e : drawer.entries()) {
-    auto* c = dynamic_cast<const ui::Control*>(e.item);
-    if (!c) continue;
-    const std::vector<engine::Rect2> solid = solid_rects(e);
-    for (const engine::Rect2& r : solid) {
-      // A window's shade over a page kept at the reference size counts too.
-      const bool shade = dynamic_cast<const ui::ColorRect*>(c) && r.area() >= 0.3f * window.x * window.y;
-      if (shade || r.area() >= 0.6f * window.x * window.y) texts.clear();
-    }
-    auto* cover_label = dynamic_cast<const ui::Label*>(c);
-    for (const Shown& t : texts) {
-      if (t.control == c || is_ancestor(c, t.control)) continue;
-      if (cover_label && cover_label->text() == t.text) continue;  // a text's own shadow or outline copy
-      float hidden = 0;
-      engine::Rect2 hit;
-      for (const engine::Rect2& r : solid) {
-        const engine::Rect2 part = t.rect.intersection(r);
-        if (!part.has_area()) continue;
-        hidden += part.area();
-        hit = hit.has_area() ? hit.merge(part) : part;
-      }
-      if (hit.size.x < 4 || hit.size.y < 4 || hidden < 0.1f * t.rect.area()) continue;
-      const std::string cover = describe(c);
-      if (by_design(cover, t.control)) continue;
-      std::string line = "text covered by " + cover + ": " + describe(t.control) + " \"" + t.text + "\"";
-      if (std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(std::move(line));
-    }
-    if (e.modulate.a < 0.5f) continue;
-    if (auto* label = dynamic_cast<ui::Label*>(e.item); label && !label->text().empty()) {
-      const engine::Rect2 r = on_screen(e.transform, text_box(label), e.clip);
-      if (r.has_area()) texts.push_back({c, r, label->text()});
-    } else if (auto* button = dynamic_cast<const ui::Button*>(c); button && !button->text().empty()) {
-      const engine::Vec2 need = button->get_combined_minimum_size();
-      const engine::Vec2 size = c->size();
-      const engine::Vec2 box{std::min(need.x, size.x) * 0.8f, std::min(need.y, size.y) * 0.6f};
-      const engine::Rect2 r = on_screen(e.transform, {(size - box) * 0.5f, box}, e.clip);
-      if (r.has_area()) texts.push_back({c, r, button->text()});
-    }
-  }
-  return faults;
-}
-
 void expect_clean(test::HeadlessTree& h, engine::Vec2 window, const std::string& what, test::WarningCapture& warnings) {
   h.frames(3);
   render::RecordingCanvas canvas;
   render::CanvasDrawer drawer;
   drawer.draw(h.root(), canvas);
   EXPECT_FALSE(canvas.commands().empty()) << what << ": draws nothing";
-  for (const std::string& f : layout_faults(h.root(), window)) ADD_FAILURE() << what << ": " << f;
-  for (const std::string& f : overlap_faults(drawer, window)) ADD_FAILURE() << what << ": " << f;
+  for (const std::string& f : test::layout_faults(h.root(), window)) ADD_FAILURE() << what << ": " << f;
+  for (const std::string& f : test::overlap_faults(drawer, window)) ADD_FAILURE() << what << ": " << f;
   EXPECT_TRUE(warnings.lines.empty()) << what << ": " << warnings.first();
 }
 

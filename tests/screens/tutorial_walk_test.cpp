@@ -2,8 +2,11 @@
 // welcome, Battle and Adventure, chapter 1, stage 1-1 and its free practice fight (the phase
 // label, the skills, the element tip, AUTO and speed), the practice summary, 1-1 again for real,
 // the result window, home, Heroes, the level-up arrow (skipped offline) and the closing words;
-// then the lesson is complete. Every step is reached by acting on the control the overlay points at.
+// then the lesson is complete. Every step is reached by acting on the control the overlay points at,
+// and at every step Orlu's panel and arrow leave the target and what the lesson talks about on view.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "battle_road_fixture.hpp"
 #include "screens/lobby/main_lobby.hpp"
@@ -11,10 +14,14 @@
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "ui/label.hpp"
 #include "ui/panel_container.hpp"
+#include "render/canvas_layer.hpp"
+#include "ui/color_rect.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 
 namespace {
 
 using namespace torlune;
+using screens::tutorial::Ring;
 using screens::tutorial::TutorialManager;
 
 struct TutorialWalk : test::BattleRoadTest {
@@ -41,13 +48,58 @@ struct TutorialWalk : test::BattleRoadTest {
     for (double t = 0; t < max_seconds; t += 0.05) {
       const std::string now = tut->active().id;
       if (!now.empty() && (shown.empty() || shown.back() != now)) shown.push_back(now);
-      if (now == id && tut->overlay()->is_visible()) return true;
+      if (now == id && tut->overlay()->is_visible()) {
+        h.frame();  // the panel is laid out at the end of the frame it shows in
+        expect_clear(id);
+        return true;
+      }
       h.advance(0.05);
     }
     ADD_FAILURE() << "step " << id << " never showed; now " << tut->active().id << " on "
                   << h.tree.current_screen_name() << "; shown " << ::testing::PrintToString(shown);
     return false;
   }
+  // Orlu's panel keeps clear of the control the step points at, of its arrow, and of what the
+  // screen marks to be kept clear (what the lessons talk about: the pre-battle window's stars,
+  // the Normal/Hard switch, the chapters, the turn line, the result window's buttons), and so
+  // does the arrow.
+  void expect_clear(const std::string& id) {
+    const engine::Rect2 panel = tut->panel()->global_rect();
+    const engine::Rect2 hole = tut->hole();
+    const engine::Vec2 view = render::canvas_size(h.tree);
+    // The screen's marks in drawing order; a window's shade over most of the view hides those before it.
+    std::vector<std::pair<std::string, engine::Rect2>> marks;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+      auto* c = dynamic_cast<ui::Control*>(n);
+      if (c && (!c->is_visible_in_tree() || c->modulate().a < 0.3f)) return;
+      if (auto* shade = dynamic_cast<ui::ColorRect*>(c);
+          shade && shade->color().a >= 0.3f && shade->global_rect().area() >= 0.5f * view.x * view.y)
+        marks.clear();
+      if (c && c->is_in_group(screens::tutorial::TUT_KEEP_CLEAR)) {
+        engine::Rect2 r = c->global_rect();
+        if (auto* l = dynamic_cast<ui::Label*>(c); l && !l->text().empty()) {  // a line counts where its words stand
+          const engine::Vec2 need = l->paragraph().size();
+          r = {{r.center().x - need.x / 2, r.center().y - need.y / 2}, need};
+        }
+        marks.emplace_back(c->name(), r);
+      }
+      for (engine::Node* child : n->get_children()) walk(child);
+    };
+    walk(h.tree.current_screen());
+    if (!hole.has_area()) return;
+    const engine::Rect2 arrow = Ring::arrow_reach(hole, tut->ring()->side);
+    // A hole over most of the view (the whole result window) leaves the panel no place beside it.
+    if (hole.area() < 0.4f * view.x * view.y) {
+      EXPECT_FALSE(panel.intersects(hole)) << id << ": the panel over its own target";
+    }
+    EXPECT_FALSE(panel.intersects(arrow)) << id << ": the panel over its arrow";
+    for (const auto& [name, r] : marks) {
+      if (r.intersects(hole)) continue;  // the step points at it (or at what holds it)
+      EXPECT_FALSE(panel.intersection(r).has_area()) << id << ": the panel over " << name;
+      EXPECT_FALSE(arrow.intersection(r).has_area()) << id << ": the arrow over " << name;
+    }
+  }
+
   // A tap in the middle of what the overlay points at.
   void tap_target() {
     h.click(tut->target_rect().center());

@@ -19,6 +19,7 @@
 #include "screens/kit/fill_text.hpp"
 #include "screens/adventure/map_painting.hpp"
 #include "screens/kit/scene_fade.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
 #include "screens/adventure/stage_team_popup.hpp"
 #include "screens/common/panel_center.hpp"
@@ -233,6 +234,7 @@ float StageNode::halo_alpha(int ring, double pulse_t) {
 void StageNode::_ready() {
   _clock = (std::hash<std::string>{}(stage_id) % 6000) / 1000.0;  // a different start per medal
   add_to_group("tut_stage_" + StageDB::base_id(stage_id));
+  add_to_group(tutorial::TUT_KEEP_CLEAR);  // "every circle is a stage": the lesson's panel leaves them on view
   _face = make_child<StageFace>(this);
   _face->set_rect(Rect2{{}, SIZE});
   _face->set_pivot_offset({SIZE.x * 0.5f, CIRCLE_CENTER_Y});
@@ -453,10 +455,10 @@ void StageSelect::_ready() {
 
   _toast = make_child<FadingToast>(TOAST_HOLD, TOAST_FADE);
   _toast->set_anchors_preset(ui::LayoutPreset::CenterBottom);
-  _toast->set_offset(ui::SIDE_LEFT, -340);
-  _toast->set_offset(ui::SIDE_RIGHT, 340);
-  _toast->set_offset(ui::SIDE_TOP, -120);
-  _toast->set_offset(ui::SIDE_BOTTOM, -80);
+  _toast->set_offset(ui::SIDE_LEFT, -TOAST_HALF_WIDTH);
+  _toast->set_offset(ui::SIDE_RIGHT, TOAST_HALF_WIDTH);
+  _toast->set_offset(ui::SIDE_TOP, TOAST_TOPS[0]);
+  _toast->set_offset(ui::SIDE_BOTTOM, TOAST_TOPS[0] + TOAST_HEIGHT);
   _toast->set_font_size(20);
   _toast->set_font_color(UIKit::GOLD);
   _toast->set_outline(8, UIKit::INK);
@@ -492,6 +494,7 @@ void StageSelect::_build_switch() {
     left += 164 + 8;
     const bool mode = is_hard;
     button->pressed.connect(this, [this, mode] { _on_mode(mode); });
+    button->add_to_group(tutorial::TUT_KEEP_CLEAR);
   }
   if (!_hard && !StageProgress::is_unlocked(stage_id_of(_chapter, true, 1))) _hard_button->set_modulate({1, 1, 1, 0.55f});
 }
@@ -600,7 +603,28 @@ void StageSelect::_layout() {
   if (_route) _route->queue_redraw();
 }
 
-void StageSelect::_say(const std::string& text) { _toast->say(text); }
+void StageSelect::_say(const std::string& text) {
+  // One line at the bottom centre; where its words would lie over a medal or a pill of the map's
+  // foot, the same line a little lower, or higher, where it lies over none.
+  _toast->set_text(text);
+  const float words = std::min(_toast->paragraph().size().x + 8, TOAST_HALF_WIDTH * 2);
+  std::vector<Rect2> marks;
+  for (const auto& [id, node] : _medals)
+    if (node->is_visible()) marks.push_back(node->rect());
+  for (const char* pill : {"StaminaPill", "TeamNotePill"})
+    if (auto* c = get_node<ui::Control>(pill); c && c->is_visible()) marks.push_back(c->rect());
+  float chosen = TOAST_TOPS[0];
+  for (float top : TOAST_TOPS) {
+    const Rect2 line{{(size().x - words) * 0.5f, size().y + top}, {words, TOAST_HEIGHT}};
+    if (std::none_of(marks.begin(), marks.end(), [&](const Rect2& r) { return r.intersects(line); })) {
+      chosen = top;
+      break;
+    }
+  }
+  _toast->set_offset(ui::SIDE_TOP, chosen);
+  _toast->set_offset(ui::SIDE_BOTTOM, chosen + TOAST_HEIGHT);
+  _toast->say(text);
+}
 
 bool StageSelect::_go(const std::string& screen) { return _fade && _fade->go(screen); }
 

@@ -98,6 +98,11 @@ class StageSelect : public ui::Control {
   static constexpr int STAMINA_MAX = 100;
   static constexpr double TOAST_HOLD = 1.1;
   static constexpr double TOAST_FADE = 0.4;
+  // The toast line: 680 px wide, 40 high, its top this far above the screen's bottom (the first;
+  // the others where the first lies over a medal or a pill).
+  static constexpr float TOAST_HALF_WIDTH = 340;
+  static constexpr float TOAST_HEIGHT = 40;
+  static constexpr std::array<float, 4> TOAST_TOPS{-120, -72, -168, -216};
   static constexpr std::array<std::string_view, 3> BOSS_STAGES{"1-12", "2-12", "3-12"};
   static constexpr std::array<std::string_view, 6> MINI_BOSS_STAGES{"1-4", "1-9", "2-4", "2-9", "3-4", "3-9"};
   // Circle centres by chapter (1..3) and stage number (1..12), fractions of the screen.

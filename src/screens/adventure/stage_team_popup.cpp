@@ -16,6 +16,7 @@
 #include "engine/scene_tree.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/kit/scene_fade.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 #include "screens/adventure/stage_popup_parts.hpp"
 #include "screens/kit/team/team_widgets.hpp"
 #include "screens/kit/team/team_window_parts.hpp"
@@ -188,6 +189,7 @@ void StageTeamPopup::_build_phases(ui::Control* panel) {
   _phases = panel->make_child<ui::Control>("Phases");
   _phases->set_mouse_filter(ui::MouseFilter::Ignore);
   _phases->set_rect(Rect2{16, 50, 490, 148});
+  _phases->add_to_group(tutorial::TUT_KEEP_CLEAR);
   const int waves = StageDB::wave_count(stage_id);
   int widest = 0;
   for (int i = 0; i < waves; ++i) widest = std::max<int>(widest, StageDB::wave(stage_id, i).units.size());
@@ -212,6 +214,7 @@ void StageTeamPopup::_build_drops(ui::Control* panel) {
   heading(panel, Lang::t("Drops", "ของดรอป"), {16, 200}, "DropsHeading");
   auto* scroll = panel->make_child<ui::ScrollContainer>("DropStrip");
   scroll->set_rect(Rect2{16, 228, 394, 70});
+  scroll->add_to_group(tutorial::TUT_KEEP_CLEAR);
   scroll->set_horizontal_scroll_mode(ui::ScrollMode::Auto);
   scroll->set_vertical_scroll_mode(ui::ScrollMode::Disabled);
   UIKit::style_scrollbar(scroll, "navy");
@@ -301,6 +304,7 @@ void StageTeamPopup::_build_stars(ui::Control* panel) {
   _stars = panel->make_child<ui::Control>("StarRows");
   _stars->set_mouse_filter(ui::MouseFilter::Ignore);
   _stars->set_rect(Rect2{16, 336, 490, 90});
+  _stars->add_to_group(tutorial::TUT_KEEP_CLEAR);  // the lesson here talks about stars, enemies, drops, stamina
   const bool hard = StageDB::is_hard_id(stage_id);
   struct Condition {
     int stars;
@@ -331,6 +335,7 @@ void StageTeamPopup::_build_bottom(ui::Control* box) {
   const bool enough = have < 0 || have >= cost;
   _pill = box->make_child<Capsule>(!enough, "StaminaPill");
   _pill->set_rect(Rect2{24, BOTTOM_Y, STAMINA_W, 46});
+  _pill->add_to_group(tutorial::TUT_KEEP_CLEAR);
   auto* icon = _pill->make_child<ui::Control>("StaminaIcon");
   icon->set_mouse_filter(ui::MouseFilter::Ignore);
   icon->set_rect(Rect2{16, 10, 26, 26});

@@ -16,6 +16,7 @@
 #include "screens/kit/fill_text.hpp"
 #include "screens/adventure/map_painting.hpp"
 #include "screens/kit/scene_fade.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 #include "services/lang.hpp"
 #include "services/music_manager.hpp"
 #include "services/ui_fonts.hpp"
@@ -288,6 +289,7 @@ void ChapterPlate::setup(const ChapterRow& chapter, bool is_open) {
   _element = std::string(chapter.element);
   set_name("ChapterPlate" + std::to_string(_id));
   add_to_group("tut_chapter_" + std::to_string(_id));
+  add_to_group(tutorial::TUT_KEEP_CLEAR);  // the lesson's panel leaves the map's chapters on view
   const ui::FontPtr font = services::UIFonts::body();  // Kanit: Thai-capable
 
   _caption = make_child<ui::Label>(fill(Lang::t("CHAPTER %d", "บทที่ %d"), _id), "Caption");

@@ -17,6 +17,10 @@ class BattleEffects : public battle::EffectSink {
   static constexpr float WORD_JITTER = 10.0f;
   // The least a bubble lowered under the unit cards keeps over the unit's origin.
   static constexpr double CARD_CLEAR_MIN = 40.0;
+  // A voice line that would hide something is tried this much higher or lower at a time, up to
+  // BUBBLE_RISE higher.
+  static constexpr double BUBBLE_STEP = 12.0;
+  static constexpr double BUBBLE_RISE = 150.0;
 
   void popup_damage(battle::BattleUnit& unit, int amount, double multiplier) override;
   void popup_heal(battle::BattleUnit& unit, int amount) override;

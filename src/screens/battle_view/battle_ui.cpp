@@ -17,6 +17,7 @@
 #include "backend/line_text.hpp"
 #include "screens/battle_view/field_backdrop.hpp"
 #include "screens/kit/skill_icons.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 #include "screens/kit/visuals/unit_figure.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "screens/battle_view/top_shade.hpp"
@@ -141,6 +142,7 @@ void BattleUI::_build() {
   _info = make_line(_main, "TurnInfoLabel", 64, 106, 24, PLAYER_COLOR, 8);
   _info->set_font(services::UIFonts::heading_soft());
   _info->hide();
+  _info->add_to_group(tutorial::TUT_KEEP_CLEAR);  // the lessons of the fight talk about whose turn it is
 
   // 3-4. The action panel and its three skill buttons.
   _action_panel = _main->make_child<ui::Control>("ActionPanel");
@@ -181,7 +183,7 @@ void BattleUI::_build() {
 
 ui::Button* BattleUI::_make_skill_button(int slot, float side, float x) {
   auto* row = static_cast<ui::Control*>(_action_panel->get_node("SkillRow"));
-  auto* button = row->make_child<ui::Button>("Skill" + std::to_string(slot) + "Btn");
+  auto* button = row->make_child<ui::Button>(std::string{}, "Skill" + std::to_string(slot) + "Btn");
   // Bottom-aligned, 8 px above the panel's bottom edge (the tallest button and 16).
   const float bottom = PANEL_SIZE.y - 8;
   button->set_position({x, bottom - side});

@@ -173,6 +173,7 @@ class BattleUI : public render::CanvasLayer, public battle::BattleView {
   void _fit_rows();
   void _build_wave_parts();
   void _refresh_wave_label();
+  void _set_wave_text(const std::string& text);
 
   bool _has_display;
   bool _auto = false;

@@ -10,6 +10,7 @@
 #include "screens/battle_view/arena_overlay.hpp"
 #include "backend/line_text.hpp"
 #include "screens/battle_view/battle_ui.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 
@@ -21,7 +22,10 @@ using services::Lang;
 
 void BattleUI::_build_wave_parts() {
   _wave_label = _main->make_child<ui::Label>("WaveLabel");
-  _wave_label->set_anchor(ui::SIDE_RIGHT, 1.0f);
+  // Centred at the top, as wide as its text (grown to both sides by each refresh).
+  _wave_label->set_anchor(ui::SIDE_LEFT, 0.5f);
+  _wave_label->set_anchor(ui::SIDE_RIGHT, 0.5f);
+  _wave_label->set_offset(ui::SIDE_LEFT, 0);
   _wave_label->set_offset(ui::SIDE_RIGHT, 0);
   _wave_label->set_offset(ui::SIDE_TOP, 20);
   _wave_label->set_offset(ui::SIDE_BOTTOM, 56);
@@ -33,6 +37,7 @@ void BattleUI::_build_wave_parts() {
   _wave_label->set_outline(5, OUTLINE);
   _wave_label->set_mouse_filter(ui::MouseFilter::Ignore);
   _wave_label->add_to_group("tut_wave_label");
+  _wave_label->add_to_group(tutorial::TUT_KEEP_CLEAR);
 
   _banner_label = _main->make_child<ui::Label>("PhaseBanner");
   for (ui::Side side : {ui::SIDE_LEFT, ui::SIDE_TOP, ui::SIDE_RIGHT, ui::SIDE_BOTTOM}) _banner_label->set_anchor(side, 0.5f);
@@ -48,6 +53,7 @@ void BattleUI::_build_wave_parts() {
   _banner_label->set_outline(10, {0.12f, 0.05f, 0.25f, 1});
   _banner_label->set_mouse_filter(ui::MouseFilter::Ignore);
   _banner_label->set_modulate({1, 1, 1, 0});
+  _banner_label->add_to_group(tutorial::TUT_KEEP_CLEAR);
   // The panel and the system buttons stay above the banner.
   _main->move_child(_wave_label, 1);
   _main->move_child(_banner_label, 2);
@@ -97,12 +103,18 @@ void BattleUI::_refresh_wave_label() {
       color = ENRAGE_COLOR;
     }
     _wave_label->set_font_color(color);
-    _wave_label->set_text(text);
+    _set_wave_text(text);
     return;
   }
-  _wave_label->set_text(fill(Lang::t("%s   •   Phase %d/%d   •   Turn %d", "%s   •   ระลอก %d/%d   •   เทิร์น %d"),
-                             {_wave_stage_text, std::to_string(_wave_no), std::to_string(_wave_total),
-                              std::to_string(_turn_count)}));
+  _set_wave_text(fill(Lang::t("%s   •   Phase %d/%d   •   Turn %d", "%s   •   ระลอก %d/%d   •   เทิร์น %d"),
+                      {_wave_stage_text, std::to_string(_wave_no), std::to_string(_wave_total), std::to_string(_turn_count)}));
+}
+
+void BattleUI::_set_wave_text(const std::string& text) {
+  _wave_label->set_text(text);
+  const float half = std::ceil(_wave_label->get_combined_minimum_size().x * 0.5f);
+  _wave_label->set_offset(ui::SIDE_LEFT, -half);
+  _wave_label->set_offset(ui::SIDE_RIGHT, half);
 }
 
 void BattleUI::show_arena_hud(const ArenaSide& left, const ArenaSide& right) {

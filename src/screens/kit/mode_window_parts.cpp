@@ -139,8 +139,12 @@ ScrollWindow open_scroll_window(ui::Control* host, const std::string& title, con
   w.dialog->set_name(name);
   auto* content = w.dialog->content();
   content->set_separation(6);
-  content->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, 4});
+  constexpr float GAP = 4;
+  content->make_child<ui::Control>("Gap")->set_custom_minimum_size({0, GAP});
   std::tie(w.scroll, w.body) = scroll_column(content, "Scroll");
+  // The window's close button reaches over the view's top right corner, where the bar starts: the
+  // bar's track begins below the button.
+  w.scroll->set_v_bar_top_inset(UIKit::close_reach(w.dialog) + 4 - GAP - 6);
   w.message = wrapped(content, "", "Message", 17, ERROR_RED, ui::HAlign::Center);
   return w;
 }

@@ -115,6 +115,31 @@ SpeechBubble* SpeechBubble::say(render::Node2D* node, std::string_view text, dou
   return bubble;
 }
 
+float SpeechBubble::max_shift() const {
+  auto* box = get_node<ui::Control>("Box");
+  return box ? std::max(0.0f, box->size().x * 0.5f - TAIL_ROOM) : 0.0f;
+}
+
+void SpeechBubble::shift_box(float dx) {
+  auto* box = get_node<ui::Control>("Box");
+  if (!box) return;
+  const float limit = max_shift();
+  box->set_position({-box->size().x / 2 + std::clamp(dx, -limit, limit), box->position().y});
+}
+
+void SpeechBubble::hold_in_place() { _held = global_position(); }
+
+engine::Transform2D SpeechBubble::get_transform() const {
+  if (!_held) return Node2D::get_transform();
+  auto* parent = dynamic_cast<const render::CanvasItem*>(get_parent());
+  if (!parent) return engine::Transform2D::translation(*_held);
+  // The node's own turn and scale stay; only where it stands is kept.
+  const engine::Transform2D above = parent->get_global_transform();
+  engine::Transform2D turn = above;
+  turn.origin = {0, 0};
+  return above.affine_inverse() * engine::Transform2D::translation(*_held) * turn;
+}
+
 void SpeechBubble::_build(std::string_view text, double seconds, double above) {
   _fit = fit(text);
   auto* box = make_child<ui::PanelContainer>("Box");

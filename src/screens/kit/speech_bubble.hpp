@@ -3,6 +3,7 @@
 // and a small tail pointing down at the node, the text in at most two lines (smaller text and a
 // wider box before it is cut with "…"), fading in, staying and fading out on game time. Used by
 // the battle, the lobby town and the summon result through the one static `say`.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ class SpeechBubble : public render::Node2D {
   static constexpr float WIDTH_STEP = 12;
   static constexpr double FADE = 0.18;
   static constexpr double TWO_LINES = 2.05;  // line heights a fitting text may take
+  static constexpr float TAIL_ROOM = 18;     // the tail keeps this far inside the box's ends
 
   // Shows `text` over `node` for `seconds` (plus the fades), the tail's tip `above` px over the
   // node's origin. A node shows one bubble at a time. With `absolute_z` the bubble is drawn on
@@ -43,10 +45,24 @@ class SpeechBubble : public render::Node2D {
   SpeechBubble();
   std::string_view type_name() const override { return "SpeechBubble"; }
   const Fit& fitted() const { return _fit; }
+  // Moves the box sideways by `dx` (local units) off its place centred over the node, so that it
+  // keeps clear of what stands beside it; the tail stays over the node, under the box.
+  void shift_box(float dx);
+  // How far the box may move sideways and keep the tail under it.
+  float max_shift() const;
+  // Keeps the bubble where it stands now while its node moves (a hero dashing to its target as it
+  // speaks): the line stays where it was placed clear of the rest, instead of riding along.
+  void hold_in_place();
+  bool held() const { return _held.has_value(); }
+
+ protected:
+  // While held, the transform that keeps the bubble's origin where it was, whatever its node does.
+  engine::Transform2D get_transform() const override;
 
  private:
   void _build(std::string_view text, double seconds, double above);
   Fit _fit;
+  std::optional<engine::Vec2> _held;
 };
 
 }  // namespace torlune::screens

@@ -2,13 +2,20 @@
 // What a screen and the tutorial say to each other without including each other's area:
 // `TutorialScreen` is what a screen may answer the tutorial, asked on the current screen only
 // (the lobby answers); `TutorialLink` is what the battle and the lobby ask of the running
-// tutorial (null while none runs).
+// tutorial (null while none runs). `TUT_KEEP_CLEAR` is the node group of what a screen shows
+// that the tutorial's own pieces keep clear of.
 #include <memory>
 #include <string_view>
 
 #include "engine/node.hpp"
 
 namespace torlune::screens::tutorial {
+
+// A screen puts into this group what the lesson's panel and arrow, the passing message line and
+// Orlu's invitation must not hide: the controls and texts its lessons talk about (a window's
+// stars, the Normal/Hard switch, the chapter plates, the turn banner, the result window's
+// buttons) and what stands where the tutorial's pieces would go (the lobby's currency panel).
+inline constexpr const char* TUT_KEEP_CLEAR = "tut_keep_clear";
 
 class TutorialScreen {
  public:

@@ -12,6 +12,7 @@
 #include "screens/kit/lobby_draw.hpp"
 #include "screens/kit/lobby_files.hpp"
 #include "screens/kit/lobby_top_bar.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 #include "screens/lobby/lobby_widgets.hpp"
 #include "screens/lobby/main_lobby.hpp"
 #include "screens/kit/visuals/stand_in_art.hpp"
@@ -205,6 +206,7 @@ void MainLobby::_build_currency_panel() {
   _currency_panel->set_anchor(ui::SIDE_BOTTOM, 0, false);
   _currency_panel->set_offset(ui::SIDE_TOP, CURRENCY_PANEL_TOP);
   auto* plate = _currency_panel->make_child<CurrencyPlate>();
+  plate->add_to_group(tutorial::TUT_KEEP_CLEAR);  // Orlu's invitation below it stays off its rows
   auto* frame = plate->make_child<ui::MarginContainer>("Frame");
   frame->set_mouse_filter(ui::MouseFilter::Ignore);
   for (const char* m : {"margin_left", "margin_right", "margin_top", "margin_bottom"}) frame->add_theme_constant_override(m, 4);

@@ -727,6 +727,7 @@ ui_kit::DialogLayer* ChatBox::_gm_window(const std::string& title, const std::st
   scroll->set_v_size_flags(ui::size_flags::EXPAND_FILL);
   scroll->set_horizontal_scroll_mode(ui::ScrollMode::Disabled);
   UIKit::style_scrollbar(scroll, "navy");
+  scroll->set_v_bar_top_inset(UIKit::close_reach(layer) + 4);  // the bar starts below the close button
   auto* body = scroll->make_child<ui::RichTextLabel>(text, "Text");
   body->set_font_size(15);
   body->set_fit_content(true);

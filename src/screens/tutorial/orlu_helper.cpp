@@ -9,6 +9,8 @@
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
 #include "backend/backend.hpp"
+#include "render/canvas_layer.hpp"
+#include "screens/tutorial/clear_spot.hpp"
 #include "screens/tutorial/orlu_guide.hpp"
 #include "screens/tutorial/tutorial_drawing.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
@@ -137,10 +139,46 @@ void OrluHelper::_refresh_badge() {
   _badge = t != nullptr && t->has_pending();
 }
 
+bool OrluHelper::_lesson_showing() {
+  const TutorialManager* t = TutorialManager::current();
+  return t && !t->active().empty() && t->overlay() && t->overlay()->is_visible();
+}
+
 bool OrluHelper::_bubble_drawn() const {
-  // The invitation waits while the guide it invites to is open over the lobby.
+  // The invitation waits while the guide it invites to is open over the lobby, and while a
+  // lesson's step speaks.
   auto* guide = get_parent() ? dynamic_cast<ui::Control*>(get_parent()->get_node(OrluGuide::DIALOG_NAME)) : nullptr;
-  return bubble_showing() && !(guide && guide->is_visible());
+  return bubble_showing() && !(guide && guide->is_visible()) && !_lesson_showing();
+}
+
+Vec2 OrluHelper::_bubble_spot(Vec2 box, Rect2 fig) const {
+  const Vec2 above{fig.end().x + 14 - box.x, fig.position.y - 16 - box.y};
+  auto* lobby = get_parent();
+  if (!lobby || !is_inside_tree()) return above;
+  const engine::Transform2D to_screen = get_global_transform();
+  auto on_screen = [&](Vec2 at) {
+    Rect2 r{to_screen.xform(at), {0, 0}};
+    for (Vec2 c : {at + Vec2{box.x, 0}, at + Vec2{0, box.y}, at + box}) r = r.expand_to(to_screen.xform(c));
+    return r;
+  };
+  const ScreenMarks marks = marks_of(lobby, this);
+  // Above the figure first; then lower, just under each mark it meets, as long as it leaves the
+  // figure's face free; then beside the figure, level with its head.
+  std::vector<Vec2> spots{above};
+  const engine::Transform2D to_local = to_screen.affine_inverse();
+  const Rect2 first = on_screen(above);
+  for (const auto* rects : {&marks.landmarks, &marks.texts})
+    for (const Rect2& r : *rects) {
+      if (!r.intersects(first)) continue;
+      const float top = to_local.xform(Vec2{0, r.end().y}).y + 6;
+      if (top + box.y <= fig.position.y + 0.3f * fig.size.y) spots.push_back({above.x, top});
+    }
+  spots.push_back({fig.position.x + 0.3f * fig.size.x - box.x, fig.position.y + 0.45f * fig.size.y - box.y});
+  std::vector<Rect2> places;
+  for (Vec2 s : spots) places.push_back(on_screen(s));
+  MarkWeights w;
+  w.texts = 1;
+  return spots[clearest(places, marks, {}, w, {{0, 0}, render::canvas_size(tree())})];
 }
 
 void OrluHelper::_step(double dt) {
@@ -156,13 +194,14 @@ void OrluHelper::_step(double dt) {
       _bubble_left = 0;
       _bubble_text.clear();
     }
-  } else if (_badge) {
+  } else if (_badge && !_lesson_showing()) {
     _next_bubble -= dt;
     if (_next_bubble <= 0) {
       _bubble_text = invite(_invite);
       _bubble_left = BUBBLE_SECONDS;
       _invite = (_invite + 1) % 3;
       _next_bubble = BUBBLE_GAP;
+      _spot.reset();
     }
   }
   if (_blink >= 0) {
@@ -186,8 +225,9 @@ void OrluHelper::_step(double dt) {
     const Vec2 ts{BUBBLE_WRAP, _bubble_label->get_combined_minimum_size().y};
     _bubble_label->set_size(ts);
     const Vec2 box = ts + BUBBLE_MARGIN * 2.0f;
-    const float bottom = fig.position.y - 16 + 2.0f * float(std::sin(3.0 * _t));
-    const Vec2 at{fig.end().x + 14 - box.x, bottom - box.y};
+    // The spot is taken from the figure at rest (without its bob), then bobs by 2 sin(3t).
+    if (!_spot) _spot = _bubble_spot(box, {{fig.position.x, fig.position.y - 5.0f * float(std::sin(2.0 * _t))}, fig.size});
+    const Vec2 at = *_spot + Vec2{0, 5.0f * float(std::sin(2.0 * _t)) + 2.0f * float(std::sin(3.0 * _t))};
     _bubble_box->set_rect({at, box});
     _bubble_label->set_position(BUBBLE_MARGIN);
     const float f = std::clamp(std::min(float((BUBBLE_SECONDS - _bubble_left) / 0.3), float(_bubble_left / 0.4)), 0.0f, 1.0f);
@@ -206,6 +246,7 @@ void OrluHelper::_process(double delta) { _step(tree().stats().real_delta > 0 ? 
 void OrluHelper::_clicked() {
   _bubble_left = 0;
   _bubble_text.clear();
+  _spot.reset();
   _next_bubble = CLICK_GAP;
   OrluGuide::open(parent_control());
 }

@@ -2,8 +2,9 @@
 // OrluHelper: the mascot standing in the lower right corner of the lobby. It breathes, bobs,
 // sways, blinks and sparkles; while the first lesson is not finished it wears a red "!" badge and
 // invites the player in a speech bubble (3 s after the lobby opens, then 40 s after each bubble
-// has gone); a click opens Orlu's guide over the lobby.
+// has gone; never while a lesson's step is on view); a click opens Orlu's guide over the lobby.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,12 @@ class OrluHelper : public ui::Control {
   void _draw_bubble(render::Canvas& canvas, engine::Rect2 fig);
   void _draw_badge(render::Canvas& canvas, engine::Rect2 fig, engine::Vec2 fig_size);
   bool _hovered() const { return hover_override || is_hovered(); }
+  // Whether a lesson's step is on view: Orlu is already speaking there, so the invitation waits.
+  static bool _lesson_showing();
+  // Where the bubble's box stands (local units, before its bob) for a box of size `box` over the
+  // figure `fig`: above the figure, right-aligned with it; lower, or beside the figure, where that
+  // would hide what the lobby keeps clear or its texts.
+  engine::Vec2 _bubble_spot(engine::Vec2 box, engine::Rect2 fig) const;
 
   double _t = 0;
   bool _badge = false;
@@ -95,6 +102,7 @@ class OrluHelper : public ui::Control {
   double _bubble_left = 0;
   double _next_bubble = FIRST_BUBBLE;
   int _invite = 0;
+  std::optional<engine::Vec2> _spot;  // chosen once per bubble, so that it never wanders
   std::array<Sparkle, 8> _sparkles{};
   render::TexturePtr _still;
   std::vector<render::TexturePtr> _frames;

@@ -78,17 +78,25 @@ class Ring : public ui::Control {
  public:
   static constexpr float CORNER = 14;
   static constexpr int CORNER_POINTS = 7;
+  // Where the arrow stands, pointing at the hole.
+  enum class Side { Below, Above, Left, Right };
   Ring() : Control("Ring") { set_mouse_filter(ui::MouseFilter::Ignore); }
   std::string_view type_name() const override { return "Ring"; }
 
   engine::Rect2 hole;
+  Side side = Side::Below;
   double _t = 0;
 
   // The outline of a rounded rectangle: 7 points per corner from the top right, closed (29).
   static std::vector<engine::Vec2> _rounded(engine::Rect2 rect, float radius);
-  // The arrow's points: below the hole (pointing up) when its centre is in the upper half of a
-  // view of height `view_height`, else above it (pointing down).
+  // The arrow's first side: below the hole (pointing up) when its centre is in the upper half of
+  // a view of height `view_height`, else above it (pointing down).
+  static Side first_side(engine::Rect2 hole, float view_height);
+  // The arrow's points on its first side, and on a given side.
   static std::vector<engine::Vec2> arrow(engine::Rect2 hole, float view_height, double t);
+  static std::vector<engine::Vec2> arrow(engine::Rect2 hole, Side side, double t);
+  // What the arrow covers on a side over the whole of its bob.
+  static engine::Rect2 arrow_reach(engine::Rect2 hole, Side side);
 
  protected:
   void _draw(render::Canvas& canvas) override;
@@ -179,10 +187,14 @@ class TutorialManager : public render::CanvasLayer, public TutorialLink {
   void _build_skip_box();
   void _update_hole();
   void _layout_panel();
-  // Where the titles of the open windows of the current screen stand.
-  std::vector<engine::Rect2> _window_titles() const;
+  // The side of the hole where the arrow hides least of the screen, its first side when clear.
+  Ring::Side _arrow_side() const;
   render::TexturePtr _mood_texture(std::string_view mood);
   void _say(const std::string& text, double seconds = LESSON_TOAST_SECONDS);
+  // Where the toast stands: 78 px below the top, centred, unless that hides what the screen shows;
+  // answers whether the place it took hides nothing.
+  bool _place_toast();
+  void _follow_toast();
   void _release_pause();
   void _open_skip_box();
   void _close_skip_box();
@@ -244,6 +256,7 @@ class TutorialManager : public render::CanvasLayer, public TutorialLink {
   std::map<std::string, render::TexturePtr, std::less<>> _mood_cache;
   bool _paused_by_us = false;
   bool _layout_queued = false;
+  engine::Rect2 _arrow_for;  // the hole the arrow's side was chosen for
   ui::Control* _overlay = nullptr;
   TutorialVeil* _veil = nullptr;
   std::array<ui::Control*, 4> _dims{};

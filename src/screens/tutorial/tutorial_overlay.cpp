@@ -8,6 +8,7 @@
 #include "engine/scene_tree.hpp"
 #include "render/canvas.hpp"
 #include "render/texture_cache.hpp"
+#include "screens/tutorial/clear_spot.hpp"
 #include "screens/tutorial/tutorial_drawing.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
 #include "services/lang.hpp"
@@ -37,8 +38,11 @@ constexpr float COLUMN_MIN = 430;
 constexpr float NEXT_MIN = 140;
 constexpr float PANEL_EDGE = 28;
 constexpr float PANEL_CLEARANCE = 90;
+constexpr float PANEL_ROW_STEP = 16;
+constexpr float PANEL_NEAR_EDGE = 8;  // the last resort beside the view's side edges
 constexpr float TOAST_TOP = 78;
 constexpr float TOAST_MIN = 420;
+constexpr float TOAST_STEP = 16;
 constexpr float SKIP_COLUMN_MIN = 460;
 constexpr double TOAST_FADE_IN = 0.25;
 constexpr double TOAST_FADE_OUT = 0.5;
@@ -130,16 +134,37 @@ std::vector<Vec2> Ring::_rounded(Rect2 rect, float radius) {
   return pts;
 }
 
-std::vector<Vec2> Ring::arrow(Rect2 hole, float view_height, double t) {
-  const bool below = hole.center().y < view_height * 0.5f;
-  const float d = below ? 1.0f : -1.0f;
+Ring::Side Ring::first_side(Rect2 hole, float view_height) {
+  return hole.center().y < view_height * 0.5f ? Side::Below : Side::Above;
+}
+
+std::vector<Vec2> Ring::arrow(Rect2 hole, float view_height, double t) { return arrow(hole, first_side(hole, view_height), t); }
+
+std::vector<Vec2> Ring::arrow(Rect2 hole, Side side, double t) {
+  // Drawn as for a side below or above; to the left or right the same shape lies turned.
+  const bool across = side == Side::Left || side == Side::Right;
+  const float d = side == Side::Below || side == Side::Right ? 1.0f : -1.0f;
   const float bob = 7.0f * float(std::sin(5.0 * t));
-  const float edge = below ? hole.end().y : hole.position.y;
-  const Vec2 tip{hole.center().x, edge + d * (8.0f + bob)};
+  const float edge = side == Side::Below ? hole.end().y : side == Side::Above ? hole.position.y
+                     : side == Side::Right ? hole.end().x : hole.position.x;
+  const float off = edge + d * (8.0f + bob);
+  const Vec2 tip = across ? Vec2{off, hole.center().y} : Vec2{hole.center().x, off};
   const Vec2 rel[7] = {{0, 0}, {-17, 26 * d}, {-7, 26 * d}, {-7, 52 * d}, {7, 52 * d}, {7, 26 * d}, {17, 26 * d}};
   std::vector<Vec2> pts;
-  for (Vec2 p : rel) pts.push_back(tip + p);
+  for (Vec2 p : rel) pts.push_back(tip + (across ? Vec2{p.y, p.x} : p));
   return pts;
+}
+
+Rect2 Ring::arrow_reach(Rect2 hole, Side side) {
+  // The tip moves from 1 to 15 px off the hole's edge; the shaft ends 52 px beyond the tip.
+  constexpr float NEAR = 1, FAR = 15 + 52, HALF = 17;
+  switch (side) {
+    case Side::Below: return {{hole.center().x - HALF, hole.end().y + NEAR}, {2 * HALF, FAR - NEAR}};
+    case Side::Above: return {{hole.center().x - HALF, hole.position.y - FAR}, {2 * HALF, FAR - NEAR}};
+    case Side::Right: return {{hole.end().x + NEAR, hole.center().y - HALF}, {FAR - NEAR, 2 * HALF}};
+    case Side::Left: return {{hole.position.x - FAR, hole.center().y - HALF}, {FAR - NEAR, 2 * HALF}};
+  }
+  return {};
 }
 
 void Ring::_draw(render::Canvas& canvas) {
@@ -148,7 +173,7 @@ void Ring::_draw(render::Canvas& canvas) {
   const auto outline = _rounded(hole, CORNER);
   canvas.draw_polyline(outline, {1.0f, 0.82f, 0.35f, 0.28f + 0.2f * p}, 9, true);
   canvas.draw_polyline(outline, {1.0f, 0.86f, 0.4f, 0.75f + 0.25f * p}, 3, true);
-  auto pts = arrow(hole, size().y, _t);
+  auto pts = arrow(hole, side, _t);
   canvas.draw_colored_polygon(pts, {1.0f, 0.84f, 0.36f, 1});
   pts.push_back(pts.front());
   canvas.draw_polyline(pts, {0.25f, 0.14f, 0.02f, 1}, 2.5f, true);
@@ -265,6 +290,7 @@ void TutorialManager::_fill_panel() {
   _next->set_text(is_last_step(_active.id) ? Lang::t("Got it", "เข้าใจแล้ว") : Lang::t("Next", "ถัดไป"));
   _skip->set_text(Lang::t("Skip tutorial", "ข้ามบทแนะนำ"));
   _close_skip_box();
+  _arrow_for = {};  // a new step: the arrow's side is chosen again
   _overlay->set_visible(true);
   if (_active.pause && !tree().paused()) {
     tree().set_paused(true);
@@ -311,24 +337,30 @@ void TutorialManager::_update_hole() {
   }
   _veil->set_hole(_hole.has_area() ? _hole : Rect2{});
   _ring->hole = _hole.has_area() ? _hole : Rect2{};
+  // The arrow's side is chosen when the hole moves, not every frame, so that it never wanders
+  // with what moves on the screen.
+  if (_hole.has_area() && (_hole.position - _arrow_for.position).length() + (_hole.size - _arrow_for.size).length() > 2) {
+    _arrow_for = _hole;
+    _ring->side = _arrow_side();
+  }
   _ring->queue_redraw();
   _layout_panel();
 }
 
-std::vector<Rect2> TutorialManager::_window_titles() const {
-  std::vector<Rect2> out;
-  if (!is_inside_tree() || !tree().current_screen()) return out;
-  std::vector<engine::Node*> stack{tree().current_screen()};
-  while (!stack.empty()) {
-    engine::Node* n = stack.back();
-    stack.pop_back();
-    auto* c = dynamic_cast<ui::Control*>(n);
-    if (c && !c->is_visible_in_tree()) continue;
-    for (engine::Node* child : n->get_children()) stack.push_back(child);
-    // Every window names its title "Title" (the kit's dialogs, the editors' title plates).
-    if (auto* l = dynamic_cast<ui::Label*>(n); l && l->name() == "Title" && !l->text().empty()) out.push_back(_screen_rect(l));
-  }
-  return out;
+Ring::Side TutorialManager::_arrow_side() const {
+  const Rect2 view = _visible_rect();
+  const Ring::Side first = Ring::first_side(_hole, view.size.y);
+  if (!is_inside_tree() || !tree().current_screen()) return first;
+  // The arrow keeps clear of what the screen shows, its texts too ("for rewards" on a card under
+  // the button it points at): the first side, then the other one across, then left and right.
+  const ScreenMarks marks = marks_of(tree().current_screen());
+  const Ring::Side other = first == Ring::Side::Below ? Ring::Side::Above : Ring::Side::Below;
+  const std::vector<Ring::Side> sides{first, other, Ring::Side::Left, Ring::Side::Right};
+  std::vector<Rect2> places;
+  for (Ring::Side s : sides) places.push_back(Ring::arrow_reach(_hole, s));
+  MarkWeights w;
+  w.texts = 1;
+  return sides[clearest(places, marks, {}, w, view)];
 }
 
 void TutorialManager::_layout_panel() {
@@ -340,34 +372,24 @@ void TutorialManager::_layout_panel() {
     _panel->set_position({std::round((view.x - s.x) * 0.5f), std::round((view.y - s.y) * 0.5f)});
     return;
   }
-  // The panel keeps clear of the control it points at and of the title of any open window. The
-  // places it tries, in order: above or below the hole (the far side of the screen first), then
-  // those to the left and to the right, then the middle rows; where none is clear, the one that
-  // hides least.
-  const std::vector<Rect2> titles = _window_titles();
+  // The panel keeps clear of the control it points at and its arrow, of the title of any open
+  // window and of what the screen marks to be kept clear (what the lessons talk about). The places
+  // it tries, in order: above or below the hole (the far side of the screen first), then those to
+  // the left and to the right (then nearer the side edges), then the middle rows, then rows
+  // between; where none is clear, the one that hides least. Texts in general do not count: they
+  // move (a fight's numbers) and the panel would wander with them.
+  const ScreenMarks marks = is_inside_tree() ? marks_of(tree().current_screen()) : ScreenMarks{};
   const float top = PANEL_EDGE, bottom = view.y - PANEL_EDGE - s.y, middle = (view.y - s.y) * 0.5f;
   const bool hole_low = _hole.center().y > view.y * 0.5f && _hole.position.y >= s.y + PANEL_CLEARANCE;
-  const float rows[] = {hole_low ? top : bottom, hole_low ? bottom : top, middle};
-  const float columns[] = {(view.x - s.x) * 0.5f, PANEL_EDGE, view.x - PANEL_EDGE - s.x};
-  const Rect2 keep = _hole.grow(HOLE_GROW);
-  Vec2 best{columns[0], rows[0]};
-  float best_hidden = -1;
-  for (float y : rows) {
-    for (float x : columns) {
-      const Rect2 r{{std::round(x), std::round(y)}, s};
-      float hidden = r.intersection(keep).area() * 4;  // the target counts most
-      for (const Rect2& t : titles) hidden += r.intersection(t).area();
-      if (best_hidden < 0 || hidden < best_hidden) {
-        best_hidden = hidden;
-        best = r.position;
-      }
-      if (hidden <= 0) {
-        _panel->set_position(r.position);
-        return;
-      }
-    }
-  }
-  _panel->set_position(best);
+  std::vector<float> rows{hole_low ? top : bottom, hole_low ? bottom : top, middle};
+  for (float y = top + PANEL_ROW_STEP; y < bottom; y += PANEL_ROW_STEP) rows.push_back(y);
+  const float columns[] = {(view.x - s.x) * 0.5f, PANEL_EDGE, view.x - PANEL_EDGE - s.x, PANEL_NEAR_EDGE,
+                           view.x - PANEL_NEAR_EDGE - s.x};
+  std::vector<Rect2> places;
+  for (float y : rows)
+    for (float x : columns) places.push_back({{std::round(x), std::round(y)}, s});
+  const std::vector<Rect2> keep{_hole.grow(HOLE_GROW), Ring::arrow_reach(_hole, _ring->side)};
+  _panel->set_position(places[clearest(places, marks, keep, {}, {{0, 0}, view})].position);
 }
 
 render::TexturePtr TutorialManager::_mood_texture(std::string_view mood) {
@@ -430,7 +452,7 @@ void TutorialManager::_say(const std::string& text, double seconds) {
   _toast->set_size({0, 0});
   const Vec2 s = _toast->get_combined_minimum_size();
   _toast->set_size(s);
-  _toast->set_position({std::round((_visible_rect().size.x - s.x) * 0.5f), TOAST_TOP});
+  _place_toast();
   _toast->set_modulate({1, 1, 1, 0});
   _toast->set_visible(true);
   _toast_fade.kill();
@@ -442,6 +464,41 @@ void TutorialManager::_say(const std::string& text, double seconds) {
   tw.tween_property(_toast, set_alpha, 1.0f, 0.0f, TOAST_FADE_OUT);
   tw.tween_callback([this] { _toast->set_visible(false); });
   _toast_fade = tw;
+}
+
+bool TutorialManager::_place_toast() {
+  if (!_toast || !is_inside_tree()) return false;
+  const Vec2 s = _toast->size();
+  // Centred 78 px below the top unless that hides a window's title, what the screen marks to be
+  // kept clear, a text or a scroll bar (the hero page's top row): then the first place lower down,
+  // or over the middle of either half of the view, that hides nothing, or the one that hides least.
+  const Rect2 view = _visible_rect();
+  std::vector<Rect2> places;
+  // Centred first, then over the middle of the left or the right half.
+  for (float middle : {0.5f, 0.25f, 0.75f}) {
+    const float x = std::round(std::clamp(view.size.x * middle - s.x * 0.5f, PANEL_EDGE, std::max(PANEL_EDGE, view.size.x - PANEL_EDGE - s.x)));
+    for (float y = TOAST_TOP; y + s.y <= view.size.y - PANEL_EDGE || places.empty(); y += TOAST_STEP) places.push_back({{x, y}, s});
+  }
+  std::vector<Rect2> keep;
+  if (_overlay && _overlay->is_visible() && _panel) keep.push_back(_panel->global_rect());
+  MarkWeights w;
+  w.texts = 1;
+  const ScreenMarks marks = tree().current_screen() ? marks_of(tree().current_screen()) : ScreenMarks{};
+  const Rect2 place = places[clearest(places, marks, keep, w, view)];
+  _toast->set_position(place.position);
+  return hidden_by(place, marks, keep, w, view) <= 0;
+}
+
+void TutorialManager::_follow_toast() {
+  // A window opened under the toast since it was placed (Orlu's guide): the toast moves off what it
+  // now hides, or, where no place is clear any more, steps aside at once.
+  if (!_toast || !_toast->is_visible() || !is_inside_tree() || !tree().current_screen()) return;
+  MarkWeights w;
+  w.texts = 1;
+  if (hidden_by(_toast->rect(), marks_of(tree().current_screen()), {}, w, _visible_rect()) <= 0) return;
+  if (_place_toast()) return;
+  _toast_fade.kill();
+  _toast->set_visible(false);
 }
 
 void TutorialManager::_release_pause() {
@@ -488,6 +545,7 @@ void TutorialManager::_process(double) {
     _poll = 0;
     _tick();
   }
+  _follow_toast();
 }
 
 }  // namespace torlune::screens::tutorial

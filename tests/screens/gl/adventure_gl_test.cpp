@@ -1,7 +1,8 @@
 // The world map, the stage map and the pre-battle stage window through the GL back end, in
 // English and Thai at the design size and at full HD, with no map art shipped: what shows is the
-// drawn map, plates, pins, medals, route and the window's drawn pieces. Each picture is written
-// to $TORLUNE_TEST_ARTIFACTS to be looked at.
+// drawn map, plates, pins, medals, route and the window's drawn pieces, and the stage map's toast
+// for a locked HARD. Each picture is written to $TORLUNE_TEST_ARTIFACTS to be looked at; on the
+// maps nothing may be drawn over another piece (tests/support/ui/picture_check.hpp).
 #include <gtest/gtest.h>
 
 #include "backend_scope.hpp"
@@ -60,6 +61,7 @@ struct AdventureGl : test::ScreenGlTest {
       t.advance_frames(0.6);
       const render::Image world = render(t.tree);
       save_artifact(world, "adventure_world_map_" + tag);
+      expect_clean_picture(t.tree, "world map " + tag);
       EXPECT_GT(spread(world, 0, 0, w, h), 12.0);
 
       t.tree.set_global("stage_map_chapter", 1);
@@ -72,6 +74,13 @@ struct AdventureGl : test::ScreenGlTest {
 
       auto* map = dynamic_cast<screens::StageSelect*>(t.tree.current_screen());
       ASSERT_NE(map, nullptr);
+      expect_clean_picture(t.tree, "stage map " + tag);
+      // HARD before Normal 1-12 is cleared: the toast says why, off the medals.
+      map->_on_mode(true);
+      t.advance_frames(0.3);
+      save_artifact(render(t.tree), "adventure_stage_map_hard_locked_" + tag);
+      expect_clean_picture(t.tree, "hard locked " + tag);
+      t.advance_frames(2.0);  // the toast has gone
       map->_on_medal_pressed(map->medal("1-1"));
       t.frames(3);
       ASSERT_NE(map->popup(), nullptr);

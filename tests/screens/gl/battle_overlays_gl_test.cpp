@@ -228,6 +228,7 @@ TEST_F(OverlaysGl, StoryFightWithBarsBadgesAndNumbers) {
               h.advance_frames(0.35);
               const render::Image img = render(h.tree, render::Color::rgba8(0, 0, 0));
               save_artifact(img, name + ".png");
+              expect_clean_picture(h.tree, name);  // the voice lines keep off the other heroes' bars
               // The critical number's burst is bright red and yellow over the foe.
               const engine::Vec2 at = foe->position + d.canvas_offset() + engine::Vec2{0, -60};
               const auto burst = img.pixel(int(at.x), int(at.y));

@@ -85,6 +85,7 @@ TEST_F(BattleScreenGl, StageOneFourAfterTwoSecondsOfPlay) {
 
       const render::Image img = draw(h.tree);
       save(img, name + ".png");
+      expect_clean_picture(h.tree, name);
       // A hero's turn waits for the player: the medallions stand out from the field around them.
       ASSERT_TRUE(ui->action_panel()->is_visible());
       const engine::Rect2 face = ui->skill_face(1)->global_rect();
@@ -128,10 +129,14 @@ TEST_F(BattleScreenGl, AFiveHeroFightWithItsDamageMeter) {
       auto* ui = dynamic_cast<screens::BattleUI*>(scene->get_node("BattleUI"));
       ASSERT_NE(ui, nullptr);
       ASSERT_EQ(scene->driver().player_squad.size(), 5u);
-      // Every hero says a winner's line: no bubble lies under the interface's unit cards.
+      // Every hero says its winner's line (the catalogue's voice lines, shown in Thai in both
+      // languages): no bubble lies under the interface's unit cards, on another bubble, under the
+      // damage meter or off the screen.
       screens::BattleEffects fx;
       for (battle::BattleUnit* hero : scene->driver().player_squad) {
-        fx.say(*hero, "Victory is ours, and the road goes on!", 2.0, 168.0);
+        const std::string line = data::TeamRoster::voice_line(hero->hero_data.hero_id, "win");
+        ASSERT_FALSE(line.empty()) << hero->hero_data.hero_id;
+        fx.say(*hero, line, 2.0, 168.0);
         h.frame();
         auto* box = hero->find_child("Box");
         ASSERT_NE(dynamic_cast<ui::Control*>(box), nullptr);
@@ -144,6 +149,17 @@ TEST_F(BattleScreenGl, AFiveHeroFightWithItsDamageMeter) {
       }
       h.advance_frames(0.3);  // the last one faded in
       save(draw(h.tree), std::string("battle_3-1_five_heroes_") + lang + "_1152x648.png");
+      // Nothing lies on anything else; only, five lines at once leave one of them no place off
+      // every hero's bars (in a fight one hero says the winner's line, and hurt and ultimate lines
+      // come two or three at a time), and a bubble may lie over one unit's bars and badge.
+      int over_bars = 0;
+      for (const std::string& fault : picture_faults(h.tree)) {
+        const bool on_bars = fault.find("/SpeechBubble/") != std::string::npos &&
+                             (fault.starts_with("unit's bars covered") || fault.find("/OverheadHUD/") != std::string::npos);
+        if (on_bars) ++over_bars;
+        else ADD_FAILURE() << "five heroes " << lang << ": " << fault;
+      }
+      EXPECT_LE(over_bars, 3) << "one bubble over one unit's bars, badge and all";
       h.frame();
     }
     battle::BattleReport::clear_pending();

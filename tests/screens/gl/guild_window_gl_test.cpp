@@ -1,7 +1,9 @@
 // The guild window's pages through the GL back end, signed in against the fake backend, in
 // English and Thai at the reference size and a wide window: inside a guild as its leader (every
 // tab), a confirmation, and outside one (find, create, and a long list scrolled far down). Each
-// picture goes to $TORLUNE_TEST_ARTIFACTS for a look by eye.
+// picture goes to $TORLUNE_TEST_ARTIFACTS for a look by eye, and nothing in it may be drawn over
+// another piece (tests/support/ui/picture_check.hpp): the list's scroll bar keeps clear of the
+// close button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,12 +55,14 @@ struct GuildGl : test::SignedInWindowGl {
       }));
       tree.frames(6);
       save_artifact(render(tree.tree), std::string("guild_") + page + "_" + lang + size);
+      expect_clean_picture(tree.tree, std::string("guild ") + page + " " + lang + size);
     }
     win->_go("members");
     tree.frames(2);
     win->_ask(Lang::t("Remove Lumi from the guild?", "นำ Lumi ออกจากกิลด์?"), [] {});
     tree.frames(3);
     save_artifact(render(tree.tree), "guild_question_" + lang + size);
+    expect_clean_picture(tree.tree, "guild question " + lang + size);
     win->queue_free();
     tree.frame();
 
@@ -67,9 +71,11 @@ struct GuildGl : test::SignedInWindowGl {
     ASSERT_TRUE(test::frames_until(tree, [&] { return !win->rows("GuildCard").empty(); }));
     tree.frames(3);
     save_artifact(render(tree.tree), "guild_find_" + lang + size);
+    expect_clean_picture(tree.tree, "guild find " + lang + size);
     win->_go("create");
     tree.frames(3);
     save_artifact(render(tree.tree), "guild_create_" + lang + size);
+    expect_clean_picture(tree.tree, "guild create " + lang + size);
 
     // A list of 150 guilds scrolled to its 120th card.
     json many = json::array();
@@ -87,6 +93,7 @@ struct GuildGl : test::SignedInWindowGl {
     cards->show_row(119);
     tree.frames(3);
     save_artifact(render(tree.tree), "guild_find_long_" + lang + size);
+    expect_clean_picture(tree.tree, "guild find long " + lang + size);
     });
   }
 };

@@ -1,6 +1,7 @@
 // The hero page through the GL back end with a fixture roster: the grid and the detail view with
 // the Info tab, in English and Thai, at the reference size and a wide window. Each picture goes
-// to $TORLUNE_TEST_ARTIFACTS for a look by eye.
+// to $TORLUNE_TEST_ARTIFACTS for a look by eye; the grid and the detail view are checked for pieces
+// drawn over each other (tests/support/ui/picture_check.hpp).
 #include <gtest/gtest.h>
 
 #include "backend_scope.hpp"
@@ -61,6 +62,7 @@ struct HeroPageGl : test::UiGlTest {
         tree.frames(2);
         const render::Image img = render(tree.tree);
         save_artifact(img, "hero_page_" + view + "_" + lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        expect_clean_picture(tree.tree, "hero page " + view + " " + lang);
         // The message line under the title, clear of the buttons (a level-up short of gold here).
         page->_show_toast(Lang::t("Not enough gold: 1,200 needed, you have 300.", "ทองไม่พอ: ต้องใช้ 1,200 มีอยู่ 300"));
         tree.frames(2);

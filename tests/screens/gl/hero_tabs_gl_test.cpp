@@ -1,6 +1,7 @@
 // The hero page's Skill, Equip, Awaken and Rune tabs and their windows through the GL back end,
 // with a fixture roster that wears some gear and has spare copies, in English and Thai at the
-// reference size and a wide window. Each picture goes to $TORLUNE_TEST_ARTIFACTS for a look by eye.
+// reference size and a wide window. Each picture goes to $TORLUNE_TEST_ARTIFACTS for a look by eye
+// and is checked for pieces drawn over each other (tests/support/ui/picture_check.hpp).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -105,6 +106,7 @@ struct HeroTabsGl : test::UiGlTest {
         tree.advance(0.5);
         tree.frames(2);
         save_artifact(render(tree.tree), "hero_tab_" + name + "_" + lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        expect_clean_picture(tree.tree, "hero tab " + name + " " + lang);
       }
     }
   }

@@ -1,7 +1,8 @@
 // The tower page with its window, the carry-over rewards dialog, the daily dungeon window and
 // the world boss window's three tabs through the GL back end, signed in against the fake backend,
 // in English and Thai at the reference size and a wide window. Each picture goes to
-// $TORLUNE_TEST_ARTIFACTS for a look by eye.
+// $TORLUNE_TEST_ARTIFACTS for a look by eye; in the dungeon and world boss windows nothing may be
+// drawn over another piece (tests/support/ui/picture_check.hpp).
 #include <gtest/gtest.h>
 
 #include "backend_net.hpp"
@@ -87,6 +88,7 @@ struct ModesGl : test::SignedInWindowGl {
     ASSERT_TRUE(test::frames_until(tree, [&] { return dungeon->built(); }));
     tree.frames(3);
     save_artifact(render(tree.tree), "dungeon_window_" + lang + size);
+    expect_clean_picture(tree.tree, "dungeon window " + lang + size);
     dungeon->queue_free();
     tree.frame();
 
@@ -94,13 +96,16 @@ struct ModesGl : test::SignedInWindowGl {
     ASSERT_TRUE(test::frames_until(tree, [&] { return boss->builds() >= 2; }));
     tree.frames(3);
     save_artifact(render(tree.tree), "world_boss_boss_" + lang + size);
+    expect_clean_picture(tree.tree, "world boss " + lang + size);
     boss->_go("ranking");
     ASSERT_TRUE(test::frames_until(tree, [&] { return boss->ranking_loaded(); }));
     tree.frames(3);
     save_artifact(render(tree.tree), "world_boss_ranking_" + lang + size);
+    expect_clean_picture(tree.tree, "world boss ranking " + lang + size);
     boss->_go("rewards");
     tree.frames(3);
     save_artifact(render(tree.tree), "world_boss_rewards_" + lang + size);
+    expect_clean_picture(tree.tree, "world boss rewards " + lang + size);
     });
   }
 };

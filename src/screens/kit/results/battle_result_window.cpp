@@ -7,6 +7,7 @@
 #include "engine/scene_tree.hpp"
 #include "render/texture_cache.hpp"
 #include "screens/kit/results/result_art.hpp"
+#include "screens/kit/tutorial_screen.hpp"
 #include "services/lang.hpp"
 #include "services/ui_fonts.hpp"
 #include "ui/panel.hpp"
@@ -172,6 +173,7 @@ void BattleResultWindow::_build_stars() {
     star->set_position({x0 + i * (STAR_SIDE + STAR_GAP), i == 1 ? STAR_Y - STAR_LIFT : STAR_Y});
     star->set_size({STAR_SIDE, STAR_SIDE});
     star->set_pivot_offset({STAR_SIDE / 2, STAR_SIDE / 2});
+    star->add_to_group(tutorial::TUT_KEEP_CLEAR);  // "stars show how well you did"
     _stars.push_back(star);
     if (!on) continue;
     star->set_scale({0, 0});
@@ -233,6 +235,7 @@ ui::Button* BattleResultWindow::_add_button(const std::string& text, bool primar
   b->pressed.connect(this, [&event] { event.emit(); });
   b->set_meta("primary", primary);
   if (&event == &map_pressed) b->add_to_group(TUT_MAP);
+  b->add_to_group(tutorial::TUT_KEEP_CLEAR);  // the lesson's panel leaves the way on in view
   _buttons.push_back(b);
   return b;
 }
