@@ -254,14 +254,12 @@ TEST(LobbyKeys, F9OpensARegisteredTrainingLabAtOnceOnlyInADevelopmentRun) {
     }
     MainLobby* lobby = open_lobby(f);
     if (c.leaving) lobby->_go(MainLobby::FORGE_PAGE);
+    // The key's own frame ends with the change of screen it asks for, which frees the lobby: with
+    // a fade first the lab would come frames later.
     f.h.key(engine::keys::F1 + 8, 0, true, c.repeat);
-    // Read before the frame: the change of screen at its end frees the lobby.
-    const bool fading = lobby->leaving();
+    EXPECT_EQ(f.h.tree.current_screen_name() == MainLobby::TRAINING_LAB, c.opens) << "at once, no fade first";
     f.h.frame();
     EXPECT_EQ(f.h.tree.current_screen_name() == MainLobby::TRAINING_LAB, c.opens);
-    if (c.opens) {
-      EXPECT_FALSE(fading) << "no fade first";
-    }
   }
   services::DeviceInfo::current().developer_run = was;
 }

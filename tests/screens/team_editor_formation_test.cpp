@@ -224,9 +224,11 @@ struct FormationDriverTest : ::testing::Test {
 
   test::BackendScope scope;
   test::LangScope lang{"en"};
-  test::HeadlessTree h;
   battle::NullBattleView view;
   FormationServices services;
+  // After what the scene uses: the tree goes first, and a scene still in it leaves (and asks its
+  // services to clean up) before they are gone.
+  test::HeadlessTree h;
   render::CanvasLayer* ui_layer = nullptr;
 };
 
