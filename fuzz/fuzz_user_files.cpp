@@ -124,7 +124,8 @@ void check_arena() {
   const int rating = ArenaDB::local_rating();
   if (rating < 0 || rating > ArenaDB::MAX_RATING) std::abort();
   const data::ArenaState s = ArenaDB::offline_state();
-  if (s.wins < 0 || s.losses < 0 || s.wins > ArenaDB::MAX_LOCAL_FIGHTS || s.losses > ArenaDB::MAX_LOCAL_FIGHTS) std::abort();
+  // Offline there is no record of wins and losses, whatever lines the file holds.
+  if (s.wins != 0 || s.losses != 0 || s.rating != rating) std::abort();
   for (const bool won : {true, false}) {
     const data::ArenaReport r = ArenaDB::_local_elo(ArenaDB::START_RATING, won);
     if (r.rating < 0 || r.rating > ArenaDB::MAX_RATING) std::abort();
