@@ -54,18 +54,27 @@ const char* const FILES[] = {
     "story_seen.cfg",
 };
 
-const fs::path& fuzz_dir() {
-  static const fs::path dir = [] {
+// The user folder: of this process only (in memory where there is a tmpfs), removed at exit.
+struct FuzzDir {
+  fs::path path;
+  FuzzDir() {
     core::set_log_quiet(true);
     std::error_code ec;
     const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("torlune_fuzz_user_files_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    core::set_user_dir_override(d);
+    path = base / ("torlune_fuzz_user_files_" + std::to_string(::getpid()));
+    fs::create_directories(path);
+    core::set_user_dir_override(path);
     core::set_unix_time_override(PINNED_NOW);
-    return d;
-  }();
-  return dir;
+  }
+  ~FuzzDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+const fs::path& fuzz_dir() {
+  static const FuzzDir dir;
+  return dir.path;
 }
 
 void replace_all(std::string& s, std::string_view from, const std::string& to) {
