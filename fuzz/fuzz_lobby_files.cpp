@@ -14,6 +14,7 @@
 #include "core/log.hpp"
 #include "core/user_dir.hpp"
 #include "screens/kit/lobby_files.hpp"
+#include "scratch_dir.hpp"
 
 namespace {
 
@@ -28,14 +29,7 @@ void put(const char* name, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    torlune::core::set_log_quiet(true);
-    const fs::path dir = fs::temp_directory_path() / ("torlune_fuzz_lobby_files_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    torlune::core::set_user_dir_override(dir);
-    return true;
-  }();
-  (void)ready;
+  torlune::fuzz::user_dir("lobby_files");
   for (const char* name : {LobbyHudFile::PATH, AdventureFile::PATH, ProfileFile::PATH}) put(name, data, size);
 
   for (const char* section : {"menu", "currency", "bottom"}) LobbyHudFile::is_open(section);

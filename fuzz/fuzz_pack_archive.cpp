@@ -16,6 +16,7 @@
 #include "core/log.hpp"
 #include "render/pack_archive.hpp"
 #include "render/vfs.hpp"
+#include "scratch_dir.hpp"
 
 namespace {
 
@@ -23,25 +24,11 @@ namespace fs = std::filesystem;
 using torlune::render::PackArchive;
 using torlune::render::Vfs;
 
-// A folder of this process only (in memory where there is a tmpfs), removed at exit.
-struct FuzzDir {
-  fs::path path;
-  FuzzDir() {
-    torlune::core::set_log_quiet(true);
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    path = base / ("torlune_fuzz_pack_" + std::to_string(::getpid()));
-    fs::create_directories(path);
-  }
-  ~FuzzDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 const fs::path& fuzz_dir() {
-  static const FuzzDir dir;
-  return dir.path;
+  static const torlune::fuzz::ScratchDir dir("pack");
+  static const bool quiet = (torlune::core::set_log_quiet(true), true);
+  (void)quiet;
+  return dir.path();
 }
 
 }  // namespace

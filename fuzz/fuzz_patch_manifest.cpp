@@ -13,18 +13,12 @@
 #include "core/log.hpp"
 #include "core/user_dir.hpp"
 #include "services/patch_updater.hpp"
+#include "scratch_dir.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace torlune;
-  static const bool ready = [] {
-    // An empty user folder of this process: no pack is held.
-    auto d = std::filesystem::temp_directory_path() / ("torlune_fuzz_manifest_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    core::set_user_dir_override(d);
-    core::set_log_sink([](core::LogLevel, std::string_view) {});
-    return true;
-  }();
-  (void)ready;
+  // An empty user folder: no pack is held.
+  fuzz::user_dir("manifest");
   const services::PatchCheck c =
       services::PatchUpdater::read_manifest(std::string_view(reinterpret_cast<const char*>(data), size));
   if (c.state != "none" && c.state != "patch" && c.state != "full" && c.state != "error") std::abort();

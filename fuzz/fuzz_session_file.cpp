@@ -15,23 +15,10 @@
 #include "core/config_file.hpp"
 #include "core/log.hpp"
 #include "core/user_dir.hpp"
+#include "scratch_dir.hpp"
 
 namespace {
-// A folder of this process only, made once.
-const std::filesystem::path& fuzz_dir() {
-  static const std::filesystem::path dir = [] {
-    // In memory where there is a tmpfs: every write syncs its file.
-    std::error_code ec;
-    const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                   : std::filesystem::temp_directory_path();
-    auto d = base / ("torlune_fuzz_session_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    torlune::core::set_user_dir_override(d);
-    torlune::core::set_log_sink([](torlune::core::LogLevel, std::string_view) {});
-    return d;
-  }();
-  return dir;
-}
+const std::filesystem::path& fuzz_dir() { return torlune::fuzz::user_dir("session"); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

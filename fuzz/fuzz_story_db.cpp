@@ -17,18 +17,12 @@
 #include "core/log.hpp"
 #include "core/user_dir.hpp"
 #include "screens/kit/story/story_db.hpp"
+#include "scratch_dir.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
   using torlune::screens::StoryDB;
-  static const bool ready = [] {
-    torlune::core::set_log_quiet(true);
-    const fs::path dir = fs::temp_directory_path() / ("torlune_fuzz_story_db_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    torlune::core::set_user_dir_override(dir);
-    return true;
-  }();
-  (void)ready;
+  torlune::fuzz::user_dir("story_db");
   const std::string_view all(reinterpret_cast<const char*>(data), size);
   const std::string_view script = all.substr(0, size / 2);
   const std::string_view english = all.substr(size / 2, size / 4);

@@ -14,19 +14,13 @@
 #include "core/log.hpp"
 #include "core/user_dir.hpp"
 #include "screens/tutorial/tutorial_manager.hpp"
+#include "scratch_dir.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
   using torlune::screens::tutorial::TutorialManager;
   using torlune::screens::tutorial::TutorialStore;
-  static const bool ready = [] {
-    torlune::core::set_log_quiet(true);
-    const fs::path dir = fs::temp_directory_path() / ("torlune_fuzz_tutorial_file_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    torlune::core::set_user_dir_override(dir);
-    return true;
-  }();
-  (void)ready;
+  torlune::fuzz::user_dir("tutorial_file");
   std::ofstream(torlune::core::user_path(TutorialStore::FILE), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   TutorialStore::flag(TutorialManager::DONE_KEY);

@@ -39,6 +39,7 @@
 #include "services/patch_loader.hpp"
 #include "services/player_profile.hpp"
 #include "services/settings_platform.hpp"
+#include "scratch_dir.hpp"
 
 namespace {
 
@@ -54,27 +55,11 @@ const char* const FILES[] = {
     "story_seen.cfg",
 };
 
-// The user folder: of this process only (in memory where there is a tmpfs), removed at exit.
-struct FuzzDir {
-  fs::path path;
-  FuzzDir() {
-    core::set_log_quiet(true);
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    path = base / ("torlune_fuzz_user_files_" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    core::set_user_dir_override(path);
-    core::set_unix_time_override(PINNED_NOW);
-  }
-  ~FuzzDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
+// The user folder, at a pinned clock.
 const fs::path& fuzz_dir() {
-  static const FuzzDir dir;
-  return dir.path;
+  static const bool pinned = (core::set_unix_time_override(PINNED_NOW), true);
+  (void)pinned;
+  return fuzz::user_dir("user_files");
 }
 
 void replace_all(std::string& s, std::string_view from, const std::string& to) {
