@@ -117,7 +117,7 @@ class GlCanvas : public Canvas {
   // set), those drawn least recently going first, and none larger than a quarter of it; a
   // drawing not drawn for KEPT_OUTLINE_FRAMES frames, or whose picture is gone, is forgotten at
   // the start of a frame.
-  static constexpr std::size_t KEPT_OUTLINE_BYTES = std::size_t(24) << 20;
+  static constexpr std::size_t KEPT_OUTLINE_BYTES = std::size_t(16) << 20;
   static constexpr std::uint64_t KEPT_OUTLINE_FRAMES = 150;
   // Drawings remembered of each picture at most (placements, tints, outline settings).
   static constexpr std::size_t KEPT_OUTLINES_PER_PICTURE = 12;
