@@ -105,6 +105,8 @@ void time_frames(benchmark::State& state, const char* name, engine::SceneTree& t
   state.counters["commands"] = window.canvas().stats().commands;
   state.counters["vertices"] = window.canvas().stats().vertices;
   state.counters["pictures_made"] = window.canvas().stats().pictures_made;
+  state.counters["outlines_kept"] = window.canvas().stats().outlines_kept;
+  state.counters["kept_outline_mb"] = double(window.canvas().kept_outline_bytes()) / (1 << 20);
   state.counters["fps"] = frames / wall;
   // TORLUNE_BENCH_SHOTS=folder: a picture of each screen after its timed frames.
   if (const char* folder = std::getenv("TORLUNE_BENCH_SHOTS")) {

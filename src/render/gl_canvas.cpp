@@ -7,6 +7,7 @@
 
 #include "core/log.hpp"
 #include "render/material.hpp"
+#include "render/outline_bake.hpp"
 #include "render/texture.hpp"
 
 namespace torlune::render {
@@ -387,6 +388,8 @@ std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
 
 void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canvas_size, std::optional<Color> clear,
                            Color bars) {
+  ++_frame;
+  _forget_outlines();
   std::erase_if(_kept, [](const auto& k) { return !k.second.used; });
   for (auto& [id, k] : _kept) k.used = false;
   _passes.clear();
@@ -485,6 +488,138 @@ bool GlCanvas::draw_kept(const KeptDrawing& d) {
                     Rect2{kept.origin.x / k.x, kept.origin.y / k.y, float(size.w) / k.x, float(size.h) / k.y});
   restore();
   return true;
+}
+
+namespace {
+
+bool same_vertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Vertex& x, const Vertex& y) {
+           return x.pos == y.pos && x.uv == y.uv && x.color == y.color;
+         });
+}
+
+std::size_t picture_bytes(IntSize size) { return std::size_t(size.w) * std::size_t(size.h) * 4; }
+
+}  // namespace
+
+bool GlCanvas::_draw_outline_kept(const DrawCommand& c, const BatchKey& key, const Mesh& shape) {
+  if (shape.vertices.empty() || shape.vertices.size() > 64) return false;
+  const Pass& pass = _passes.front();
+  // Canvas units -> window pixels (top row first), as the pass's viewport maps them.
+  const float vx = float(std::lround(pass.viewport.position.x)), vy = float(std::lround(pass.viewport.position.y));
+  const float vw = float(std::lround(pass.viewport.size.x)), vh = float(std::lround(pass.viewport.size.y));
+  if (!(pass.canvas_size.x > 0) || !(pass.canvas_size.y > 0) || vw < 1 || vh < 1) return false;
+  const float kx = vw / pass.canvas_size.x, ky = vh / pass.canvas_size.y;
+  std::vector<Vertex> placed = shape.vertices;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (Vertex& v : placed) {
+    v.pos = {vx + v.pos.x * kx, vy + v.pos.y * ky};
+    x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
+    x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
+  }
+  x0 = std::floor(x0), y0 = std::floor(y0), x1 = std::ceil(x1), y1 = std::ceil(y1);
+  // Only drawings wholly inside the viewport: neither form is then cut at its edges.
+  if (!(x0 >= vx && y0 >= vy && x1 <= vx + vw && y1 <= vy + vh)) return false;
+  const IntSize size{int(x1 - x0), int(y1 - y0)};
+  const std::size_t bytes = picture_bytes(size);
+  if (size.w < 1 || size.h < 1 || bytes > _outline_budget / 4) return false;
+  // The same place within the pixel grid: whole pixels off, subtracted exactly.
+  for (Vertex& v : placed) v.pos = {v.pos.x - x0, v.pos.y - y0};
+
+  const Material& material = *key.material;
+  std::vector<KeptOutline>& list = _outlines[c.texture.get()];
+  auto found = std::find_if(list.begin(), list.end(), [&](const KeptOutline& e) {
+    return e.size == size && e.revision == c.texture->revision() && e.filter == key.filter &&
+           e.shader == material.shader() && e.indices == shape.indices && same_vertices(e.vertices, placed) &&
+           e.params == material.params() && e.picture.lock() == c.texture;
+  });
+  if (found == list.end()) {
+    // Seen once: drawn live, and kept if it comes again. A full list lets its least recently
+    // drawn go (never one drawn this frame, whose copy may wait in a batch).
+    if (list.size() >= KEPT_OUTLINES_PER_PICTURE) {
+      auto oldest = list.end();
+      for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->used < _frame && (oldest == list.end() || it->used < oldest->used)) oldest = it;
+      if (oldest == list.end()) return false;
+      if (oldest->target) _outline_bytes -= picture_bytes(oldest->size);
+      list.erase(oldest);
+    }
+    list.push_back({c.texture, c.texture->revision(), material.shader(), material.params(), key.filter,
+                    std::move(placed), shape.indices, size, nullptr, _frame});
+    return false;
+  }
+  KeptOutline& kept = *found;
+  const bool earlier_frame = kept.used < _frame;
+  kept.used = _frame;
+  if (!kept.target) {
+    if (!earlier_frame) return false;
+    // Room for it: the least recently drawn pictures go (none drawn this frame).
+    while (_outline_bytes + bytes > _outline_budget)
+      if (!_drop_oldest_outline()) return false;
+    kept.target = create_target(size.w, size.h);
+    _outline_bytes += bytes;
+    // The live drawing on the same place within the pixel grid, its colours stored unblended.
+    // The picture keeps the window's bottom row first, so that the rasterizer sees the same
+    // shape moved by whole pixels: a pixel whose centre lies on an edge falls on the same side.
+    BatchKey bake = key;
+    bake.clip.reset();
+    bake.clip_quads.clear();
+    Mesh mesh{kept.vertices, kept.indices};
+    begin_target(kept.target, Color::transparent());
+    Pass& pass_of_picture = _passes.back();
+    pass_of_picture.unblended = true;
+    pass_of_picture.flipped = false;
+    _apply_pass(pass_of_picture);
+    _add_shape(std::move(bake), mesh);
+    end_target();
+    ++_stats.outlines_baked;
+  }
+  // Copied texel for texel onto the pixels it was made for (its rows upside up), blended as the
+  // live drawing is.
+  DrawCommand copy;
+  copy.kind = DrawKind::TextureRect;
+  copy.state.blend = BlendMode::Mix;
+  copy.state.filter = TextureFilter::Nearest;
+  copy.state.clip = c.state.clip;
+  copy.state.clip_quads = c.state.clip_quads;
+  copy.texture = kept.target->texture();
+  copy.rect = Rect2{(x0 - vx) / kx, (y0 - vy) / ky, float(size.w) / kx, float(size.h) / ky};
+  copy.src = Rect2{0, float(size.h), float(size.w), -float(size.h)};
+  --_stats.commands;  // the caller's command, drawn another way
+  submit(std::move(copy));
+  ++_stats.outlines_kept;
+  return true;
+}
+
+void GlCanvas::_forget_outlines() {
+  for (auto it = _outlines.begin(); it != _outlines.end();) {
+    std::erase_if(it->second, [&](const KeptOutline& e) {
+      const bool gone = e.picture.expired() || e.used + KEPT_OUTLINE_FRAMES < _frame;
+      if (gone && e.target) _outline_bytes -= picture_bytes(e.size);
+      return gone;
+    });
+    it = it->second.empty() ? _outlines.erase(it) : std::next(it);
+  }
+  // Within the budget (when it was lowered): the least recently drawn pictures go.
+  while (_outline_bytes > _outline_budget && _drop_oldest_outline()) {
+  }
+}
+
+bool GlCanvas::_drop_oldest_outline() {
+  KeptOutline* oldest = nullptr;
+  for (auto& [picture, entries] : _outlines)
+    for (KeptOutline& e : entries)
+      if (e.target && e.used < _frame && (!oldest || e.used < oldest->used)) oldest = &e;
+  if (!oldest) return false;
+  oldest->target.reset();
+  _outline_bytes -= picture_bytes(oldest->size);
+  return true;
+}
+
+std::size_t GlCanvas::kept_outlines() const {
+  std::size_t n = 0;
+  for (const auto& [picture, entries] : _outlines) n += entries.size();
+  return n;
 }
 
 RenderTargetPtr GlCanvas::create_target(int width, int height) {
@@ -594,14 +729,22 @@ void GlCanvas::submit(DrawCommand&& c) {
   if (key.clip && !key.clip->has_area()) return;  // clipped away entirely
   _shape.clear();
   tessellate(c, _shape);
-  if (!key.material) _drop_clear_triangles(_shape);
-  clip_to_view(_shape, _passes.back().canvas_size);
-  if (_shape.indices.empty()) return;
+  if (key.material && key.texture && key.blend == BlendMode::Mix && _passes.size() == 1 && c.texture->has_image() &&
+      (key.material->shader() == Shader::outline() || key.material->shader() == banded_outline_shader()) &&
+      _draw_outline_kept(c, key, _shape))
+    return;
+  _add_shape(std::move(key), _shape);
+}
+
+void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape) {
+  if (!key.material) _drop_clear_triangles(shape);
+  clip_to_view(shape, _passes.back().canvas_size);
+  if (shape.indices.empty()) return;
   // A shape lying wholly inside its clip goes without it, and so joins its unclipped neighbours.
-  if (key.clip && _clip_keeps_all(_shape, *key.clip)) key.clip.reset();
+  if (key.clip && _clip_keeps_all(shape, *key.clip)) key.clip.reset();
   const Vec2 k = surface_scale();
   const bool flat = !key.texture && !key.material;
-  const float pixels = flat ? covered_area(_shape) * k.x * k.y : 0.0f;
+  const float pixels = flat ? covered_area(shape) * k.x * k.y : 0.0f;
   Batch* open = _batches.empty() ? nullptr : &_batches.back();
   // A flat, plain-blended shape whose every vertex is opaque goes into a batch of its own kind:
   // such a batch is drawn without blending, which spares a software rasterizer the read of every
@@ -609,7 +752,7 @@ void GlCanvas::submit(DrawCommand&& c) {
   // batch as it is: a draw call of its own would cost more than the blending it spares.
   const bool same = open && key.same(open->key);
   const bool opaque = flat && key.blend == BlendMode::Mix &&
-                      std::all_of(_shape.vertices.begin(), _shape.vertices.end(),
+                      std::all_of(shape.vertices.begin(), shape.vertices.end(),
                                   [](const Vertex& v) { return v.color.a >= 1.0f; }) &&
                       ((same && open->opaque) || pixels >= OPAQUE_BATCH_MIN_PIXELS);
   // Small flat shapes and the textured shapes of the default program share one batch: the flat
@@ -639,13 +782,13 @@ void GlCanvas::submit(DrawCommand&& c) {
     open->flat = false;
   }
   if (flat && !open->flat)
-    for (Vertex& v : _shape.vertices) v.uv = {-2, -2};
+    for (Vertex& v : shape.vertices) v.uv = {-2, -2};
   open->flat_pixels += pixels;
   const auto base = std::uint32_t(_mesh.vertices.size());
-  _mesh.vertices.insert(_mesh.vertices.end(), _shape.vertices.begin(), _shape.vertices.end());
-  for (std::uint32_t i : _shape.indices) _mesh.indices.push_back(base + i);
-  open->count += _shape.indices.size();
-  open->vertices += int(_shape.vertices.size());
+  _mesh.vertices.insert(_mesh.vertices.end(), shape.vertices.begin(), shape.vertices.end());
+  for (std::uint32_t i : shape.indices) _mesh.indices.push_back(base + i);
+  open->count += shape.indices.size();
+  open->vertices += int(shape.vertices.size());
   if (_mesh.vertices.size() > (1u << 20)) flush();
 }
 
@@ -792,7 +935,8 @@ void GlCanvas::_draw_batch(const Batch& batch, DrawState& state) {
   }
 
   // A flat batch whose every vertex is opaque blends to its own colour.
-  const int blend_on = batch.opaque && !clipped ? 0 : 1;
+  // A kept outline being made takes the shader's colours as they are, to be blended when copied.
+  const int blend_on = (batch.opaque && !clipped) || pass.unblended ? 0 : 1;
   if (state.blend_on != blend_on) {
     if (blend_on) _gl.Enable(GL_BLEND);
     else _gl.Disable(GL_BLEND);

@@ -20,11 +20,10 @@
 #include "render/canvas.hpp"
 #include "render/gl_api.hpp"
 #include "render/image.hpp"
+#include "render/material.hpp"
 #include "render/tessellator.hpp"
 
 namespace torlune::render {
-
-class Shader;
 
 struct IntSize {
   int w = 0, h = 0;
@@ -59,6 +58,8 @@ struct GlFrameStats {
   int commands = 0;
   int clear_triangles = 0;  // left out: every vertex clear, so nothing would show
   int pictures_made = 0;    // still items drawn into their kept picture this frame
+  int outlines_baked = 0;   // outlined pictures drawn into their kept picture this frame
+  int outlines_kept = 0;    // outlined pictures drawn from their kept picture this frame
 };
 
 class GlCanvas : public Canvas {
@@ -103,6 +104,29 @@ class GlCanvas : public Canvas {
   // Pictures kept for still items (those not drawn in a frame are let go at the next).
   std::size_t kept_pictures() const { return _kept.size(); }
 
+  // Outlined pictures (the outline shader, or its banded form, over a picture with CPU pixels,
+  // plainly blended, straight into the window) are drawn once into a picture of their own and
+  // then copied texel for texel, while the picture, the outline's parameters, the tint and the
+  // placement within a pixel stay the same: a placement moved by whole pixels copies the same
+  // picture. The outline shader runs over the picture in the same place within the pixel grid,
+  // with the same filter, so the copy holds the pixels the live drawing makes. A drawing is kept
+  // only when it comes again in a later frame, so one that changes every frame (a figure
+  // moving, a tint flashing) is drawn live at no extra cost.
+  //
+  // What is kept: at most `kept_outline_budget` bytes of pictures (KEPT_OUTLINE_BYTES unless
+  // set), those drawn least recently going first, and none larger than a quarter of it; a
+  // drawing not drawn for KEPT_OUTLINE_FRAMES frames, or whose picture is gone, is forgotten at
+  // the start of a frame.
+  static constexpr std::size_t KEPT_OUTLINE_BYTES = std::size_t(16) << 20;
+  static constexpr std::uint64_t KEPT_OUTLINE_FRAMES = 150;
+  // Drawings remembered of each picture at most (placements, tints, outline settings).
+  static constexpr std::size_t KEPT_OUTLINES_PER_PICTURE = 12;
+  void set_kept_outline_budget(std::size_t bytes) { _outline_budget = bytes; }
+  std::size_t kept_outline_budget() const { return _outline_budget; }
+  // Drawings remembered (those with a kept picture and those seen once), and the pictures' bytes.
+  std::size_t kept_outlines() const;
+  std::size_t kept_outline_bytes() const { return _outline_bytes; }
+
  protected:
   void submit(DrawCommand&& command) override;
 
@@ -120,6 +144,7 @@ class GlCanvas : public Canvas {
     Rect2 viewport;
     Vec2 canvas_size;
     bool flipped = false;  // render targets store the top row first
+    bool unblended = false;  // batches replace the target's pixels (a kept outline being made)
     RenderTargetPtr target;
   };
   struct BatchKey {
@@ -166,6 +191,16 @@ class GlCanvas : public Canvas {
   std::uint32_t _texture_name(Texture& t, bool mipmaps);
   void _apply_pass(const Pass& p);
   void _draw_batch(const Batch& batch, DrawState& state);
+  // Adds a tessellated shape (canvas units) to the pass's batches.
+  void _add_shape(BatchKey&& key, Mesh& shape);
+  // Draws an outlined picture (`shape` is `command` tessellated) from its kept picture, making
+  // it when due; false when it is to be drawn live.
+  bool _draw_outline_kept(const DrawCommand& command, const BatchKey& key, const Mesh& shape);
+  // Lets go of kept outlines: those not drawn lately or whose picture is gone.
+  void _forget_outlines();
+  // Lets go of the picture of the kept outline drawn least recently (never one drawn this frame,
+  // whose copy may wait in a batch); false when there is none.
+  bool _drop_oldest_outline();
   // Sets a float uniform of `prog` (n values) unless it holds them already.
   void _uniform(Program& prog, const char* name, int n, float a, float b = 0, float c = 0, float d = 0);
   // Whether `clip` (canvas units) leaves every pixel of `mesh` as it is, so the shape can go without it.
@@ -187,8 +222,25 @@ class GlCanvas : public Canvas {
     bool used = false;
   };
 
+  // An outlined drawing as it lands on the window's pixels.
+  struct KeptOutline {
+    std::weak_ptr<Texture> picture;
+    std::uint64_t revision = 0;
+    std::shared_ptr<Shader> shader;
+    std::map<std::string, ShaderParam> params;
+    TextureFilter filter = TextureFilter::Linear;
+    std::vector<Vertex> vertices;  // framebuffer pixels from the corner of the kept picture
+    std::vector<std::uint32_t> indices;
+    IntSize size;
+    RenderTargetPtr target;  // made when the drawing comes again in a later frame
+    std::uint64_t used = 0;  // the frame it was last drawn in
+  };
   GlApi _gl;
   std::map<std::uint64_t, Kept> _kept;
+  std::map<const Texture*, std::vector<KeptOutline>> _outlines;
+  std::size_t _outline_bytes = 0;
+  std::size_t _outline_budget = KEPT_OUTLINE_BYTES;
+  std::uint64_t _frame = 0;
   std::uint64_t _id = 0;
   std::uint32_t _vao = 0, _vbo = 0, _ibo = 0;
   std::uint32_t _samplers[3] = {0, 0, 0};

@@ -1,13 +1,15 @@
 // The figures' cheaper fill draws the same pixels. The banded outline draws what the outline
-// shader draws, and a picture cut to its visible part draws what the whole picture draws: a
-// figure-like picture (a soft-edged body, a one-texel line, a half-clear band, a part touching
-// the picture's edge) at the widths the figures use and beyond, drawn smaller, at its size and
-// larger, mirrored, plain, tinted, brightened and half faded, over a coloured ground, each pair
-// through the GL back end.
+// shader draws, a picture cut to its visible part draws what the whole picture draws, and an
+// outlined picture copied from the picture the GL back end keeps of it draws what the outline
+// shader draws live: a figure-like picture (a soft-edged body, a one-texel line, a half-clear
+// band, a part touching the picture's edge) at the widths the figures use and beyond, drawn
+// smaller, at its size and larger, mirrored, plain, tinted, brightened and half faded, at
+// fractions of a pixel, over a coloured ground, each pair through the GL back end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "render/gl_fixture.hpp"
 #include "render/clear_margins.hpp"
@@ -201,6 +203,177 @@ TEST(ClearMargins, OnlyPicturesWhoseClearPixelsChangeNothingAreCut) {
   command = none.commands()[0];
   EXPECT_FALSE(trim_clear_margins(command));
   EXPECT_EQ(command.rect, (Rect2{0, 0, 16, 16}));
+}
+
+// One outlined drawing of the figure as a figure's item records it: its transform (scale, mirror,
+// a place within a pixel), its tint, banded and cut to its visible part.
+DrawCommand outlined_figure(const TexturePtr& picture, const Transform2D& xf, Color tint, const MaterialPtr& material,
+                            bool banded = true) {
+  RecordingCanvas rec;
+  rec.set_material(material);
+  rec.set_transform(xf);
+  rec.set_modulate(tint);
+  rec.draw_texture_rect(picture, Rect2{-24, -20, 48, 40});
+  DrawCommand c = rec.commands()[0];
+  if (banded) band_outline(c);
+  trim_clear_margins(c);
+  return c;
+}
+
+TEST_F(GlTest, AKeptOutlineDrawsThePixelsOfTheLiveOutline) {
+  auto picture = figure_picture();
+  const MaterialPtr dark = Material::outline(2.6f, Color(0.06f, 0.05f, 0.09f, 1));
+  struct Case {
+    const char* name;
+    Transform2D xf;
+    Color tint;
+    MaterialPtr material;
+    bool banded;
+    float surface;  // window pixels per canvas unit
+  };
+  const Case cases[] = {
+      {"at size, on whole pixels", Transform2D::translation({80, 60}), Color(1, 1, 1, 1), dark, true, 1},
+      // The outline reaches the picture's bottom edge, which runs through the pixels' centres.
+      {"at size, edges through pixel centres", Transform2D::translation({80.5f, 60.5f}), Color(1, 1, 1, 1), dark, true,
+       1},
+      {"smaller, within a pixel", Transform2D::make({80.37f, 61.71f}, 0, {0.43f, 0.43f}), Color(1, 1, 1, 1), dark,
+       true, 1},
+      {"larger, mirrored", Transform2D::make({120.5f, 90.25f}, 0, {-2.3f, 2.3f}), Color(1, 1, 1, 1), dark, true, 1},
+      {"tinted and faded", Transform2D::make({100.9f, 70.1f}, 0, {1.2f, 1.2f}), Color(1.0f, 0.45f, 0.4f, 0.6f), dark,
+       true, 1},
+      {"brightened, wide light outline", Transform2D::make({90.2f, 80.6f}, 0, {1.5f, 1.5f}), Color(2.2f, 2.2f, 2.2f, 1),
+       Material::outline(5, Color(1, 1, 1, 0.8f)), true, 1},
+      {"turned, unbanded", Transform2D::make({110.3f, 85.8f}, 0.35f, {1.1f, 1.1f}), Color(1, 1, 1, 1), dark, false, 1},
+      {"on a window scaling its content", Transform2D::make({50.3f, 40.7f}, 0, {-0.8f, 0.8f}), Color(1, 1, 1, 1), dark,
+       true, 1.75f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DrawCommand command = outlined_figure(picture, c.xf, c.tint, c.material, c.banded);
+    // Frame 1 draws it live; frame 2 finds it again and keeps its picture; frame 3 copies it.
+    Image frames[3];
+    for (int f = 0; f < 3; ++f) {
+      gl().begin_frame({WIDTH, HEIGHT}, Rect2{0, 0, float(WIDTH), float(HEIGHT)},
+                       Vec2{float(WIDTH), float(HEIGHT)} / c.surface, Color::rgba8(60, 90, 140));
+      gl().replay(command);
+      frames[f] = finish();
+      EXPECT_EQ(gl().stats().outlines_baked, f == 1 ? 1 : 0) << "frame " << f + 1;
+      EXPECT_EQ(gl().stats().outlines_kept, f == 0 ? 0 : 1) << "frame " << f + 1;
+    }
+    // The kept picture holds the shader's colours in 8 bits a channel, where the live drawing
+    // blends them unrounded: a step of rounding at most, on a few pixels.
+    for (int f : {1, 2}) {
+      const test::ImageDiff diff = test::compare_images(frames[0], frames[f], 1);
+      EXPECT_EQ(diff.pixels_over, 0) << "frame " << f + 1 << ": largest difference " << diff.max_channel_diff;
+      EXPECT_LE(test::compare_images(frames[0], frames[f], 0).pixels_over, 16) << "frame " << f + 1;
+    }
+    EXPECT_NE(frames[2], Image(WIDTH, HEIGHT, Rgba8{60, 90, 140, 255}));
+  }
+  EXPECT_EQ(gl().kept_outlines(), std::size(cases));
+}
+
+TEST_F(GlTest, AKeptOutlineMovedByWholePixelsIsCopiedThere) {
+  auto picture = figure_picture();
+  const MaterialPtr material = Material::outline(2, Color(0.06f, 0.05f, 0.09f, 1));
+  // Binary fractions: moved by whole pixels, every corner keeps its place within its pixel.
+  const Transform2D at = Transform2D::make({70.25f, 60.5f}, 0, {-1.25f, 1.25f});
+  Image live;
+  for (int f = 0; f < 2; ++f) {
+    begin(Color::rgba8(60, 90, 140));
+    gl().replay(outlined_figure(picture, at, Color(1, 1, 1, 1), material));
+    if (f == 0) live = finish();
+  }
+  // 41 pixels right and 17 down (and under a clip that keeps all of it): the same picture.
+  begin(Color::rgba8(60, 90, 140));
+  DrawCommand moved = outlined_figure(picture, Transform2D::translation({41, 17}) * at, Color(1, 1, 1, 1), material);
+  moved.state.clip = Rect2{0, 0, float(WIDTH), float(HEIGHT)};
+  gl().replay(moved);
+  const Image copied = finish();
+  EXPECT_EQ(gl().stats().outlines_baked, 0);
+  EXPECT_EQ(gl().stats().outlines_kept, 1);
+  Image shifted(WIDTH, HEIGHT, Rgba8{60, 90, 140, 255});
+  for (int y = 17; y < HEIGHT; ++y)
+    for (int x = 41; x < WIDTH; ++x) shifted.set_pixel(x, y, live.pixel(x - 41, y - 17));
+  // As above: a step of rounding at most.
+  const test::ImageDiff diff = test::compare_images(shifted, copied, 1);
+  EXPECT_EQ(diff.pixels_over, 0) << "largest difference " << diff.max_channel_diff;
+}
+
+TEST_F(GlTest, AnOutlineThatChangesEveryFrameIsDrawnLive) {
+  const MaterialPtr material = Material::outline(2, Color(0.06f, 0.05f, 0.09f, 1));
+  const Transform2D at = Transform2D::translation({60, 70});
+  struct Case {
+    const char* name;
+    std::function<DrawCommand(const TexturePtr&, int)> frame;
+  };
+  const Case cases[] = {
+      {"moving within pixels",
+       [&](const TexturePtr& p, int f) {
+         return outlined_figure(p, Transform2D::translation({0.37f * float(f), 0}) * at, Color(1, 1, 1, 1), material);
+       }},
+      {"flashing",
+       [&](const TexturePtr& p, int f) { return outlined_figure(p, at, Color(1 + 0.1f * float(f), 1, 1, 1), material); }},
+      {"outline pulsing",
+       [&](const TexturePtr& p, int f) {
+         return outlined_figure(p, at, Color(1, 1, 1, 1), Material::outline(2, Color(0.03f * float(f), 0, 0, 1)));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto picture = figure_picture();
+    for (int f = 0; f < 30; ++f) {
+      begin();
+      gl().replay(c.frame(picture, f));
+      gl().flush();
+      EXPECT_EQ(gl().stats().outlines_baked + gl().stats().outlines_kept, 0) << "frame " << f + 1;
+    }
+    // Each picture remembers a few of its drawings at most, and none has a picture kept.
+    EXPECT_EQ(gl().kept_outlines(), GlCanvas::KEPT_OUTLINES_PER_PICTURE);
+    EXPECT_EQ(gl().kept_outline_bytes(), 0u);
+    picture.reset();
+    begin();
+  }
+}
+
+TEST_F(GlTest, KeptOutlinesAreLetGoWithTheirPicturesAndWithinTheBudget) {
+  const MaterialPtr material = Material::outline(2, Color(0.06f, 0.05f, 0.09f, 1));
+  auto draw_twice = [&](const std::vector<TexturePtr>& pictures, const Transform2D& xf) {
+    for (int f = 0; f < 2; ++f) {
+      begin();
+      for (const TexturePtr& p : pictures) gl().replay(outlined_figure(p, xf, Color(1, 1, 1, 1), material));
+      gl().flush();
+    }
+  };
+  // A kept picture goes in the frame after its picture does.
+  auto picture = figure_picture();
+  draw_twice({picture}, Transform2D::translation({60.5f, 50}));
+  EXPECT_EQ(gl().kept_outlines(), 1u);
+  const std::size_t one = gl().kept_outline_bytes();
+  EXPECT_GT(one, 0u);
+  picture.reset();
+  begin();
+  EXPECT_EQ(gl().kept_outlines(), 0u);
+  EXPECT_EQ(gl().kept_outline_bytes(), 0u);
+
+  // A drawing not drawn for a while goes too.
+  picture = figure_picture();
+  draw_twice({picture}, Transform2D::translation({60.5f, 50}));
+  for (std::uint64_t f = 0; f <= GlCanvas::KEPT_OUTLINE_FRAMES; ++f) begin();
+  EXPECT_EQ(gl().kept_outlines(), 0u);
+
+  // Ten figures' frames against room for four: the least recently drawn go, and the ones drawn
+  // now are copied from their pictures.
+  gl().set_kept_outline_budget(4 * one);
+  std::vector<TexturePtr> pictures;
+  for (int i = 0; i < 10; ++i) pictures.push_back(figure_picture());
+  for (const TexturePtr& p : pictures) draw_twice({p}, Transform2D::translation({60.5f, 50}));
+  EXPECT_EQ(gl().kept_outline_bytes(), 4 * one);
+  draw_twice({pictures[9], pictures[8]}, Transform2D::translation({60.5f, 50}));
+  EXPECT_EQ(gl().stats().outlines_kept, 2);
+  // Budget lowered: at the next frame only what fits is kept.
+  gl().set_kept_outline_budget(one);
+  begin();
+  EXPECT_EQ(gl().kept_outline_bytes(), one);
 }
 
 }  // namespace
