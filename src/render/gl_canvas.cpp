@@ -597,7 +597,7 @@ void GlCanvas::submit(DrawCommand&& c) {
   if (key.clip && !key.clip->has_area()) return;  // clipped away entirely
   _shape.clear();
   tessellate(c, _shape);
-  if (!key.material) _drop_unseen_triangles(_shape);
+  if (!key.material) _drop_clear_triangles(_shape);
   clip_to_view(_shape, _passes.back().canvas_size);
   if (_shape.indices.empty()) return;
   // A shape lying wholly inside its clip goes without it, and so joins its unclipped neighbours.
@@ -703,35 +703,12 @@ bool GlCanvas::_clip_keeps_all(const Mesh& mesh, const Rect2& clip) const {
 // source by its alpha; the premultiplied and multiply paths scale the colour by it first). A
 // triangle whose three vertices are clear is therefore invisible and is not drawn: a faded-out
 // shade or a clear gradient band costs a software rasterizer nothing.
-// A triangle lights only the pixels whose centres it covers, so one whose bounds hold no pixel
-// centre lights none and is not drawn either: the slivers of a small rounded corner or of a thin
-// soft edge cost a software rasterizer as much to set up as a large triangle does. (The bounds
-// are widened by far more than the rasterizer's snapping of corners moves them.)
-void GlCanvas::_drop_unseen_triangles(Mesh& mesh) {
+void GlCanvas::_drop_clear_triangles(Mesh& mesh) {
   auto& idx = mesh.indices;
   const auto& v = mesh.vertices;
-  // Canvas units -> the pass's pixels, top row first: pixel centres lie at whole numbers and a half.
-  const Pass& pass = _passes.back();
-  const float vx = float(std::lround(pass.viewport.position.x)), vy = float(std::lround(pass.viewport.position.y));
-  const float kx = float(std::lround(pass.viewport.size.x)) / pass.canvas_size.x;
-  const float ky = float(std::lround(pass.viewport.size.y)) / pass.canvas_size.y;
-  const bool measured = pass.canvas_size.x > 0 && pass.canvas_size.y > 0;
-  constexpr float SLACK = 1.0f / 32;
-  auto holds_centre = [&](float lo, float hi) { return std::floor(hi + SLACK - 0.5f) >= std::ceil(lo - SLACK - 0.5f); };
   std::size_t kept = 0;
-  int clear = 0, unseen = 0;
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-    const Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
-    if (a.color.a <= 0.0f && b.color.a <= 0.0f && c.color.a <= 0.0f) {
-      ++clear;
-      continue;
-    }
-    const float x0 = std::min({a.pos.x, b.pos.x, c.pos.x}), x1 = std::max({a.pos.x, b.pos.x, c.pos.x});
-    const float y0 = std::min({a.pos.y, b.pos.y, c.pos.y}), y1 = std::max({a.pos.y, b.pos.y, c.pos.y});
-    if (measured && (!holds_centre(vx + x0 * kx, vx + x1 * kx) || !holds_centre(vy + y0 * ky, vy + y1 * ky))) {
-      ++unseen;
-      continue;
-    }
+    if (v[idx[i]].color.a <= 0.0f && v[idx[i + 1]].color.a <= 0.0f && v[idx[i + 2]].color.a <= 0.0f) continue;
     if (kept != i) {
       idx[kept] = idx[i];
       idx[kept + 1] = idx[i + 1];
@@ -739,8 +716,7 @@ void GlCanvas::_drop_unseen_triangles(Mesh& mesh) {
     }
     kept += 3;
   }
-  _stats.clear_triangles += clear;
-  _stats.unseen_triangles += unseen;
+  _stats.clear_triangles += int((idx.size() - kept) / 3);
   idx.resize(kept);
 }
 

@@ -61,7 +61,6 @@ struct GlFrameStats {
   int vertices = 0;
   int commands = 0;
   int clear_triangles = 0;  // left out: every vertex clear, so nothing would show
-  int unseen_triangles = 0;  // left out: no pixel centre within their bounds, so no pixel lit
   int pictures_made = 0;    // still items drawn into their kept picture this frame
 };
 
@@ -187,9 +186,8 @@ class GlCanvas : public Canvas {
   void _uniform(Program& prog, const char* name, int n, float a, float b = 0, float c = 0, float d = 0);
   // Whether `clip` (canvas units) leaves every pixel of `mesh` as it is, so the shape can go without it.
   bool _clip_keeps_all(const Mesh& mesh, const Rect2& clip) const;
-  // Drops the triangles of `mesh` that would light nothing: all three vertices clear, or no
-  // pixel centre within their bounds.
-  void _drop_unseen_triangles(Mesh& mesh);
+  // Drops the triangles of `mesh` whose three vertices are all clear.
+  void _drop_clear_triangles(Mesh& mesh);
   // Hands the edges of every turned clip to `prog`, whose fragments then stay inside all of them.
   void _set_clip_edges(Program& prog, const std::vector<ClipQuad>& quads);
   // Edges the clip test holds: four for each turned clip, so four clips nested.

@@ -490,43 +490,6 @@ TEST_F(GlTest, ClearTrianglesAreLeftOutWithoutChangingThePicture) {
   EXPECT_EQ(img.pixel(110, 10), (Rgba8{0, 255, 0, 255}));
 }
 
-// Triangles too small or too thin to hold a pixel centre light no pixel and are left out, and the
-// picture is the one drawn with them (a material's shapes keep every triangle: its vertex code
-// may move them). A tiny triangle around a pixel centre is kept and lights that pixel.
-TEST_F(GlTest, TrianglesHoldingNoPixelCentreAreLeftOutWithoutChangingThePicture) {
-  std::vector<Vertex> vertices;
-  std::vector<std::uint32_t> indices;
-  for (int i = 0; i < 400; ++i) {
-    const float x = 3 + float(i % 20) * 12.37f, y = 3 + float(i / 20) * 9.13f, s = 0.15f + 0.09f * float(i % 23);
-    const Color c(float(i % 7) / 6, float(i % 5) / 4, 1, i % 3 == 0 ? 1.0f : 0.6f);
-    const auto base = std::uint32_t(vertices.size());
-    vertices.push_back({{x, y}, {}, c});
-    vertices.push_back({{x + s, y + 0.3f * s}, {}, c});
-    // Every other one a long sliver.
-    vertices.push_back({{x + 0.2f * s, y + (i % 2 ? 9.0f : s)}, {}, c});
-    indices.insert(indices.end(), {base, base + 1, base + 2});
-  }
-  const auto base = std::uint32_t(vertices.size());
-  for (Vec2 p : {Vec2{250.45f, 180.45f}, Vec2{250.55f, 180.45f}, Vec2{250.5f, 180.56f}})
-    vertices.push_back({p, {}, Color(1, 0, 0, 1)});
-  indices.insert(indices.end(), {base, base + 1, base + 2});
-  auto as_is = Material::create(Shader::create("void fragment() {}"));
-  auto draw = [&](bool material) {
-    begin(Color::black());
-    if (material) gl().set_material(as_is);
-    gl().draw_triangles(vertices, indices);
-    gl().set_material(nullptr);
-    Image img = finish();
-    return std::pair{std::move(img), gl().stats().unseen_triangles};
-  };
-  const auto [culled, unseen] = draw(false);
-  const auto [reference, none] = draw(true);
-  EXPECT_GT(unseen, 50);
-  EXPECT_LT(unseen, 400);
-  EXPECT_EQ(none, 0);
-  EXPECT_TRUE(culled == reference) << "the picture changed";
-  EXPECT_EQ(culled.pixel(250, 180), (Rgba8{255, 0, 0, 255}));
-}
 
 }  // namespace
 }  // namespace torlune::render
