@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/log.hpp"
 #include "render/material.hpp"
@@ -396,6 +397,8 @@ void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canv
   _stats = {};
   _mesh.clear();
   _batches.clear();
+  _runs.clear();
+  _runs_apart = false;
   reset_state();
   Pass p;
   p.framebuffer = framebuffer;
@@ -745,20 +748,23 @@ void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape) {
   const Vec2 k = surface_scale();
   const bool flat = !key.texture && !key.material;
   const float pixels = flat ? covered_area(shape) * k.x * k.y : 0.0f;
-  Batch* open = _batches.empty() ? nullptr : &_batches.back();
+  const bool all_opaque = flat && key.blend == BlendMode::Mix &&
+                          std::all_of(shape.vertices.begin(), shape.vertices.end(),
+                                      [](const Vertex& v) { return v.color.a >= 1.0f; });
+  // Whether the shape joins `b`, and the batch kind it asks for.
   // A flat, plain-blended shape whose every vertex is opaque goes into a batch of its own kind:
   // such a batch is drawn without blending, which spares a software rasterizer the read of every
   // pixel it covers (and lets it drop what an opaque tile hides). A small one joins a blended
   // batch as it is: a draw call of its own would cost more than the blending it spares.
-  const bool same = open && key.same(open->key);
-  const bool opaque = flat && key.blend == BlendMode::Mix &&
-                      std::all_of(shape.vertices.begin(), shape.vertices.end(),
-                                  [](const Vertex& v) { return v.color.a >= 1.0f; }) &&
-                      ((same && open->opaque) || pixels >= OPAQUE_BATCH_MIN_PIXELS);
   // Small flat shapes and the textured shapes of the default program share one batch: the flat
   // vertices carry a texture coordinate the program reads as "no texture". Large flat areas keep
   // the flat program, which skips the texture fetch for each of their pixels.
-  auto mixes = [&](const Batch& b) {
+  auto opaque_with = [&](const Batch* b) {
+    return all_opaque && ((b && key.same(b->key) && b->opaque) || pixels >= OPAQUE_BATCH_MIN_PIXELS);
+  };
+  auto joins = [&](const Batch& b) {
+    const bool opaque = opaque_with(&b);
+    if (key.same(b.key) && opaque == b.opaque) return true;
     if (b.opaque || opaque || key.material || b.key.material || key.blend != b.key.blend || key.clip != b.key.clip ||
         key.clip_quads != b.key.clip_quads)
       return false;
@@ -766,29 +772,56 @@ void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape) {
     if (b.flat) return b.flat_pixels < OPAQUE_BATCH_MIN_PIXELS;
     return b.key.texture == key.texture && b.key.filter == key.filter;
   };
-  const bool joins = open && ((same && opaque == open->opaque) || mixes(*open));
-  if (!joins) {
+  Rect2 bounds{shape.vertices.front().pos, {}};
+  for (const Vertex& v : shape.vertices) bounds = bounds.expand_to(v.pos);
+  // Pixels are lit where their centres fall inside a triangle: a pixel's margin all round keeps
+  // shapes that merely touch apart.
+  const Vec2 pixel{1 / k.x, 1 / k.y};
+  const Rect2 reach{bounds.position - pixel, bounds.size + pixel * 2.0f};
+  // The batch it joins: the last, or an earlier one when every batch after that one lies clear
+  // of it (drawn before them, it then shows the same). A material's shape stays in order.
+  std::size_t target = _batches.size();
+  for (std::size_t i = _batches.size(); i-- > 0 && _batches.size() - i <= LOOK_BACK;) {
+    const Batch& b = _batches[i];
+    if (joins(b)) {
+      target = i;
+      break;
+    }
+    if (key.material || b.anywhere || b.bounds.intersects(reach)) break;
+  }
+  Batch* open = nullptr;
+  if (target == _batches.size()) {
     _batches.push_back({});
     open = &_batches.back();
     open->key = std::move(key);
-    open->opaque = opaque;
+    open->opaque = opaque_with(nullptr);
     open->flat = flat;
     open->first = _mesh.indices.size();
-  } else if (open->flat && !flat) {
-    // The flat batch takes the texture: its vertices so far are marked untextured.
-    for (std::size_t i = _mesh.vertices.size() - std::size_t(open->vertices); i < _mesh.vertices.size(); ++i)
-      _mesh.vertices[i].uv = {-2, -2};
-    open->key = std::move(key);
-    open->flat = false;
+    open->bounds = bounds;
+  } else {
+    open = &_batches[target];
+    // A flat batch taking the texture: flush() marks its flat runs untextured.
+    if (open->flat && !flat) {
+      open->key = std::move(key);
+      open->flat = false;
+    }
+    open->bounds = open->bounds.merge(bounds);
+    if (target + 1 != _batches.size()) _runs_apart = true;
   }
-  if (flat && !open->flat)
-    for (Vertex& v : shape.vertices) v.uv = {-2, -2};
+  open->anywhere = open->anywhere || open->key.material != nullptr;
   open->flat_pixels += pixels;
   const auto base = std::uint32_t(_mesh.vertices.size());
+  const auto first = std::uint32_t(_mesh.indices.size());
   _mesh.vertices.insert(_mesh.vertices.end(), shape.vertices.begin(), shape.vertices.end());
   for (std::uint32_t i : shape.indices) _mesh.indices.push_back(base + i);
-  open->count += shape.indices.size();
-  open->vertices += int(shape.vertices.size());
+  const auto count = std::uint32_t(shape.indices.size()), vertices = std::uint32_t(shape.vertices.size());
+  Run* last = _runs.empty() ? nullptr : &_runs.back();
+  if (last && last->batch == target && last->flat == flat && last->first + last->count == first)
+    last->count += count, last->vertices += vertices;
+  else
+    _runs.push_back({std::uint32_t(target), first, count, base, vertices, flat});
+  open->count += count;
+  open->vertices += int(vertices);
   if (_mesh.vertices.size() > (1u << 20)) flush();
 }
 
@@ -832,19 +865,39 @@ void GlCanvas::_drop_clear_triangles(Mesh& mesh) {
 
 void GlCanvas::flush() {
   if (!_batches.empty() && !_passes.empty()) {
+    // Flat shapes in a textured batch read as untextured.
+    for (const Run& r : _runs)
+      if (r.flat && !_batches[r.batch].flat)
+        for (std::uint32_t i = r.first_vertex; i < r.first_vertex + r.vertices; ++i) _mesh.vertices[i].uv = {-2, -2};
+    const std::vector<std::uint32_t>* indices = &_mesh.indices;
+    if (_runs_apart) {
+      // Each batch's runs together, in the order they came.
+      std::size_t at = 0;
+      for (Batch& b : _batches) b.first = std::exchange(at, at + b.count);
+      _order.resize(_mesh.indices.size());
+      std::vector<std::size_t> next(_batches.size());
+      for (std::size_t i = 0; i < _batches.size(); ++i) next[i] = _batches[i].first;
+      for (const Run& r : _runs) {
+        std::copy_n(_mesh.indices.begin() + r.first, r.count, _order.begin() + std::ptrdiff_t(next[r.batch]));
+        next[r.batch] += r.count;
+      }
+      indices = &_order;
+    }
     // The whole pass in one upload of each buffer, then its batches in order.
     _gl.BindVertexArray(_vao);
     _gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
     _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     _gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(_mesh.vertices.size() * sizeof(Vertex)), _mesh.vertices.data(),
                    GL_STREAM_DRAW);
-    _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_mesh.indices.size() * sizeof(std::uint32_t)),
-                   _mesh.indices.data(), GL_STREAM_DRAW);
+    _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices->size() * sizeof(std::uint32_t)), indices->data(),
+                   GL_STREAM_DRAW);
     _stats.uploads += 2;
     DrawState state;
     for (const Batch& b : _batches) _draw_batch(b, state);
   }
   _batches.clear();
+  _runs.clear();
+  _runs_apart = false;
   _mesh.clear();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Canvas back end over OpenGL 3.3 core / GLES 3.0. Commands are tessellated into one vertex
 // stream per pass (the window, or a render target) and drawn in batches; a batch ends when the
-// texture, blend mode, material, filter or clip changes. The pass's vertices go to the GPU in one
+// texture, blend mode, material, filter or clip changes. A shape that cannot join the last batch
+// joins an earlier one of its kind when it overlaps nothing drawn between the two, so that rows of
+// alike items (a panel, its text, the next panel, its text) take a batch for each kind, not for
+// each item; overlapping shapes keep their order. The pass's vertices go to the GPU in one
 // upload when it is drawn, and its batches set only the GL state that differs from the one before.
 // Needs a current GL context (a Window, or any SDL GL context).
 //
@@ -170,7 +173,20 @@ class GlCanvas : public Canvas {
     float flat_pixels = 0;  // pixels covered by its untextured shapes
     std::size_t first = 0, count = 0;
     int vertices = 0;
+    // What its shapes cover (canvas units); a material's vertex code may move them anywhere.
+    Rect2 bounds;
+    bool anywhere = false;
   };
+  // A run of one batch's triangles in `_mesh`, in the order submitted. A batch's runs lie apart
+  // when later shapes joined it past other batches; flush() then puts each batch's runs together.
+  struct Run {
+    std::uint32_t batch = 0;
+    std::uint32_t first = 0, count = 0;           // in `_mesh.indices`
+    std::uint32_t first_vertex = 0, vertices = 0;  // in `_mesh.vertices`
+    bool flat = false;                             // untextured shapes
+  };
+  // Earlier batches a shape may pass to join one of its kind.
+  static constexpr std::size_t LOOK_BACK = 16;
   // The GL state the batches of one pass have set, so the next sets only what differs; unknown
   // (-1) at the start of each pass, since anything between passes may have changed it.
   struct DrawState {
@@ -252,6 +268,9 @@ class GlCanvas : public Canvas {
   std::vector<Pass> _passes;
   Mesh _mesh;  // the pass's vertices and indices, drawn at the next flush
   std::vector<Batch> _batches;
+  std::vector<Run> _runs;
+  bool _runs_apart = false;          // some batch's runs are not together
+  std::vector<std::uint32_t> _order;  // the indices in batch order, when they were apart
   Mesh _shape;  // the command being added, before it joins the batch
   float _time = 0;
   GlFrameStats _stats;

@@ -60,19 +60,27 @@ std::vector<Vec2> outline(const Rect2& rect, const Radii& radii, int detail) {
   return pts;
 }
 
-void add_fan(std::vector<Vertex>& v, std::vector<std::uint32_t>& idx, const std::vector<Vec2>& pts, Color c) {
-  if (pts.size() < 3) return;
-  auto base = std::uint32_t(v.size());
-  Vec2 centre;
-  for (auto p : pts) centre += p;
-  centre = centre / float(pts.size());
-  v.push_back({centre, {}, c});
+// Fills a convex outline of one colour with a strip of triangles zig-zagging between its two
+// halves, across the box's short side: the pixels lit are those a fan from the centre lights
+// (the outline's edges are the same and shared edges light each pixel once), but a rasterizer
+// gets short, wide triangles instead of long slivers from the centre to every corner point.
+void add_fill(std::vector<Vertex>& v, std::vector<std::uint32_t>& idx, const std::vector<Vec2>& pts, Color c,
+              bool wide) {
+  const auto n = std::uint32_t(pts.size());
+  if (n < 3) return;
+  const auto base = std::uint32_t(v.size());
   for (auto p : pts) v.push_back({p, {}, c});
-  auto n = std::uint32_t(pts.size());
-  for (std::uint32_t i = 0; i < n; ++i) {
-    idx.push_back(base);
-    idx.push_back(base + 1 + i);
-    idx.push_back(base + 1 + (i + 1) % n);
+  // The outline starts at the left end of the top-left corner: from there the halves pair up
+  // left to right; from the top end of the top-right corner, top to bottom.
+  const std::uint32_t start = wide ? 0 : n / 4;
+  auto at = [&](std::uint32_t k) { return base + (start + k) % n; };
+  std::uint32_t lo = 0, hi = n - 1;
+  while (hi - lo >= 2) {
+    idx.insert(idx.end(), {at(lo), at(lo + 1), at(hi)});
+    ++lo;
+    if (hi - lo < 2) break;
+    idx.insert(idx.end(), {at(lo), at(hi - 1), at(hi)});
+    --hi;
   }
 }
 
@@ -127,7 +135,7 @@ void StyleBoxFlat::_draw(render::Canvas& canvas, const Rect2& rect) const {
   if (shadow_size > 0 && shadow_color.a > 0) {
     Rect2 sr{rect.position + shadow_offset, rect.size};
     auto core = outline(sr, radii, detail);
-    add_fan(v, idx, core, shadow_color);
+    add_fill(v, idx, core, shadow_color, sr.size.x >= sr.size.y);
     add_ring(v, idx, offset_outline(core, shadow_size), core, shadow_color.with_alpha(0), shadow_color);
   }
 
@@ -144,7 +152,8 @@ void StyleBoxFlat::_draw(render::Canvas& canvas, const Rect2& rect) const {
                      std::max(0.0f, radii.r[c].y - border_width[side_y[c]])};
   auto inner = outline(in_rect, in_radii, detail);
 
-  if (draw_center && bg_color.a > 0) add_fan(v, idx, has_border ? inner : outer, bg_color);
+  if (draw_center && bg_color.a > 0)
+    add_fill(v, idx, has_border ? inner : outer, bg_color, rect.size.x >= rect.size.y);
   if (has_border) add_ring(v, idx, outer, inner, border_color, border_color);
   if (anti_aliased && aa_size > 0) {
     Color edge = has_border ? border_color : bg_color;

@@ -229,10 +229,50 @@ TEST_F(GlTest, BatchesConsecutiveDrawsOfOneTexture) {
   begin();
   for (int i = 0; i < 100; ++i) gl().draw_texture(tex, {float(i), 0});
   gl().draw_texture(other, {0, 50});
-  gl().draw_texture(tex, {0, 100});
+  gl().draw_texture(tex, {10, 60});  // over the other picture: drawn after it
   gl().flush();
   EXPECT_EQ(gl().stats().draw_calls, 3);
   EXPECT_EQ(gl().stats().commands, 102);
+}
+
+// A row of cards, each a large see-through panel (a flat batch of its own) with a picture and a
+// small bar on it: each card's panel joins the panels before it, past the pictures and bars of
+// the cards before, which it does not overlap, so the whole row is two draw calls. A shape over
+// something drawn since the batch of its kind keeps its order. Either way the picture is the
+// one drawn shape by shape (a flush after each).
+TEST_F(GlTest, ShapesJoinAnEarlierBatchOnlyPastWhatTheyDoNotOverlap) {
+  auto disc = disc_texture();
+  struct Case {
+    const char* what;
+    float step;  // from one card to the next
+    int draw_calls;
+  };
+  const Case cases[] = {
+      {"cards apart", 42, 2},
+      {"panels touching", 40, 2},
+      {"each panel over the card before", 30, 2 * 5},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&](bool one_by_one) {
+      begin(Color::black());
+      for (int i = 0; i < 5; ++i) {
+        const float x = 4 + c.step * float(i);
+        gl().draw_rect(Rect2{x, 10, 40, 110}, Color(0.1f, 0.2f, 0.5f, 0.75f));  // 4400 px: flat
+        if (one_by_one) gl().flush();
+        gl().draw_texture(disc, {x + 4, 20});
+        if (one_by_one) gl().flush();
+        gl().draw_rect(Rect2{x + 2, 60, 36, 6}, Color(0.9f, 0.3f, 0.2f, 0.8f));
+        if (one_by_one) gl().flush();
+      }
+      Image picture = finish();
+      return std::pair{std::move(picture), gl().stats().draw_calls};
+    };
+    const auto [batched, calls] = draw(false);
+    const auto [reference, reference_calls] = draw(true);
+    EXPECT_EQ(calls, c.draw_calls) << c.what;
+    EXPECT_EQ(reference_calls, 15) << c.what;
+    EXPECT_TRUE(batched == reference) << c.what << ": the picture changed";
+  }
 }
 
 // Shapes that differ only in what the batches can hide from each other share one draw call, and
@@ -449,6 +489,7 @@ TEST_F(GlTest, ClearTrianglesAreLeftOutWithoutChangingThePicture) {
   EXPECT_GT(img.pixel(4, 4).r, 200);
   EXPECT_EQ(img.pixel(110, 10), (Rgba8{0, 255, 0, 255}));
 }
+
 
 }  // namespace
 }  // namespace torlune::render

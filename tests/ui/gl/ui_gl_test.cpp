@@ -69,6 +69,59 @@ TEST_F(UiGl, ThemedPanelWithButtonsAndAFieldMatchesTheGolden) {
   EXPECT_EQ(test::match_golden(image, "ui_themed_panel", 10), "");
 }
 
+// Flat boxes fill their outline with a strip of triangles: on screen the same pixels as a fan
+// from the centre, for wide, tall and square boxes, round or square corners, whole or fractional
+// places, see-through or not, under a shadow of the same fill.
+TEST_F(UiGl, AFlatBoxFillsThePixelsAFanFromItsCentreFills) {
+  if (!open_window(400, 300)) GTEST_SKIP() << "no GL context";
+  struct Case {
+    engine::Rect2 rect;
+    float radius[4];
+  };
+  static const Case cases[] = {
+      {{10, 10, 138, 10}, {3, 3, 3, 3}},       {{10.4f, 30.3f, 150, 62}, {6, 6, 6, 6}},
+      {{170, 10, 9, 80}, {4, 4, 4, 4}},        {{190.7f, 12.2f, 40, 40}, {20, 20, 20, 20}},
+      {{240, 10, 60, 30}, {0, 8, 2, 12}},      {{310, 10, 2.5f, 40}, {3, 3, 3, 3}},
+      {{10, 110, 300, 24.6f}, {0, 0, 0, 0}},   {{20.25f, 150.75f, 77.3f, 91.1f}, {9, 1, 14, 5}},
+  };
+  struct Boxes : Control {
+    bool fan = false;
+    void _draw(render::Canvas& canvas) override {
+      for (const Case& c : cases) {
+        for (const Color color : {Color(0.9f, 0.7f, 0.2f, 1), Color(0.2f, 0.5f, 0.9f, 0.55f)}) {
+          const engine::Rect2 at{c.rect.position + Vec2{0, color.a < 1 ? 140.0f : 0.0f}, c.rect.size};
+          if (!fan) {
+            auto box = StyleBoxFlat::make(color);
+            std::copy(std::begin(c.radius), std::end(c.radius), box->corner_radius);
+            box->anti_aliased = false;
+            box->draw(canvas, at);
+            continue;
+          }
+          const std::vector<Vec2> pts = StyleBoxFlat::rounded_outline(at, c.radius, 8);
+          std::vector<render::Vertex> v;
+          std::vector<std::uint32_t> idx;
+          Vec2 centre;
+          for (Vec2 p : pts) centre += p;
+          v.push_back({centre / float(pts.size()), {}, color});
+          for (Vec2 p : pts) v.push_back({p, {}, color});
+          for (std::uint32_t i = 0; i < pts.size(); ++i)
+            idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % std::uint32_t(pts.size())});
+          canvas.draw_triangles(std::move(v), std::move(idx));
+        }
+      }
+    }
+  };
+  test::HeadlessTree h;
+  auto* boxes = h.root().make_child<Boxes>();
+  boxes->set_rect({0, 0, 400, 300});
+  const render::Image strip = render(h.tree);
+  boxes->fan = true;
+  boxes->queue_redraw();
+  const render::Image fan = render(h.tree);
+  EXPECT_TRUE(strip == fan) << "the strip lights other pixels than the fan";
+  EXPECT_NE(strip.pixel(80, 15), fan.pixel(399, 299)) << "the boxes are drawn";
+}
+
 TEST_F(UiGl, GalleryOfEveryControlInEnglishAndThai) {
   if (!open_window(1280, 800)) GTEST_SKIP() << "no GL context";
   for (bool thai : {false, true}) {
