@@ -6,7 +6,12 @@
 #include <limits>
 #include <set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "core/clock.hpp"
+#include "core/heap_setup.hpp"
 #include "core/json.hpp"
 #include "core/process_memory.hpp"
 #include "core/rng.hpp"
@@ -159,3 +164,22 @@ TEST(ProcessMemory, ReadsPeakAndResidentFromAStatusFile) {
   EXPECT_GT(self->resident_mb, 0.0);
   EXPECT_GE(self->peak_mb, self->resident_mb);
 }
+
+#if defined(__GLIBC__)
+// With the game's allocator settings a block of a few megabytes (a frame's vertex or tile
+// buffer) comes from the heap rather than pages of its own, and freeing it gives nothing back
+// to the kernel: the next frame's block takes the same pages without faulting them in again.
+TEST(HeapSetup, AFramesLargeBlockStaysInTheHeapWhenFreed) {
+  if (!keep_heap_between_frames()) GTEST_SKIP() << "this build's allocator is its own";
+  const struct mallinfo2 before = mallinfo2();
+  void* block = std::malloc(4u << 20);
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 1, 4u << 20);
+  const struct mallinfo2 during = mallinfo2();
+  EXPECT_EQ(during.hblks, before.hblks) << "not mapped apart from the heap";
+  std::free(block);
+  const struct mallinfo2 after = mallinfo2();
+  EXPECT_EQ(after.arena, during.arena) << "the heap kept its size";
+  EXPECT_GE(after.fordblks, std::size_t(4u << 20));
+}
+#endif
