@@ -16,7 +16,10 @@
 //               the effects benchmarks (units with their overhead blocks and status marks, no
 //               figures, no backdrop) drawn empty, with its twelve units, and with 40 live effects
 //   Hidden      CPU share of a core while the window is hidden (the loop ticks, draws nothing)
-//   ColdStart   the game binary from exec to its first presented frame, and its RSS there
+//   ColdStart   the game binary from exec to its first presented frame, and its resident memory
+//               and peak as its 90 frames end, as the game reports them
+//   Game_BenchFight  the game binary in its bench fight (`--benchfight`): its memory and CPU
+//               per frame; TORLUNE_BENCH_GAME=path starts another build's binary instead
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -25,12 +28,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/config_file.hpp"
+#include "core/process_memory.hpp"
 #include "headless_tree.hpp"
 #include "render/run_windowed.hpp"
 #include "render/canvas_item.hpp"
@@ -48,6 +55,13 @@ double cpu_seconds(int who = RUSAGE_SELF) {
   rusage u{};
   getrusage(who, &u);
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Page faults served without reading a disk: the heap's pages taken back and handed out again.
+long minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
 }
 
 void pick_video_driver() {
@@ -92,15 +106,23 @@ void hide_asked_items(engine::Node& root) {
 void time_frames(benchmark::State& state, const char* name, engine::SceneTree& tree, render::Window& window, int frames) {
   render::RunOptions ro;
   double cpu = 0, wall = 0;
+  long faults = 0;
   for (auto _ : state) {
     const double c0 = cpu_seconds();
+    const long f0 = minor_faults();
     const auto t0 = Clock::now();
     ro.max_frames = frames;
     render::run_windowed(tree, window, ro);
     cpu = cpu_seconds() - c0;
+    faults = minor_faults() - f0;
     wall = std::chrono::duration<double>(Clock::now() - t0).count();
   }
   state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
+  state.counters["page_faults_per_frame"] = double(faults) / frames;
+  if (const auto use = core::memory_use()) {
+    state.counters["rss_mb"] = use->resident_mb;
+    state.counters["peak_rss_mb"] = use->peak_mb;
+  }
   state.counters["draw_calls"] = window.canvas().stats().draw_calls;
   state.counters["commands"] = window.canvas().stats().commands;
   state.counters["vertices"] = window.canvas().stats().vertices;
@@ -218,42 +240,132 @@ void BM_Hidden(benchmark::State& state) {
 }
 BENCHMARK(BM_Hidden)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// What one run of the game binary showed: when its first frame came, the CPU and page faults of
+// the whole process (every thread; from wait4), and the memory the game itself reports as its
+// run ends (its peak and resident set read from its own /proc status: the wait4 peak of a forked
+// child also counts the pages of the bench it was forked from).
+struct GameRun {
+  bool ok = false;
+  double first_frame_ms = 0, cpu_s = 0;
+  long minor_faults = 0;
+  std::optional<core::MemoryUse> memory;
+  std::string error;
+};
+
+// The game binary to start: TORLUNE_BENCH_GAME when set (another build's, to compare), else the
+// one built beside this bench.
+const char* game_binary() {
+  const char* asked = std::getenv("TORLUNE_BENCH_GAME");
+  return asked && *asked ? asked : TORLUNE_GAME_BINARY;
+}
+
+// "... memory peak 123.4 MB, resident 120.0 MB" (the game's closing line), or none.
+std::optional<core::MemoryUse> memory_in_line(const std::string& line) {
+  const std::size_t at = line.find("memory peak ");
+  if (at == std::string::npos) return std::nullopt;
+  core::MemoryUse use;
+  if (std::sscanf(line.c_str() + at, "memory peak %lf MB, resident %lf MB", &use.peak_mb, &use.resident_mb) != 2)
+    return std::nullopt;
+  return use;
+}
+
+GameRun run_game(const std::vector<std::string>& args, const std::string& user_dir) {
+  GameRun run;
+  int pipe_fd[2];
+  if (pipe(pipe_fd) != 0) {
+    run.error = "no pipe";
+    return run;
+  }
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(game_binary()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto t0 = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipe_fd[1], STDOUT_FILENO);
+    close(pipe_fd[0]);
+    close(pipe_fd[1]);
+    setenv("TORLUNE_USER_DIR", user_dir.c_str(), 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipe_fd[1]);
+  std::FILE* out = fdopen(pipe_fd[0], "r");
+  char line[1024];
+  while (std::fgets(line, sizeof line, out)) {
+    const std::string text = line;
+    if (run.first_frame_ms == 0 && text.find("first frame presented") != std::string::npos)
+      run.first_frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (auto use = memory_in_line(text)) run.memory = use;
+  }
+  std::fclose(out);
+  int status = 0;
+  rusage u{};
+  wait4(pid, &status, 0, &u);
+  run.cpu_s = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  run.minor_faults = u.ru_minflt;
+  if (run.first_frame_ms == 0) run.error = "the game presented no frame";
+  else if (!run.memory) run.error = "the game did not report its memory";
+  else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.error = "the game did not end cleanly";
+  run.ok = run.error.empty();
+  return run;
+}
+
+std::string fresh_user_dir(const char* what) {
+  const std::string dir = "/tmp/torlune-bench-" + std::to_string(getpid()) + "-" + what;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 // Starts the game binary and reads its log until the first frame is presented.
 void BM_ColdStart(benchmark::State& state) {
   pick_video_driver();
-  double first_frame_ms = 0, rss_mb = 0;
-  for (auto _ : state) {
-    int pipe_fd[2];
-    if (pipe(pipe_fd) != 0) {
-      state.SkipWithError("no pipe");
-      return;
-    }
-    const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(pipe_fd[1], STDOUT_FILENO);
-      close(pipe_fd[0]);
-      execl(TORLUNE_GAME_BINARY, TORLUNE_GAME_BINARY, "--frames=90", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pipe_fd[1]);
-    std::FILE* out = fdopen(pipe_fd[0], "r");
-    char line[1024];
-    while (std::fgets(line, sizeof line, out)) {
-      if (first_frame_ms == 0 && std::string(line).find("first frame presented") != std::string::npos)
-        first_frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    }
-    std::fclose(out);
-    int status = 0;
-    rusage u{};
-    wait4(pid, &status, 0, &u);
-    rss_mb = double(u.ru_maxrss) / 1024.0;
-    if (first_frame_ms == 0) state.SkipWithError("the game presented no frame");
+  GameRun run;
+  const std::string dir = fresh_user_dir("cold");
+  for (auto _ : state) run = run_game({"--frames=90"}, dir);
+  std::filesystem::remove_all(dir);
+  if (!run.ok) {
+    state.SkipWithError(run.error.c_str());
+    return;
   }
-  state.counters["first_frame_ms"] = first_frame_ms;
-  state.counters["rss_mb"] = rss_mb;
+  state.counters["first_frame_ms"] = run.first_frame_ms;
+  state.counters["rss_mb"] = run.memory->resident_mb;
+  state.counters["peak_rss_mb"] = run.memory->peak_mb;
 }
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The game binary itself in the bench fight (`--benchfight`, six against six on automatic play):
+// its resident memory at the end of the timed frames and its peak, and the CPU per frame of the
+// process, read as the difference of two runs of SETTLE and SETTLE + TIMED frames (start-up,
+// the squads' entrance and the first figures made fall in both).
+void BM_Game_BenchFight(benchmark::State& state) {
+  pick_video_driver();
+  constexpr int SETTLE = 180, TIMED = 300;
+  const std::string dir = fresh_user_dir("fight");
+  {
+    // Automatic play saved on, as a player who left it on: the fight plays itself from the start.
+    core::ConfigFile prefs;
+    prefs.set_value("battle", "auto", true);
+    prefs.save(std::filesystem::path(dir) / "battle_prefs.cfg");
+  }
+  GameRun shorter, longer;
+  for (auto _ : state) {
+    shorter = run_game({"--benchfight", "--frames=" + std::to_string(SETTLE)}, dir);
+    longer = run_game({"--benchfight", "--frames=" + std::to_string(SETTLE + TIMED)}, dir);
+  }
+  std::filesystem::remove_all(dir);
+  if (!shorter.ok || !longer.ok) {
+    state.SkipWithError((shorter.ok ? longer.error : shorter.error).c_str());
+    return;
+  }
+  state.counters["cpu_ms_per_frame"] = (longer.cpu_s - shorter.cpu_s) * 1000.0 / TIMED;
+  state.counters["page_faults_per_frame"] = double(longer.minor_faults - shorter.minor_faults) / TIMED;
+  state.counters["rss_mb"] = longer.memory->resident_mb;
+  state.counters["peak_rss_mb"] = longer.memory->peak_mb;
+}
+BENCHMARK(BM_Game_BenchFight)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,32 +17,21 @@
 #include "screens/battle_view/battle_display_services.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/battle_view/battle_ui.hpp"
+#include "screens/battle_view/bench_fight.hpp"
 #include "screens/screen_registry.hpp"
 #include "screens/kit/story/story_db.hpp"
 #include "screens/kit/visuals/stand_in_pack.hpp"
 
 namespace torlune::bench {
 
-// The windowed battle's services with the bench's own line-up of six heroes.
-class SixHeroes : public screens::BattleDisplayServices {
- public:
-  static constexpr const char* HEROES[] = {"aiden", "raina", "lumi", "vesper", "sylvara", "orrin"};
-  data::TeamAssignment battle_assignment(std::string_view, const std::vector<std::string>&) override {
-    data::TeamAssignment out;
-    int slot = 0;
-    for (const char* hero : HEROES) out[std::string(hero) + "#1"] = slot++;
-    return out;
-  }
-};
-
-// A signed-in player (no server: nothing is sent) with the six heroes at LEVEL, facing one wave
-// of six monsters of the same level in a fight of the bench's making (the monsters sturdier and
-// softer-hitting, so that the fight lasts), the story switched off, automatic play pressed once
-// the squads stand.
+// The game's bench fight (screens::BenchFight, what `torlune --benchfight` opens) for a signed-in
+// player (no server: nothing is sent) with the six heroes at LEVEL, facing one wave of six
+// monsters of the same level (sturdier and softer-hitting, so that the fight lasts), the story
+// switched off, automatic play pressed once the squads stand.
 class TwelveUnitFight {
  public:
-  static constexpr int LEVEL = 60;
-  static constexpr double HP_MULT = 30, ATK_MULT = 0.25;
+  using Fight = screens::BenchFight;
+  static constexpr int LEVEL = Fight::LEVEL;
 
   TwelveUnitFight() {
     core::set_log_quiet(true);
@@ -53,7 +42,7 @@ class TwelveUnitFight {
     be.equipment = json::array();
     be.equipment_loaded = true;
     json copies = json::array();
-    for (const char* hero : SixHeroes::HEROES)
+    for (const char* hero : Fight::HEROES)
       copies.push_back({{"id", std::string(hero) + "#1"}, {"hero_id", hero}, {"level", LEVEL},
                         {"skill_ups", json::array({1, 1, 1})}});
     be.set_hero_copies(copies);
@@ -63,31 +52,20 @@ class TwelveUnitFight {
     screens::register_all(h.tree);
     battle::BattlePrototype::Config config;
     _presentation.install(config, h.tree);
-    config.services = &_services;
+    _presentation.services().line_up_override = Fight::line_up();
     config.args = battle::BattleArgs({}, [](std::string_view name) -> std::optional<std::string> {
       if (name == "BATTLE_SEED") return "11";
       return std::nullopt;
     });
     battle::BattlePrototype::register_screen(h.tree, config);
-    data::ModeFight fight;
-    fight.name = "Bench";
-    fight.level = LEVEL;
-    fight.waves = {{{"rift_imp", "cursed_bunny", "storm_wolf", "tide_crab", "gale_owl", "rift_warden"}, "", {}}};
-    data::StageDB::dungeon = fight;
-    data::StageDB::current_stage_id = std::string(data::StageDB::DUNGEON_ID);
     // Sturdy monsters that hit softly: the twelve stay on the field through the timed frames.
-    data::StageDB::hp_mult_override[data::StageDB::current_stage_id] = {HP_MULT, HP_MULT};
-    data::StageDB::atk_mult_override[data::StageDB::current_stage_id] = ATK_MULT;
+    Fight::prepare();
     h.tree.change_screen(battle::BattlePrototype::SCENE_NAME);
   }
   ~TwelveUnitFight() {
     h.tree.change_screen("StartScreen");
     h.tree.advance(0.0);
-    data::StageDB::hp_mult_override.clear();
-    data::StageDB::atk_mult_override.clear();
-    data::StageDB::dungeon = {};
-    data::StageDB::current_stage_id = "1-1";
-    screens::StoryDB::set_story_switched_off(false);
+    Fight::clear();
     backend::Backend::instance().reset();
     core::set_log_quiet(false);
   }
@@ -106,7 +84,6 @@ class TwelveUnitFight {
 
  private:
   screens::BattlePresentation _presentation;  // outlives the tree's scenes
-  SixHeroes _services;
 
  public:
   test::HeadlessTree h;

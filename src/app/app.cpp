@@ -9,6 +9,7 @@
 #include "app/game_services.hpp"
 #include "app/platform_audio.hpp"
 #include "screens/battle_view/battle_presentation.hpp"
+#include "screens/battle_view/bench_fight.hpp"
 #include "screens/lobby/lobby_ambience.hpp"
 #include "screens/screen_registry.hpp"
 #include "platform/frame_driver.hpp"
@@ -19,6 +20,7 @@
 #include "app/headless_loop.hpp"
 #include "battle/battle_prototype.hpp"
 #include "core/log.hpp"
+#include "core/process_memory.hpp"
 #include "engine/scene_tree.hpp"
 #include "render/run_windowed.hpp"
 #include "render/window.hpp"
@@ -70,6 +72,12 @@ int run(int argc, char** argv) {
   battle::BattlePrototype::register_screen(tree, battle_config);
   screens::register_all(tree);
   if (cl.hour) screens::LobbyAmbience::hour_override = *cl.hour;
+  if (cl.opens_bench_fight()) {
+    // The benchmarks' fight of six against six, with the six heroes' offline copies.
+    screens::BenchFight::prepare();
+    screens::BenchFight::level_offline_copies();
+    battle_presentation.services().line_up_override = screens::BenchFight::line_up();
+  }
 
   if (cl.headless) {
     GameServices services(tree, cl, nullptr, nullptr, nullptr);
@@ -141,6 +149,10 @@ int run(int argc, char** argv) {
                          [state, &code, native = !platform::Page::present()] {
                            const int c = state->loop->finish();
                            if (native) code = c;
+                           // What the run took of the machine, for the benchmarks that start it.
+                           if (const auto use = core::memory_use())
+                             core::log_info("ran " + std::to_string(state->tree.frame()) + " frames; memory " +
+                                            core::memory_use_text(*use));
                            delete state;
                          });
   return code;

@@ -65,6 +65,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       else cl.stage = id;
     }
     else if (a == "--lobby") cl.lobby = true;
+    else if (a == "--benchfight") cl.benchfight = true;
     else if (a == "--hard") cl.hard = true;
     else if (a == "--unlockall") cl.unlockall = true;
     else if (starts_with(a, "--hour=")) {

@@ -15,6 +15,7 @@ struct CommandLine {
   // Developer switches.
   std::string stage;  // --stage=<id>
   bool lobby = false;  // --lobby: the run opens on the lobby
+  bool benchfight = false;  // --benchfight: the run opens on the benchmarks' fight of six against six
   bool hard = false;
   bool unlockall = false;
   std::optional<int> hour;
@@ -30,13 +31,13 @@ struct CommandLine {
   static CommandLine parse(int argc, char** argv);
   static CommandLine parse(const std::vector<std::string>& args);
 
-  // The screen the run opens on: the fight of `--stage` (the battle scene), else the lobby with
-  // `--lobby`, else the title screen, else the sign-in screen; the first of those `has_screen`
-  // knows, or empty when it knows none.
+  // The screen the run opens on: the fight of `--stage` or `--benchfight` (the battle scene), else
+  // the lobby with `--lobby`, else the title screen, else the sign-in screen; the first of those
+  // `has_screen` knows, or empty when it knows none.
   template <class HasScreen>
   std::string opening_screen(const std::string& battle_scene, HasScreen has_screen) const {
     std::vector<std::string> wanted;
-    if (!stage.empty()) wanted.push_back(battle_scene);
+    if (!stage.empty() || opens_bench_fight()) wanted.push_back(battle_scene);
     if (lobby) wanted.emplace_back(LOBBY_SCREEN);
     wanted.emplace_back("StartScreen");
     wanted.emplace_back("lobby/LoginScreen");
@@ -45,6 +46,9 @@ struct CommandLine {
     return {};
   }
   static constexpr const char* LOBBY_SCREEN = "lobby/MainLobby";
+  // Whether the run opens on the benchmarks' fight: `--benchfight` in a windowed run without
+  // `--stage` (a stage named on the command line wins).
+  bool opens_bench_fight() const { return benchfight && stage.empty() && !headless; }
 };
 
 }  // namespace torlune::app

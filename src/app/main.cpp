@@ -4,5 +4,9 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "core/heap_setup.hpp"
 
-int main(int argc, char** argv) { return torlune::app::run(argc, argv); }
+int main(int argc, char** argv) {
+  torlune::core::keep_heap_between_frames();
+  return torlune::app::run(argc, argv);
+}

@@ -249,7 +249,11 @@ std::vector<Picture> TeamRoster::anim2d_frames(std::string_view hero_id, std::st
       if (!file_exists(path)) break;
       auto img = load_image(path);
       if (!img) break;
-      out.push_back(to_picture(std::move(*img), path));
+      Picture picture = to_picture(std::move(*img), path);
+      // Read through the game's file system, the frame can be read again once it is drawn.
+      if (picture && art().root.empty() && !art().source.load)
+        picture->set_pixel_source([path] { return render::Vfs::shared().read_image(path); });
+      out.push_back(std::move(picture));
     }
     return out;
   });

@@ -365,7 +365,7 @@ std::string GlCanvas::shader_error(const Shader& shader) {
 
 std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
   if (!t.has_image()) return t.gl_owner() == _id ? t.gl_name() : 0;  // a target of a closed context
-  if (t.image().empty()) return 0;  // nothing to upload: draws as plain colour
+  if (t.image_empty()) return 0;  // nothing to upload: draws as plain colour
   bool mine = t.gl_owner() == _id;
   std::uint32_t name = mine ? t.gl_name() : 0;
   bool have_mips = mine && t.gl_has_mipmaps();
@@ -384,6 +384,8 @@ std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
     have_mips = true;
   }
   t.set_gl_state(name, _id, t.revision(), have_mips);
+  // The GL copy holds the pixels now: a texture that can read them again lets its own go.
+  t.drop_pixels();
   return name;
 }
 

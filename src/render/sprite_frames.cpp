@@ -15,6 +15,9 @@ SpriteAnimation& SpriteFrames::add_animation(const std::string& name, float fps,
 void SpriteFrames::add_frame(const std::string& name, TexturePtr texture, Rect2 region, float duration) {
   auto it = _animations.find(name);
   SpriteAnimation& a = it == _animations.end() ? add_animation(name) : it->second;
+  // A figure lists every frame of every animation it may play, most of which a fight never
+  // shows: a frame that can be read again waits for its first draw to hold its pixels.
+  if (texture) texture->drop_pixels();
   a.frames.push_back({std::move(texture), region, duration > 0 ? duration : 1.0f});
 }
 

@@ -30,6 +30,8 @@ class SpriteFrames {
   static std::shared_ptr<SpriteFrames> create() { return std::make_shared<SpriteFrames>(); }
 
   SpriteAnimation& add_animation(const std::string& name, float fps = 5.0f, bool loop = true);
+  // A texture that can read its pixels again (Texture::set_pixel_source) lets them go until it
+  // is first drawn or read.
   void add_frame(const std::string& name, TexturePtr texture, Rect2 region = {}, float duration = 1.0f);
   // `count` cells (0: all) of a texture cut into hframes x vframes, row by row.
   void add_strip(const std::string& name, const TexturePtr& texture, int hframes, int vframes = 1, int count = 0,

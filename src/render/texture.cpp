@@ -38,7 +38,25 @@ void Texture::set_image(Image image) {
   _height = image.height();
   _image = std::move(image);
   _has_image = true;
+  _pixels_dropped = false;
+  _source = nullptr;
   ++_revision;
+}
+
+bool Texture::drop_pixels() {
+  if (!_source || !_has_image || _pixels_dropped || image_empty()) return false;
+  _image = Image();
+  _pixels_dropped = true;
+  return true;
+}
+
+void Texture::_read_back() const {
+  _pixels_dropped = false;
+  std::optional<Image> again = _source ? _source() : std::nullopt;
+  // The file changed size or went away meanwhile: a clear picture of the texture's size keeps
+  // every reader's sums right (the GL copy still shows the pixels first read).
+  if (!again || again->width() != _width || again->height() != _height) again = Image(_width, _height);
+  _image = std::move(*again);
 }
 
 }  // namespace torlune::render

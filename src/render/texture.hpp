@@ -2,7 +2,14 @@
 // A picture that can be drawn. Holds the CPU-side pixels (when it came from an Image) and, once a
 // GL back end has drawn it, the GL texture name. Textures built from images are uploaded once, on
 // first use; render-target textures live on the GPU only.
+//
+// A texture read from a file can be told where its pixels come from (`set_pixel_source`): once
+// the GL copy holds them, the back end lets the CPU copy go (a battle's figure frames would
+// otherwise sit in memory twice), and `image()` reads them back, identical, the first time
+// anything asks for them again (a hit test, an outline, another GL context).
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "render/image.hpp"
@@ -29,16 +36,33 @@ class Texture {
   const std::string& name() const { return _name; }
 
   bool has_image() const { return _has_image; }
-  // CPU pixels; empty for GPU-only textures.
-  const Image& image() const { return _image; }
-  // Replaces the pixels; the GL copy is refreshed on the next draw.
+  // CPU pixels; empty for GPU-only textures. Pixels let go are read back first.
+  const Image& image() const {
+    if (_pixels_dropped) _read_back();
+    return _image;
+  }
+  // Whether the picture has no pixels at all (a 0 x 0 image), without reading any back.
+  bool image_empty() const { return _width <= 0 || _height <= 0; }
+  // Replaces the pixels; the GL copy is refreshed on the next draw. The pixels are the texture's
+  // own from then on: no source reads them again.
   void set_image(Image image);
   // Changes the pixels in place (the size stays); the GL copy is refreshed on the next draw.
   template <class Edit>
   void edit_image(Edit&& edit) {
+    if (_pixels_dropped) _read_back();
+    _source = nullptr;
     edit(_image);
     ++_revision;
   }
+
+  // Where the pixels can be read again, unchanged (the file the texture was read from).
+  using PixelSource = std::function<std::optional<Image>()>;
+  void set_pixel_source(PixelSource source) { _source = std::move(source); }
+  // Lets the CPU pixels go when a source can read them again (the GL back end calls it once
+  // its copy holds them); false when they stay.
+  bool drop_pixels();
+  // Whether the CPU pixels are in memory now (tests).
+  bool pixels_in_memory() const { return _has_image && !_pixels_dropped; }
   // Increases with every set_image or edit_image (the back end re-uploads when it changes).
   std::uint64_t revision() const { return _revision; }
 
@@ -62,8 +86,11 @@ class Texture {
 
  private:
   Texture() = default;
+  void _read_back() const;
 
-  Image _image;
+  mutable Image _image;
+  mutable bool _pixels_dropped = false;
+  PixelSource _source;
   bool _has_image = false;
   int _width = 0;
   int _height = 0;

@@ -21,9 +21,11 @@ TexturePtr TextureCache::get(const std::string& name) {
   if (_vfs->exists(path)) {
     ++_decodes;
     std::string error;
-    if (auto img = _vfs->read_image(path, &error))
+    if (auto img = _vfs->read_image(path, &error)) {
       tex = Texture::from_image(std::move(*img), path);
-    else
+      // Over the game's file system, which outlives every texture, the pixels can be read again.
+      if (_vfs == &Vfs::shared()) tex->set_pixel_source([path] { return Vfs::shared().read_image(path); });
+    } else
       core::log_warn("picture " + path + ": " + error);
   }
   _entries[path] = tex;

@@ -21,6 +21,25 @@ TEST(CommandLine, DeveloperSwitches) {
   EXPECT_EQ(cl.args.size(), 9u);
 }
 
+TEST(CommandLine, TheBenchFightOpensOnlyWithoutAStageInAWindow) {
+  struct Case {
+    std::vector<std::string> args;
+    bool bench_fight;
+  };
+  const Case cases[] = {
+      {{"--benchfight"}, true},
+      {{}, false},
+      {{"--benchfight=1"}, false},  // not the switch: an unknown argument, ignored
+      {{"--benchfight", "--stage=1-4"}, false},
+      {{"--headless", "--benchfight"}, false},
+  };
+  for (const Case& c : cases) {
+    const auto cl = CommandLine::parse(c.args);
+    EXPECT_TRUE(cl.errors.empty());
+    EXPECT_EQ(cl.opens_bench_fight(), c.bench_fight) << ::testing::PrintToString(c.args);
+  }
+}
+
 TEST(CommandLine, BadValuesAreErrors) {
   for (const char* a : {"--quit-after=x", "--hour=25", "--frames=-1", "--quit-after=", "--stage=", "--stage=  ",
                         "--quit-after=nan", "--quit-after=inf", "--quit-after=1e309", "--quit-after=-0.5",
@@ -61,6 +80,11 @@ TEST(CommandLine, TheRunOpensOnTheFightOrTheLobbyAskedForElseOnTheFirstScreenThe
       // A fight wins over the lobby, whichever comes first.
       {{"--lobby", "--stage=1-4"}, &every, "Battle"},
       {{"--lobby"}, &none, ""},
+      // The bench fight opens the battle scene, over the lobby; a stage named wins over it, and
+      // a headless run, which plays only `--stage` fights, keeps to its own first screen.
+      {{"--benchfight"}, &every, "Battle"},
+      {{"--lobby", "--benchfight"}, &every, "Battle"},
+      {{"--headless", "--benchfight"}, &every, "StartScreen"},
   };
   for (const Case& c : cases) {
     const auto cl = CommandLine::parse(c.args);

@@ -6,8 +6,14 @@
 #include <limits>
 #include <set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "core/clock.hpp"
+#include "core/heap_setup.hpp"
 #include "core/json.hpp"
+#include "core/process_memory.hpp"
 #include "core/rng.hpp"
 #include "core/text_util.hpp"
 #include "core/user_dir.hpp"
@@ -140,3 +146,40 @@ TEST(Clock, PinnedUnixTime) {
   auto a = monotonic_us();
   EXPECT_GE(monotonic_us(), a);
 }
+
+// The peak and resident figures of a /proc status file; a file without both lines (a process
+// that has ended) or with a figure that is not a whole number of kB gives none.
+TEST(ProcessMemory, ReadsPeakAndResidentFromAStatusFile) {
+  const char* live = "Name:\ttorlune\nVmPeak:\t 2000000 kB\nVmHWM:\t  204800 kB\nVmRSS:\t  102400 kB\nThreads:\t9\n";
+  const auto use = memory_use_in(live);
+  ASSERT_TRUE(use.has_value());
+  EXPECT_DOUBLE_EQ(use->peak_mb, 200.0);
+  EXPECT_DOUBLE_EQ(use->resident_mb, 100.0);
+  EXPECT_EQ(memory_use_text(*use), "peak 200.0 MB, resident 100.0 MB");
+  for (const char* bad : {"Name:\tzombie\nState:\tZ (zombie)\n", "VmHWM:\t 10 kB\n", "VmHWM:\t x kB\nVmRSS:\t 5 kB\n",
+                          "VmHWM:\t 10 MB\nVmRSS:\t 5 kB\n", "VmHWMX:\t 10 kB\nVmRSS:\t 5 kB\n", ""})
+    EXPECT_FALSE(memory_use_in(bad).has_value()) << bad;
+  const auto self = memory_use();
+  ASSERT_TRUE(self.has_value());
+  EXPECT_GT(self->resident_mb, 0.0);
+  EXPECT_GE(self->peak_mb, self->resident_mb);
+}
+
+#if defined(__GLIBC__)
+// With the game's allocator settings a block of a few megabytes (a frame's vertex or tile
+// buffer) comes from the heap rather than pages of its own, and freeing it gives nothing back
+// to the kernel: the next frame's block takes the same pages without faulting them in again.
+TEST(HeapSetup, AFramesLargeBlockStaysInTheHeapWhenFreed) {
+  if (!keep_heap_between_frames()) GTEST_SKIP() << "this build's allocator is its own";
+  const struct mallinfo2 before = mallinfo2();
+  void* block = std::malloc(4u << 20);
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 1, 4u << 20);
+  const struct mallinfo2 during = mallinfo2();
+  EXPECT_EQ(during.hblks, before.hblks) << "not mapped apart from the heap";
+  std::free(block);
+  const struct mallinfo2 after = mallinfo2();
+  EXPECT_EQ(after.arena, during.arena) << "the heap kept its size";
+  EXPECT_GE(after.fordblks, std::size_t(4u << 20));
+}
+#endif

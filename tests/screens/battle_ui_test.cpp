@@ -4,6 +4,8 @@
 // window changes size during a fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +37,7 @@
 #include "screens/battle_view/battle_presentation.hpp"
 #include "screens/battle_view/battle_results_host.hpp"
 #include "screens/battle_view/battle_ui.hpp"
+#include "screens/battle_view/bench_fight.hpp"
 #include "screens/battle_view/skill_face.hpp"
 #include "screens/battle_view/unit_hud.hpp"
 #include "screens/kit/skill_icons.hpp"
@@ -716,6 +719,52 @@ TEST(BattleField, TappingAnEnemysFigurePicksItAsTheTarget) {
   battle::BattleReport::clear_pending();
   data::StageDB::current_stage_id = "1-1";
   data::Formation::reset_lanes();
+}
+
+// The developers' bench fight (`torlune --benchfight`) for a signed-out player: the six heroes'
+// offline copies at the bench's level with their skill-ups, against the wave of six monsters,
+// through the windowed run's presentation; nothing of it reaches the save's team.
+TEST(BenchFight, SixHeroesFaceSixMonstersAndTheRunPutsTheStageBack) {
+  test::TempUserDir dir;
+  test::LangScope lang("en");
+  backend::Backend::instance().reset();
+  data::TeamRoster::register_backend_rules();
+  battle::BattleDriver::reset_run_flags();
+  BenchFight::prepare();
+  BenchFight::level_offline_copies();
+  {
+    BattlePresentation presentation;
+    presentation.services().line_up_override = BenchFight::line_up();
+    test::HeadlessTree h;
+    test::register_seeded_battle(presentation, h.tree, {});
+    ASSERT_TRUE(h.tree.change_screen(battle::BattlePrototype::SCENE_NAME));
+    h.frame();
+    auto* ui = dynamic_cast<BattleUI*>(h.tree.current_screen()->get_node("BattleUI"));
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(h.tree.run_until([ui] { return ui->ally_huds().size() == 6 && ui->enemy_huds().size() == 6; }, 30.0));
+    for (std::size_t i = 0; i < 6; ++i) {
+      const battle::BattleUnit* hero = ui->ally_huds()[i]->bound_unit();
+      ASSERT_NE(hero, nullptr);
+      EXPECT_EQ(hero->hero_data.copy_id, std::string(BenchFight::HEROES[i]) + "#1");
+      EXPECT_EQ(hero->skill_up_levels, (std::array<int, 3>{1, 1, 1})) << hero->hero_data.hero_id;
+    }
+    std::vector<std::string> monsters;
+    for (UnitHUD* row : ui->enemy_huds()) monsters.push_back(row->bound_unit()->hero_data.hero_id);
+    std::sort(monsters.begin(), monsters.end());
+    std::vector<std::string> expect(std::begin(BenchFight::MONSTERS), std::end(BenchFight::MONSTERS));
+    std::sort(expect.begin(), expect.end());
+    EXPECT_EQ(monsters, expect);
+    EXPECT_EQ(data::StageDB::current_stage_id, data::StageDB::DUNGEON_ID);
+    h.root().remove_child(h.tree.current_screen()).reset();
+  }
+  EXPECT_FALSE(std::filesystem::exists(core::user_path(data::Formation::SAVE_PATH))) << "no team was saved";
+  BenchFight::clear();
+  EXPECT_EQ(data::StageDB::current_stage_id, "1-1");
+  EXPECT_FALSE(data::StageDB::dungeon.level.has_value());
+  EXPECT_TRUE(data::StageDB::hp_mult_override.empty());
+  battle::BattleReport::clear_pending();
+  data::Formation::reset_lanes();
+  backend::Backend::instance().reset();
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ std::string background_path(std::string_view file) {
 }
 }  // namespace
 
+data::TeamAssignment BattleDisplayServices::battle_assignment(std::string_view stage_id,
+                                                              const std::vector<std::string>& guests) {
+  if (!line_up_override.empty()) return line_up_override;
+  return BattleServices::battle_assignment(stage_id, guests);
+}
+
 bool BattleDisplayServices::background_exists(std::string_view file) {
   const std::string path = background_path(file);
   return !path.empty() && render::Vfs::shared().exists(path);

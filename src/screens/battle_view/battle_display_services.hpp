@@ -4,6 +4,7 @@
 // drawn over the field's own backdrop, the unit figures, and the story cutscenes before and after
 // a stage fight.
 #include "battle/battle_services.hpp"
+#include "data/formation.hpp"
 
 namespace torlune::screens {
 
@@ -11,6 +12,10 @@ class BattleDisplayServices : public battle::BattleServices {
  public:
   static constexpr const char* BACKGROUND_FOLDER = "bg/";
 
+  // A fixed line-up instead of the player's (the developers' bench fight); empty: the player's.
+  data::TeamAssignment line_up_override;
+
+  data::TeamAssignment battle_assignment(std::string_view stage_id, const std::vector<std::string>& guests) override;
   bool has_display() override { return true; }
   bool background_exists(std::string_view file) override;
   bool show_background(engine::Node& texture_rect, std::string_view file) override;

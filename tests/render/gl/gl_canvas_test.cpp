@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "render/gl_fixture.hpp"
 #include "render/golden.hpp"
 #include "render/material.hpp"
 #include "render/texture.hpp"
+#include "render/sprite_frames.hpp"
 
 namespace torlune::render {
 namespace {
@@ -335,6 +337,62 @@ TEST_F(GlTest, ScreenshotWritesAPng) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width(), WIDTH);
   EXPECT_EQ(back->pixel(3, 3), (Rgba8{255, 0, 0, 255}));
+}
+
+// A texture that can read its pixels again lets them go once the GL copy holds them (and a
+// sprite's frame until it is first drawn): the picture drawn is the same, its pixels come back
+// unchanged the first time something asks, and a texture without a source, or one whose pixels
+// were edited, keeps them.
+TEST_F(GlTest, PixelsThatCanBeReadAgainAreLetGoOnceUploaded) {
+  const Image disc = disc_texture()->image();
+  int reads = 0;
+  auto source = [&disc, &reads]() -> std::optional<Image> {
+    ++reads;
+    return disc;
+  };
+  auto kept = disc_texture();
+  auto let_go = disc_texture();
+  let_go->set_pixel_source(source);
+  auto sprite = disc_texture();
+  sprite->set_pixel_source(source);
+  SpriteFrames frames;
+  frames.add_frame("idle", sprite);
+  EXPECT_FALSE(sprite->pixels_in_memory()) << "a sprite frame waits for its first draw";
+  EXPECT_TRUE(let_go->pixels_in_memory());
+  begin(Color::black());
+  gl().draw_texture_rect(kept, Rect2{0, 0, 32, 32});
+  gl().draw_texture_rect(let_go, Rect2{40, 0, 32, 32});
+  gl().draw_texture_rect(sprite, Rect2{80, 0, 32, 32});
+  Image img = finish();
+  EXPECT_EQ(reads, 1) << "the sprite frame was read again for its upload";
+  EXPECT_TRUE(kept->pixels_in_memory());
+  EXPECT_FALSE(let_go->pixels_in_memory());
+  EXPECT_FALSE(sprite->pixels_in_memory());
+  for (int x : {16, 56, 96}) {
+    EXPECT_EQ(img.pixel(x, 16), (Rgba8{240, 200, 40, 255})) << x;
+    EXPECT_EQ(img.pixel(x - 15, 1), (Rgba8{0, 0, 0, 255})) << x;
+  }
+  // Drawn again: nothing is read.
+  begin(Color::black());
+  gl().draw_texture_rect(let_go, Rect2{40, 0, 32, 32});
+  EXPECT_EQ(finish().pixel(56, 16), (Rgba8{240, 200, 40, 255}));
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(let_go->image(), disc);
+  EXPECT_EQ(reads, 2);
+  EXPECT_TRUE(let_go->pixels_in_memory());
+  // Edited pixels are the texture's own: drawn, they stay.
+  let_go->edit_image([](Image& i) { i.set_pixel(0, 0, {1, 2, 3, 255}); });
+  begin(Color::black());
+  gl().draw_texture_rect(let_go, Rect2{40, 0, 32, 32});
+  finish();
+  EXPECT_TRUE(let_go->pixels_in_memory());
+  EXPECT_EQ(let_go->image().pixel(0, 0), (Rgba8{1, 2, 3, 255}));
+  // A source that can no longer read them gives a clear picture of the same size.
+  auto gone = disc_texture();
+  gone->set_pixel_source([] { return std::optional<Image>(); });
+  ASSERT_TRUE(gone->drop_pixels());
+  EXPECT_EQ(gone->image().width(), 32);
+  EXPECT_EQ(gone->image().pixel(16, 16).a, 0);
 }
 
 }  // namespace
