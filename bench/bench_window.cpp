@@ -64,11 +64,25 @@ long minor_faults() {
   return u.ru_minflt;
 }
 
+// Every folder the benchmarks write into lies in one of this process's, removed when it ends.
+const std::string& scratch_root() {
+  static const std::string* dir = [] {
+    auto* d = new std::string((std::filesystem::temp_directory_path() / ("torlune-bench-" + std::to_string(getpid()))).string());
+    std::filesystem::create_directories(*d);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(scratch_root(), ec);
+    });
+    return d;
+  }();
+  return *dir;
+}
+
 void pick_video_driver() {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (!std::getenv("TORLUNE_USER_DIR")) {
-    static std::string dir = "/tmp/torlune-bench-" + std::to_string(getpid());
+    static const std::string dir = scratch_root() + "/window";
     setenv("TORLUNE_USER_DIR", dir.c_str(), 1);
   }
 }
@@ -313,7 +327,7 @@ GameRun run_game(const std::vector<std::string>& args, const std::string& user_d
 }
 
 std::string fresh_user_dir(const char* what) {
-  const std::string dir = "/tmp/torlune-bench-" + std::to_string(getpid()) + "-" + what;
+  const std::string dir = scratch_root() + "/" + what;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
