@@ -6,6 +6,7 @@
 #include "core/json.hpp"
 #include "data/stage_db.hpp"
 #include "screens/kit/story/story_db.hpp"
+#include "services/lang.hpp"
 
 namespace torlune::screens {
 
@@ -19,7 +20,7 @@ data::TeamAssignment BenchFight::line_up() {
 void BenchFight::prepare() {
   using data::StageDB;
   data::ModeFight fight;
-  fight.name = "Bench";
+  fight.name = services::Lang::t("Bench", "ทดสอบประสิทธิภาพ");
   fight.level = LEVEL;
   data::WaveDef wave;
   for (const char* monster : MONSTERS) wave.units.emplace_back(monster);

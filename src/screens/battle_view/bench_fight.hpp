@@ -20,7 +20,7 @@ struct BenchFight {
   // The fight's line-up: each hero's first copy ("aiden#1") on slots 0 to 5 in that order.
   static data::TeamAssignment line_up();
   // Makes the next opening of the battle scene this fight: the stage state of the data classes
-  // (a mode fight "Bench", with the sturdiness above) and the story switched off.
+  // (a mode fight "Bench" (in Thai "ทดสอบประสิทธิภาพ"), with the sturdiness above) and the story switched off.
   static void prepare();
   // Gives the six heroes of a signed-out run their copies at LEVEL (kept in memory only).
   static void level_offline_copies();
