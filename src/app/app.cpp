@@ -72,12 +72,6 @@ int run(int argc, char** argv) {
   battle::BattlePrototype::register_screen(tree, battle_config);
   screens::register_all(tree);
   if (cl.hour) screens::LobbyAmbience::hour_override = *cl.hour;
-  if (cl.opens_bench_fight()) {
-    // The benchmarks' fight of six against six, with the six heroes' offline copies.
-    screens::BenchFight::prepare();
-    screens::BenchFight::level_offline_copies();
-    battle_presentation.services().line_up_override = screens::BenchFight::line_up();
-  }
 
   if (cl.headless) {
     GameServices services(tree, cl, nullptr, nullptr, nullptr);
@@ -124,6 +118,13 @@ int run(int argc, char** argv) {
   run->device.open();  // without a device the game runs silently (the device says why)
   run->audio = std::make_unique<PlatformAudio>(run->device);
   run->services = std::make_unique<GameServices>(tree, cl, window, run->audio.get(), run->audio.get());
+  if (cl.opens_bench_fight()) {
+    // The benchmarks' fight of six against six, with the six heroes' offline copies; made once
+    // the settings are read, so that its title is in the player's language.
+    screens::BenchFight::prepare();
+    screens::BenchFight::level_offline_copies();
+    battle_presentation.services().line_up_override = screens::BenchFight::line_up();
+  }
   // A fight or the lobby named on the command line opens at once.
   open_first_screen(tree, cl);
   render::RunOptions ro;
