@@ -120,6 +120,13 @@ bool band_outline(DrawCommand& command) {
     fresh.picture = picture;
     fresh.revision = picture->revision();
     fresh.band = Texture::from_image(outline_band(picture->image(), width), picture->name() + "#band");
+    // Only the GL copy of a band is read: once it holds the band, the band is worked out again
+    // from its picture if anything asks for its pixels.
+    fresh.band->set_pixel_source([weak = std::weak_ptr<Texture>(picture), width]() -> std::optional<Image> {
+      const TexturePtr alive = weak.lock();
+      if (!alive) return std::nullopt;
+      return outline_band(alive->image(), width);
+    });
     fresh.materials.clear();
     it = entries.find(key);
   }

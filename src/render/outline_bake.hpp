@@ -12,9 +12,10 @@
 //
 // `band_outline` swaps a recorded command drawn with the outline material for one drawn with the
 // banded material of its picture (CanvasItem does so for every item's drawing). It does so only
-// for pictures with CPU pixels, read without mipmaps (a mipmap level reaches further). The GL back
-// end then runs either shader over a picture once while its drawing stays the same and copies
-// what it drew (`GlCanvas`, kept outlines).
+// for pictures with CPU pixels, read without mipmaps (a mipmap level reaches further). A band's
+// own pixels go once its GL copy holds them (they are worked out again from the picture when
+// read). The GL back end then runs either shader over a picture once while its drawing stays
+// the same and copies what it drew (`GlCanvas`, kept outlines).
 #include <cstdint>
 
 #include "render/draw_command.hpp"
