@@ -373,8 +373,14 @@ std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
     if (name == 0) _gl.GenTextures(1, &name);
     _gl.BindTexture(GL_TEXTURE_2D, name);
     const Image& img = t.image();
-    _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   img.data().data());
+    if (t.gl_alpha_only()) {
+      std::vector<std::uint8_t> alpha(std::size_t(img.width()) * std::size_t(img.height()));
+      for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = img.data()[i * 4 + 3];
+      _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width(), img.height(), 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    } else {
+      _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     img.data().data());
+    }
     _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     have_mips = false;
   }

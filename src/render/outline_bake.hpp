@@ -29,8 +29,8 @@ namespace torlune::render {
 // that has a non-clear texel within ceil(width) + 3 texels (along both axes), clear elsewhere.
 Image outline_band(const Image& picture, float width_texels);
 
-// The outline shader with its reads gated by `outline_band` (the band picture); its other
-// parameters are the outline shader's.
+// The outline shader with its reads gated by `outline_band` (the band picture, whose GL copy
+// holds its alpha alone, read as red); its other parameters are the outline shader's.
 std::shared_ptr<Shader> banded_outline_shader();
 
 // Swaps the command's outline material for the banded one of its picture; false (the command as
