@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "core/log.hpp"
@@ -20,8 +21,19 @@ const GlApi* g_live_gl = nullptr;
 std::uint64_t g_live_id = 0;
 std::uint64_t g_next_canvas_id = 1;
 
+// The live canvas's textures whose pixels can be read again (their CPU copy went when they were
+// uploaded), by GL name, with the frame each was last drawn in.
+struct Readable {
+  Texture* texture = nullptr;
+  std::uint64_t drawn = 0;
+};
+std::unordered_map<std::uint32_t, Readable> g_readable;
+
 void release_texture_name(std::uint32_t name, std::uint64_t owner) {
-  if (g_live_gl && name != 0 && owner == g_live_id) g_live_gl->DeleteTextures(1, &name);
+  if (g_live_gl && name != 0 && owner == g_live_id) {
+    g_live_gl->DeleteTextures(1, &name);
+    g_readable.erase(name);
+  }
 }
 
 constexpr const char* VERTEX_PRELUDE = R"(
@@ -259,6 +271,7 @@ bool GlCanvas::_init(std::string* error) {
   _id = g_next_canvas_id++;
   g_live_gl = &_gl;
   g_live_id = _id;
+  g_readable.clear();
   Texture::set_gl_release_hook(&release_texture_name);
   return true;
 }
@@ -267,6 +280,7 @@ GlCanvas::~GlCanvas() {
   if (g_live_gl == &_gl) {
     g_live_gl = nullptr;
     g_live_id = 0;
+    g_readable.clear();
     Texture::set_gl_release_hook(nullptr);
   }
   if (!_gl.DeleteBuffers || !SDL_GL_GetCurrentContext()) return;
@@ -373,8 +387,14 @@ std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
     if (name == 0) _gl.GenTextures(1, &name);
     _gl.BindTexture(GL_TEXTURE_2D, name);
     const Image& img = t.image();
-    _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   img.data().data());
+    if (t.gl_alpha_only()) {
+      std::vector<std::uint8_t> alpha(std::size_t(img.width()) * std::size_t(img.height()));
+      for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = img.data()[i * 4 + 3];
+      _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width(), img.height(), 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    } else {
+      _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     img.data().data());
+    }
     _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     have_mips = false;
   }
@@ -386,6 +406,10 @@ std::uint32_t GlCanvas::_texture_name(Texture& t, bool mipmaps) {
   t.set_gl_state(name, _id, t.revision(), have_mips);
   // The GL copy holds the pixels now: a texture that can read them again lets its own go.
   t.drop_pixels();
+  if (!t.pixels_in_memory())
+    g_readable[name] = {&t, _frame};
+  else
+    g_readable.erase(name);
   return name;
 }
 
@@ -393,6 +417,7 @@ void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canv
                            Color bars) {
   ++_frame;
   _forget_outlines();
+  if (_frame % 60 == 0) _let_go_of_undrawn_textures();
   std::erase_if(_kept, [](const auto& k) { return !k.second.used; });
   for (auto& [id, k] : _kept) k.used = false;
   _passes.clear();
@@ -422,6 +447,22 @@ void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canv
 }
 
 void GlCanvas::end_frame() { flush(); }
+
+void GlCanvas::_let_go_of_undrawn_textures() {
+  for (auto it = g_readable.begin(); it != g_readable.end();) {
+    const auto [name, readable] = *it;
+    if (readable.drawn + UNDRAWN_TEXTURE_FRAMES >= _frame) {
+      ++it;
+      continue;
+    }
+    Texture& t = *readable.texture;
+    if (t.gl_owner() == _id && t.gl_name() == name && !t.pixels_in_memory()) {
+      _gl.DeleteTextures(1, &name);
+      t.set_gl_state(0, 0, 0, false);  // uploaded again, from its pixels read back, when next drawn
+    }
+    it = g_readable.erase(it);
+  }
+}
 
 bool GlCanvas::draw_kept(const KeptDrawing& d) {
   // Only straight into the window, and only drawings that compose the same as one picture: the

@@ -103,6 +103,12 @@ class GlCanvas : public Canvas {
 
   const GlFrameStats& stats() const { return _stats; }
 
+  // A texture that reads its pixels again when asked (a frame of a figure, a picture read from a
+  // file) keeps only its GL copy once uploaded; one not drawn for UNDRAWN_TEXTURE_FRAMES frames
+  // lets that go too (a figure's strike, played now and then) and is uploaded again, from its
+  // pixels read back, when next drawn. Looked at every 60 frames.
+  static constexpr std::uint64_t UNDRAWN_TEXTURE_FRAMES = 120;
+
   bool draw_kept(const KeptDrawing& drawing) override;
   // Pictures kept for still items (those not drawn in a frame are let go at the next).
   std::size_t kept_pictures() const { return _kept.size(); }
@@ -212,6 +218,8 @@ class GlCanvas : public Canvas {
   // Draws an outlined picture (`shape` is `command` tessellated) from its kept picture, making
   // it when due; false when it is to be drawn live.
   bool _draw_outline_kept(const DrawCommand& command, const BatchKey& key, const Mesh& shape);
+  // Lets go of the GL copies of readable textures not drawn lately.
+  void _let_go_of_undrawn_textures();
   // Lets go of kept outlines: those not drawn lately or whose picture is gone.
   void _forget_outlines();
   // Lets go of the picture of the kept outline drawn least recently (never one drawn this frame,

@@ -21,7 +21,7 @@ void fragment() {
   vec4 base = texture(TEXTURE, UV);
   vec2 reach = TEXTURE_PIXEL_SIZE * width;
   float near_alpha = 0.0;
-  int reads = (base.a < 1.0 && texture(outline_band, UV).a > 0.0) ? 16 : 0;
+  int reads = (base.a < 1.0 && texture(outline_band, UV).r > 0.0) ? 16 : 0;
   for (int i = 0; i < reads; i++) {
     float a = float(i) * 0.39269908;
     near_alpha = max(near_alpha, texture(TEXTURE, UV + vec2(cos(a), sin(a)) * reach).a);
@@ -120,6 +120,14 @@ bool band_outline(DrawCommand& command) {
     fresh.picture = picture;
     fresh.revision = picture->revision();
     fresh.band = Texture::from_image(outline_band(picture->image(), width), picture->name() + "#band");
+    // Only the GL copy of a band is read, its alpha alone: once it holds the band, the band is
+    // worked out again from its picture if anything asks for its pixels.
+    fresh.band->set_pixel_source([weak = std::weak_ptr<Texture>(picture), width]() -> std::optional<Image> {
+      const TexturePtr alive = weak.lock();
+      if (!alive) return std::nullopt;
+      return outline_band(alive->image(), width);
+    });
+    fresh.band->set_gl_alpha_only(true);
     fresh.materials.clear();
     it = entries.find(key);
   }

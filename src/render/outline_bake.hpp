@@ -12,9 +12,10 @@
 //
 // `band_outline` swaps a recorded command drawn with the outline material for one drawn with the
 // banded material of its picture (CanvasItem does so for every item's drawing). It does so only
-// for pictures with CPU pixels, read without mipmaps (a mipmap level reaches further). The GL back
-// end then runs either shader over a picture once while its drawing stays the same and copies
-// what it drew (`GlCanvas`, kept outlines).
+// for pictures with CPU pixels, read without mipmaps (a mipmap level reaches further). A band's
+// own pixels go once its GL copy holds them (they are worked out again from the picture when
+// read). The GL back end then runs either shader over a picture once while its drawing stays
+// the same and copies what it drew (`GlCanvas`, kept outlines).
 #include <cstdint>
 
 #include "render/draw_command.hpp"
@@ -28,8 +29,8 @@ namespace torlune::render {
 // that has a non-clear texel within ceil(width) + 3 texels (along both axes), clear elsewhere.
 Image outline_band(const Image& picture, float width_texels);
 
-// The outline shader with its reads gated by `outline_band` (the band picture); its other
-// parameters are the outline shader's.
+// The outline shader with its reads gated by `outline_band` (the band picture, whose GL copy
+// holds its alpha alone, read as red); its other parameters are the outline shader's.
 std::shared_ptr<Shader> banded_outline_shader();
 
 // Swaps the command's outline material for the banded one of its picture; false (the command as

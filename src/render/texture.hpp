@@ -63,6 +63,10 @@ class Texture {
   bool drop_pixels();
   // Whether the CPU pixels are in memory now (tests).
   bool pixels_in_memory() const { return _has_image && !_pixels_dropped; }
+  // A picture only read for its alpha (a mask): the GL copy keeps that channel alone, a quarter
+  // of the bytes, and shaders read it as the red channel. Set before the first draw.
+  void set_gl_alpha_only(bool alpha_only) { _gl_alpha_only = alpha_only; }
+  bool gl_alpha_only() const { return _gl_alpha_only; }
   // Increases with every set_image or edit_image (the back end re-uploads when it changes).
   std::uint64_t revision() const { return _revision; }
 
@@ -100,6 +104,7 @@ class Texture {
   std::uint64_t _gl_owner = 0;
   std::uint64_t _gl_revision = 0;
   bool _gl_mipmaps = false;
+  bool _gl_alpha_only = false;
 };
 
 }  // namespace torlune::render

@@ -399,13 +399,31 @@ TEST(StandInPack, DrawsEachFrameOnceAndAnimatesIt) {
   EXPECT_EQ(pack.drawn_count(), 6);
   // The figure stands on its feet point (rows 249 downward stay clear but for the shadow).
   EXPECT_NEAR(first->alpha_bounds().y + first->alpha_bounds().h, 429 * 0.58, 6);
-  // A small budget keeps the pack from growing past it; a dropped frame comes back the same.
-  StandInPack small(300 * 1024);
-  auto a = small.read_image("characters/aiden/anim2d_small/idle/f0.png");
-  small.read_image("characters/aiden/anim2d_small/idle/f1.png");
-  EXPECT_LE(small.cached_bytes(), 300u * 1024u);
-  EXPECT_EQ(*small.read_image("characters/aiden/anim2d_small/idle/f0.png"), *a);
   EXPECT_FALSE(pack.read_image("characters/aiden/anim2d_small/attack/f7.png").has_value());
+}
+
+// The pack keeps its parts packed within its budget: a kept frame reads back as drawn, a frame
+// dropped for room is drawn again, identically, and the kept bytes stay within the budget.
+TEST(StandInPack, KeepsPartsWithinItsBudgetAndRedrawsDroppedOnesIdentically) {
+  const std::string idle = "characters/aiden/anim2d_small/idle/f";
+  StandInPack roomy;
+  roomy.read_image(idle + "0.png");
+  ASSERT_EQ(roomy.drawn_count(), 6);
+  // Room for about two of the six parts.
+  const std::size_t budget = roomy.cached_bytes() / 3;
+  StandInPack small(budget);
+  std::vector<render::Image> first;
+  for (int n = 0; n < 6; ++n) first.push_back(*small.read_image(idle + std::to_string(n) + ".png"));
+  EXPECT_GT(small.drawn_count(), 6);  // some frames were dropped and drawn again
+  EXPECT_LE(small.cached_bytes(), budget);
+  for (int n = 0; n < 6; ++n) {
+    const std::string path = idle + std::to_string(n) + ".png";
+    const auto alone = draw_stand_in_part(*StandInPack::frame_for(path)).whole();
+    EXPECT_EQ(first[size_t(n)], alone) << path;
+    EXPECT_EQ(*small.read_image(path), alone) << path;
+    EXPECT_EQ(*roomy.read_image(path), alone) << path;
+  }
+  EXPECT_EQ(roomy.drawn_count(), 6);
 }
 
 // Fingerprints (FNV-1a over the RGBA bytes) of frames as the stand-in art first drew them: the

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "render/gl_fixture.hpp"
 #include "render/clear_margins.hpp"
@@ -85,6 +86,38 @@ TEST_F(GlTest, BandedOutlineLooksLikeTheOutlineShader) {
     // The outline is there: a dark or light rim just left of the disc.
     const Rgba8 rim = baked.pixel(int(10 + (16 - 12.5f) * c.scale), int(10 + 20 * c.scale));
     EXPECT_NE(rim, (Rgba8{60, 90, 140, 255}));
+  }
+}
+
+// A band is only read through its GL copy: once uploaded its own pixels go, and reading them
+// works them out again from the picture, identical, also when the picture let its own go.
+TEST_F(GlTest, ABandLetsItsPixelsGoOnceUploadedAndWorksThemOutAgain) {
+  for (bool picture_dropped : {false, true}) {
+    SCOPED_TRACE(picture_dropped ? "picture read back" : "picture in memory");
+    auto picture = figure_picture();
+    const Image pixels = picture->image();
+    if (picture_dropped) {
+      picture->set_pixel_source([pixels] { return std::optional<Image>(pixels); });
+      ASSERT_TRUE(picture->drop_pixels());
+    }
+    RecordingCanvas rec;
+    rec.set_material(Material::outline(2.5f, Color(0.06f, 0.05f, 0.09f, 1)));
+    rec.draw_texture_rect(picture, Rect2{20, 20, 96, 80});
+    DrawCommand command = rec.commands().at(0);
+    ASSERT_TRUE(band_outline(command));
+    const ShaderParam* param = command.state.material->param("outline_band");
+    ASSERT_TRUE(param && std::holds_alternative<TexturePtr>(*param));
+    const TexturePtr band = std::get<TexturePtr>(*param);
+    ASSERT_TRUE(band->pixels_in_memory());
+    Image frames[2];
+    for (Image& frame : frames) {
+      begin(Color::rgba8(60, 90, 140));
+      gl().replay(DrawCommand(command));
+      frame = finish();
+      EXPECT_FALSE(band->pixels_in_memory());
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+    EXPECT_EQ(band->image(), outline_band(pixels, 2.5f));
   }
 }
 

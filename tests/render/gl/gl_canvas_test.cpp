@@ -395,6 +395,40 @@ TEST_F(GlTest, PixelsThatCanBeReadAgainAreLetGoOnceUploaded) {
   EXPECT_EQ(gone->image().pixel(16, 16).a, 0);
 }
 
+// A texture that reads its pixels again and is not drawn for a while lets its GL copy go too;
+// drawn again it is uploaded from its pixels read back, and shows the same picture. One that
+// keeps its own pixels, or one drawn every frame, keeps its GL copy.
+TEST_F(GlTest, ReadableTexturesNotDrawnLatelyLetTheirGlCopyGo) {
+  const Image disc = disc_texture()->image();
+  int reads = 0;
+  auto idle = disc_texture(), playing = disc_texture(), own = disc_texture();
+  for (const TexturePtr& t : {idle, playing})
+    t->set_pixel_source([&disc, &reads] {
+      ++reads;
+      return std::optional<Image>(disc);
+    });
+  auto draw = [&](bool with_idle) {
+    begin(Color::black());
+    gl().draw_texture_rect(playing, Rect2{0, 0, 32, 32});
+    gl().draw_texture_rect(own, Rect2{40, 0, 32, 32});
+    if (with_idle) gl().draw_texture_rect(idle, Rect2{80, 0, 32, 32});
+    return finish();
+  };
+  const Image first = draw(true);
+  EXPECT_EQ(reads, 0);
+  const std::uint32_t own_name = own->gl_name(), playing_name = playing->gl_name();
+  for (std::uint64_t f = 0; f < GlCanvas::UNDRAWN_TEXTURE_FRAMES + 60; ++f) draw(false);
+  EXPECT_EQ(idle->gl_name(), 0u);
+  EXPECT_EQ(playing->gl_name(), playing_name);
+  EXPECT_EQ(own->gl_name(), own_name);
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(draw(true), first);
+  EXPECT_EQ(reads, 1) << "read back once for its new upload";
+  EXPECT_NE(idle->gl_name(), 0u);
+  EXPECT_FALSE(idle->pixels_in_memory());
+  EXPECT_TRUE(own->pixels_in_memory());
+}
+
 }  // namespace
 }  // namespace torlune::render
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <zlib.h>
+
 #include "core/worker_pool.hpp"
 #include "data/team_roster.hpp"
 #include "screens/kit/visuals/hero_figure.hpp"
@@ -199,7 +201,12 @@ std::optional<render::Image> StandInPack::read_image(const std::string& path) co
     ++_drawn;
     return draw_titan_pose(*pose);
   }
-  if (auto it = _cache.find(path); it != _cache.end()) return it->second->whole();
+  if (auto it = _cache.find(path); it != _cache.end()) {
+    if (auto whole = it->second.frame()) return whole;
+    // Bytes that do not inflate to the part: the frame is drawn again below.
+    _bytes -= it->second.deflated.size();
+    _cache.erase(it);
+  }
   const auto frame = frame_for(path);
   if (!frame) return std::nullopt;
   // A figure reads every frame of an animation it plays, so the first read draws the frames of
@@ -219,28 +226,64 @@ std::optional<render::Image> StandInPack::read_image(const std::string& path) co
   }
   paths.push_back(path);
   frames.push_back(*frame);
-  std::vector<std::shared_ptr<const StandInPart>> parts(frames.size());
+  std::vector<Kept> kept(frames.size());
+  render::Image asked;
   core::parallel_for(int(frames.size()), [&](int i) {
-    parts[size_t(i)] = std::make_shared<const StandInPart>(draw_stand_in_part(frames[size_t(i)]));
+    const StandInPart part = draw_stand_in_part(frames[size_t(i)]);
+    kept[size_t(i)] = Kept::pack(part);
+    if (size_t(i) + 1 == frames.size()) asked = part.whole();
   });
-  for (size_t i = 0; i < parts.size(); ++i) _keep(paths[i], parts[i]);
-  return parts.back()->whole();
+  for (size_t i = 0; i < kept.size(); ++i) _keep(paths[i], std::move(kept[i]));
+  return asked;
 }
 
-void StandInPack::_keep(const std::string& path, std::shared_ptr<const StandInPart> part) const {
+StandInPack::Kept StandInPack::Kept::pack(const StandInPart& part) {
+  Kept k;
+  k.frame_size = part.frame_size;
+  k.at = part.at;
+  const auto& pixels = part.image.data();
+  if (pixels.empty()) return k;
+  // The fastest level: the drawn parts are runs of flat colour, which it packs nearly as well
+  // as the best.
+  uLongf size = compressBound(uLong(pixels.size()));
+  k.deflated.resize(size);
+  if (compress2(k.deflated.data(), &size, pixels.data(), uLong(pixels.size()), Z_BEST_SPEED) != Z_OK) size = 0;
+  k.deflated.resize(size);
+  k.deflated.shrink_to_fit();
+  return k;
+}
+
+std::optional<render::Image> StandInPack::Kept::frame() const {
+  StandInPart part;
+  part.frame_size = frame_size;
+  part.at = at;
+  if (!at.empty()) {
+    part.image = render::Image(at.w, at.h);
+    auto& pixels = part.image.data();
+    uLongf size = uLongf(pixels.size());
+    if (deflated.empty() || uncompress(pixels.data(), &size, deflated.data(), uLong(deflated.size())) != Z_OK ||
+        size != pixels.size())
+      return std::nullopt;
+  }
+  return part.whole();
+}
+
+void StandInPack::_keep(const std::string& path, Kept kept) const {
   ++_drawn;
-  const std::size_t size = part->image.data().size();
+  const std::size_t size = kept.deflated.size();
   while (!_order.empty() && _bytes + size > _budget) {
     auto old = _cache.find(_order.front());
     if (old != _cache.end()) {
-      _bytes -= old->second->image.data().size();
+      _bytes -= old->second.deflated.size();
       _cache.erase(old);
     }
     _order.pop_front();
   }
-  _cache.emplace(path, std::move(part));
-  _order.push_back(path);
+  // A part whose bytes could not be packed is drawn again when read.
+  if (!kept.at.empty() && kept.deflated.empty()) return;
   _bytes += size;
+  _cache.insert_or_assign(path, std::move(kept));
+  _order.push_back(path);
 }
 
 std::optional<std::vector<std::uint8_t>> StandInPack::read(const std::string& path) const {
