@@ -21,6 +21,7 @@ namespace torlune::render {
   X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                  \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                      \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                                        \
+  X(PFNGLFLUSHPROC, Flush)                                                                  \
   X(PFNGLGENBUFFERSPROC, GenBuffers)                                                        \
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                  \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                                                        \

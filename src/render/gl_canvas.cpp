@@ -446,7 +446,14 @@ void GlCanvas::begin_frame(IntSize framebuffer, const Rect2& viewport, Vec2 canv
   }
 }
 
-void GlCanvas::end_frame() { flush(); }
+void GlCanvas::end_frame() {
+  flush();
+  // The frame goes to the driver now. A window's swap hands it on by itself, but a swap that
+  // shows nothing (the offscreen driver's pbuffer) does not, and a software rasterizer then
+  // keeps binning frames that the next frame's clear throws away undrawn: their memory piles
+  // up and the frame's cost is never paid, as a real window would pay it.
+  _gl.Flush();
+}
 
 void GlCanvas::_let_go_of_undrawn_textures() {
   for (auto it = g_readable.begin(); it != g_readable.end();) {
