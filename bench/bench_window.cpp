@@ -230,6 +230,8 @@ void BM_BattleField_Growth(benchmark::State& state) {
   state.counters["draw_calls_12_units_40_effects"] = with_effects.draw_calls;
   state.counters["vertices_12_units"] = with_units.vertices;
   state.counters["vertices_12_units_40_effects"] = with_effects.vertices;
+  state.counters["triangles_12_units_40_effects"] = with_effects.triangles;
+  state.counters["unlit_triangles_12_units_40_effects"] = with_effects.unlit_triangles;
   state.counters["cpu_ms_empty"] = empty;
   state.counters["cpu_ms_12_units"] = units;
   state.counters["cpu_ms_12_units_40_effects"] = busy;
