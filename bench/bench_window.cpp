@@ -231,6 +231,7 @@ void BM_BattleField_Growth(benchmark::State& state) {
   state.counters["vertices_12_units"] = with_units.vertices;
   state.counters["vertices_12_units_40_effects"] = with_effects.vertices;
   state.counters["triangles_12_units_40_effects"] = with_effects.triangles;
+  state.counters["flat_triangles_12_units_40_effects"] = with_effects.flat_triangles;
   state.counters["unlit_triangles_12_units_40_effects"] = with_effects.unlit_triangles;
   state.counters["cpu_ms_empty"] = empty;
   state.counters["cpu_ms_12_units"] = units;

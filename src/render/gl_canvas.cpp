@@ -880,18 +880,24 @@ bool lights_no_pixel(Vec2 a, Vec2 b, Vec2 c) {
   const float i0 = std::ceil(x0 - 0.5f), i1 = std::floor(x1 - 0.5f);
   const float j0 = std::ceil(y0 - 0.5f), j1 = std::floor(y1 - 0.5f);
   if (i1 < i0 || j1 < j0) return true;
+  // Each edge as a line n . p + d, positive inside, scaled to pixels; a point is surely
+  // outside when it lies beyond an edge by more than the margin. A corner's own edge of no
+  // length rules out nothing.
   const float side = (b - a).cross(c - a) >= 0 ? 1.0f : -1.0f;
   const Vec2 corner[3] = {a, b, c};
+  Vec2 normal[3];
+  float offset[3];
+  for (int e = 0; e < 3; ++e) {
+    const Vec2 from = corner[e], edge = corner[(e + 1) % 3] - from;
+    const float length = edge.length();
+    normal[e] = length > 0 ? Vec2{-edge.y, edge.x} * (side / length) : Vec2{};
+    offset[e] = -normal[e].dot(from) + MARGIN;
+  }
   for (float j = j0; j <= j1; ++j)
     for (float i = i0; i <= i1; ++i) {
       const Vec2 p{i + 0.5f, j + 0.5f};
-      bool outside = false;
-      for (int e = 0; e < 3 && !outside; ++e) {
-        const Vec2 from = corner[e], edge = corner[(e + 1) % 3] - from;
-        const float length = edge.length();
-        outside = length > 0 && side * edge.cross(p - from) < -MARGIN * length;
-      }
-      if (!outside) return false;
+      if (normal[0].dot(p) + offset[0] >= 0 && normal[1].dot(p) + offset[1] >= 0 && normal[2].dot(p) + offset[2] >= 0)
+        return false;
     }
   return true;
 }
@@ -1090,6 +1096,7 @@ void GlCanvas::_draw_batch(const Batch& batch, DrawState& state) {
   ++_stats.draw_calls;
   _stats.vertices += batch.vertices;
   _stats.triangles += int(batch.count / 3);
+  if (batch.flat) _stats.flat_triangles += int(batch.count / 3);
 }
 
 void GlCanvas::_set_clip_edges(Program& prog, const std::vector<ClipQuad>& quads) {

@@ -59,6 +59,7 @@ struct GlFrameStats {
   int texture_binds = 0;     // glBindTexture calls for the batches' own texture
   int vertices = 0;
   int triangles = 0;
+  int flat_triangles = 0;  // of them, drawn by the untextured program
   int commands = 0;
   int clear_triangles = 0;  // left out: every vertex clear, so nothing would show
   int unlit_triangles = 0;  // left out: no pixel centre inside, so no pixel would be lit
