@@ -194,8 +194,9 @@ void BM_Battle_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Battle_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// CPU per frame of the effects benchmarks' field with `units` units and `effects` live effects.
-double field_cpu_ms(render::Window& window, int units, int effects) {
+// CPU per frame of the effects benchmarks' field with `units` units and `effects` live effects;
+// the last frame's drawing figures go to `last`.
+double field_cpu_ms(render::Window& window, int units, int effects, render::GlFrameStats* last = nullptr) {
   bench::Field field(true, units);
   field.effects = effects;
   render::WindowedLoop loop(field.f.tree, window, {});
@@ -210,6 +211,7 @@ double field_cpu_ms(render::Window& window, int units, int effects) {
   const double c0 = cpu_seconds();
   frames(timed);
   const double ms = (cpu_seconds() - c0) * 1000.0 / timed;
+  if (last) *last = window.canvas().stats();
   loop.finish();
   return ms;
 }
@@ -218,11 +220,19 @@ void BM_BattleField_Growth(benchmark::State& state) {
   auto window = open_window(state);
   if (!window) return;
   double empty = 0, units = 0, busy = 0;
+  render::GlFrameStats with_units, with_effects;
   for (auto _ : state) {
     empty = field_cpu_ms(*window, 0, 0);
-    units = field_cpu_ms(*window, bench::UNITS, 0);
-    busy = field_cpu_ms(*window, bench::UNITS, bench::EFFECTS);
+    units = field_cpu_ms(*window, bench::UNITS, 0, &with_units);
+    busy = field_cpu_ms(*window, bench::UNITS, bench::EFFECTS, &with_effects);
   }
+  state.counters["draw_calls_12_units"] = with_units.draw_calls;
+  state.counters["draw_calls_12_units_40_effects"] = with_effects.draw_calls;
+  state.counters["vertices_12_units"] = with_units.vertices;
+  state.counters["vertices_12_units_40_effects"] = with_effects.vertices;
+  state.counters["triangles_12_units_40_effects"] = with_effects.triangles;
+  state.counters["flat_triangles_12_units_40_effects"] = with_effects.flat_triangles;
+  state.counters["unlit_triangles_12_units_40_effects"] = with_effects.unlit_triangles;
   state.counters["cpu_ms_empty"] = empty;
   state.counters["cpu_ms_12_units"] = units;
   state.counters["cpu_ms_12_units_40_effects"] = busy;

@@ -1,6 +1,7 @@
 #pragma once
 // The effects benchmarks' battle field: units, status overlays and live skill effects of every
 // kind, without figures or backdrop.
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -61,8 +62,14 @@ struct Field {
 
   void top_up() {
     std::erase_if(live, [](const engine::NodeRef& r) { return !r.alive(); });
+    // TORLUNE_BENCH_FX_KIND=<n> keeps every effect of the n-th kind above, to weigh one kind.
+    static const int only = [] {
+      const char* asked = std::getenv("TORLUNE_BENCH_FX_KIND");
+      const int n = asked ? std::atoi(asked) : -1;
+      return n >= 0 && n < static_cast<int>(std::size(KINDS)) && asked[0] != '\0' ? n : -1;
+    }();
     while (!units.empty() && static_cast<int>(live.size()) < effects) {
-      const K kind = KINDS[spawned % std::size(KINDS)];
+      const K kind = KINDS[only >= 0 ? only : spawned % static_cast<int>(std::size(KINDS))];
       BattleUnit* u = units[static_cast<std::size_t>(spawned * 7) % units.size()];
       engine::Node* parent = &screens::overlay::UnitAnchor::of(*u);
       const double life = 0.6 + 0.1 * (spawned % 5);

@@ -791,6 +791,7 @@ void GlCanvas::submit(DrawCommand&& c) {
 
 void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape) {
   if (!key.material) _drop_clear_triangles(shape);
+  if (_drop_unlit) _drop_unlit_triangles(shape);
   clip_to_view(shape, _passes.back().canvas_size);
   if (shape.indices.empty()) return;
   // A shape lying wholly inside its clip goes without it, and so joins its unclipped neighbours.
@@ -910,6 +911,67 @@ void GlCanvas::_drop_clear_triangles(Mesh& mesh) {
     kept += 3;
   }
   _stats.clear_triangles += int((idx.size() - kept) / 3);
+  idx.resize(kept);
+}
+
+namespace {
+
+// Whether the triangle a, b, c (target pixels) holds no pixel centre, by a margin wider than the
+// rasterizer's rounding of its corners: the rasterizer lights only pixels whose centres lie
+// inside a triangle, so such a triangle lights none. Triangles reaching over more than a few
+// centres are taken to light some, untested.
+bool lights_no_pixel(Vec2 a, Vec2 b, Vec2 c) {
+  constexpr float MARGIN = 1.0f / 32;
+  const float x0 = std::min({a.x, b.x, c.x}) - MARGIN, x1 = std::max({a.x, b.x, c.x}) + MARGIN;
+  const float y0 = std::min({a.y, b.y, c.y}) - MARGIN, y1 = std::max({a.y, b.y, c.y}) + MARGIN;
+  if (!(x1 - x0 < 4 && y1 - y0 < 4)) return false;  // also when a corner is not a number
+  const float i0 = std::ceil(x0 - 0.5f), i1 = std::floor(x1 - 0.5f);
+  const float j0 = std::ceil(y0 - 0.5f), j1 = std::floor(y1 - 0.5f);
+  if (i1 < i0 || j1 < j0) return true;
+  // Each edge as a line n . p + d, positive inside, scaled to pixels; a point is surely
+  // outside when it lies beyond an edge by more than the margin. A corner's own edge of no
+  // length rules out nothing.
+  const float side = (b - a).cross(c - a) >= 0 ? 1.0f : -1.0f;
+  const Vec2 corner[3] = {a, b, c};
+  Vec2 normal[3];
+  float offset[3];
+  for (int e = 0; e < 3; ++e) {
+    const Vec2 from = corner[e], edge = corner[(e + 1) % 3] - from;
+    const float length = edge.length();
+    normal[e] = length > 0 ? Vec2{-edge.y, edge.x} * (side / length) : Vec2{};
+    offset[e] = -normal[e].dot(from) + MARGIN;
+  }
+  for (float j = j0; j <= j1; ++j)
+    for (float i = i0; i <= i1; ++i) {
+      const Vec2 p{i + 0.5f, j + 0.5f};
+      if (normal[0].dot(p) + offset[0] >= 0 && normal[1].dot(p) + offset[1] >= 0 && normal[2].dot(p) + offset[2] >= 0)
+        return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+void GlCanvas::_drop_unlit_triangles(Mesh& mesh) {
+  const Pass& pass = _passes.back();
+  if (!(pass.canvas_size.x > 0) || !(pass.canvas_size.y > 0)) return;
+  // The viewport's corners and size are whole pixels, so pixel centres lie at half units of
+  // the target scaled by `k`, whichever way up the target is.
+  const Vec2 k{float(std::lround(pass.viewport.size.x)) / pass.canvas_size.x,
+               float(std::lround(pass.viewport.size.y)) / pass.canvas_size.y};
+  auto& idx = mesh.indices;
+  const auto& v = mesh.vertices;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    if (lights_no_pixel(v[idx[i]].pos * k, v[idx[i + 1]].pos * k, v[idx[i + 2]].pos * k)) continue;
+    if (kept != i) {
+      idx[kept] = idx[i];
+      idx[kept + 1] = idx[i + 1];
+      idx[kept + 2] = idx[i + 2];
+    }
+    kept += 3;
+  }
+  _stats.unlit_triangles += int((idx.size() - kept) / 3);
   idx.resize(kept);
 }
 
@@ -1081,6 +1143,8 @@ void GlCanvas::_draw_batch(const Batch& batch, DrawState& state) {
                    reinterpret_cast<const void*>(batch.first * sizeof(std::uint32_t)));
   ++_stats.draw_calls;
   _stats.vertices += batch.vertices;
+  _stats.triangles += int(batch.count / 3);
+  if (batch.flat) _stats.flat_triangles += int(batch.count / 3);
 }
 
 void GlCanvas::_set_clip_edges(Program& prog, const std::vector<ClipQuad>& quads) {

@@ -58,8 +58,11 @@ struct GlFrameStats {
   int program_switches = 0;  // glUseProgram calls
   int texture_binds = 0;     // glBindTexture calls for the batches' own texture
   int vertices = 0;
+  int triangles = 0;
+  int flat_triangles = 0;  // of them, drawn by the untextured program
   int commands = 0;
   int clear_triangles = 0;  // left out: every vertex clear, so nothing would show
+  int unlit_triangles = 0;  // left out: no pixel centre inside, so no pixel would be lit
   int pictures_made = 0;    // still items drawn into their kept picture this frame
   int outlines_baked = 0;   // outlined pictures drawn into their kept picture this frame
   int outlines_kept = 0;    // outlined pictures drawn from their kept picture this frame
@@ -131,6 +134,8 @@ class GlCanvas : public Canvas {
   // Drawings remembered of each picture at most (placements, tints, outline settings).
   static constexpr std::size_t KEPT_OUTLINES_PER_PICTURE = 12;
   void set_kept_outline_budget(std::size_t bytes) { _outline_budget = bytes; }
+  // Triangles holding no pixel centre are left out unless this is turned off (to compare pictures).
+  void set_drop_unlit_triangles(bool on) { _drop_unlit = on; }
   std::size_t kept_outline_budget() const { return _outline_budget; }
   // Drawings remembered (those with a kept picture and those seen once), and the pictures' bytes.
   std::size_t kept_outlines() const;
@@ -231,6 +236,8 @@ class GlCanvas : public Canvas {
   bool _clip_keeps_all(const Mesh& mesh, const Rect2& clip) const;
   // Drops the triangles of `mesh` whose three vertices are all clear.
   void _drop_clear_triangles(Mesh& mesh);
+  // Leaves out the triangles of `mesh` that hold no pixel centre of the current pass.
+  void _drop_unlit_triangles(Mesh& mesh);
   // Hands the edges of every turned clip to `prog`, whose fragments then stay inside all of them.
   void _set_clip_edges(Program& prog, const std::vector<ClipQuad>& quads);
   // Edges the clip test holds: four for each turned clip, so four clips nested.
@@ -277,6 +284,7 @@ class GlCanvas : public Canvas {
   Mesh _mesh;  // the pass's vertices and indices, drawn at the next flush
   std::vector<Batch> _batches;
   std::vector<Run> _runs;
+  bool _drop_unlit = true;
   bool _runs_apart = false;          // some batch's runs are not together
   std::vector<std::uint32_t> _order;  // the indices in batch order, when they were apart
   Mesh _shape;  // the command being added, before it joins the batch

@@ -140,9 +140,12 @@ std::vector<std::uint32_t> triangulate_polygon(std::span<const Vec2> points) {
 
 void stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors, float width, bool closed,
                      bool antialiased, Mesh& out) {
+  // Scratch kept between calls: effects stroke hundreds of short arcs a frame.
+  thread_local std::vector<Vec2> pts, offs;
+  thread_local std::vector<Color> cols;
+  pts.clear();
+  cols.clear();
   // Drop repeated points; they have no direction.
-  std::vector<Vec2> pts;
-  std::vector<Color> cols;
   for (size_t i = 0; i < pts_in.size(); ++i) {
     if (!pts.empty() && pts.back().is_equal_approx(pts_in[i], 1e-5f)) continue;
     pts.push_back(pts_in[i]);
@@ -160,7 +163,7 @@ void stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors
   const float rim = antialiased ? 1.0f : 0.0f;
 
   // Offset direction at every point (miter, limited to twice the half width).
-  std::vector<Vec2> offs(n);
+  offs.resize(n);
   for (size_t i = 0; i < n; ++i) {
     bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
     Vec2 n0, n1;
@@ -173,19 +176,32 @@ void stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors
     float d = m.dot(n0);
     offs[i] = m * (1.0f / std::max(d, 0.5f));
   }
-  const size_t segs = closed ? n : n - 1;
-  for (size_t s = 0; s < segs; ++s) {
-    size_t i = s, j = (s + 1) % n;
-    Vec2 a = pts[i], b = pts[j];
-    Color ca = cols[i], cb = cols[j];
-    add_quad(out, {a + offs[i] * half, {}, ca}, {b + offs[j] * half, {}, cb}, {b - offs[j] * half, {}, cb},
-             {a - offs[i] * half, {}, ca});
+  // Neighbouring segments meet at the same offset points, so each point's edge vertices are
+  // made once and shared: the core's two edges and, antialiased, the two clear rims outside
+  // them. The triangles and their order are those of one quad per band and segment.
+  const std::uint32_t base = base_index(out), per = rim > 0 ? 4 : 2;
+  out.vertices.reserve(out.vertices.size() + n * per);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 a = pts[i];
+    const Color ca = cols[i];
+    out.vertices.push_back({a + offs[i] * half, {}, ca});
+    out.vertices.push_back({a - offs[i] * half, {}, ca});
     if (rim > 0) {
-      Color fa = ca.with_alpha(0), fb = cb.with_alpha(0);
-      add_quad(out, {a + offs[i] * (half + rim), {}, fa}, {b + offs[j] * (half + rim), {}, fb},
-               {b + offs[j] * half, {}, cb}, {a + offs[i] * half, {}, ca});
-      add_quad(out, {a - offs[i] * half, {}, ca}, {b - offs[j] * half, {}, cb}, {b - offs[j] * (half + rim), {}, fb},
-               {a - offs[i] * (half + rim), {}, fa});
+      const Color fa = ca.with_alpha(0);
+      out.vertices.push_back({a + offs[i] * (half + rim), {}, fa});
+      out.vertices.push_back({a - offs[i] * (half + rim), {}, fa});
+    }
+  }
+  const size_t segs = closed ? n : n - 1;
+  out.indices.reserve(out.indices.size() + segs * (rim > 0 ? 18 : 6));
+  for (size_t s = 0; s < segs; ++s) {
+    const std::uint32_t a = base + std::uint32_t(s) * per, b = base + std::uint32_t((s + 1) % n) * per;
+    // Core: a+, b+, b-, a-.
+    out.indices.insert(out.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+    if (rim > 0) {
+      // Outer rims: a++, b++, b+, a+ and a-, b-, b--, a--.
+      out.indices.insert(out.indices.end(), {a + 2, b + 2, b, a + 2, b, a});
+      out.indices.insert(out.indices.end(), {a + 1, b + 1, b + 3, a + 1, b + 3, a + 3});
     }
   }
 }
@@ -197,9 +213,14 @@ void tessellate(const DrawCommand& c, Mesh& out) {
   switch (c.kind) {
     case DrawKind::Line:
     case DrawKind::Polyline: {
-      std::vector<Vec2> pts = c.points;
+      thread_local std::vector<Vec2> pts;
+      thread_local std::vector<Color> cols;
+      pts.assign(c.points.begin(), c.points.end());
       transform_points(pts, t);
-      std::vector<Color> cols = c.colors.empty() ? std::vector<Color>{c.color} : c.colors;
+      if (c.colors.empty())
+        cols.assign(1, c.color);
+      else
+        cols.assign(c.colors.begin(), c.colors.end());
       for (Color& k : cols) k = k * mod;
       stroke_polyline(pts, cols, stroke_width_pixels(c), c.closed, c.antialiased, out);
       break;
@@ -217,8 +238,9 @@ void tessellate(const DrawCommand& c, Mesh& out) {
       break;
     }
     case DrawKind::Arc: {
-      std::vector<Vec2> pts;
-      pts.reserve(c.point_count);
+      thread_local std::vector<Vec2> pts;
+      pts.clear();
+      pts.reserve(std::size_t(std::max(c.point_count, 0)));
       for (int i = 0; i < c.point_count; ++i) {
         float a = c.start_angle + (c.end_angle - c.start_angle) * float(i) / float(c.point_count - 1);
         pts.push_back(t.xform(c.center + Vec2{std::cos(a), std::sin(a)} * c.radius()));

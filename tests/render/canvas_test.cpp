@@ -1,10 +1,15 @@
 // Recording canvas: what is recorded, under which state, and how it tessellates.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "render/canvas_queries.hpp"
 #include "render/recording_canvas.hpp"
+#include "render/tessellator.hpp"
 #include "render/texture.hpp"
 
 namespace torlune::render {
@@ -283,6 +288,81 @@ TEST(Tessellation, AntialiasedStrokeFadesToTransparentEdges) {
   }
   EXPECT_GT(opaque, 0);
   EXPECT_GT(clear, 0);
+}
+
+// The stroke as one quad per band and segment, each with vertices of its own: the triangles,
+// in their order, that a stroke must still give with its points' edge vertices shared.
+std::vector<std::array<Vertex, 3>> per_segment_stroke(std::span<const Vec2> pts, Color ca_all, float width,
+                                                      bool closed, bool aa) {
+  const size_t n = pts.size();
+  float half = std::max(width, aa ? 1.0f : 0.0f) * 0.5f;
+  if (aa) half = std::max(half - 0.5f, 0.25f);
+  const float rim = aa ? 1.0f : 0.0f;
+  std::vector<Vec2> offs(n);
+  for (size_t i = 0; i < n; ++i) {
+    bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
+    Vec2 n0, n1;
+    if (has_prev) n0 = (pts[i] - pts[(i + n - 1) % n]).normalized().orthogonal();
+    if (has_next) n1 = (pts[(i + 1) % n] - pts[i]).normalized().orthogonal();
+    if (!has_prev) n0 = n1;
+    if (!has_next) n1 = n0;
+    Vec2 m = (n0 + n1).normalized();
+    if (m.length_squared() < 1e-6f) m = n0;
+    offs[i] = m * (1.0f / std::max(m.dot(n0), 0.5f));
+  }
+  std::vector<std::array<Vertex, 3>> tris;
+  auto quad = [&](Vertex a, Vertex b, Vertex c, Vertex d) {
+    tris.push_back({a, b, c});
+    tris.push_back({a, c, d});
+  };
+  for (size_t s = 0; s < (closed ? n : n - 1); ++s) {
+    size_t i = s, j = (s + 1) % n;
+    Vec2 a = pts[i], b = pts[j];
+    Color c = ca_all, f = ca_all.with_alpha(0);
+    quad({a + offs[i] * half, {}, c}, {b + offs[j] * half, {}, c}, {b - offs[j] * half, {}, c}, {a - offs[i] * half, {}, c});
+    if (rim > 0) {
+      quad({a + offs[i] * (half + rim), {}, f}, {b + offs[j] * (half + rim), {}, f}, {b + offs[j] * half, {}, c},
+           {a + offs[i] * half, {}, c});
+      quad({a - offs[i] * half, {}, c}, {b - offs[j] * half, {}, c}, {b - offs[j] * (half + rim), {}, f},
+           {a - offs[i] * (half + rim), {}, f});
+    }
+  }
+  return tris;
+}
+
+TEST(Tessellation, StrokesShareTheirPointsVerticesAndKeepEveryTriangleInOrder) {
+  const std::vector<Vec2> zigzag{{3, 4}, {20.5f, 9}, {24, 30}, {6, 22.25f}, {40, 41}};
+  std::vector<Vec2> arc;
+  for (int i = 0; i < 14; ++i) arc.push_back(Vec2{60, 50} + Vec2{std::cos(0.25f * i) * 30, std::sin(0.25f * i) * 9});
+  const std::vector<Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  struct Case {
+    const char* name;
+    const std::vector<Vec2>* pts;
+    float width;
+    bool closed, aa;
+  };
+  const Case cases[] = {
+      {"open zigzag, soft", &zigzag, 4.5f, false, true},  {"open zigzag, hard", &zigzag, 3, false, false},
+      {"squashed arc, soft hairline", &arc, 0.6f, false, true}, {"closed square, soft", &square, 2.8f, true, true},
+      {"closed square, hard", &square, 2, true, false},   {"one segment, soft", &square, 9, false, true},
+  };
+  const Color color{0.6f, 0.3f, 1, 0.45f};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    std::span<const Vec2> pts(*tc.pts);
+    if (std::string_view(tc.name) == "one segment, soft") pts = pts.first(2);
+    Mesh m;
+    stroke_polyline(pts, std::span<const Color>(&color, 1), tc.width, tc.closed, tc.aa, m);
+    EXPECT_EQ(m.vertices.size(), pts.size() * (tc.aa ? 4 : 2));
+    const auto want = per_segment_stroke(pts, color, tc.width, tc.closed, tc.aa);
+    ASSERT_EQ(m.indices.size(), want.size() * 3);
+    for (size_t t = 0; t < want.size(); ++t)
+      for (size_t k = 0; k < 3; ++k) {
+        const Vertex& got = m.vertices[m.indices[t * 3 + k]];
+        EXPECT_EQ(got.pos, want[t][k].pos) << "triangle " << t;
+        EXPECT_EQ(got.color, want[t][k].color) << "triangle " << t;
+      }
+  }
 }
 
 TEST(Tessellation, TrianglesKeepIndicesAndDropOutOfRangeOnes) {

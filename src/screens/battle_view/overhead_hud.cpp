@@ -359,6 +359,11 @@ OverheadHUD::OverheadHUD() : ui::Control("OverheadHUD") {
   _atb_bar = make_bar(column, "ATBBar", ATB_H, ATB_FILL);
   _atb_bar->set_min(0);
   _atb_bar->set_max(100);
+  // The badge, its number, the frame and the health bar change seldom (a hit, a level): the GL
+  // back end keeps each as one picture between their changes instead of filling their soft
+  // edges every frame. The active-time bar moves every tick and is drawn live.
+  for (render::CanvasItem* still : std::initializer_list<render::CanvasItem*>{_level_badge, _level_lbl, frame, _hp_bar})
+    still->set_kept_as_picture(true);
 }
 
 Color OverheadHUD::element_rim(data::ElementType element) {
@@ -391,6 +396,7 @@ void OverheadHUD::bind_unit(battle::BattleUnit& unit, int level) {
   _hp_bar->queue_redraw();
 
   _badges = make_child<StatusBadges>();
+  _badges->set_kept_as_picture(true);  // redrawn on status changes only
   _badges->bind(unit);
 
   unit.hp_changed.connect(this, [this](int current, int max) {

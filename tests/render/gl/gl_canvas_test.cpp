@@ -549,6 +549,66 @@ namespace {
 // Triangles whose vertices are all clear are left out, under every blend mode, textured or not,
 // and the picture is the same as with them drawn; a triangle with one visible corner is kept,
 // and so is a clear one under a material, whose shader may give it colour.
+// Small soft shapes at fractional places, as effects draw them: squashed thin arcs, soft dots
+// and rings far smaller than a pixel up to a few pixels.
+void draw_small_soft_shapes(Canvas& c) {
+  for (int i = 0; i < 24; ++i) {
+    const float fx = 0.137f * float(i), r = 0.3f + 0.27f * float(i % 11);
+    c.set_transform(Transform2D::translation({8 + 9.7f * float(i % 12) + fx, 10 + 31.3f * float(i / 12) + fx}) *
+                    Transform2D::scaling({1, 0.3f + 0.05f * float(i % 5)}));
+    c.draw_arc({0, 0}, 1 + 1.6f * float(i % 7), 0.3f * float(i), 0.3f * float(i) + 3.6f, 14,
+               Color(0.6f, 0.85f, 1, 0.35f), 1.8f + 0.4f * float(i % 4), true);
+    c.draw_circle({3, 2}, r, Color(1, 1, 0.9f, 0.7f));
+    c.draw_arc({1, 5}, 0.8f + 0.4f * float(i % 6), 0, engine::TAU, 16, Color(0.14f, 0.06f, 0.24f, 0.9f), 1.5f, true);
+  }
+  c.set_transform(Transform2D());
+}
+
+// Triangles too small or thin to hold a pixel centre are left out, in the window and in a
+// render target, at one or two pixels per unit, and the picture is the same as with them drawn.
+TEST_F(GlTest, TrianglesHoldingNoPixelCentreAreLeftOutWithoutChangingThePicture) {
+  struct Case {
+    const char* name;
+    Vec2 canvas;
+    bool target;
+  };
+  const Case cases[] = {{"window", {float(WIDTH), float(HEIGHT)}, false},
+                        {"window at two pixels a unit", {WIDTH / 2.0f, HEIGHT / 2.0f}, false},
+                        {"render target", {float(WIDTH), float(HEIGHT)}, true}};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Image pictures[2];
+    int unlit[2] = {};
+    for (int drop = 0; drop < 2; ++drop) {
+      gl().set_drop_unlit_triangles(drop == 1);
+      gl().begin_frame({WIDTH, HEIGHT}, Rect2{0, 0, float(WIDTH), float(HEIGHT)}, tc.canvas, Color::rgba8(30, 40, 50));
+      for (BlendMode mode : {BlendMode::Mix, BlendMode::Add}) {
+        gl().set_blend_mode(mode);
+        draw_small_soft_shapes(gl());
+        gl().set_transform(Transform2D::translation({0, tc.canvas.y / 2}));
+      }
+      gl().set_transform(Transform2D());
+      gl().set_blend_mode(BlendMode::Mix);
+      RenderTargetPtr target;  // kept until drawn out
+      if (tc.target) {
+        target = gl().create_target(WIDTH, HEIGHT);
+        gl().begin_target(target, Color::rgba8(30, 40, 50));
+        draw_small_soft_shapes(gl());
+        gl().end_target();
+        gl().draw_texture(target->texture(), {0, 0});
+      }
+      gl().flush();
+      unlit[drop] = gl().stats().unlit_triangles;
+      pictures[drop] = finish();
+    }
+    gl().set_drop_unlit_triangles(true);
+    EXPECT_EQ(unlit[0], 0);
+    EXPECT_GT(unlit[1], 50);
+    EXPECT_EQ(test::compare_images(pictures[0], pictures[1], 0).pixels_over, 0);
+    EXPECT_NE(pictures[1], Image(WIDTH, HEIGHT, Rgba8{30, 40, 50, 255}));
+  }
+}
+
 TEST_F(GlTest, ClearTrianglesAreLeftOutWithoutChangingThePicture) {
   const Rgba8 bg{60, 90, 120, 255};
   auto tex = disc_texture();

@@ -25,6 +25,7 @@
 #include "data/stage_db.hpp"
 #include "data/team_roster.hpp"
 #include "headless_tree.hpp"
+#include "render/golden.hpp"
 #include "lang_scope.hpp"
 #include "render/canvas_layer.hpp"
 #include "screens/battle_view/arena_hud.hpp"
@@ -274,6 +275,61 @@ TEST_F(OverlaysGl, DrawnBadgeGlyphsOfEveryKindEnlarged) {
   f.tree.step(1.0 / 60);
   const render::Image img = render(f.tree, render::Color::rgba8(40, 44, 60));
   save_artifact(img, "battle_badge_glyphs_4x.png");
+}
+
+// The still parts of an overhead block (badge, number, frame, health bar, status strip) are kept
+// as pictures between their changes and look as drawn live; a hit remakes the health bar's picture
+// only, and the active-time bar, which moves every tick, stays live.
+TEST_F(OverlaysGl, OverheadBlocksKeptAsPicturesLookAsDrawnLive) {
+  if (!open_window(400, 240)) GTEST_SKIP() << "no GL context";
+  test::LangScope lang("en");
+  test::BattleField f;
+  screens::BattleEffects fx;
+  f.ctx.fx = &fx;
+  render::set_canvas_size(f.tree, {400, 240});
+  screens::OverheadHUD::StatusBadges::clear_pictures();
+  std::vector<BattleUnit*> units;
+  for (int i = 0; i < 3; ++i) {
+    BattleUnit* u = i < 2 ? f.hero("h" + std::to_string(i), 4000) : f.enemy("e" + std::to_string(i), 4000);
+    u->position = {70.0f + 125 * static_cast<float>(i), 190.0f - 20 * static_cast<float>(i)};
+    fx.bind_overhead(*u, {{-50, -153}, 7 + 11 * i, true});
+    units.push_back(u);
+  }
+  units[0]->apply_status(Kind::BURN, 3);
+  units[0]->apply_status(Kind::REGEN, 2);
+  units[1]->apply_status(Kind::SILENCE, 2);
+  units[2]->apply_status(Kind::STUN, 1);
+  units[1]->current_hp = 1500;
+  units[1]->hp_changed.emit(units[1]->current_hp, units[1]->max_hp);
+  for (BattleUnit* u : units) u->atb_changed.emit(40.0);
+  f.tree.step(0);
+
+  std::vector<render::CanvasItem*> kept;
+  for (engine::Node* n : scene_nodes(f.tree.root()))
+    if (auto* item = dynamic_cast<render::CanvasItem*>(n); item && item->kept_as_picture()) kept.push_back(item);
+  ASSERT_EQ(kept.size(), 5u * units.size()) << "badge, number, frame, health bar and status strip of each block";
+  auto* atb = screens::BattleEffects::overhead_of(*units[0])->atb_bar();
+  EXPECT_FALSE(atb->kept_as_picture());
+
+  const render::Color back = render::Color::rgba8(52, 58, 70);
+  for (render::CanvasItem* item : kept) item->set_kept_as_picture(false);
+  const render::Image live = render(f.tree, back);
+  for (render::CanvasItem* item : kept) item->set_kept_as_picture(true);
+  const render::Image first = render(f.tree, back);
+  save_artifact(first, "battle_overhead_kept.png");
+  EXPECT_EQ(gl_stats().pictures_made, static_cast<int>(kept.size()));
+  const test::ImageDiff diff = test::compare_images(live, first, 2);
+  EXPECT_EQ(diff.pixels_over, 0) << "worst " << diff.max_channel_diff;
+  EXPECT_EQ(render(f.tree, back), first);
+  EXPECT_EQ(gl_stats().pictures_made, 0);
+
+  units[1]->current_hp = 900;
+  units[1]->hp_changed.emit(units[1]->current_hp, units[1]->max_hp);
+  for (BattleUnit* u : units) u->atb_changed.emit(75.0);
+  const render::Image hit = render(f.tree, back);
+  EXPECT_EQ(gl_stats().pictures_made, 1) << "only the health bar that changed";
+  for (render::CanvasItem* item : kept) item->set_kept_as_picture(false);
+  EXPECT_EQ(test::compare_images(render(f.tree, back), hit, 2).pixels_over, 0);
 }
 
 }  // namespace
