@@ -123,9 +123,12 @@ TEST(RunWindowed, DrawsTheTreeScaledWithBarsAndQuits) {
   auto at = [&](float x, float y) { return shot->pixel(int(x * k), int(75 + y * k)); };
   EXPECT_EQ(shot->pixel(400, 10), (Rgba8{0, 0, 0, 255}));       // bar
   EXPECT_EQ(shot->pixel(400, 590), (Rgba8{0, 0, 0, 255}));
-  EXPECT_EQ(shot->pixel(400, 80), (Rgba8{0, 0, 128, 255}));     // canvas background
+  // The canvas background is a clear of half blue held to the canvas by a scissor: drivers round
+  // that half either way (llvmpipe gives 128 or 127 by how the frame's clears reach it).
+  auto background = [](Rgba8 p) { return p.r == 0 && p.g == 0 && (p.b == 127 || p.b == 128) && p.a == 255; };
+  EXPECT_TRUE(background(shot->pixel(400, 80)));                 // canvas background
   EXPECT_EQ(at(160, 120), (Rgba8{255, 0, 0, 255}));             // block, moved by the canvas offset
-  EXPECT_EQ(at(110, 120), (Rgba8{0, 0, 128, 255}));             // where it would be without offset
+  EXPECT_TRUE(background(at(110, 120)));                         // where it would be without offset
   EXPECT_EQ(at(1100, 620), (Rgba8{255, 0, 0, 255}));            // HUD layer ignores the offset
   EXPECT_EQ(canvas_size(tree), Vec2(1152, 648));
 }
