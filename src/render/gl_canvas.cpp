@@ -791,7 +791,9 @@ void GlCanvas::submit(DrawCommand&& c) {
 
 void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape) {
   if (!key.material) _drop_clear_triangles(shape);
-  if (_drop_unlit) _drop_unlit_triangles(shape);
+  // Where a triangle lands is known here unless a material's vertex code moves it.
+  if (_drop_unlit && !(key.material && key.material->shader() && !key.material->shader()->vertex_code().empty()))
+    _drop_unlit_triangles(shape);
   clip_to_view(shape, _passes.back().canvas_size);
   if (shape.indices.empty()) return;
   // A shape lying wholly inside its clip goes without it, and so joins its unclipped neighbours.

@@ -609,6 +609,20 @@ TEST_F(GlTest, TrianglesHoldingNoPixelCentreAreLeftOutWithoutChangingThePicture)
   }
 }
 
+TEST_F(GlTest, ASmallTriangleMovedByVertexCodeIsStillDrawn) {
+  // A sliver short of the pixel centre (10.5, 10.5) that its material moves onto it: where it lands
+  // is only known on the GL side, so it is kept.
+  auto shift = Material::create(Shader::create("void fragment() {}", "void vertex() { VERTEX += vec2(0.3, 0.3); }"));
+  begin(Color::black());
+  gl().set_material(shift);
+  const Color white = Color::white();
+  gl().draw_triangles({{{10.0f, 10.0f}, {}, white}, {{10.6f, 10.0f}, {}, white}, {{10.0f, 10.6f}, {}, white}}, {0, 1, 2});
+  gl().set_material(nullptr);
+  gl().flush();
+  EXPECT_EQ(gl().stats().unlit_triangles, 0);
+  EXPECT_EQ(finish().pixel(10, 10), (Rgba8{255, 255, 255, 255}));
+}
+
 TEST_F(GlTest, ClearTrianglesAreLeftOutWithoutChangingThePicture) {
   const Rgba8 bg{60, 90, 120, 255};
   auto tex = disc_texture();
