@@ -899,12 +899,17 @@ bool GlCanvas::_clip_keeps_all(const Mesh& mesh, const Rect2& clip) const {
 // source by its alpha; the premultiplied and multiply paths scale the colour by it first). A
 // triangle whose three vertices are clear is therefore invisible and is not drawn: a faded-out
 // shade or a clear gradient band costs a software rasterizer nothing.
-void GlCanvas::_drop_clear_triangles(Mesh& mesh) {
+namespace {
+
+// Leaves out of `mesh` the triangles `drop(a, b, c)` (their vertices) picks, keeping the order of
+// the rest; answers how many went.
+template <class Drop>
+int drop_triangles(Mesh& mesh, Drop&& drop) {
   auto& idx = mesh.indices;
   const auto& v = mesh.vertices;
   std::size_t kept = 0;
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-    if (v[idx[i]].color.a <= 0.0f && v[idx[i + 1]].color.a <= 0.0f && v[idx[i + 2]].color.a <= 0.0f) continue;
+    if (drop(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]])) continue;
     if (kept != i) {
       idx[kept] = idx[i];
       idx[kept + 1] = idx[i + 1];
@@ -912,8 +917,17 @@ void GlCanvas::_drop_clear_triangles(Mesh& mesh) {
     }
     kept += 3;
   }
-  _stats.clear_triangles += int((idx.size() - kept) / 3);
+  const int dropped = int((idx.size() - kept) / 3);
   idx.resize(kept);
+  return dropped;
+}
+
+}  // namespace
+
+void GlCanvas::_drop_clear_triangles(Mesh& mesh) {
+  _stats.clear_triangles += drop_triangles(mesh, [](const Vertex& a, const Vertex& b, const Vertex& c) {
+    return a.color.a <= 0.0f && b.color.a <= 0.0f && c.color.a <= 0.0f;
+  });
 }
 
 namespace {
@@ -961,20 +975,9 @@ void GlCanvas::_drop_unlit_triangles(Mesh& mesh) {
   // the target scaled by `k`, whichever way up the target is.
   const Vec2 k{float(std::lround(pass.viewport.size.x)) / pass.canvas_size.x,
                float(std::lround(pass.viewport.size.y)) / pass.canvas_size.y};
-  auto& idx = mesh.indices;
-  const auto& v = mesh.vertices;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-    if (lights_no_pixel(v[idx[i]].pos * k, v[idx[i + 1]].pos * k, v[idx[i + 2]].pos * k)) continue;
-    if (kept != i) {
-      idx[kept] = idx[i];
-      idx[kept + 1] = idx[i + 1];
-      idx[kept + 2] = idx[i + 2];
-    }
-    kept += 3;
-  }
-  _stats.unlit_triangles += int((idx.size() - kept) / 3);
-  idx.resize(kept);
+  _stats.unlit_triangles += drop_triangles(mesh, [k](const Vertex& a, const Vertex& b, const Vertex& c) {
+    return lights_no_pixel(a.pos * k, b.pos * k, c.pos * k);
+  });
 }
 
 void GlCanvas::flush() {
