@@ -42,11 +42,12 @@ void set_context_attributes(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
-// Before the video subsystem and the first GL call: the driver reads the variable when it starts.
-void apply_software_gl_threads(int wanted) {
+// Before the video subsystem and the first GL call: the driver reads its variables when it starts.
+void apply_software_gl_settings(int wanted) {
 #ifdef __EMSCRIPTEN__
   return;  // the browser's WebGL, no software rasterizer of ours
 #endif
+  setenv("LP_PERF", WindowOptions::SOFTWARE_GL_PERF, 0);
   const int n = Window::software_gl_threads_to_set(std::getenv("LP_NUM_THREADS"), wanted,
                                                    std::thread::hardware_concurrency());
   if (n <= 0) return;
@@ -65,7 +66,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     if (error) *error = why;
     return nullptr;
   };
-  apply_software_gl_threads(options.software_gl_threads);
+  apply_software_gl_settings(options.software_gl_threads);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
   std::unique_ptr<Window> w(new Window());
   w->_options = options;

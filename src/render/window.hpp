@@ -38,6 +38,10 @@ struct WindowOptions {
   // default. Drivers of real GPUs never read it; a page draws with WebGL and skips it.
   static constexpr int DEFAULT_SOFTWARE_GL_THREADS = 3;
   int software_gl_threads = DEFAULT_SOFTWARE_GL_THREADS;
+  // llvmpipe's tuning flags (LP_PERF, read when it starts), set when the player has not set that
+  // variable. Its linear rasterizer, an 8-bit path it takes for some tiles, costs more than it
+  // saves on these frames (about 5 % of the title screen's CPU) and draws the same pixels.
+  static constexpr const char* SOFTWARE_GL_PERF = "no_rast_linear";
 };
 
 class Window {

@@ -1,5 +1,6 @@
-// The thread count the window gives software GL: the rule that picks it, and that the driver
-// really draws with it (the variable must be set before the driver starts, or it goes unread).
+// The thread count and tuning flags the window gives software GL: the rule that picks the count,
+// and that the driver really draws with it (the variables must be set before the driver starts, or
+// they go unread).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,6 +48,8 @@ int threads_named(const std::string& prefix) {
 
 TEST(SoftwareGlThreads, TheDriverDrawsWithTheCountSetBeforeItStarted) {
   if (std::getenv("LP_NUM_THREADS")) GTEST_SKIP() << "LP_NUM_THREADS is set outside the test";
+  const char* perf_before = std::getenv("LP_PERF");
+  const std::string players_perf = perf_before ? perf_before : "";
   WindowOptions o;
   o.size = {64, 64};
   o.hidden = true;
@@ -54,6 +57,10 @@ TEST(SoftwareGlThreads, TheDriverDrawsWithTheCountSetBeforeItStarted) {
   std::string error;
   auto w = Window::create(o, &error);
   if (!w) GTEST_SKIP() << "no GL context: " << error;
+  // The driver's tuning flags are the engine's unless the player set their own.
+  const char* perf = std::getenv("LP_PERF");
+  ASSERT_NE(perf, nullptr);
+  EXPECT_EQ(std::string(perf), perf_before ? players_perf : std::string(WindowOptions::SOFTWARE_GL_PERF));
   const char* set = std::getenv("LP_NUM_THREADS");
   ASSERT_NE(set, nullptr);
   const int n = std::atoi(set);
