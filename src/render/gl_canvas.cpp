@@ -832,8 +832,10 @@ void GlCanvas::submit(DrawCommand&& c) {
   }
   if (key.clip && !key.clip->has_area()) return;  // clipped away entirely
   _shape.clear();
+  // Under premultiplied blending a textured batch fades a flat shape by its vertices' alpha
+  // alone (see FRAGMENT_MAIN), which would miss a soft rim's cover: such strokes keep their bands.
   bool soft = false;
-  if (_soft_strokes && !key.texture && !key.material)
+  if (_soft_strokes && !key.texture && !key.material && key.blend != BlendMode::PremultipliedAlpha)
     soft = tessellate_soft_edge(c, _shape);
   else
     tessellate(c, _shape);

@@ -1,6 +1,8 @@
 // Pixel tests of the GL back end against golden pictures (offscreen driver).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <optional>
 
@@ -740,13 +742,6 @@ TEST_F(GlTest, KeptPictureLooksLikeDirectDrawingAndIsReused) {
   EXPECT_EQ(gl().kept_pictures(), 0u);
 }
 
-}  // namespace
-}  // namespace torlune::render
-
-#include <functional>
-
-namespace torlune::render {
-namespace {
 
 // Antialiased strokes drawn as one quad a segment, the rim faded for each pixel, look as the
 // same strokes drawn with clear bands of triangles beside the core: under each blend mode, a
@@ -810,12 +805,17 @@ TEST_F(GlTest, SoftStrokesFadedPerPixelLookLikeTheirBands) {
     const char* name;
     BlendMode blend;
     bool turned_clip, target;
+    bool after_picture;  // a small picture first, whose textured batch the stroke then joins
   };
-  const Way ways[] = {{"mix", BlendMode::Mix, false, false},
-                      {"add", BlendMode::Add, false, false},
-                      {"premultiplied", BlendMode::PremultipliedAlpha, false, false},
-                      {"turned clip", BlendMode::Mix, true, false},
-                      {"render target", BlendMode::Mix, false, true}};
+  const Way ways[] = {{"mix", BlendMode::Mix, false, false, false},
+                      {"add", BlendMode::Add, false, false, false},
+                      {"premultiplied", BlendMode::PremultipliedAlpha, false, false, false},
+                      {"turned clip", BlendMode::Mix, true, false, false},
+                      {"render target", BlendMode::Mix, false, true, false},
+                      {"mix, in a picture's batch", BlendMode::Mix, false, false, true},
+                      {"add, in a picture's batch", BlendMode::Add, false, false, true},
+                      {"premultiplied, in a picture's batch", BlendMode::PremultipliedAlpha, false, false, true}};
+  auto picture = Texture::from_image(Image(4, 4, {200, 120, 40, 255}));
   auto target = gl().create_target(WIDTH, HEIGHT);
   for (const Way& way : ways)
     for (const Stroke& s : strokes) {
@@ -832,6 +832,7 @@ TEST_F(GlTest, SoftStrokesFadedPerPixelLookLikeTheirBands) {
           gl().push_clip(Rect2{-90, -60, 180, 120});
           gl().set_transform(Transform2D());
         }
+        if (way.after_picture) gl().draw_texture_rect(picture, Rect2{2, 2, 6, 6});
         s.draw(gl());
         if (way.turned_clip) gl().pop_clip();
         gl().flush();
@@ -848,8 +849,10 @@ TEST_F(GlTest, SoftStrokesFadedPerPixelLookLikeTheirBands) {
       EXPECT_EQ(diff.pixels_over, 0) << "worst " << diff.max_channel_diff;
       EXPECT_NE(pictures[1], Image(WIDTH, HEIGHT, Rgba8{30, 40, 50, 255}));
       EXPECT_EQ(soft_triangles[0], 0);
-      EXPECT_EQ(soft_triangles[1], triangles[1]);
-      if (s.quads) {
+      // Under premultiplied blending strokes keep their bands, drawn by the plain programs.
+      const bool soft = way.blend != BlendMode::PremultipliedAlpha, quads = soft && s.quads;
+      EXPECT_EQ(soft_triangles[1], soft ? triangles[1] : 0);
+      if (quads) {
         EXPECT_LT(triangles[1], triangles[0]);
       } else {
         EXPECT_EQ(triangles[1], triangles[0]);
