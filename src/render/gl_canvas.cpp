@@ -107,6 +107,19 @@ void main() {
 }
 )";
 
+// Soft strokes: flat, their cover across the stroke worked out from the cross position and the
+// share of the rim carried in the texture coordinates (SoftEdge::InCoordinates); vertices of
+// (0, 1) are wholly covered.
+constexpr const char* SOFT_FRAGMENT_MAIN = R"(
+void main() {
+  CLIP_TEST();
+  COLOR = v_color;
+  COLOR.a *= clamp((1.0 - abs(v_uv.x)) * v_uv.y, 0.0, 1.0);
+  if (u_premultiply > 0.5) frag_color = vec4(COLOR.rgb * COLOR.a, COLOR.a);
+  else frag_color = COLOR;
+}
+)";
+
 // Turned clips are kept by the fragment shader: each clip edge is a line in window pixels
 // (a, b, c with a x + b y + c >= 0 inside), and a fragment outside any of them is dropped. Only
 // the programs of batches under a turned clip carry the test, so every other batch stays free of
@@ -126,7 +139,9 @@ void CLIP_TEST() {
 constexpr const char* NO_CLIP_TEST_CODE = "#define CLIP_TEST()\n";
 
 // The default program also draws the small flat shapes that share a batch with textured ones:
-// their vertices carry a texture coordinate below -1, read as a white texel.
+// their vertices carry a texture coordinate below -1, read as a white texel. Among them, in the
+// batches that hold some, soft strokes carry their cross position moved by -3 (so -4 to -2) and
+// the rim's share, and read as white faded across the rim; other flat shapes carry (-3, 1).
 constexpr const char* PLAIN_TEXEL = "#define TEXEL() texture(TEXTURE, UV)\n";
 constexpr const char* MIXED_TEXEL = R"(
 vec4 TEXEL() {
@@ -134,6 +149,15 @@ vec4 TEXEL() {
   return v_uv.x < -1.0 ? vec4(1.0) : texel;
 }
 )";
+constexpr const char* MIXED_SOFT_TEXEL = R"(
+vec4 TEXEL() {
+  vec4 texel = texture(TEXTURE, UV);
+  float cover = clamp((1.0 - abs(v_uv.x + 3.0)) * v_uv.y, 0.0, 1.0);
+  return v_uv.x < -1.0 ? vec4(1.0, 1.0, 1.0, cover) : texel;
+}
+)";
+// Where a flat shape's vertices in a textured batch put its cross position.
+constexpr float FLAT_IN_TEXTURED = -3;
 
 std::string version_line(bool gles) {
   return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
@@ -231,14 +255,20 @@ bool GlCanvas::_init(std::string* error) {
   int profile = 0;
   SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
   if (!_gl.load(profile == SDL_GL_CONTEXT_PROFILE_ES, error)) return false;
-  _default = _compile("void fragment() {}\n", "", false, false, true);
+  _default = _compile("void fragment() {}\n", "", ProgramKind::Default, false);
   if (!_default.error.empty()) {
     if (error) *error = "default shader: " + _default.error;
     return false;
   }
-  _flat = _compile("", "", true, false);
+  _flat = _compile("", "", ProgramKind::Flat, false);
   if (!_flat.error.empty()) {
     if (error) *error = "flat shader: " + _flat.error;
+    return false;
+  }
+  _soft = _compile("", "", ProgramKind::Soft, false);
+  _soft_default = _compile("void fragment() {}\n", "", ProgramKind::SoftDefault, false);
+  if (!_soft.error.empty() || !_soft_default.error.empty()) {
+    if (error) *error = "soft stroke shader: " + _soft.error + _soft_default.error;
     return false;
   }
   _gl.GenVertexArrays(1, &_vao);
@@ -291,6 +321,8 @@ GlCanvas::~GlCanvas() {
   _gl.DeleteTextures(1, &_white);
   if (_default.id) _gl.DeleteProgram(_default.id);
   if (_flat.id) _gl.DeleteProgram(_flat.id);
+  if (_soft.id) _gl.DeleteProgram(_soft.id);
+  if (_soft_default.id) _gl.DeleteProgram(_soft_default.id);
   for (auto* programs : {&_programs, &_clipped_programs})
     for (auto& [id, p] : *programs)
       if (p.id) _gl.DeleteProgram(p.id);
@@ -302,8 +334,8 @@ std::string GlCanvas::version_string() const {
   return std::string(_gl.gles ? "" : "OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?");
 }
 
-GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::string& vertex, bool flat,
-                                     bool clipped, bool mixed) {
+GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::string& vertex, ProgramKind kind,
+                                     bool clipped) {
   Program p;
   auto stage = [&](GLenum type, const std::string& src) -> GLuint {
     GLuint s = _gl.CreateShader(type);
@@ -327,9 +359,13 @@ GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::str
   const std::string clip_code = clipped ? "#define MAX_CLIP_EDGES " + std::to_string(MAX_CLIP_EDGES) + "\n" +
                                               CLIP_TEST_CODE
                                         : NO_CLIP_TEST_CODE;
-  GLuint fs = stage(GL_FRAGMENT_SHADER,
-                    head + FRAGMENT_PRELUDE + clip_code + (mixed ? MIXED_TEXEL : PLAIN_TEXEL) + fragment +
-                        (flat ? FLAT_FRAGMENT_MAIN : FRAGMENT_MAIN));
+  const char* texel = kind == ProgramKind::Default       ? MIXED_TEXEL
+                      : kind == ProgramKind::SoftDefault ? MIXED_SOFT_TEXEL
+                                                         : PLAIN_TEXEL;
+  const char* main = kind == ProgramKind::Flat   ? FLAT_FRAGMENT_MAIN
+                     : kind == ProgramKind::Soft ? SOFT_FRAGMENT_MAIN
+                                                 : FRAGMENT_MAIN;
+  GLuint fs = stage(GL_FRAGMENT_SHADER, head + FRAGMENT_PRELUDE + clip_code + texel + fragment + main);
   if (vs && fs) {
     p.id = _gl.CreateProgram();
     _gl.AttachShader(p.id, vs);
@@ -354,21 +390,36 @@ GlCanvas::Program GlCanvas::_compile(const std::string& fragment, const std::str
 }
 
 GlCanvas::Program& GlCanvas::_program_for(const Shader* shader, bool clipped) {
-  if (!shader) return clipped ? _built_in(CLIPPED_DEFAULT, false) : _default;
+  if (!shader) return _built_in(ProgramKind::Default, clipped);
   auto& programs = clipped ? _clipped_programs : _programs;
   auto it = programs.find(shader->id());
   if (it == programs.end()) {
-    it = programs.emplace(shader->id(), _compile(shader->fragment_code(), shader->vertex_code(), false, clipped)).first;
+    it = programs
+             .emplace(shader->id(),
+                      _compile(shader->fragment_code(), shader->vertex_code(), ProgramKind::Shaded, clipped))
+             .first;
     if (!it->second.error.empty())
       core::log_error("shader '" + shader->name() + "' failed, drawing without it: " + it->second.error);
   }
   return it->second.id ? it->second : _program_for(nullptr, clipped);
 }
 
-GlCanvas::Program& GlCanvas::_built_in(std::uint64_t key, bool flat) {
+GlCanvas::Program& GlCanvas::_built_in(ProgramKind kind, bool clipped) {
+  if (!clipped) {
+    switch (kind) {
+      case ProgramKind::Flat: return _flat;
+      case ProgramKind::Soft: return _soft;
+      case ProgramKind::SoftDefault: return _soft_default;
+      default: return _default;
+    }
+  }
+  // Keyed apart from the shaders' ids, which count up from 1.
+  const std::uint64_t key = ~std::uint64_t(0) - std::uint64_t(kind);
   auto it = _clipped_programs.find(key);
-  if (it == _clipped_programs.end())
-    it = _clipped_programs.emplace(key, _compile(flat ? "" : "void fragment() {}\n", "", flat, true, !flat)).first;
+  if (it == _clipped_programs.end()) {
+    const bool textured = kind == ProgramKind::Default || kind == ProgramKind::SoftDefault;
+    it = _clipped_programs.emplace(key, _compile(textured ? "void fragment() {}\n" : "", "", kind, true)).first;
+  }
   return it->second;
 }
 
@@ -781,15 +832,21 @@ void GlCanvas::submit(DrawCommand&& c) {
   }
   if (key.clip && !key.clip->has_area()) return;  // clipped away entirely
   _shape.clear();
-  tessellate(c, _shape);
+  // Under premultiplied blending a textured batch fades a flat shape by its vertices' alpha
+  // alone (see FRAGMENT_MAIN), which would miss a soft rim's cover: such strokes keep their bands.
+  bool soft = false;
+  if (_soft_strokes && !key.texture && !key.material && key.blend != BlendMode::PremultipliedAlpha)
+    soft = tessellate_soft_edge(c, _shape);
+  else
+    tessellate(c, _shape);
   if (key.material && key.texture && key.blend == BlendMode::Mix && _passes.size() == 1 && c.texture->has_image() &&
       (key.material->shader() == Shader::outline() || key.material->shader() == banded_outline_shader()) &&
       _draw_outline_kept(c, key, _shape))
     return;
-  _add_shape(std::move(key), _shape);
+  _add_shape(std::move(key), _shape, soft);
 }
 
-void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape) {
+void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape, bool soft) {
   if (!key.material) _drop_clear_triangles(shape);
   // Where a triangle lands is known here unless a material's vertex code moves it.
   if (_drop_unlit && !(key.material && key.material->shader() && !key.material->shader()->vertex_code().empty()))
@@ -801,7 +858,8 @@ void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape) {
   const Vec2 k = surface_scale();
   const bool flat = !key.texture && !key.material;
   const float pixels = flat ? covered_area(shape) * k.x * k.y : 0.0f;
-  const bool all_opaque = flat && key.blend == BlendMode::Mix &&
+  // A soft stroke's rim is faded by its program, whatever its vertices' alpha.
+  const bool all_opaque = flat && !soft && key.blend == BlendMode::Mix &&
                           std::all_of(shape.vertices.begin(), shape.vertices.end(),
                                       [](const Vertex& v) { return v.color.a >= 1.0f; });
   // Whether the shape joins `b`, and the batch kind it asks for.
@@ -862,6 +920,7 @@ void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape) {
     if (target + 1 != _batches.size()) _runs_apart = true;
   }
   open->anywhere = open->anywhere || open->key.material != nullptr;
+  open->soft = open->soft || soft;
   open->flat_pixels += pixels;
   const auto base = std::uint32_t(_mesh.vertices.size());
   const auto first = std::uint32_t(_mesh.indices.size());
@@ -869,10 +928,10 @@ void GlCanvas::_add_shape(BatchKey&& key, Mesh& shape) {
   for (std::uint32_t i : shape.indices) _mesh.indices.push_back(base + i);
   const auto count = std::uint32_t(shape.indices.size()), vertices = std::uint32_t(shape.vertices.size());
   Run* last = _runs.empty() ? nullptr : &_runs.back();
-  if (last && last->batch == target && last->flat == flat && last->first + last->count == first)
+  if (last && last->batch == target && last->flat == flat && last->soft == soft && last->first + last->count == first)
     last->count += count, last->vertices += vertices;
   else
-    _runs.push_back({std::uint32_t(target), first, count, base, vertices, flat});
+    _runs.push_back({std::uint32_t(target), first, count, base, vertices, flat, soft});
   open->count += count;
   open->vertices += int(vertices);
   if (_mesh.vertices.size() > (1u << 20)) flush();
@@ -982,10 +1041,19 @@ void GlCanvas::_drop_unlit_triangles(Mesh& mesh) {
 
 void GlCanvas::flush() {
   if (!_batches.empty() && !_passes.empty()) {
-    // Flat shapes in a textured batch read as untextured.
-    for (const Run& r : _runs)
-      if (r.flat && !_batches[r.batch].flat)
-        for (std::uint32_t i = r.first_vertex; i < r.first_vertex + r.vertices; ++i) _mesh.vertices[i].uv = {-2, -2};
+    // Flat shapes in a textured batch read as untextured, soft strokes there carrying their cross
+    // position moved below -1; the other shapes of a flat batch of soft strokes read as wholly
+    // covered.
+    for (const Run& r : _runs) {
+      const Batch& b = _batches[r.batch];
+      Vertex* v = _mesh.vertices.data() + r.first_vertex;
+      if (r.soft && !b.flat) {
+        for (std::uint32_t i = 0; i < r.vertices; ++i) v[i].uv.x += FLAT_IN_TEXTURED;
+      } else if (r.flat && !r.soft && (!b.flat || b.soft)) {
+        const Vec2 uv = b.flat ? Vec2{0, 1} : Vec2{FLAT_IN_TEXTURED, 1};
+        for (std::uint32_t i = 0; i < r.vertices; ++i) v[i].uv = uv;
+      }
+    }
     const std::vector<std::uint32_t>* indices = &_mesh.indices;
     if (_runs_apart) {
       // Each batch's runs together, in the order they came.
@@ -1037,8 +1105,10 @@ void GlCanvas::_draw_batch(const Batch& batch, DrawState& state) {
   const Pass& pass = _passes.back();
   const BatchKey& key = batch.key;
   const bool clipped = !key.clip_quads.empty();
-  Program& prog = batch.flat ? (clipped ? _built_in(CLIPPED_FLAT, true) : _flat)
-                             : _program_for(key.material ? key.material->shader().get() : nullptr, clipped);
+  Program& prog = batch.flat     ? _built_in(batch.soft ? ProgramKind::Soft : ProgramKind::Flat, clipped)
+                  : key.material ? _program_for(key.material->shader().get(), clipped)
+                  : batch.soft   ? _built_in(ProgramKind::SoftDefault, clipped)
+                                 : _program_for(nullptr, clipped);
   if (state.program != std::int64_t(prog.id)) {
     _gl.UseProgram(prog.id);
     state.program = prog.id;
@@ -1150,6 +1220,7 @@ void GlCanvas::_draw_batch(const Batch& batch, DrawState& state) {
   _stats.vertices += batch.vertices;
   _stats.triangles += int(batch.count / 3);
   if (batch.flat) _stats.flat_triangles += int(batch.count / 3);
+  if (batch.soft) _stats.soft_triangles += int(batch.count / 3);
 }
 
 void GlCanvas::_set_clip_edges(Program& prog, const std::vector<ClipQuad>& quads) {

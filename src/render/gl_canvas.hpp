@@ -60,6 +60,7 @@ struct GlFrameStats {
   int vertices = 0;
   int triangles = 0;
   int flat_triangles = 0;  // of them, drawn by the untextured program
+  int soft_triangles = 0;  // of them, soft strokes faded per pixel by the soft-edge program
   int commands = 0;
   int clear_triangles = 0;  // left out: every vertex clear, so nothing would show
   int unlit_triangles = 0;  // left out: no pixel centre inside, so no pixel would be lit
@@ -136,6 +137,10 @@ class GlCanvas : public Canvas {
   void set_kept_outline_budget(std::size_t bytes) { _outline_budget = bytes; }
   // Triangles holding no pixel centre are left out unless this is turned off (to compare pictures).
   void set_drop_unlit_triangles(bool on) { _drop_unlit = on; }
+  // Antialiased strokes are drawn as one quad a segment whose rim the soft-edge program fades for
+  // each pixel (SoftEdge::InCoordinates), unless this is turned off: then as clear bands of
+  // triangles beside the core, as the other back ends draw them.
+  void set_soft_strokes(bool on) { _soft_strokes = on; }
   std::size_t kept_outline_budget() const { return _outline_budget; }
   // Drawings remembered (those with a kept picture and those seen once), and the pictures' bytes.
   std::size_t kept_outlines() const;
@@ -181,6 +186,7 @@ class GlCanvas : public Canvas {
     BatchKey key;
     bool opaque = false;  // the batch is flat, plain-blended and every vertex opaque
     bool flat = true;     // no texture and no material: drawn by the flat program
+    bool soft = false;    // soft strokes among its shapes: drawn by a program that fades their rims
     float flat_pixels = 0;  // pixels covered by its untextured shapes
     std::size_t first = 0, count = 0;
     int vertices = 0;
@@ -195,6 +201,7 @@ class GlCanvas : public Canvas {
     std::uint32_t first = 0, count = 0;           // in `_mesh.indices`
     std::uint32_t first_vertex = 0, vertices = 0;  // in `_mesh.vertices`
     bool flat = false;                             // untextured shapes
+    bool soft = false;                             // soft strokes (SoftEdge::InCoordinates)
   };
   // Earlier batches a shape may pass to join one of its kind.
   static constexpr std::size_t LOOK_BACK = 16;
@@ -209,17 +216,20 @@ class GlCanvas : public Canvas {
   bool _init(std::string* error);
   // `clipped`: the variant that keeps turned clips (see _set_clip_edges).
   Program& _program_for(const Shader* shader, bool clipped);
-  // The clipped variants of the default and flat programs, made when first needed.
-  static constexpr std::uint64_t CLIPPED_DEFAULT = 0, CLIPPED_FLAT = ~std::uint64_t(0);
-  Program& _built_in(std::uint64_t key, bool flat);
-  // `mixed`: the default program, which also draws flat shapes marked in their texture coordinates.
-  Program _compile(const std::string& fragment, const std::string& vertex, bool flat, bool clipped,
-                   bool mixed = false);
+  // What a program is made for. `Shaded`: a material's shader. `Default`: textured, and the flat
+  // shapes among them, marked in their texture coordinates; `Flat`: untextured; `Soft` and
+  // `SoftDefault`: the same as `Flat` and `Default` with soft strokes among the shapes, whose rims
+  // they fade from the texture coordinates.
+  enum class ProgramKind { Shaded, Default, Flat, Soft, SoftDefault };
+  // A program of the canvas's own; the clipped variants are made when first needed.
+  Program& _built_in(ProgramKind kind, bool clipped);
+  Program _compile(const std::string& fragment, const std::string& vertex, ProgramKind kind, bool clipped);
   std::uint32_t _texture_name(Texture& t, bool mipmaps);
   void _apply_pass(const Pass& p);
   void _draw_batch(const Batch& batch, DrawState& state);
-  // Adds a tessellated shape (canvas units) to the pass's batches.
-  void _add_shape(BatchKey&& key, Mesh& shape);
+  // Adds a tessellated shape (canvas units) to the pass's batches; `soft`: a soft stroke whose rim
+  // is in its texture coordinates (SoftEdge::InCoordinates).
+  void _add_shape(BatchKey&& key, Mesh& shape, bool soft = false);
   // Draws an outlined picture (`shape` is `command` tessellated) from its kept picture, making
   // it when due; false when it is to be drawn live.
   bool _draw_outline_kept(const DrawCommand& command, const BatchKey& key, const Mesh& shape);
@@ -278,6 +288,8 @@ class GlCanvas : public Canvas {
   std::uint32_t _white = 0;
   Program _default;
   Program _flat;  // no texture, no material
+  Program _soft;          // flat, with soft strokes
+  Program _soft_default;  // textured, with soft strokes
   std::map<std::uint64_t, Program> _programs;
   std::map<std::uint64_t, Program> _clipped_programs;
   std::vector<Pass> _passes;
@@ -285,6 +297,7 @@ class GlCanvas : public Canvas {
   std::vector<Batch> _batches;
   std::vector<Run> _runs;
   bool _drop_unlit = true;
+  bool _soft_strokes = true;
   bool _runs_apart = false;          // some batch's runs are not together
   std::vector<std::uint32_t> _order;  // the indices in batch order, when they were apart
   Mesh _shape;  // the command being added, before it joins the batch

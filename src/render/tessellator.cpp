@@ -10,6 +10,9 @@ namespace torlune::render {
 
 namespace {
 
+// Miters are cut short at corners whose half turn has a cosine below this (turns over 120 degrees).
+constexpr float MITER_LIMIT_COS = 0.5f;
+
 float signed_area(std::span<const Vec2> p) {
   float a = 0;
   for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += p[j].cross(p[i]);
@@ -138,11 +141,77 @@ std::vector<std::uint32_t> triangulate_polygon(std::span<const Vec2> points) {
   return out;
 }
 
-void stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors, float width, bool closed,
-                     bool antialiased, Mesh& out) {
+namespace {
+
+// The triangles of an antialiased stroke whose soft rim fades in its texture coordinates
+// (SoftEdge::InCoordinates): one quad a segment out to the rim's outer edges, the fade worked out
+// per pixel from the cross position; on straight segments with whole miters it is the fade of
+// the bands, whose vertices lie on the same lines, p + offs * half * x. A segment keeps its
+// bands, wholly covered in the coordinates (0, 1), where one quad would draw it otherwise: next
+// to a corner sharper than the miter limit (its offsets are cut short, and the fade across the
+// quad leans), where the quad folds over on itself (a curve turning tighter than the stroke's
+// half width, whose overlap would be blended with other weights), or where the alpha changes
+// along it (the bands fade it as their triangles split the quad). Triangles come in the order
+// of the segments.
+void soft_stroke(std::span<const Vec2> pts, std::span<const Color> cols, std::span<const Vec2> offs,
+                 std::span<const float> corner, bool closed, float half, float rim, Mesh& out) {
+  constexpr std::uint32_t NONE = ~std::uint32_t(0);
+  thread_local std::vector<char> quad;  // for each segment: drawn as one quad
+  thread_local std::vector<std::uint32_t> soft_at, bands_at;  // each point's first vertex of either kind
+  const size_t n = pts.size(), segs = closed ? n : n - 1;
+  const float outer = half + rim, share = outer / rim;
+  quad.assign(segs, 0);
+  for (size_t s = 0; s < segs; ++s) {
+    const size_t t = (s + 1) % n;
+    const Vec2 along = pts[t] - pts[s], shift = (offs[t] - offs[s]) * outer;
+    // Both long sides run the way the segment does.
+    quad[s] = corner[s] >= MITER_LIMIT_COS && corner[t] >= MITER_LIMIT_COS && cols[s].a == cols[t].a &&
+              (along + shift).dot(along) > 0 && (along - shift).dot(along) > 0;
+  }
+  soft_at.assign(n, NONE);
+  bands_at.assign(n, NONE);
+  for (size_t i = 0; i < n; ++i) {
+    const bool has_before = closed || i > 0, has_after = i < segs;
+    const size_t before = (i + segs - 1) % segs;
+    const bool as_quad = (has_before && quad[before]) || (has_after && quad[i]);
+    const bool as_bands = (has_before && !quad[before]) || (has_after && !quad[i]);
+    const Vec2 a = pts[i];
+    const Color ca = cols[i];
+    if (as_quad) {
+      soft_at[i] = base_index(out);
+      out.vertices.push_back({a + offs[i] * outer, {1, share}, ca});
+      out.vertices.push_back({a - offs[i] * outer, {-1, share}, ca});
+    }
+    if (as_bands) {
+      bands_at[i] = base_index(out);
+      const Color fa = ca.with_alpha(0);
+      out.vertices.push_back({a + offs[i] * half, {0, 1}, ca});
+      out.vertices.push_back({a - offs[i] * half, {0, 1}, ca});
+      out.vertices.push_back({a + offs[i] * outer, {0, 1}, fa});
+      out.vertices.push_back({a - offs[i] * outer, {0, 1}, fa});
+    }
+  }
+  for (size_t s = 0; s < segs; ++s) {
+    const size_t t = (s + 1) % n;
+    if (quad[s]) {
+      const std::uint32_t a = soft_at[s], b = soft_at[t];
+      out.indices.insert(out.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+    } else {
+      const std::uint32_t a = bands_at[s], b = bands_at[t];
+      out.indices.insert(out.indices.end(), {a, b, b + 1, a, b + 1, a + 1, a + 2, b + 2, b, a + 2, b, a,
+                                             a + 1, b + 1, b + 3, a + 1, b + 3, a + 3});
+    }
+  }
+}
+
+}  // namespace
+
+bool stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors, float width, bool closed,
+                     bool antialiased, Mesh& out, SoftEdge edge) {
   // Scratch kept between calls: effects stroke hundreds of short arcs a frame.
   thread_local std::vector<Vec2> pts, offs;
   thread_local std::vector<Color> cols;
+  thread_local std::vector<float> corner;  // at each point, the cosine of half its turn
   pts.clear();
   cols.clear();
   // Drop repeated points; they have no direction.
@@ -156,7 +225,7 @@ void stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors
     cols.pop_back();
   }
   const size_t n = pts.size();
-  if (n < 2) return;
+  if (n < 2) return antialiased && edge == SoftEdge::InCoordinates;
   if (n == 2) closed = false;
   float half = std::max(width, antialiased ? 1.0f : 0.0f) * 0.5f;
   if (antialiased) half = std::max(half - 0.5f, 0.25f);
@@ -164,6 +233,7 @@ void stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors
 
   // Offset direction at every point (miter, limited to twice the half width).
   offs.resize(n);
+  corner.resize(n);
   for (size_t i = 0; i < n; ++i) {
     bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
     Vec2 n0, n1;
@@ -172,14 +242,21 @@ void stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors
     if (!has_prev) n0 = n1;
     if (!has_next) n1 = n0;
     Vec2 m = (n0 + n1).normalized();
-    if (m.length_squared() < 1e-6f) m = n0;
     float d = m.dot(n0);
-    offs[i] = m * (1.0f / std::max(d, 0.5f));
+    corner[i] = d;
+    if (m.length_squared() < 1e-6f) m = n0, d = 1, corner[i] = -1;  // turns right back
+    offs[i] = m * (1.0f / std::max(d, MITER_LIMIT_COS));
+  }
+  const std::uint32_t base = base_index(out);
+  const size_t segs = closed ? n : n - 1;
+  if (rim > 0 && edge == SoftEdge::InCoordinates) {
+    soft_stroke(pts, cols, offs, corner, closed, half, rim, out);
+    return true;
   }
   // Neighbouring segments meet at the same offset points, so each point's edge vertices are
   // made once and shared: the core's two edges and, antialiased, the two clear rims outside
   // them. The triangles and their order are those of one quad per band and segment.
-  const std::uint32_t base = base_index(out), per = rim > 0 ? 4 : 2;
+  const std::uint32_t per = rim > 0 ? 4 : 2;
   out.vertices.reserve(out.vertices.size() + n * per);
   for (size_t i = 0; i < n; ++i) {
     const Vec2 a = pts[i];
@@ -192,7 +269,6 @@ void stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors
       out.vertices.push_back({a - offs[i] * (half + rim), {}, fa});
     }
   }
-  const size_t segs = closed ? n : n - 1;
   out.indices.reserve(out.indices.size() + segs * (rim > 0 ? 18 : 6));
   for (size_t s = 0; s < segs; ++s) {
     const std::uint32_t a = base + std::uint32_t(s) * per, b = base + std::uint32_t((s + 1) % n) * per;
@@ -204,9 +280,23 @@ void stroke_polyline(std::span<const Vec2> pts_in, std::span<const Color> colors
       out.indices.insert(out.indices.end(), {a + 1, b + 1, b + 3, a + 1, b + 3, a + 3});
     }
   }
+  return false;
 }
 
-void tessellate(const DrawCommand& c, Mesh& out) {
+namespace {
+
+// Answers whether the stroke's rim went into the texture coordinates.
+bool tessellate_as(const DrawCommand& c, Mesh& out, SoftEdge edge);
+
+}  // namespace
+
+void tessellate(const DrawCommand& c, Mesh& out) { tessellate_as(c, out, SoftEdge::Bands); }
+
+bool tessellate_soft_edge(const DrawCommand& c, Mesh& out) { return tessellate_as(c, out, SoftEdge::InCoordinates); }
+
+namespace {
+
+bool tessellate_as(const DrawCommand& c, Mesh& out, SoftEdge edge) {
   const Transform2D& t = c.state.transform;
   const Color mod = c.state.modulate;
   const Color col = c.color * mod;
@@ -222,8 +312,7 @@ void tessellate(const DrawCommand& c, Mesh& out) {
       else
         cols.assign(c.colors.begin(), c.colors.end());
       for (Color& k : cols) k = k * mod;
-      stroke_polyline(pts, cols, stroke_width_pixels(c), c.closed, c.antialiased, out);
-      break;
+      return stroke_polyline(pts, cols, stroke_width_pixels(c), c.closed, c.antialiased, out, edge);
     }
     case DrawKind::DashedLine: {
       if (c.points.size() < 2) break;
@@ -246,8 +335,8 @@ void tessellate(const DrawCommand& c, Mesh& out) {
         pts.push_back(t.xform(c.center + Vec2{std::cos(a), std::sin(a)} * c.radius()));
       }
       bool full = std::fabs(c.end_angle - c.start_angle) >= engine::TAU - 1e-4f;
-      stroke_polyline(pts, std::span<const Color>(&col, 1), stroke_width_pixels(c), full, c.antialiased, out);
-      break;
+      return stroke_polyline(pts, std::span<const Color>(&col, 1), stroke_width_pixels(c), full, c.antialiased, out,
+                             edge);
     }
     case DrawKind::Circle:
     case DrawKind::Ellipse: {
@@ -261,7 +350,8 @@ void tessellate(const DrawCommand& c, Mesh& out) {
       if (c.filled)
         fill_polygon(pts, std::span<const Color>(&col, 1), {}, c.antialiased, out);
       else
-        stroke_polyline(pts, std::span<const Color>(&col, 1), stroke_width_pixels(c), true, c.antialiased, out);
+        return stroke_polyline(pts, std::span<const Color>(&col, 1), stroke_width_pixels(c), true, c.antialiased, out,
+                               edge);
       break;
     }
     case DrawKind::Rect: {
@@ -318,6 +408,9 @@ void tessellate(const DrawCommand& c, Mesh& out) {
       break;
     }
   }
+  return false;
 }
+
+}  // namespace
 
 }  // namespace torlune::render

@@ -1,6 +1,8 @@
 // Pixel tests of the GL back end against golden pictures (offscreen driver).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <optional>
 
@@ -738,6 +740,125 @@ TEST_F(GlTest, KeptPictureLooksLikeDirectDrawingAndIsReused) {
   frame();
   frame();
   EXPECT_EQ(gl().kept_pictures(), 0u);
+}
+
+
+// Antialiased strokes drawn as one quad a segment, the rim faded for each pixel, look as the
+// same strokes drawn with clear bands of triangles beside the core: under each blend mode, a
+// turned clip, in a render target and cut at the window's edge. Segments one quad would draw
+// otherwise keep their bands: next to a corner sharper than the miter limit, on a curve tighter
+// than the stroke's half width, with the alpha changing along them.
+TEST_F(GlTest, SoftStrokesFadedPerPixelLookLikeTheirBands) {
+  const Color warm(1, 0.55f, 0.2f, 0.8f), cool(0.3f, 0.8f, 1, 0.8f), faint(0.3f, 0.8f, 1, 0.45f);
+  auto points_on = [](Vec2 centre, Vec2 radii, float from, float to, int count) {
+    std::vector<Vec2> p;
+    for (int i = 0; i < count; ++i) {
+      const float a = from + (to - from) * float(i) / float(count - 1);
+      p.push_back(centre + Vec2{std::cos(a) * radii.x, std::sin(a) * radii.y});
+    }
+    return p;
+  };
+  // From warm to cool along the points, at one alpha.
+  auto colours_along = [&](std::size_t count) {
+    std::vector<Color> c;
+    for (std::size_t i = 0; i < count; ++i) c.push_back(warm.lerp(cool, float(i) / float(count - 1)));
+    return c;
+  };
+  const std::vector<Vec2> arc = points_on({128, 100}, {70, 70}, -2.6f, -0.4f, 14);
+  std::vector<Vec2> ring = points_on({128, 96}, {80, 64}, 0, engine::TAU, 57);
+  ring.pop_back();  // the last point is the first
+  const Vec2 segment[] = {{20.3f, 30.6f}, {236.1f, 161.2f}};
+  const Vec2 corner[] = {{40, 150}, {128, 30}, {216, 150}};
+  const Vec2 sharp[] = {{40, 150}, {128, 40}, {70, 160}};
+  const Vec2 zigzag[] = {{20, 100}, {60, 80}, {100, 100}, {140, 30}, {110, 120}, {160, 110}, {230, 150}};
+  struct Stroke {
+    const char* name;
+    bool quads;  // some of its segments drawn as one quad, the others as their bands
+    std::function<void(Canvas&)> draw;
+  };
+  const Stroke strokes[] = {
+      {"one straight segment, two colours", true,
+       [&](Canvas& c) { c.draw_polyline_colors(segment, colours_along(2), 5.5f, true); }},
+      {"arc of 14 points", true, [&](Canvas& c) { c.draw_polyline_colors(arc, colours_along(arc.size()), 7, true); }},
+      {"closed ring of 56 points", true,
+       [&](Canvas& c) { c.draw_polyline_colors(ring, colours_along(ring.size()), 3.5f, true, true); }},
+      {"corner of 72 degrees", true, [&](Canvas& c) { c.draw_polyline_colors(corner, colours_along(3), 4, true); }},
+      {"hairline", true, [&](Canvas& c) { c.draw_line({10.5f, 20.2f}, {240.7f, 120.9f}, cool, 1, true); }},
+      {"circle reaching out of the window", true,
+       [&](Canvas& c) { c.draw_circle({200, 150}, 90, warm, false, 2.5f, true, 40); }},
+      {"corner of 13 degrees", false, [&](Canvas& c) { c.draw_polyline_colors(sharp, colours_along(3), 4, true); }},
+      {"polyline with one sharp corner", true,
+       [&](Canvas& c) { c.draw_polyline_colors(zigzag, colours_along(std::size(zigzag)), 3, true); }},
+      {"squashed ring turning tighter than its half width", true,
+       [&](Canvas& c) {
+         c.set_transform(Transform2D::translation({128, 96}) * Transform2D::scaling({3, 0.4f}));
+         c.draw_circle({0, 0}, 20, cool, false, 6, true, 16);
+         c.set_transform(Transform2D());
+       }},
+      {"alpha changing along", false,
+       [&](Canvas& c) {
+         const Color k[] = {warm, faint};
+         c.draw_polyline_colors(segment, k, 5.5f, true);
+       }},
+  };
+  struct Way {
+    const char* name;
+    BlendMode blend;
+    bool turned_clip, target;
+    bool after_picture;  // a small picture first, whose textured batch the stroke then joins
+  };
+  const Way ways[] = {{"mix", BlendMode::Mix, false, false, false},
+                      {"add", BlendMode::Add, false, false, false},
+                      {"premultiplied", BlendMode::PremultipliedAlpha, false, false, false},
+                      {"turned clip", BlendMode::Mix, true, false, false},
+                      {"render target", BlendMode::Mix, false, true, false},
+                      {"mix, in a picture's batch", BlendMode::Mix, false, false, true},
+                      {"add, in a picture's batch", BlendMode::Add, false, false, true},
+                      {"premultiplied, in a picture's batch", BlendMode::PremultipliedAlpha, false, false, true}};
+  auto picture = Texture::from_image(Image(4, 4, {200, 120, 40, 255}));
+  auto target = gl().create_target(WIDTH, HEIGHT);
+  for (const Way& way : ways)
+    for (const Stroke& s : strokes) {
+      SCOPED_TRACE(std::string(way.name) + ", " + s.name);
+      Image pictures[2];
+      int triangles[2] = {}, soft_triangles[2] = {};
+      for (int soft = 0; soft < 2; ++soft) {
+        gl().set_soft_strokes(soft == 1);
+        begin(Color::rgba8(30, 40, 50));
+        if (way.target) gl().begin_target(target, Color::rgba8(30, 40, 50, 200));
+        gl().set_blend_mode(way.blend);
+        if (way.turned_clip) {
+          gl().set_transform(Transform2D::make({128, 96}, 0.5f));
+          gl().push_clip(Rect2{-90, -60, 180, 120});
+          gl().set_transform(Transform2D());
+        }
+        if (way.after_picture) gl().draw_texture_rect(picture, Rect2{2, 2, 6, 6});
+        s.draw(gl());
+        if (way.turned_clip) gl().pop_clip();
+        gl().flush();
+        triangles[soft] = gl().stats().triangles;
+        soft_triangles[soft] = gl().stats().soft_triangles;
+        pictures[soft] = way.target ? gl().read_pixels() : finish();
+        if (way.target) {
+          gl().end_target();
+          finish();
+        }
+      }
+      gl().set_soft_strokes(true);
+      const test::ImageDiff diff = test::compare_images(pictures[0], pictures[1], 2);
+      EXPECT_EQ(diff.pixels_over, 0) << "worst " << diff.max_channel_diff;
+      EXPECT_NE(pictures[1], Image(WIDTH, HEIGHT, Rgba8{30, 40, 50, 255}));
+      EXPECT_EQ(soft_triangles[0], 0);
+      // Under premultiplied blending strokes keep their bands, drawn by the plain programs.
+      const bool soft = way.blend != BlendMode::PremultipliedAlpha, quads = soft && s.quads;
+      EXPECT_EQ(soft_triangles[1], soft ? triangles[1] : 0);
+      if (quads) {
+        EXPECT_LT(triangles[1], triangles[0]);
+      } else {
+        EXPECT_EQ(triangles[1], triangles[0]);
+        EXPECT_EQ(diff.max_channel_diff, 0);
+      }
+    }
 }
 
 }  // namespace
