@@ -40,7 +40,8 @@ struct WindowOptions {
   int software_gl_threads = DEFAULT_SOFTWARE_GL_THREADS;
   // llvmpipe's tuning flags (LP_PERF, read when it starts), set when the player has not set that
   // variable. Its linear rasterizer, an 8-bit path it takes for some tiles, costs more than it
-  // saves on these frames (about 5 % of the title screen's CPU) and draws the same pixels.
+  // saves on these frames (about 5 % of the title screen's CPU drawing offscreen; on an X
+  // display the difference is within the noise) and draws the same pixels.
   static constexpr const char* SOFTWARE_GL_PERF = "no_rast_linear";
 };
 
