@@ -60,7 +60,7 @@ struct GlFrameStats {
   int vertices = 0;
   int triangles = 0;
   int flat_triangles = 0;  // of them, drawn by the untextured program
-  int soft_triangles = 0;  // of them, soft strokes faded per pixel by the soft-edge program
+  int soft_triangles = 0;  // of them, in batches drawn by the programs that fade soft strokes' rims
   int commands = 0;
   int clear_triangles = 0;  // left out: every vertex clear, so nothing would show
   int unlit_triangles = 0;  // left out: no pixel centre inside, so no pixel would be lit
